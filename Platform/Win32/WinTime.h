@@ -1,0 +1,13 @@
+// The high-resolution performance counter.
+#pragma once
+#include <cstdint>
+
+namespace Platform::Win32 {
+
+// Counts of a monotonic clock, and their rate per second.
+int64_t QueryPerformanceCounter();
+int64_t QueryPerformanceFrequency();
+// Gives up the rest of the thread's time slice (0) or sleeps for milliseconds.
+void Sleep(uint32_t milliseconds);
+
+} // namespace Platform::Win32

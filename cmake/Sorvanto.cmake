@@ -1,0 +1,33 @@
+# Helpers shared by every folder's CMakeLists.
+
+# sorvanto_library(<name> [DEPS <lib>...] [SYSTEM_DEPS <lib>...])
+# One static library from every source file in the calling folder. Warnings stay at zero.
+function(sorvanto_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE -Wall -Wextra)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_SYSTEM_DEPS})
+endfunction()
+
+# sorvanto_fuzz_target(<name> SOURCE <file> DEPS <lib>...)
+# A fuzz target is a LLVMFuzzerTestOneInput function. Under g++ it links our small driver
+# and runs its seed corpus (tests/fuzz/corpus/<name>) as a test; with SORVANTO_LIBFUZZER
+# it links libFuzzer for real fuzzing runs.
+function(sorvanto_fuzz_target name)
+  cmake_parse_arguments(ARG "" "SOURCE" "DEPS" ${ARGN})
+  set(target Fuzz${name})
+  if(SORVANTO_LIBFUZZER)
+    add_executable(${target} ${ARG_SOURCE})
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  else()
+    add_executable(${target} ${ARG_SOURCE} ${PROJECT_SOURCE_DIR}/tests/fuzz/FuzzDriver.cpp)
+  endif()
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+  set(corpus ${PROJECT_SOURCE_DIR}/tests/fuzz/corpus/${name})
+  if(NOT SORVANTO_LIBFUZZER)
+    add_test(NAME fuzz.${name} COMMAND ${target} ${corpus})
+  endif()
+endfunction()
