@@ -92,7 +92,11 @@ bool WriteFile(Handle file, const void* buffer, uint32_t count, uint32_t* writte
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0) {
-            SetLastErrorFromErrno();
+            // Windows refuses a write through a handle opened for reading as access denied.
+            if (put < 0 && errno == EBADF)
+                SetLastError(ERROR_ACCESS_DENIED);
+            else
+                SetLastErrorFromErrno();
             *written = total;
             return total > 0;
         }
