@@ -9,6 +9,7 @@ function(sorvanto_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE -Wall -Wextra)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_SYSTEM_DEPS})
+  set_property(GLOBAL APPEND PROPERTY SORVANTO_LIBRARIES ${name})
 endfunction()
 
 # sorvanto_fuzz_target(<name> SOURCE <file> DEPS <lib>...)
