@@ -1,0 +1,376 @@
+// The numbers and records of the software graphics layer (the surface manager and its
+// software rasteriser device): flags, result codes and the records crossing its calls.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace Platform::DDraw7 {
+
+using Result = int32_t;
+constexpr Result OK = 0;
+constexpr Result FAIL = static_cast<Result>(0x80004005u);
+constexpr Result ERR_INVALIDPARAMS = static_cast<Result>(0x80070057u);
+constexpr Result ERR_UNSUPPORTED = static_cast<Result>(0x80004001u);
+constexpr Result ERR_SURFACELOST = static_cast<Result>(0x887601C2u);
+constexpr Result ERR_NOTFOUND = static_cast<Result>(0x887600FFu);
+inline bool Succeeded(Result result) { return result >= 0; }
+inline bool Failed(Result result) { return result < 0; }
+
+using WindowHandle = void*;
+
+// Device identifiers offered by the rasteriser object.
+using DeviceId = uint32_t;
+constexpr DeviceId DEVICE_RGB = 1;
+constexpr DeviceId DEVICE_HAL = 2;
+
+// Capability flags of surfaces (also the video-memory query).
+constexpr uint32_t SCAPS_BACKBUFFER = 0x4;
+constexpr uint32_t SCAPS_COMPLEX = 0x8;
+constexpr uint32_t SCAPS_FLIP = 0x10;
+constexpr uint32_t SCAPS_OFFSCREENPLAIN = 0x40;
+constexpr uint32_t SCAPS_PRIMARYSURFACE = 0x200;
+constexpr uint32_t SCAPS_SYSTEMMEMORY = 0x800;
+constexpr uint32_t SCAPS_TEXTURE = 0x1000;
+constexpr uint32_t SCAPS_3DDEVICE = 0x2000;
+constexpr uint32_t SCAPS_VIDEOMEMORY = 0x4000;
+constexpr uint32_t SCAPS_ZBUFFER = 0x20000;
+constexpr uint32_t SCAPS_MIPMAP = 0x400000;
+constexpr uint32_t SCAPS_LOCALVIDMEM = 0x10000000;
+
+// Which fields of a surface description are valid.
+constexpr uint32_t SD_CAPS = 0x1;
+constexpr uint32_t SD_HEIGHT = 0x2;
+constexpr uint32_t SD_WIDTH = 0x4;
+constexpr uint32_t SD_PITCH = 0x8;
+constexpr uint32_t SD_BACKBUFFERCOUNT = 0x20;
+constexpr uint32_t SD_LPSURFACE = 0x800;
+constexpr uint32_t SD_PIXELFORMAT = 0x1000;
+constexpr uint32_t SD_CKSRCBLT = 0x10000;
+constexpr uint32_t SD_MIPMAPCOUNT = 0x20000;
+
+// Pixel-format flags.
+constexpr uint32_t PF_ALPHAPIXELS = 0x1;
+constexpr uint32_t PF_FOURCC = 0x4;
+constexpr uint32_t PF_PALETTEINDEXED8 = 0x20;
+constexpr uint32_t PF_RGB = 0x40;
+constexpr uint32_t PF_ZBUFFER = 0x400;
+constexpr uint32_t PF_LUMINANCE = 0x20000;
+constexpr uint32_t PF_BUMPLUMINANCE = 0x40000;
+constexpr uint32_t PF_BUMPDUDV = 0x80000;
+
+// Cooperative levels.
+constexpr uint32_t SCL_FULLSCREEN = 0x1;
+constexpr uint32_t SCL_ALLOWREBOOT = 0x2;
+constexpr uint32_t SCL_NORMAL = 0x8;
+constexpr uint32_t SCL_EXCLUSIVE = 0x10;
+constexpr uint32_t SCL_SETFOCUSWINDOW = 0x80;
+constexpr uint32_t SCL_SETDEVICEWINDOW = 0x100;
+constexpr uint32_t SCL_FPUPRESERVE = 0x1000;
+
+// Blits, flips, locks, colour keys and palettes.
+constexpr uint32_t BLT_DDFX = 0x800;
+constexpr uint32_t BLT_KEYSRC = 0x8000;
+constexpr uint32_t BLT_WAIT = 0x1000000;
+constexpr uint32_t BLTFX_MIRRORLEFTRIGHT = 0x2;
+constexpr uint32_t BLTFX_MIRRORUPDOWN = 0x4;
+constexpr uint32_t FLIP_WAIT = 0x1;
+constexpr uint32_t LOCK_WAIT = 0x1;
+constexpr uint32_t LOCK_WRITEONLY = 0x20;
+constexpr uint32_t LOCK_NOSYSLOCK = 0x800;
+constexpr uint32_t LOCK_NOOVERWRITE = 0x1000;
+constexpr uint32_t LOCK_DISCARDCONTENTS = 0x2000;
+constexpr uint32_t CKEY_SRCBLT = 0x8;
+constexpr uint32_t PCAPS_8BIT = 0x4;
+constexpr uint32_t PCAPS_ALLOW256 = 0x40;
+
+// Vertex-buffer capabilities.
+constexpr uint32_t VBCAPS_SYSTEMMEMORY = 0x800;
+constexpr uint32_t VBCAPS_WRITEONLY = 0x10000;
+
+// Raster capabilities.
+constexpr uint32_t PRASTERCAPS_FOGRANGE = 0x10000;
+
+// Render bit depths a rasteriser device supports.
+constexpr uint32_t DEPTH_16 = 0x400;
+constexpr uint32_t DEPTH_24 = 0x200;
+constexpr uint32_t DEPTH_32 = 0x100;
+
+// Render states: the hardware layer's numbering, plus texture perspective.
+using RenderState = uint32_t;
+constexpr RenderState RS_TEXTUREPERSPECTIVE = 4;
+constexpr RenderState RS_ZENABLE = 7;
+constexpr RenderState RS_FILLMODE = 8;
+constexpr RenderState RS_SHADEMODE = 9;
+constexpr RenderState RS_ZWRITEENABLE = 14;
+constexpr RenderState RS_ALPHATESTENABLE = 15;
+constexpr RenderState RS_SRCBLEND = 19;
+constexpr RenderState RS_DESTBLEND = 20;
+constexpr RenderState RS_CULLMODE = 22;
+constexpr RenderState RS_ZFUNC = 23;
+constexpr RenderState RS_ALPHAREF = 24;
+constexpr RenderState RS_ALPHAFUNC = 25;
+constexpr RenderState RS_ALPHABLENDENABLE = 27;
+constexpr RenderState RS_FOGENABLE = 28;
+constexpr RenderState RS_SPECULARENABLE = 29;
+constexpr RenderState RS_FOGCOLOR = 34;
+constexpr RenderState RS_FOGSTART = 36;
+constexpr RenderState RS_FOGEND = 37;
+constexpr RenderState RS_EDGEANTIALIAS = 40;
+constexpr RenderState RS_ZBIAS = 47;
+constexpr RenderState RS_RANGEFOGENABLE = 48;
+constexpr RenderState RS_STENCILENABLE = 52;
+constexpr RenderState RS_STENCILFAIL = 53;
+constexpr RenderState RS_STENCILZFAIL = 54;
+constexpr RenderState RS_STENCILPASS = 55;
+constexpr RenderState RS_STENCILFUNC = 56;
+constexpr RenderState RS_STENCILREF = 57;
+constexpr RenderState RS_STENCILMASK = 58;
+constexpr RenderState RS_STENCILWRITEMASK = 59;
+constexpr RenderState RS_WRAP0 = 128; // WRAP1 to WRAP7 follow
+constexpr RenderState RS_CLIPPING = 136;
+constexpr RenderState RS_LIGHTING = 137;
+constexpr RenderState RS_AMBIENT = 139;
+constexpr RenderState RS_FOGVERTEXMODE = 140;
+constexpr RenderState RS_COLORVERTEX = 141;
+constexpr RenderState RS_NORMALIZENORMALS = 143;
+constexpr RenderState RS_DIFFUSEMATERIALSOURCE = 145;
+constexpr RenderState RS_SPECULARMATERIALSOURCE = 146;
+constexpr RenderState RS_AMBIENTMATERIALSOURCE = 147;
+constexpr RenderState RS_EMISSIVEMATERIALSOURCE = 148;
+constexpr RenderState RS_VERTEXBLEND = 151;
+constexpr RenderState RS_CLIPPLANEENABLE = 152;
+
+using StageState = uint32_t;
+constexpr StageState TSS_COLOROP = 1;
+constexpr StageState TSS_COLORARG1 = 2;
+constexpr StageState TSS_COLORARG2 = 3;
+constexpr StageState TSS_ALPHAOP = 4;
+constexpr StageState TSS_ALPHAARG1 = 5;
+constexpr StageState TSS_ALPHAARG2 = 6;
+constexpr StageState TSS_TEXCOORDINDEX = 11;
+constexpr StageState TSS_ADDRESSU = 13;
+constexpr StageState TSS_ADDRESSV = 14;
+constexpr StageState TSS_MAGFILTER = 16;
+constexpr StageState TSS_MINFILTER = 17;
+constexpr StageState TSS_MIPFILTER = 18;
+constexpr StageState TSS_MIPMAPLODBIAS = 19;
+constexpr StageState TSS_MAXMIPLEVEL = 20;
+constexpr StageState TSS_TEXTURETRANSFORMFLAGS = 24;
+
+using TransformKind = uint32_t;
+constexpr TransformKind TS_WORLD = 1;
+constexpr TransformKind TS_VIEW = 2;
+constexpr TransformKind TS_PROJECTION = 3;
+constexpr TransformKind TS_TEXTURE0 = 16; // TEXTURE1 to TEXTURE7 follow
+
+// State values (the same as the hardware layer's except the filters).
+constexpr uint32_t ZB_FALSE = 0;
+constexpr uint32_t ZB_TRUE = 1;
+constexpr uint32_t FILL_POINT = 1;
+constexpr uint32_t FILL_WIREFRAME = 2;
+constexpr uint32_t FILL_SOLID = 3;
+constexpr uint32_t SHADE_FLAT = 1;
+constexpr uint32_t SHADE_GOURAUD = 2;
+constexpr uint32_t CULL_NONE = 1;
+constexpr uint32_t CULL_CW = 2;
+constexpr uint32_t CULL_CCW = 3;
+constexpr uint32_t CMP_NEVER = 1;
+constexpr uint32_t CMP_LESS = 2;
+constexpr uint32_t CMP_EQUAL = 3;
+constexpr uint32_t CMP_LESSEQUAL = 4;
+constexpr uint32_t CMP_GREATER = 5;
+constexpr uint32_t CMP_NOTEQUAL = 6;
+constexpr uint32_t CMP_GREATEREQUAL = 7;
+constexpr uint32_t CMP_ALWAYS = 8;
+constexpr uint32_t BLEND_ZERO = 1;
+constexpr uint32_t BLEND_ONE = 2;
+constexpr uint32_t BLEND_SRCCOLOR = 3;
+constexpr uint32_t BLEND_INVSRCCOLOR = 4;
+constexpr uint32_t BLEND_SRCALPHA = 5;
+constexpr uint32_t BLEND_INVSRCALPHA = 6;
+constexpr uint32_t BLEND_DESTALPHA = 7;
+constexpr uint32_t BLEND_INVDESTALPHA = 8;
+constexpr uint32_t BLEND_DESTCOLOR = 9;
+constexpr uint32_t BLEND_INVDESTCOLOR = 10;
+constexpr uint32_t STENCILOP_KEEP = 1;
+constexpr uint32_t STENCILOP_ZERO = 2;
+constexpr uint32_t STENCILOP_REPLACE = 3;
+constexpr uint32_t STENCILOP_INCRSAT = 4;
+constexpr uint32_t STENCILOP_DECRSAT = 5;
+constexpr uint32_t STENCILOP_INVERT = 6;
+constexpr uint32_t STENCILOP_INCR = 7;
+constexpr uint32_t STENCILOP_DECR = 8;
+constexpr uint32_t FOG_NONE = 0;
+constexpr uint32_t FOG_LINEAR = 3;
+constexpr uint32_t MCS_MATERIAL = 0;
+constexpr uint32_t MCS_COLOR1 = 1;
+constexpr uint32_t MCS_COLOR2 = 2;
+constexpr uint32_t TOP_DISABLE = 1;
+constexpr uint32_t TOP_SELECTARG1 = 2;
+constexpr uint32_t TOP_SELECTARG2 = 3;
+constexpr uint32_t TOP_MODULATE = 4;
+constexpr uint32_t TOP_MODULATE2X = 5;
+constexpr uint32_t TOP_ADD = 7;
+constexpr uint32_t TOP_SUBTRACT = 10;
+constexpr uint32_t TA_DIFFUSE = 0;
+constexpr uint32_t TA_CURRENT = 1;
+constexpr uint32_t TA_TEXTURE = 2;
+constexpr uint32_t TA_TFACTOR = 3;
+constexpr uint32_t TA_SPECULAR = 4;
+constexpr uint32_t TA_COMPLEMENT = 0x10;
+constexpr uint32_t TA_ALPHAREPLICATE = 0x20;
+constexpr uint32_t TFG_POINT = 1; // magnification
+constexpr uint32_t TFG_LINEAR = 2;
+constexpr uint32_t TFG_ANISOTROPIC = 5;
+constexpr uint32_t TFN_POINT = 1; // minification
+constexpr uint32_t TFN_LINEAR = 2;
+constexpr uint32_t TFN_ANISOTROPIC = 3;
+constexpr uint32_t TFP_NONE = 1; // mip
+constexpr uint32_t TFP_POINT = 2;
+constexpr uint32_t TFP_LINEAR = 3;
+constexpr uint32_t TADDRESS_WRAP = 1;
+constexpr uint32_t TADDRESS_MIRROR = 2;
+constexpr uint32_t TADDRESS_CLAMP = 3;
+constexpr uint32_t TTFF_DISABLE = 0;
+constexpr uint32_t TTFF_PROJECTED = 256;
+constexpr uint32_t TSS_TCI_CAMERASPACENORMAL = 0x10000;
+constexpr uint32_t TSS_TCI_CAMERASPACEPOSITION = 0x20000;
+constexpr uint32_t TSS_TCI_CAMERASPACEREFLECTIONVECTOR = 0x30000;
+
+// Clear flags and primitive types.
+constexpr uint32_t CLEAR_TARGET = 1;
+constexpr uint32_t CLEAR_ZBUFFER = 2;
+constexpr uint32_t PT_LINELIST = 2;
+constexpr uint32_t PT_TRIANGLELIST = 4;
+
+constexpr uint32_t LIGHT_POINT = 1;
+constexpr uint32_t LIGHT_SPOT = 2;
+constexpr uint32_t LIGHT_DIRECTIONAL = 3;
+
+struct PixelFormat {
+    uint32_t myFlags = 0;
+    uint32_t myFourCC = 0;
+    uint32_t myBitCount = 0; // RGB bits, or depth bits of a depth format
+    uint32_t myRedMask = 0;
+    uint32_t myGreenMask = 0;
+    uint32_t myBlueMask = 0;
+    uint32_t myAlphaMask = 0;
+};
+
+struct ColourKey {
+    uint32_t myLow = 0;
+    uint32_t myHigh = 0;
+};
+
+struct SurfaceDesc {
+    uint32_t myFlags = 0;
+    uint32_t myHeight = 0;
+    uint32_t myWidth = 0;
+    int32_t myPitch = 0;
+    uint32_t myBackBufferCount = 0;
+    uint32_t myMipMapCount = 0;
+    void* mySurface = nullptr; // the pixels, valid while locked
+    ColourKey mySourceKey;
+    PixelFormat myPixelFormat;
+    uint32_t myCaps = 0;
+};
+
+struct Caps {
+    uint32_t myCaps = 0;
+    uint32_t myCaps2 = 0;
+    uint32_t myVidMemTotal = 0;
+    uint32_t myVidMemFree = 0;
+};
+
+// What the rasteriser object says of one of its devices.
+struct DeviceDesc {
+    DeviceId myId = 0;
+    std::string myName;
+    std::string myDescription;
+    uint32_t myTriangleRasterCaps = 0;
+    uint32_t myRenderBitDepths = 0;
+    uint32_t myMaxTextureWidth = 0;
+    uint32_t myMaxTextureHeight = 0;
+};
+
+struct Rect {
+    int32_t myLeft = 0;
+    int32_t myTop = 0;
+    int32_t myRight = 0;
+    int32_t myBottom = 0;
+};
+
+struct BltFx {
+    uint32_t myEffects = 0;
+};
+
+struct Vector3 {
+    float myX = 0;
+    float myY = 0;
+    float myZ = 0;
+};
+
+struct ColourValue {
+    float myRed = 0;
+    float myGreen = 0;
+    float myBlue = 0;
+    float myAlpha = 0;
+};
+
+struct Matrix {
+    float myM[4][4] = {};
+};
+
+struct Viewport {
+    uint32_t myX = 0;
+    uint32_t myY = 0;
+    uint32_t myWidth = 0;
+    uint32_t myHeight = 0;
+    float myMinZ = 0;
+    float myMaxZ = 1;
+};
+
+struct Material {
+    ColourValue myDiffuse;
+    ColourValue myAmbient;
+    ColourValue mySpecular;
+    ColourValue myEmissive;
+    float myPower = 0;
+};
+
+struct Light {
+    uint32_t myType = LIGHT_DIRECTIONAL;
+    ColourValue myDiffuse;
+    ColourValue mySpecular;
+    ColourValue myAmbient;
+    Vector3 myPosition;
+    Vector3 myDirection;
+    float myRange = 0;
+    float myFalloff = 0;
+    float myAttenuation0 = 0;
+    float myAttenuation1 = 0;
+    float myAttenuation2 = 0;
+    float myTheta = 0;
+    float myPhi = 0;
+};
+
+struct VertexBufferDesc {
+    uint32_t myCaps = 0;
+    uint32_t myVertexFormat = 0;
+    uint32_t myVertexCount = 0;
+};
+
+struct PaletteEntry {
+    uint8_t myRed = 0;
+    uint8_t myGreen = 0;
+    uint8_t myBlue = 0;
+    uint8_t myFlags = 0;
+};
+
+struct GammaRamp {
+    uint16_t myRed[256] = {};
+    uint16_t myGreen[256] = {};
+    uint16_t myBlue[256] = {};
+};
+
+} // namespace Platform::DDraw7

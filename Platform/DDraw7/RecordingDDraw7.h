@@ -1,0 +1,73 @@
+// A recording software graphics layer: every call is logged, answers come from tables, and
+// surfaces and vertex buffers are plain memory, so the software device runs without a window.
+#pragma once
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+#include "Platform/DDraw7/DDraw7.h"
+
+namespace Platform::DDraw7 {
+
+// What the recording layer answers and what it was told.
+struct RecordingTables {
+    // A 1024x768 32-bit desktop, modes 640x480, 800x600 and 1024x768 at 8, 16 and 32 bits,
+    // one RGB device rendering 16 and 32 bits with range fog, the texture formats R5G6B5,
+    // X1R5G5B5, A1R5G5B5, A4R4G4B4, A8R8G8B8, X8R8G8B8 and P8, and a 16-bit depth format.
+    static RecordingTables Default();
+
+    bool myFailCreate = false;
+    uint32_t myVidMemTotal = 16u << 20;
+    uint32_t myTextureMemTotal = 16u << 20;
+    Caps myDriverCaps;
+    Caps myEmulationCaps;
+    SurfaceDesc myDesktop;
+    std::vector<SurfaceDesc> myModes;
+    std::vector<DeviceDesc> myDevices;
+    std::vector<PixelFormat> myTextureFormats;
+    std::vector<PixelFormat> myZBufferFormats;
+    bool myPrimaryLost = false;             // IsLost of a primary surface answers lost
+    bool myFailRestore = false;
+    std::map<std::string, int> myFailCalls; // a call name fails this many more times
+
+    std::vector<std::string> myCalls;
+    std::array<uint32_t, 256> myRenderStates = {};
+    std::array<std::array<uint32_t, 256>, 8> myStageStates = {};
+    std::array<ISurface*, 8> myTextures = {};
+    std::map<TransformKind, Matrix> myTransforms;
+    std::array<Light, 8> myLights = {};
+    std::array<bool, 8> myLightsEnabled = {};
+    Material myMaterial;
+    Viewport myViewport;
+    GammaRamp myGammaRamp;
+    uint32_t myCooperativeLevel = 0;
+
+    void Record(const std::string& call) { myCalls.push_back(call); }
+    bool ShouldFail(const std::string& name);
+    std::vector<std::string> CallsNamed(const std::string& name) const;
+};
+
+// Bytes of one vertex of a vertex-format code.
+uint32_t VertexSize(uint32_t vertexFormat);
+
+std::unique_ptr<IDirectDraw> MakeRecordingDirectDraw(std::shared_ptr<RecordingTables> tables);
+
+// A creator that makes recording surface managers over the tables (null while myFailCreate is set).
+Creator RecordingCreator(std::shared_ptr<RecordingTables> tables);
+
+// Installs a recording creator for its lifetime and restores the old one after.
+class RecordingScope {
+public:
+    explicit RecordingScope(RecordingTables tables = RecordingTables::Default());
+    ~RecordingScope();
+    RecordingScope(const RecordingScope&) = delete;
+    RecordingScope& operator=(const RecordingScope&) = delete;
+
+    RecordingTables& Tables() { return *myTables; }
+
+private:
+    std::shared_ptr<RecordingTables> myTables;
+    Creator myOld;
+};
+
+} // namespace Platform::DDraw7
