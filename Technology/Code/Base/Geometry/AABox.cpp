@@ -1,4 +1,4 @@
-// The box and sphere tests that need both shapes, and the ray tests.
+// The box tests against spheres and rays.
 #include "Technology/Code/Base/Geometry/AABox.h"
 #include "Technology/Code/Base/Geometry/Sphere.h"
 
@@ -56,21 +56,6 @@ bool AABox::IntersectsRay(const Vector& origin, const Vector& direction, const f
     }
     distance = t * length;
     return distance < length;
-}
-
-bool Sphere::IntersectsRay(const Vector& origin, const Vector& direction, const float length, float& distance) const
-{
-    const Vector m = origin - myCentre;
-    const float b = 2.0f * direction.Dot(m);
-    const float disc = b * b - 4.0f * (m.LengthSquared() - myRadius * myRadius);
-    if (disc < 0.0f)
-        return false;
-    const float q = FastSqrt(disc);
-    distance = (-b - q) / 2.0f;
-    if (distance >= 0.0f && distance <= length)
-        return true;
-    distance = (q - b) / 2.0f;
-    return distance >= 0.0f && distance <= length;
 }
 
 }
