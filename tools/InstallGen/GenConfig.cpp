@@ -1,0 +1,22 @@
+// The installation's Config folder: the four preference files and the setup file.
+#include "tools/InstallGen/ConfigFiles.h"
+#include "tools/InstallGen/InstallGen.h"
+#include "Code/Preferences/SetupInfo.h"
+#include "Technology/Code/Base/Os/File.h"
+
+#include <filesystem>
+
+namespace {
+void WriteConfig(const std::string& root)
+{
+    for (const InstallGen::PreferenceFile file : InstallGen::ALL_PREFERENCE_FILES)
+        InstallGen::WriteFile(root, InstallGen::PreferenceFileName(file) + ".txt", InstallGen::PreferenceFileText(file));
+
+    const std::filesystem::path setup = std::filesystem::path(root) / SetupInfo::FILE_NAME;
+    std::filesystem::create_directories(setup.parent_path());
+    Os::File file(setup.string(), Platform::Win32::GENERIC_WRITE, Platform::Win32::CREATE_ALWAYS);
+    InstallGen::WriteSetupFile(file);
+}
+
+[[maybe_unused]] const bool theRegistered = InstallGen::RegisterStep(10, "config", &WriteConfig);
+} // namespace
