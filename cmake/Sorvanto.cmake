@@ -32,3 +32,17 @@ function(sorvanto_fuzz_target name)
     add_test(NAME fuzz.${name} COMMAND ${target} ${corpus})
   endif()
 endfunction()
+
+# sorvanto_link_whole(<target>)
+# Links every library of ours, each one whole: preference blocks, effect factories and UI
+# types register themselves from static initialisers in files that nothing else may call,
+# and a plain static link would drop them. Call after every library folder was added.
+function(sorvanto_link_whole target)
+  get_property(libraries GLOBAL PROPERTY SORVANTO_LIBRARIES)
+  set(archives)
+  foreach(lib IN LISTS libraries)
+    list(APPEND archives $<TARGET_FILE:${lib}>)
+  endforeach()
+  target_link_libraries(${target} PRIVATE ${libraries})
+  target_link_options(${target} PRIVATE "LINKER:--whole-archive" ${archives} "LINKER:--no-whole-archive")
+endfunction()
