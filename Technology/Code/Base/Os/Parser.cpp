@@ -409,9 +409,12 @@ void Parser::WriteValue(const std::string& text)
 
 void Parser::WriteToken(const Token& token)
 {
-    if (token.GetType() == Token::STRING)
-        WriteValue("\"" + token.Text() + "\"");
-    else
+    if (token.GetType() == Token::STRING) {
+        std::string quoted(1, '"');
+        quoted += token.Text();
+        quoted += '"';
+        WriteValue(quoted);
+    } else
         WriteValue(token.Text());
 }
 
