@@ -1,0 +1,7 @@
+// Fuzz target: JPEG files through the image handler, at several sizes and load flags.
+#include "tests/Technology/Code/Base/ImageHandler/ImageFuzzing.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    return ImageFuzzing::LoadEveryWay(data, size, ".jpg");
+}
