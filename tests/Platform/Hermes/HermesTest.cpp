@@ -107,7 +107,7 @@ TEST_F(HermesTest, RefusesWhatItCannotConvert)
     } const cases[] = {
         { "grey to colour", GREY, BGRA },
         { "12 bits a pixel", FormatOf(12, 0xF00, 0xF0, 0xF, 0), BGRA },
-        { "mask in pieces", FormatOf(32, 0xFF00FF, 0xFF00, 0, 0), BGRA },
+        { "mask of two runs", FormatOf(32, 0xFF00FF, 0xFF00, 0, 0), BGRA },
         { "mask past the pixel", FormatOf(16, 0x1F0000, 0x07E0, 0x001F, 0), BGRA },
         { "indexed to colour", indexed, BGR },
         { "colour key", keyed, BGRA },
