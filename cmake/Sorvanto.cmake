@@ -46,3 +46,15 @@ function(sorvanto_link_whole target)
   target_link_libraries(${target} PRIVATE ${libraries})
   target_link_options(${target} PRIVATE "LINKER:--whole-archive" ${archives} "LINKER:--no-whole-archive")
 endfunction()
+
+# sorvanto_link_map(<target>)
+# After each link, writes <program>.map beside the program: its code symbols in address order
+# with the library and object file of each, which the crash translator reads to name the
+# function that faulted (cmake/LinkMap.cmake gives the layout).
+function(sorvanto_link_map target)
+  target_link_options(${target} PRIVATE "LINKER:-Map=$<TARGET_FILE:${target}>.ldmap")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${target}> -DLDMAP=$<TARGET_FILE:${target}>.ldmap
+      -DNM=${CMAKE_NM} -P ${PROJECT_SOURCE_DIR}/cmake/LinkMap.cmake
+    VERBATIM)
+endfunction()

@@ -1,0 +1,16 @@
+// The running process: the path of its program file, and its end without unwinding.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace Platform::Win32 {
+
+// The full path of the program file (GetModuleFileNameA of the program's module), at most
+// 1,024 characters; empty when it cannot be read.
+std::string GetModuleFileName();
+
+// Ends the process at once with the exit code: no destructors, no static destruction, no
+// flushing of stdio buffers.
+[[noreturn]] void ExitProcess(uint32_t exitCode);
+
+} // namespace Platform::Win32

@@ -1,0 +1,108 @@
+# Writes a program's link map for the crash translator (run with cmake -P after the link).
+#   -DPROGRAM=<linked program> -DLDMAP=<the linker's -Map output> -DNM=<nm> [-DOUT=<map file>]
+# The map lists every code symbol in ascending address order under an "Address" header and
+# one line that the reader skips, one symbol a line:
+#   0001:<offset>  <mangled symbol>  <address, 16 hex digits>  f  <library(object)>
+# The object of a symbol is the input section of the linker's map that holds its address.
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT OUT)
+  set(OUT "${PROGRAM}.map")
+endif()
+
+execute_process(COMMAND ${NM} -n --defined-only "${PROGRAM}"
+  OUTPUT_VARIABLE symbols RESULT_VARIABLE nm_result ERROR_QUIET)
+if(NOT nm_result EQUAL 0)
+  message(WARNING "LinkMap: ${NM} failed on ${PROGRAM}; no map written")
+  return()
+endif()
+
+# Sections and symbols go into one list sorted by address (16 hex digits, so text order is
+# address order), each section before the symbols at its address:
+#   "<address>0<end, decimal>|<object>" for an input section of code,
+#   "<address>1<nm type>|<symbol>" for a symbol.
+set(events)
+if(EXISTS "${LDMAP}")
+  file(STRINGS "${LDMAP}" ldmap_lines)
+  set(in_memory_map FALSE)
+  set(pending_text FALSE)
+  foreach(line IN LISTS ldmap_lines)
+    if(NOT in_memory_map)
+      if(line STREQUAL "Linker script and memory map")
+        set(in_memory_map TRUE)
+      endif()
+      continue()
+    endif()
+    # A long section name stands alone; its address, size and object follow on the next line.
+    set(fields FALSE)
+    if(line MATCHES "^ \\.text[^ ]*$")
+      set(pending_text TRUE)
+      continue()
+    elseif(line MATCHES "^ \\.text[^ ]* +0x([0-9a-f]+) +0x([0-9a-f]+) +(.+)$")
+      set(fields TRUE)
+    elseif(pending_text AND line MATCHES "^ +0x([0-9a-f]+) +0x([0-9a-f]+) +(.+)$")
+      set(fields TRUE)
+    endif()
+    set(pending_text FALSE)
+    if(NOT fields)
+      continue()
+    endif()
+    set(start "${CMAKE_MATCH_1}")
+    set(size "${CMAKE_MATCH_2}")
+    set(object "${CMAKE_MATCH_3}")
+    string(LENGTH "${start}" start_length)
+    if(size MATCHES "^0+$" OR NOT start_length EQUAL 16)
+      continue()
+    endif()
+    math(EXPR end_value "0x${start} + 0x${size}")
+    # ".../libBaseOs.a(Exception.cpp.o)" is named "libBaseOs.a(Exception.cpp.o)": the folder
+    # is left off, and a blank would split the map's last word.
+    string(REGEX REPLACE "^.*/([^/(]*(\\(.*\\))?)$" "\\1" object "${object}")
+    string(REPLACE " " "_" object "${object}")
+    list(APPEND events "${start}0${end_value}|${object}")
+  endforeach()
+endif()
+get_filename_component(program_name "${PROGRAM}" NAME)
+
+string(REPLACE ";" "" symbols "${symbols}")
+string(REPLACE "\n" ";" symbol_lines "${symbols}")
+foreach(line IN LISTS symbol_lines)
+  if(line MATCHES "^([0-9a-f]+) ([tTwW]) ([^ ]+)$")
+    list(APPEND events "${CMAKE_MATCH_1}1${CMAKE_MATCH_2}|${CMAKE_MATCH_3}")
+  endif()
+endforeach()
+list(SORT events)
+
+set(text " ${program_name}\n\n  Address         Publics by Value              Rva+Base               Lib:Object\n\n")
+set(section_end 0)
+set(section_object "")
+set(first_address "")
+foreach(event IN LISTS events)
+  string(SUBSTRING "${event}" 0 16 address)
+  string(SUBSTRING "${event}" 16 1 kind)
+  string(FIND "${event}" "|" bar)
+  math(EXPR after_bar "${bar} + 1")
+  string(SUBSTRING "${event}" ${after_bar} -1 name)
+  math(EXPR address_value "0x${address}")
+  if(kind STREQUAL "0")
+    math(EXPR detail_length "${bar} - 17")
+    string(SUBSTRING "${event}" 17 ${detail_length} section_end)
+    set(section_object "${name}")
+    continue()
+  endif()
+  string(SUBSTRING "${event}" 17 1 type)
+  set(object "${program_name}")
+  if(address_value LESS section_end)
+    set(object "${section_object}")
+  elseif(type MATCHES "[wW]")
+    # A weak symbol outside code is data.
+    continue()
+  endif()
+  if(first_address STREQUAL "")
+    set(first_address ${address_value})
+  endif()
+  math(EXPR offset "${address_value} - ${first_address}" OUTPUT_FORMAT HEXADECIMAL)
+  string(REGEX REPLACE "^0x" "" offset "${offset}")
+  string(APPEND text " 0001:${offset}       ${name}       ${address} f   ${object}\n")
+endforeach()
+file(WRITE "${OUT}" "${text}")
