@@ -25,13 +25,16 @@ uint32_t NextId()
     return ++theNextId;
 }
 
+// Its entries live in the tables' palette map, under its id.
 class RecordingPalette : public IPalette {
 public:
     RecordingPalette(std::shared_ptr<RecordingTables> tables, const PaletteEntry* entries)
         : myTables(std::move(tables)), myId(NextId())
     {
+        auto& stored = myTables->myPalettes[myId];
+        stored = {};
         if (entries)
-            std::copy(entries, entries + 256, myEntries.begin());
+            std::copy(entries, entries + 256, stored.begin());
     }
     uint32_t Id() const { return myId; }
     Result SetEntries(uint32_t flags, uint32_t first, uint32_t count, const PaletteEntry* entries) override
@@ -39,14 +42,13 @@ public:
         myTables->Record(Call("Palette.SetEntries", myId, flags, first, count));
         if (first > 256 || count > 256 - first)
             return ERR_INVALIDPARAMS;
-        std::copy(entries, entries + count, myEntries.begin() + first);
+        std::copy(entries, entries + count, myTables->myPalettes[myId].begin() + first);
         return OK;
     }
 
 private:
     std::shared_ptr<RecordingTables> myTables;
     uint32_t myId;
-    std::array<PaletteEntry, 256> myEntries = {};
 };
 
 class RecordingClipper : public IClipper {
@@ -94,6 +96,8 @@ public:
         myDesc.mySurface = nullptr;
     }
     uint32_t Id() const { return myId; }
+    // Attaches without logging a call: the chain a complex surface is made with.
+    void AttachAtCreation(std::shared_ptr<ISurface> surface) { myAttached.push_back(std::move(surface)); }
 
     Result GetAttachedSurface(uint32_t caps, std::shared_ptr<ISurface>& out) override
     {
@@ -468,7 +472,24 @@ public:
         if (!(desc.myFlags & SD_PIXELFORMAT))
             made.myPixelFormat = myTables->myDesktop.myPixelFormat;
         made.myFlags |= SD_WIDTH | SD_HEIGHT | SD_PIXELFORMAT | SD_CAPS;
+        const uint32_t levels = MipLevels(desc);
+        if (levels) {
+            made.myMipMapCount = levels;
+            made.myFlags |= SD_MIPMAPCOUNT;
+        }
         auto surface = std::make_shared<RecordingSurface>(myTables, made);
+        // A mipmap is a chain: each level holds the next, reached as SCAPS_TEXTURE | SCAPS_MIPMAP.
+        RecordingSurface* previous = surface.get();
+        for (uint32_t level = 1; level < levels; ++level) {
+            SurfaceDesc sub = made;
+            sub.myWidth = std::max(1u, made.myWidth >> level);
+            sub.myHeight = std::max(1u, made.myHeight >> level);
+            sub.myMipMapCount = levels - level;
+            sub.myCaps = made.myCaps & ~SCAPS_COMPLEX;
+            auto next = std::make_shared<RecordingSurface>(myTables, sub);
+            previous->AttachAtCreation(next);
+            previous = next.get();
+        }
         if ((desc.myCaps & SCAPS_FLIP) && desc.myBackBufferCount > 0) {
             SurfaceDesc back = made;
             back.myCaps = (made.myCaps & ~(SCAPS_PRIMARYSURFACE | SCAPS_FLIP | SCAPS_COMPLEX)) | SCAPS_BACKBUFFER;
@@ -486,10 +507,13 @@ public:
     }
     Result CreatePalette(uint32_t flags, const PaletteEntry* entries, std::shared_ptr<IPalette>& out) override
     {
-        myTables->Record(Call("CreatePalette", flags));
-        if (myTables->ShouldFail("CreatePalette"))
+        if (myTables->ShouldFail("CreatePalette")) {
+            myTables->Record(Call("CreatePalette", flags));
             return FAIL;
-        out = std::make_shared<RecordingPalette>(myTables, entries);
+        }
+        auto palette = std::make_shared<RecordingPalette>(myTables, entries);
+        myTables->Record(Call("CreatePalette", flags, palette->Id()));
+        out = std::move(palette);
         return OK;
     }
     Result GetDirect3D(std::unique_ptr<IDirect3D>& out) override
@@ -502,6 +526,18 @@ public:
     }
 
 private:
+    // The levels of a mipmap surface (the count asked, else a full chain); 0 for other surfaces.
+    static uint32_t MipLevels(const SurfaceDesc& desc)
+    {
+        if (!(desc.myCaps & SCAPS_MIPMAP) || desc.myWidth == 0 || desc.myHeight == 0)
+            return 0;
+        uint32_t full = 1;
+        for (uint32_t size = std::max(desc.myWidth, desc.myHeight); size > 1; size >>= 1)
+            ++full;
+        const bool asked = (desc.myFlags & SD_MIPMAPCOUNT) && desc.myMipMapCount > 0;
+        return asked ? std::min(desc.myMipMapCount, full) : full;
+    }
+
     std::shared_ptr<RecordingTables> myTables;
     SurfaceDesc myCurrentMode;
 };

@@ -41,6 +41,8 @@ struct RecordingTables {
     Viewport myViewport;
     GammaRamp myGammaRamp;
     uint32_t myCooperativeLevel = 0;
+    // The entries of every palette made, by the id its CreatePalette call logs.
+    std::map<uint32_t, std::array<PaletteEntry, 256>> myPalettes;
 
     void Record(const std::string& call) { myCalls.push_back(call); }
     bool ShouldFail(const std::string& name);

@@ -1,0 +1,28 @@
+// A converted colour ramp: one colour-table entry as 256 back-buffer pixels whose alpha runs
+// from 0 to 255, which the software palette blits draw through (the source index is the level).
+#pragma once
+#include <array>
+#include <cstdint>
+#include "Technology/Code/DisplayDevices/Common/PixelConverter.h"
+#include "Technology/Code/DisplayDevices/Device/TextureDesc.h"
+
+namespace Vandrel {
+
+struct ColourRamp {
+    static constexpr uint32_t LEVELS = 256;
+
+    // Level j converts the bytes (j, red, green, blue) of the entry (its alpha is not used) to
+    // the destination format. Destinations other than 16 and 32 bits get no conversion: all
+    // levels stay 0.
+    ColourRamp(const ColourEntry& entry, const ChannelMasks& destination);
+
+    uint32_t myBitsPerPixel;
+    uint32_t myLevelCount = LEVELS;
+    std::array<uint32_t, LEVELS> myPixels = {}; // the low 16 bits only, for 16-bit destinations
+    // Alpha, red, green, blue: 7 minus the mask's highest bit, the mask, the mask's lowest bit.
+    std::array<int32_t, 4> myShifts;
+    std::array<uint32_t, 4> myMasks;
+    std::array<int32_t, 4> myPositions;
+};
+
+} // namespace Vandrel
