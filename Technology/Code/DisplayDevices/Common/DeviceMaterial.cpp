@@ -6,8 +6,8 @@ namespace Vandrel {
 
 namespace {
 
-// Texture modes of a pass description: 0 selects the texture, 1 the vertex colour, any other
-// value modulates them; as stage operations 2, 1 and 3.
+// Texture modes of a pass description as stage operations: 0 takes the second argument (the
+// colour), 1 the first (the texture), any other value modulates the two.
 int32_t StageOperation(const int32_t textureMode) { return textureMode == 0 ? 2 : textureMode == 1 ? 1 : 3; }
 
 // The sampling settings a stage takes from a pass description.
@@ -91,8 +91,11 @@ DeviceMaterial::DeviceMaterial(const MaterialDesc& desc)
 
 void DeviceMaterial::JoinLastPass(const DevicePass& pass, const PassRules& rules)
 {
+    // The pass grows by a stage record the first time only: a pass set again and again keeps
+    // its size.
     std::vector<StageRecord>& stages = myPasses.back().myStages;
-    stages.emplace_back();
+    if (stages.size() < 3)
+        stages.resize(3);
     StageRecord& stage = stages[1];
     TakeSampling(stage, pass);
     stage.myColourOp = rules.mySmallTextures && pass.myAlphaTestEnabled ? 3 : 4;

@@ -90,8 +90,8 @@ TEST(MaterialTest, APassTakesItsSettingsAndOneActiveStage)
     EXPECT_FALSE(record.myStages[1].IsActive());
     EXPECT_FALSE(material.IsBlended());
 
-    // Texture modes 0 and 1 select the texture and the vertex colour; environment passes
-    // transform two coordinates.
+    // Texture modes 0 and 1 select the colour and the texture; environment passes transform
+    // two coordinates.
     for (const auto& [mode, op] : {std::pair{0, 2}, {1, 1}, {7, 3}}) {
         pass.myColourBlend = mode;
         pass.myPassType = PASS_TYPE_ENVIRONMENT;
@@ -154,6 +154,14 @@ TEST(MaterialTest, ASecondStagePassJoinsTheLastPassOnTheHardwareDevice)
     EXPECT_EQ(stages[1].myColourOp, 4); // doubled modulation
     EXPECT_EQ(stages[1].myAlphaOp, 2);
     EXPECT_FALSE(stages[2].IsActive());
+
+    // Setting the joining pass again refills the same stage.
+    DevicePass again = detail;
+    again.myTexture = TextureHandle(5);
+    hardware.SetPass(7, again, HARDWARE);
+    ASSERT_EQ(hardware.myPasses.size(), 1u);
+    EXPECT_EQ(hardware.myPasses[0].myStages.size(), 3u);
+    EXPECT_EQ(hardware.myPasses[0].myStages[1].myTexture, TextureHandle(5));
 
     // Where textures are at most 256 wide an alpha-tested stage modulates plainly.
     DeviceMaterial small;
