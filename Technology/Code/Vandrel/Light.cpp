@@ -132,8 +132,9 @@ bool Light::Init(IDevice* const device, IElement* const element, const LightDesc
     myDevice = device;
 
     myVolumeMaterial = device->CreateMaterialFromDesc(ShadowProperties());
-    device->AddMaterialPass(myVolumeMaterial, DevicePass(TextureHandle(), VolumePass(CULL_BACK, STENCIL_INCREMENT_WRAP)));
-    device->AddMaterialPass(myVolumeMaterial, DevicePass(TextureHandle(), VolumePass(CULL_FRONT, STENCIL_DECREMENT_WRAP)));
+    const TextureHandle none;
+    device->AddMaterialPass(myVolumeMaterial, DevicePass(none, VolumePass(CULL_BACK, STENCIL_INCREMENT_WRAP)));
+    device->AddMaterialPass(myVolumeMaterial, DevicePass(none, VolumePass(CULL_FRONT, STENCIL_DECREMENT_WRAP)));
 
     myDesc = desc;
     myDeviceLight = device->CreateLight(myDesc);
@@ -151,7 +152,7 @@ bool Light::Init(IDevice* const device, IElement* const element, const LightDesc
     MaterialDesc quadProperties = ShadowProperties();
     quadProperties.myEmissive = ShadowColour(myDesc);
     myQuadMaterial = device->CreateMaterialFromDesc(quadProperties);
-    device->AddMaterialPass(myQuadMaterial, DevicePass(TextureHandle(), QuadPass()));
+    device->AddMaterialPass(myQuadMaterial, DevicePass(none, QuadPass()));
 
     myQuadDrawObject = device->CreateDrawObject(DRAW_OBJECT_MESH_INSTANCE);
     device->SetDrawObjectMesh(myQuadDrawObject, myQuadMesh);
@@ -164,7 +165,7 @@ bool Light::Init(IDevice* const device, IElement* const element, const LightDesc
     MaterialDesc casterProperties = ShadowProperties();
     casterProperties.myDrawInOrder = 0;
     myCasterMaterial = device->CreateMaterialFromDesc(casterProperties);
-    device->AddMaterialPass(myCasterMaterial, DevicePass(TextureHandle(), CasterPass()));
+    device->AddMaterialPass(myCasterMaterial, DevicePass(none, CasterPass()));
     return true;
 }
 

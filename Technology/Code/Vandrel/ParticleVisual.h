@@ -29,8 +29,8 @@ public:
     // manager is paused.
     void Render(const RenderInfo& info) override;
 
-    // Takes ownership of emitter (not null) and gives it the manager; it goes into the first free slot, or
-    // at the end. Returns its index.
+    // Takes ownership of emitter (not null) and gives it the manager; it goes into the first free
+    // slot, or at the end. Returns its index.
     int32_t AddEmitter(std::unique_ptr<ParticleEmitter> emitter);
     // Deletes the emitter at index and leaves its slot free; nothing for an index outside the list.
     void RemoveEmitter(int32_t index);
