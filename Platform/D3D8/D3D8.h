@@ -82,6 +82,9 @@ public:
     virtual Result SetTextureStageState(uint32_t stage, StageState state, uint32_t value) = 0;
     virtual Result SetPaletteEntries(uint32_t paletteNumber, const PaletteEntry* entries) = 0;
     virtual Result GetPaletteEntries(uint32_t paletteNumber, PaletteEntry* out) = 0;
+    // The palette through which palette-index textures are drawn (0 until set).
+    virtual Result SetCurrentTexturePalette(uint32_t paletteNumber) = 0;
+    virtual Result GetCurrentTexturePalette(uint32_t& out) = 0;
     virtual Result DrawPrimitive(uint32_t type, uint32_t startVertex, uint32_t primitiveCount) = 0;
     virtual Result DrawIndexedPrimitive(uint32_t type, uint32_t minIndex, uint32_t vertexCount, uint32_t startIndex,
                                         uint32_t primitiveCount) = 0;

@@ -148,6 +148,7 @@ constexpr RenderState RS_STENCILFUNC = 56;
 constexpr RenderState RS_STENCILREF = 57;
 constexpr RenderState RS_STENCILMASK = 58;
 constexpr RenderState RS_STENCILWRITEMASK = 59;
+constexpr RenderState RS_TEXTUREFACTOR = 60;
 constexpr RenderState RS_WRAP0 = 128; // WRAP1 to WRAP7 follow
 constexpr RenderState RS_CLIPPING = 136;
 constexpr RenderState RS_LIGHTING = 137;

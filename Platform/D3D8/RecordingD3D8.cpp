@@ -335,6 +335,17 @@ public:
         std::copy(found->second.begin(), found->second.end(), out);
         return OK;
     }
+    Result SetCurrentTexturePalette(uint32_t paletteNumber) override
+    {
+        myTables->Record(Call("SetCurrentTexturePalette", paletteNumber));
+        myTables->myCurrentPalette = paletteNumber;
+        return OK;
+    }
+    Result GetCurrentTexturePalette(uint32_t& out) override
+    {
+        out = myTables->myCurrentPalette;
+        return OK;
+    }
     Result DrawPrimitive(uint32_t type, uint32_t startVertex, uint32_t primitiveCount) override
     {
         myTables->Record(Call("DrawPrimitive", type, startVertex, primitiveCount));

@@ -57,6 +57,7 @@ struct RecordingTables {
     Viewport myViewport;
     GammaRamp myGammaRamp;
     std::map<uint32_t, std::array<PaletteEntry, 256>> myPalettes;
+    uint32_t myCurrentPalette = 0;
     PresentParameters myPresentParameters;
 
     // Appends a call to the log.
