@@ -1,0 +1,399 @@
+// The software device: states, clears and draws through the vertex pipeline and rasteriser.
+#include "Platform/DDraw7/RasterDevice.h"
+#include <algorithm>
+#include "Platform/DDraw7/MemoryDirect3D.h"
+
+namespace Platform::DDraw7 {
+
+namespace {
+
+PixelFormat Format(const uint32_t bits, const uint32_t red, const uint32_t green, const uint32_t blue,
+                   const uint32_t alpha = 0)
+{
+    PixelFormat format;
+    format.myFlags = PF_RGB | (alpha ? PF_ALPHAPIXELS : 0);
+    format.myBitCount = bits;
+    format.myRedMask = red;
+    format.myGreenMask = green;
+    format.myBlueMask = blue;
+    format.myAlphaMask = alpha;
+    return format;
+}
+
+Viewport WholeOf(const MemorySurface& surface)
+{
+    Viewport viewport;
+    viewport.myWidth = surface.Width();
+    viewport.myHeight = surface.Height();
+    return viewport;
+}
+
+Rect Intersect(const Rect& a, const Rect& b)
+{
+    return Rect{std::max(a.myLeft, b.myLeft), std::max(a.myTop, b.myTop), std::min(a.myRight, b.myRight),
+                std::min(a.myBottom, b.myBottom)};
+}
+
+} // namespace
+
+bool RasterDevice::CanRenderTo(const MemorySurface* const surface)
+{
+    if (!surface || !surface->HasPixels() || !(surface->Caps() & SCAPS_3DDEVICE))
+        return false;
+    const PixelFormat& format = surface->Format();
+    return (format.myFlags & PF_RGB) && !(format.myFlags & PF_PALETTEINDEXED8) &&
+           (format.myBitCount == 16 || format.myBitCount == 32);
+}
+
+RasterDevice::RasterDevice(std::shared_ptr<MemorySurface> target)
+    : myTarget(std::move(target)), myLayout(std::make_unique<PixelLayout>(myTarget->Format())),
+      myStates(myTarget->Attached(SCAPS_ZBUFFER) != nullptr), myViewport(WholeOf(*myTarget))
+{
+}
+
+Result RasterDevice::EnumTextureFormats(const std::function<bool(const PixelFormat&)>& callback)
+{
+    PixelFormat indexed;
+    indexed.myFlags = PF_RGB | PF_PALETTEINDEXED8;
+    indexed.myBitCount = 8;
+    const PixelFormat formats[] = {Format(16, 0xF800, 0x07E0, 0x001F),
+                                   Format(16, 0x7C00, 0x03E0, 0x001F),
+                                   Format(16, 0x7C00, 0x03E0, 0x001F, 0x8000),
+                                   Format(16, 0x0F00, 0x00F0, 0x000F, 0xF000),
+                                   Format(16, 0x0F00, 0x00F0, 0x000F),
+                                   Format(32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000),
+                                   Format(32, 0xFF0000, 0xFF00, 0xFF),
+                                   indexed};
+    for (const PixelFormat& format : formats)
+        if (!callback(format))
+            break;
+    return OK;
+}
+
+Result RasterDevice::SetRenderTarget(std::shared_ptr<ISurface> target, uint32_t)
+{
+    auto surface = std::dynamic_pointer_cast<MemorySurface>(target);
+    if (!CanRenderTo(surface.get()))
+        return ERR_INVALIDPARAMS;
+    myTarget = std::move(surface);
+    myLayout = std::make_unique<PixelLayout>(myTarget->Format());
+    myViewport = WholeOf(*myTarget);
+    return OK;
+}
+
+Result RasterDevice::BeginScene()
+{
+    if (myInScene)
+        return FAIL;
+    myInScene = true;
+    return OK;
+}
+
+Result RasterDevice::EndScene()
+{
+    if (!myInScene)
+        return FAIL;
+    myInScene = false;
+    return OK;
+}
+
+MemorySurface* RasterDevice::DepthSurface() const
+{
+    MemorySurface* const depth = myTarget->Attached(SCAPS_ZBUFFER);
+    return depth && depth->HasPixels() && depth->BytesPerPixel() == 2 ? depth : nullptr;
+}
+
+Result RasterDevice::Clear(const uint32_t count, const Rect* const rects, const uint32_t flags,
+                           const uint32_t colour, const float z, uint32_t)
+{
+    MemorySurface* const depth = DepthSurface();
+    if ((flags & CLEAR_ZBUFFER) && !depth)
+        return FAIL;
+    const Rect viewport{static_cast<int32_t>(myViewport.myX), static_cast<int32_t>(myViewport.myY),
+                        static_cast<int32_t>(myViewport.myX + myViewport.myWidth),
+                        static_cast<int32_t>(myViewport.myY + myViewport.myHeight)};
+    const uint32_t pixel = myLayout->FromArgb(colour);
+    const uint16_t depthValue = static_cast<uint16_t>(std::clamp(z, 0.0f, 1.0f) * 65535.0f + 0.5f);
+    const uint32_t bytes = myTarget->BytesPerPixel();
+    const uint32_t areas = rects ? count : 1;
+    for (uint32_t i = 0; i < areas; ++i) {
+        const Rect area = rects ? Intersect(rects[i], viewport) : viewport;
+        for (int32_t y = area.myTop; y < area.myBottom; ++y) {
+            if (flags & CLEAR_TARGET) {
+                uint8_t* row = myTarget->Pixels() + static_cast<ptrdiff_t>(y) * myTarget->Pitch();
+                for (int32_t x = area.myLeft; x < area.myRight; ++x)
+                    StorePixel(row + static_cast<ptrdiff_t>(x) * bytes, bytes, pixel);
+            }
+            if (flags & CLEAR_ZBUFFER) {
+                auto* const row = reinterpret_cast<uint16_t*>(depth->Pixels() + static_cast<ptrdiff_t>(y) * depth->Pitch());
+                std::fill(row + area.myLeft, row + std::max(area.myLeft, area.myRight), depthValue);
+            }
+        }
+    }
+    myTarget->Touch();
+    return OK;
+}
+
+Result RasterDevice::SetViewport(const Viewport& viewport)
+{
+    if (viewport.myWidth == 0 || viewport.myHeight == 0 || viewport.myX > myTarget->Width() ||
+        viewport.myY > myTarget->Height() || viewport.myWidth > myTarget->Width() - viewport.myX ||
+        viewport.myHeight > myTarget->Height() - viewport.myY)
+        return ERR_INVALIDPARAMS;
+    myViewport = viewport;
+    return OK;
+}
+
+Result RasterDevice::SetTransform(const TransformKind kind, const Matrix& matrix)
+{
+    if (kind == TS_WORLD)
+        myStates.myWorld = matrix;
+    else if (kind == TS_VIEW)
+        myStates.myView = matrix;
+    else if (kind == TS_PROJECTION)
+        myStates.myProjection = matrix;
+    else if (kind >= TS_TEXTURE0 && kind < TS_TEXTURE0 + DeviceStates::TEXTURE_TRANSFORMS)
+        myStates.myTextureMatrices[kind - TS_TEXTURE0] = matrix;
+    else
+        return ERR_INVALIDPARAMS;
+    return OK;
+}
+
+Result RasterDevice::SetMaterial(const Material& material)
+{
+    myStates.myMaterial = material;
+    return OK;
+}
+
+Result RasterDevice::SetLight(const uint32_t index, const Light& light)
+{
+    if (index >= DeviceStates::LIGHTS)
+        return ERR_INVALIDPARAMS;
+    myStates.myLights[index] = light;
+    return OK;
+}
+
+Result RasterDevice::LightEnable(const uint32_t index, const bool enable)
+{
+    if (index >= DeviceStates::LIGHTS)
+        return ERR_INVALIDPARAMS;
+    myStates.myLightEnabled[index] = enable;
+    return OK;
+}
+
+Result RasterDevice::SetRenderState(const RenderState state, const uint32_t value)
+{
+    if (state >= DeviceStates::RENDER_STATES)
+        return ERR_INVALIDPARAMS;
+    myStates.myRenderStates[state] = value;
+    return OK;
+}
+
+Result RasterDevice::SetTexture(const uint32_t stage, ISurface* const texture)
+{
+    auto* const surface = dynamic_cast<MemorySurface*>(texture);
+    if (stage >= DeviceStates::STAGES || (texture && (!surface || !surface->HasPixels())))
+        return ERR_INVALIDPARAMS;
+    myStates.myTextures[stage] = surface ? surface->shared_from_this() : nullptr;
+    return OK;
+}
+
+Result RasterDevice::SetTextureStageState(const uint32_t stage, const StageState state, const uint32_t value)
+{
+    if (stage >= DeviceStates::STAGES || state >= DeviceStates::STAGE_STATES)
+        return ERR_INVALIDPARAMS;
+    myStates.myStageStates[stage][state] = value;
+    return OK;
+}
+
+void RasterDevice::ResolveState(Raster::State& out)
+{
+    const auto& rs = myStates.myRenderStates;
+    out.myTarget = Raster::Target{myTarget->Pixels(), myTarget->Pitch(), myTarget->BytesPerPixel(), myLayout.get()};
+    MemorySurface* const depth = DepthSurface();
+    if (depth)
+        out.myDepth = Raster::DepthBuffer{reinterpret_cast<uint16_t*>(depth->Pixels()), depth->Pitch() / 2};
+    out.myClip = Rect{static_cast<int32_t>(myViewport.myX), static_cast<int32_t>(myViewport.myY),
+                      static_cast<int32_t>(myViewport.myX + myViewport.myWidth),
+                      static_cast<int32_t>(myViewport.myY + myViewport.myHeight)};
+    out.myDepthEnable = rs[RS_ZENABLE] != ZB_FALSE && depth;
+    out.myDepthFunc = rs[RS_ZFUNC];
+    out.myDepthWrite = rs[RS_ZWRITEENABLE] != 0;
+    out.myCull = rs[RS_CULLMODE];
+    out.myFill = rs[RS_FILLMODE];
+    out.myFlat = rs[RS_SHADEMODE] == SHADE_FLAT;
+    out.myPerspective = rs[RS_TEXTUREPERSPECTIVE] != 0;
+    out.myBlend = rs[RS_ALPHABLENDENABLE] != 0;
+    out.mySourceBlend = rs[RS_SRCBLEND];
+    out.myDestinationBlend = rs[RS_DESTBLEND];
+    out.myAlphaTest = rs[RS_ALPHATESTENABLE] != 0;
+    out.myAlphaFunc = rs[RS_ALPHAFUNC];
+    out.myAlphaRef = rs[RS_ALPHAREF] & 0xFF;
+    out.mySpecular = rs[RS_SPECULARENABLE] != 0;
+    out.myFog = rs[RS_FOGENABLE] != 0;
+    out.myFogColour = rs[RS_FOGCOLOR];
+    out.myTextureFactor = rs[RS_TEXTUREFACTOR];
+    out.myActiveStages = 0;
+    for (int s = 0; s < Raster::STAGES; ++s) {
+        const auto& ss = myStates.myStageStates[s];
+        if (ss[TSS_COLOROP] == TOP_DISABLE)
+            break;
+        Raster::Stage& stage = out.myStages[s];
+        stage.myColourOp = ss[TSS_COLOROP];
+        stage.myColourArg1 = ss[TSS_COLORARG1];
+        stage.myColourArg2 = ss[TSS_COLORARG2];
+        stage.myAlphaOp = ss[TSS_ALPHAOP];
+        stage.myAlphaArg1 = ss[TSS_ALPHAARG1];
+        stage.myAlphaArg2 = ss[TSS_ALPHAARG2];
+        stage.myAddressU = ss[TSS_ADDRESSU];
+        stage.myAddressV = ss[TSS_ADDRESSV];
+        stage.myMagFilter = ss[TSS_MAGFILTER];
+        stage.myMinFilter = ss[TSS_MINFILTER];
+        stage.myMipFilter = ss[TSS_MIPFILTER];
+        stage.myMaxMipLevel = static_cast<int>(std::min<uint32_t>(ss[TSS_MAXMIPLEVEL], Raster::MAX_LEVELS - 1));
+        stage.myLevelCount = 0;
+        for (MemorySurface* level = myStates.myTextures[s].get(); level && stage.myLevelCount < Raster::MAX_LEVELS;
+             level = level->Attached(SCAPS_TEXTURE | SCAPS_MIPMAP)) {
+            const std::vector<uint32_t>& texels = level->Argb();
+            if (texels.empty())
+                break;
+            stage.myLevels[stage.myLevelCount++] = Raster::TextureLevel{
+                texels.data(), static_cast<int32_t>(level->Width()), static_cast<int32_t>(level->Height())};
+        }
+        ++out.myActiveStages;
+    }
+}
+
+void RasterDevice::DrawTriangle(const Raster::State& state, const VertexPipeline& pipeline, const bool transformed,
+                                const uint32_t a, const uint32_t b, const uint32_t c)
+{
+    if (transformed) {
+        const Raster::Vertex polygon[3] = {myScreenVertices[a], myScreenVertices[b], myScreenVertices[c]};
+        Raster::DrawPolygon(state, polygon, 3, polygon[0]);
+        return;
+    }
+    const ClipVertex& va = myClipVertices[a];
+    const ClipVertex& vb = myClipVertices[b];
+    const ClipVertex& vc = myClipVertices[c];
+    if (va.myOutside & vb.myOutside & vc.myOutside)
+        return;
+    if (!(va.myOutside | vb.myOutside | vc.myOutside)) {
+        const Raster::Vertex polygon[3] = {myScreenVertices[a], myScreenVertices[b], myScreenVertices[c]};
+        Raster::DrawPolygon(state, polygon, 3, polygon[0]);
+        return;
+    }
+    const ClipVertex triangle[3] = {va, vb, vc};
+    ClipVertex clipped[MAX_CLIPPED];
+    const int count = VertexPipeline::ClipPolygon(triangle, 3, clipped);
+    if (count < 3)
+        return;
+    Raster::Vertex polygon[MAX_CLIPPED];
+    for (int i = 0; i < count; ++i)
+        pipeline.ToScreen(clipped[i], polygon[i]);
+    Raster::Vertex provoking;
+    std::copy(va.myA, va.myA + Raster::ATTRIBUTE_COUNT, provoking.myA);
+    Raster::DrawPolygon(state, polygon, count, provoking);
+}
+
+void RasterDevice::DrawLine(const Raster::State& state, const VertexPipeline& pipeline, const bool transformed,
+                            const uint32_t a, const uint32_t b)
+{
+    if (transformed || !(myClipVertices[a].myOutside | myClipVertices[b].myOutside)) {
+        Raster::DrawLine(state, myScreenVertices[a], myScreenVertices[b]);
+        return;
+    }
+    ClipVertex from = myClipVertices[a];
+    ClipVertex to = myClipVertices[b];
+    if (!VertexPipeline::ClipLine(from, to))
+        return;
+    Raster::Vertex screenFrom;
+    Raster::Vertex screenTo;
+    pipeline.ToScreen(from, screenFrom);
+    pipeline.ToScreen(to, screenTo);
+    Raster::DrawLine(state, screenFrom, screenTo);
+}
+
+void RasterDevice::DrawPoint(const Raster::State& state, const bool transformed, const uint32_t a)
+{
+    if (transformed || !myClipVertices[a].myOutside)
+        Raster::DrawPoint(state, myScreenVertices[a]);
+}
+
+Result RasterDevice::Draw(const uint32_t type, IVertexBuffer& buffer, const uint32_t startVertex,
+                          const uint32_t vertexCount, const uint16_t* const indices, const uint32_t elementCount)
+{
+    auto* const vertices = dynamic_cast<MemoryVertexBuffer*>(&buffer);
+    if (!myInScene)
+        return FAIL;
+    VertexLayout layout;
+    if (!vertices || !layout.Read(vertices->VertexFormat()) || startVertex > vertices->VertexCount() ||
+        vertexCount > vertices->VertexCount() - startVertex)
+        return ERR_INVALIDPARAMS;
+    if (type < PT_POINTLIST || type > PT_TRIANGLEFAN)
+        return ERR_INVALIDPARAMS;
+    Raster::State state;
+    ResolveState(state);
+    const VertexPipeline pipeline(myStates, layout, myViewport);
+    myScreenVertices.resize(vertexCount);
+    myClipVertices.resize(vertexCount);
+    for (uint32_t i = 0; i < vertexCount; ++i) {
+        const uint8_t* const bytes = vertices->Bytes() + static_cast<size_t>(startVertex + i) * layout.myStride;
+        if (layout.myTransformed) {
+            pipeline.Transformed(bytes, myScreenVertices[i]);
+        } else {
+            pipeline.Process(bytes, myClipVertices[i]);
+            if (!myClipVertices[i].myOutside)
+                pipeline.ToScreen(myClipVertices[i], myScreenVertices[i]);
+        }
+    }
+    const bool transformed = layout.myTransformed;
+    const auto at = [&](const uint32_t k) { return indices ? static_cast<uint32_t>(indices[k]) : k; };
+    const auto valid = [vertexCount](const uint32_t index) { return index < vertexCount; };
+    switch (type) {
+    case PT_POINTLIST:
+        for (uint32_t k = 0; k < elementCount; ++k)
+            if (valid(at(k)))
+                DrawPoint(state, transformed, at(k));
+        break;
+    case PT_LINELIST:
+    case PT_LINESTRIP: {
+        const uint32_t step = type == PT_LINELIST ? 2 : 1;
+        for (uint32_t k = 0; k + 1 < elementCount; k += step)
+            if (valid(at(k)) && valid(at(k + 1)))
+                DrawLine(state, pipeline, transformed, at(k), at(k + 1));
+        break;
+    }
+    default:
+        for (uint32_t k = 0; k + 2 < elementCount; k += type == PT_TRIANGLELIST ? 3 : 1) {
+            uint32_t a = at(k);
+            uint32_t b = at(k + 1);
+            uint32_t c = at(k + 2);
+            if (type == PT_TRIANGLEFAN)
+                a = at(0);
+            if (type == PT_TRIANGLESTRIP && (k & 1))
+                std::swap(a, b);
+            if (valid(a) && valid(b) && valid(c))
+                DrawTriangle(state, pipeline, transformed, a, b, c);
+        }
+        break;
+    }
+    myTarget->Touch();
+    return OK;
+}
+
+Result RasterDevice::DrawPrimitiveVB(const uint32_t type, IVertexBuffer& buffer, const uint32_t startVertex,
+                                     const uint32_t vertexCount, uint32_t)
+{
+    return Draw(type, buffer, startVertex, vertexCount, nullptr, vertexCount);
+}
+
+Result RasterDevice::DrawIndexedPrimitiveVB(const uint32_t type, IVertexBuffer& buffer, const uint32_t startVertex,
+                                            const uint32_t vertexCount, const uint16_t* const indices,
+                                            const uint32_t indexCount, uint32_t)
+{
+    if (!indices && indexCount)
+        return ERR_INVALIDPARAMS;
+    return Draw(type, buffer, startVertex, vertexCount, indices, indexCount);
+}
+
+} // namespace Platform::DDraw7

@@ -1,0 +1,71 @@
+// The software device of the real layer: it keeps the states it is given and draws vertex
+// buffers into its render target (and the target's attached depth buffer) with the CPU
+// rasteriser.
+#pragma once
+#include <memory>
+#include <vector>
+#include "Platform/DDraw7/DeviceStates.h"
+#include "Platform/DDraw7/MemorySurface.h"
+#include "Platform/DDraw7/PixelLayout.h"
+#include "Platform/DDraw7/Rasterizer.h"
+#include "Platform/DDraw7/VertexPipeline.h"
+
+namespace Platform::DDraw7 {
+
+class MemoryVertexBuffer;
+
+class RasterDevice : public IDirect3DDevice {
+public:
+    // A 16- or 32-bit RGB memory surface made for 3D drawing.
+    static bool CanRenderTo(const MemorySurface* surface);
+
+    explicit RasterDevice(std::shared_ptr<MemorySurface> target);
+
+    // R5G6B5, X1R5G5B5, A1R5G5B5, A4R4G4B4, X4R4G4B4, A8R8G8B8, X8R8G8B8 and P8.
+    Result EnumTextureFormats(const std::function<bool(const PixelFormat&)>& callback) override;
+    // Also takes the target's attached depth buffer, and the whole target as the viewport.
+    Result SetRenderTarget(std::shared_ptr<ISurface> target, uint32_t flags) override;
+    Result BeginScene() override;
+    Result EndScene() override;
+    // Clears the rectangles (the viewport when none) within the viewport; asking for the depth
+    // buffer without one fails.
+    Result Clear(uint32_t count, const Rect* rects, uint32_t flags, uint32_t colour, float z,
+                 uint32_t stencil) override;
+    // The viewport must lie within the target.
+    Result SetViewport(const Viewport& viewport) override;
+    Result SetTransform(TransformKind kind, const Matrix& matrix) override;
+    Result SetMaterial(const Material& material) override;
+    Result SetLight(uint32_t index, const Light& light) override;
+    Result LightEnable(uint32_t index, bool enable) override;
+    Result SetRenderState(RenderState state, uint32_t value) override;
+    // The device holds on to the texture while it is set.
+    Result SetTexture(uint32_t stage, ISurface* texture) override;
+    Result SetTextureStageState(uint32_t stage, StageState state, uint32_t value) override;
+    // Draws only within a scene. Points, lines, line strips, triangles, strips and fans.
+    Result DrawPrimitiveVB(uint32_t type, IVertexBuffer& buffer, uint32_t startVertex, uint32_t vertexCount,
+                           uint32_t flags) override;
+    // Indices count from startVertex; a primitive with an index past vertexCount is skipped.
+    Result DrawIndexedPrimitiveVB(uint32_t type, IVertexBuffer& buffer, uint32_t startVertex, uint32_t vertexCount,
+                                  const uint16_t* indices, uint32_t indexCount, uint32_t flags) override;
+
+private:
+    MemorySurface* DepthSurface() const;
+    void ResolveState(Raster::State& out);
+    Result Draw(uint32_t type, IVertexBuffer& buffer, uint32_t startVertex, uint32_t vertexCount,
+                const uint16_t* indices, uint32_t elementCount);
+    void DrawTriangle(const Raster::State& state, const VertexPipeline& pipeline, bool transformed, uint32_t a,
+                      uint32_t b, uint32_t c);
+    void DrawLine(const Raster::State& state, const VertexPipeline& pipeline, bool transformed, uint32_t a,
+                  uint32_t b);
+    void DrawPoint(const Raster::State& state, bool transformed, uint32_t a);
+
+    std::shared_ptr<MemorySurface> myTarget;
+    std::unique_ptr<PixelLayout> myLayout;
+    DeviceStates myStates;
+    Viewport myViewport;
+    bool myInScene = false;
+    std::vector<ClipVertex> myClipVertices;
+    std::vector<Raster::Vertex> myScreenVertices;
+};
+
+} // namespace Platform::DDraw7

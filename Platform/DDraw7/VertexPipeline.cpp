@@ -1,0 +1,416 @@
+// Transform, lighting, fog, texture coordinates and clipping of the software device.
+#include "Platform/DDraw7/VertexPipeline.h"
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Platform::DDraw7 {
+
+namespace {
+
+using namespace Raster;
+
+// Transformed geometry is kept within this many viewport half-sizes of the viewport's
+// centre, so that screen positions stay small while little is clipped.
+constexpr float GUARD_BAND = 16.0f;
+constexpr float MIN_W = 1.0e-6f;
+
+float ReadFloat(const uint8_t* const at)
+{
+    float value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+uint32_t ReadWord(const uint8_t* const at)
+{
+    uint32_t value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+void Transform(const float* in, const float w, const Matrix& m, float* out)
+{
+    for (int c = 0; c < 4; ++c)
+        out[c] = in[0] * m.myM[0][c] + in[1] * m.myM[1][c] + in[2] * m.myM[2][c] + w * m.myM[3][c];
+}
+
+float Dot(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+void Normalise(float* v)
+{
+    const float length = std::sqrt(Dot(v, v));
+    if (length > 0)
+        for (int i = 0; i < 3; ++i)
+            v[i] /= length;
+}
+
+void SetArgb(float* at, const uint32_t argb)
+{
+    at[0] = static_cast<float>((argb >> 16) & 0xFF);
+    at[1] = static_cast<float>((argb >> 8) & 0xFF);
+    at[2] = static_cast<float>(argb & 0xFF);
+}
+
+struct Rgba {
+    float myR = 0;
+    float myG = 0;
+    float myB = 0;
+    float myA = 0;
+};
+
+Rgba FromValue(const ColourValue& c) { return Rgba{c.myRed, c.myGreen, c.myBlue, c.myAlpha}; }
+
+Rgba FromArgbWord(const uint32_t argb)
+{
+    return Rgba{((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f,
+                (argb >> 24) / 255.0f};
+}
+
+// The signed distance inside each clipping plane: 0 <= z <= w, |x|, |y| <= guard band x w, w > 0.
+float PlaneDistance(const ClipVertex& v, const int plane)
+{
+    switch (plane) {
+    case 0: return v.myZ;
+    case 1: return v.myW - v.myZ;
+    case 2: return GUARD_BAND * v.myW + v.myX;
+    case 3: return GUARD_BAND * v.myW - v.myX;
+    case 4: return GUARD_BAND * v.myW + v.myY;
+    case 5: return GUARD_BAND * v.myW - v.myY;
+    default: return v.myW - MIN_W;
+    }
+}
+
+uint32_t Outcode(const ClipVertex& v)
+{
+    uint32_t code = 0;
+    for (int plane = 0; plane < CLIP_PLANES; ++plane)
+        if (PlaneDistance(v, plane) < 0)
+            code |= 1u << plane;
+    return code;
+}
+
+ClipVertex Lerp(const ClipVertex& a, const ClipVertex& b, const float t)
+{
+    ClipVertex out;
+    out.myX = a.myX + (b.myX - a.myX) * t;
+    out.myY = a.myY + (b.myY - a.myY) * t;
+    out.myZ = a.myZ + (b.myZ - a.myZ) * t;
+    out.myW = a.myW + (b.myW - a.myW) * t;
+    for (int i = 0; i < ATTRIBUTE_COUNT; ++i)
+        out.myA[i] = a.myA[i] + (b.myA[i] - a.myA[i]) * t;
+    out.myOutside = Outcode(out);
+    return out;
+}
+
+} // namespace
+
+VertexPipeline::VertexPipeline(const DeviceStates& states, const VertexLayout& layout, const Viewport& viewport)
+    : myStates(states), myLayout(layout), myViewport(viewport)
+{
+    myWorldView = Multiply(states.myWorld, states.myView);
+    myWorldViewProjection = Multiply(myWorldView, states.myProjection);
+    // Normals go by the inverse transpose of the world-view rotation and scale.
+    const auto& m = myWorldView.myM;
+    const float cofactor[3][3] = {{m[1][1] * m[2][2] - m[1][2] * m[2][1], m[1][2] * m[2][0] - m[1][0] * m[2][2],
+                                   m[1][0] * m[2][1] - m[1][1] * m[2][0]},
+                                  {m[0][2] * m[2][1] - m[0][1] * m[2][2], m[0][0] * m[2][2] - m[0][2] * m[2][0],
+                                   m[0][1] * m[2][0] - m[0][0] * m[2][1]},
+                                  {m[0][1] * m[1][2] - m[0][2] * m[1][1], m[0][2] * m[1][0] - m[0][0] * m[1][2],
+                                   m[0][0] * m[1][1] - m[0][1] * m[1][0]}};
+    const float determinant = m[0][0] * cofactor[0][0] + m[0][1] * cofactor[0][1] + m[0][2] * cofactor[0][2];
+    const float inverse = determinant != 0 ? 1.0f / determinant : 0.0f;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            myNormalMatrix[i][j] = cofactor[i][j] * inverse;
+
+    const auto& rs = states.myRenderStates;
+    myLighting = rs[RS_LIGHTING] != 0 && !layout.myTransformed;
+    myNormalise = rs[RS_NORMALIZENORMALS] != 0;
+    mySpecularLighting = rs[RS_SPECULARENABLE] != 0;
+    myFog = rs[RS_FOGENABLE] != 0 && rs[RS_FOGVERTEXMODE] != FOG_NONE;
+    myRangeFog = rs[RS_RANGEFOGENABLE] != 0;
+    myFogStart = states.Float(RS_FOGSTART);
+    myFogEnd = states.Float(RS_FOGEND);
+    for (uint32_t i = 0; myLighting && i < DeviceStates::LIGHTS; ++i) {
+        if (!states.myLightEnabled[i])
+            continue;
+        CameraLight& light = myLights[myLightCount++];
+        light.myLight = states.myLights[i];
+        const Light& source = states.myLights[i];
+        const float position[3] = {source.myPosition.myX, source.myPosition.myY, source.myPosition.myZ};
+        const float direction[3] = {source.myDirection.myX, source.myDirection.myY, source.myDirection.myZ};
+        float moved[4];
+        Transform(position, 1.0f, states.myView, moved);
+        std::copy(moved, moved + 3, light.myPosition);
+        Transform(direction, 0.0f, states.myView, moved);
+        std::copy(moved, moved + 3, light.myDirection);
+        Normalise(light.myDirection);
+        if (source.myType == LIGHT_DIRECTIONAL)
+            for (float& c : light.myDirection)
+                c = -c;
+        light.myCosTheta = std::cos(source.myTheta * 0.5f);
+        light.myCosPhi = std::cos(source.myPhi * 0.5f);
+    }
+    for (uint32_t s = 0; s < STAGES && states.myStageStates[s][TSS_COLOROP] != TOP_DISABLE; ++s)
+        ++myStageCount;
+}
+
+void VertexPipeline::LightVertex(const float* position, const float* normal, const uint32_t diffuse,
+                           const uint32_t specular, const bool hasDiffuse, const bool hasSpecular,
+                           float* colours) const
+{
+    const auto& rs = myStates.myRenderStates;
+    const Material& material = myStates.myMaterial;
+    const bool colourVertex = rs[RS_COLORVERTEX] != 0;
+    const auto source = [&](const RenderState state, const ColourValue& fallback) {
+        if (colourVertex && rs[state] == MCS_COLOR1 && hasDiffuse)
+            return FromArgbWord(diffuse);
+        if (colourVertex && rs[state] == MCS_COLOR2 && hasSpecular)
+            return FromArgbWord(specular);
+        return FromValue(fallback);
+    };
+    const Rgba ambientSource = source(RS_AMBIENTMATERIALSOURCE, material.myAmbient);
+    const Rgba diffuseSource = source(RS_DIFFUSEMATERIALSOURCE, material.myDiffuse);
+    const Rgba specularSource = source(RS_SPECULARMATERIALSOURCE, material.mySpecular);
+    const Rgba emissiveSource = source(RS_EMISSIVEMATERIALSOURCE, material.myEmissive);
+
+    Rgba ambient = FromArgbWord(rs[RS_AMBIENT]);
+    Rgba lit;
+    Rgba shine;
+    float towardsEye[3] = {-position[0], -position[1], -position[2]};
+    Normalise(towardsEye);
+    for (int i = 0; i < myLightCount; ++i) {
+        const CameraLight& light = myLights[i];
+        float towards[3];
+        float attenuation = 1.0f;
+        if (light.myLight.myType == LIGHT_DIRECTIONAL) {
+            std::copy(light.myDirection, light.myDirection + 3, towards);
+        } else {
+            for (int c = 0; c < 3; ++c)
+                towards[c] = light.myPosition[c] - position[c];
+            const float distance = std::sqrt(Dot(towards, towards));
+            if (distance > light.myLight.myRange)
+                continue;
+            Normalise(towards);
+            const float falloff = light.myLight.myAttenuation0 + light.myLight.myAttenuation1 * distance +
+                                  light.myLight.myAttenuation2 * distance * distance;
+            attenuation = falloff > 0 ? 1.0f / falloff : 1.0f;
+            if (light.myLight.myType == LIGHT_SPOT) {
+                const float rho = -Dot(towards, light.myDirection);
+                if (rho <= light.myCosPhi)
+                    attenuation = 0;
+                else if (rho < light.myCosTheta && light.myCosTheta > light.myCosPhi)
+                    attenuation *= std::pow((rho - light.myCosPhi) / (light.myCosTheta - light.myCosPhi),
+                                            light.myLight.myFalloff);
+            }
+        }
+        if (attenuation <= 0)
+            continue;
+        ambient.myR += light.myLight.myAmbient.myRed * attenuation;
+        ambient.myG += light.myLight.myAmbient.myGreen * attenuation;
+        ambient.myB += light.myLight.myAmbient.myBlue * attenuation;
+        const float facing = normal ? Dot(normal, towards) : 0.0f;
+        if (facing <= 0)
+            continue;
+        lit.myR += light.myLight.myDiffuse.myRed * facing * attenuation;
+        lit.myG += light.myLight.myDiffuse.myGreen * facing * attenuation;
+        lit.myB += light.myLight.myDiffuse.myBlue * facing * attenuation;
+        if (mySpecularLighting && material.myPower > 0) {
+            float half[3] = {towards[0] + towardsEye[0], towards[1] + towardsEye[1], towards[2] + towardsEye[2]};
+            Normalise(half);
+            const float highlight = std::pow(std::max(0.0f, Dot(normal, half)), material.myPower) * attenuation;
+            shine.myR += light.myLight.mySpecular.myRed * highlight;
+            shine.myG += light.myLight.mySpecular.myGreen * highlight;
+            shine.myB += light.myLight.mySpecular.myBlue * highlight;
+        }
+    }
+    const auto toByte = [](const float value) { return std::clamp(value, 0.0f, 1.0f) * 255.0f; };
+    colours[RED] = toByte(ambient.myR * ambientSource.myR + lit.myR * diffuseSource.myR + emissiveSource.myR);
+    colours[GREEN] = toByte(ambient.myG * ambientSource.myG + lit.myG * diffuseSource.myG + emissiveSource.myG);
+    colours[BLUE] = toByte(ambient.myB * ambientSource.myB + lit.myB * diffuseSource.myB + emissiveSource.myB);
+    colours[ALPHA] = toByte(diffuseSource.myA);
+    colours[SPECULAR_RED] = toByte(shine.myR * specularSource.myR);
+    colours[SPECULAR_GREEN] = toByte(shine.myG * specularSource.myG);
+    colours[SPECULAR_BLUE] = toByte(shine.myB * specularSource.myB);
+}
+
+void VertexPipeline::TextureCoordinates(const uint8_t* const vertex, const float* const cameraPosition,
+                                        const float* const cameraNormal, float* const attributes) const
+{
+    for (int s = 0; s < std::min(myStageCount, STAGES); ++s) {
+        const uint32_t index = myStates.myStageStates[s][TSS_TEXCOORDINDEX];
+        const uint32_t generation = index & 0xFFFF0000u;
+        const uint32_t set = index & 0xFFFF;
+        float in[4] = {0, 0, 1, 0};
+        if (generation == TSS_TCI_CAMERASPACENORMAL && cameraNormal) {
+            std::copy(cameraNormal, cameraNormal + 3, in);
+            in[3] = 1;
+        } else if (generation == TSS_TCI_CAMERASPACEPOSITION && cameraPosition) {
+            std::copy(cameraPosition, cameraPosition + 3, in);
+            in[3] = 1;
+        } else if (generation == TSS_TCI_CAMERASPACEREFLECTIONVECTOR && cameraPosition && cameraNormal) {
+            float eye[3] = {cameraPosition[0], cameraPosition[1], cameraPosition[2]};
+            Normalise(eye);
+            const float twice = 2.0f * Dot(cameraNormal, eye);
+            for (int c = 0; c < 3; ++c)
+                in[c] = eye[c] - twice * cameraNormal[c];
+            in[3] = 1;
+        } else if (set < myLayout.myTextureSets) {
+            const uint8_t* const at = vertex + myLayout.myTexture + set * 8;
+            in[0] = ReadFloat(at);
+            in[1] = ReadFloat(at + 4);
+        }
+        const uint32_t flags = myStates.myStageStates[s][TSS_TEXTURETRANSFORMFLAGS];
+        const uint32_t count = flags & 0xFF;
+        float out[4] = {in[0], in[1], in[2], in[3]};
+        if (count >= 1 && count <= 4) {
+            Transform(in, in[3], myStates.myTextureMatrices[s], out);
+            if (count == 1)
+                out[1] = 0;
+            if ((flags & TTFF_PROJECTED) && count >= 2 && out[count - 1] != 0) {
+                const float divisor = out[count - 1];
+                out[0] /= divisor;
+                out[1] /= divisor;
+            }
+        }
+        attributes[s == 0 ? U0 : U1] = out[0];
+        attributes[s == 0 ? V0 : V1] = out[1];
+    }
+}
+
+void VertexPipeline::Process(const uint8_t* const vertex, ClipVertex& out) const
+{
+    const float position[3] = {ReadFloat(vertex), ReadFloat(vertex + 4), ReadFloat(vertex + 8)};
+    float clip[4];
+    Transform(position, 1.0f, myWorldViewProjection, clip);
+    out.myX = clip[0];
+    out.myY = clip[1];
+    out.myZ = clip[2];
+    out.myW = clip[3];
+    out.myOutside = Outcode(out);
+
+    const bool hasDiffuse = myLayout.myDiffuse >= 0;
+    const bool hasSpecular = myLayout.mySpecular >= 0;
+    const uint32_t diffuse = hasDiffuse ? ReadWord(vertex + myLayout.myDiffuse) : 0xFFFFFFFFu;
+    const uint32_t specular = hasSpecular ? ReadWord(vertex + myLayout.mySpecular) : 0u;
+    float camera[4];
+    Transform(position, 1.0f, myWorldView, camera);
+    float normal[3] = {0, 0, 0};
+    const bool hasNormal = myLayout.myNormal >= 0;
+    if (hasNormal) {
+        const float n[3] = {ReadFloat(vertex + myLayout.myNormal), ReadFloat(vertex + myLayout.myNormal + 4),
+                            ReadFloat(vertex + myLayout.myNormal + 8)};
+        for (int c = 0; c < 3; ++c)
+            normal[c] = n[0] * myNormalMatrix[c][0] + n[1] * myNormalMatrix[c][1] + n[2] * myNormalMatrix[c][2];
+        if (myNormalise)
+            Normalise(normal);
+    }
+    if (myLighting) {
+        LightVertex(camera, hasNormal ? normal : nullptr, diffuse, specular, hasDiffuse, hasSpecular, out.myA);
+    } else {
+        SetArgb(out.myA + RED, diffuse);
+        out.myA[ALPHA] = static_cast<float>(diffuse >> 24);
+        SetArgb(out.myA + SPECULAR_RED, specular);
+    }
+    out.myA[FOG] = 1.0f;
+    if (myFog) {
+        const float distance = myRangeFog ? std::sqrt(Dot(camera, camera)) : camera[2];
+        out.myA[FOG] = myFogEnd > myFogStart ? std::clamp((myFogEnd - distance) / (myFogEnd - myFogStart), 0.0f, 1.0f)
+                                             : (distance < myFogStart ? 1.0f : 0.0f);
+    }
+    TextureCoordinates(vertex, camera, hasNormal ? normal : nullptr, out.myA);
+}
+
+void VertexPipeline::Transformed(const uint8_t* const vertex, Raster::Vertex& out) const
+{
+    out.myX = ReadFloat(vertex);
+    out.myY = ReadFloat(vertex + 4);
+    out.myZ = ReadFloat(vertex + 8);
+    out.myRhw = ReadFloat(vertex + 12);
+    const uint32_t diffuse = myLayout.myDiffuse >= 0 ? ReadWord(vertex + myLayout.myDiffuse) : 0xFFFFFFFFu;
+    const uint32_t specular = myLayout.mySpecular >= 0 ? ReadWord(vertex + myLayout.mySpecular) : 0u;
+    SetArgb(out.myA + RED, diffuse);
+    out.myA[ALPHA] = static_cast<float>(diffuse >> 24);
+    SetArgb(out.myA + SPECULAR_RED, specular);
+    // The fog of a pre-transformed vertex is its specular alpha.
+    out.myA[FOG] = myFog ? static_cast<float>(specular >> 24) / 255.0f : 1.0f;
+    TextureCoordinates(vertex, nullptr, nullptr, out.myA);
+}
+
+void VertexPipeline::ToScreen(const ClipVertex& vertex, Raster::Vertex& out) const
+{
+    const float rhw = 1.0f / vertex.myW;
+    out.myX = static_cast<float>(myViewport.myX) + (1.0f + vertex.myX * rhw) * 0.5f * myViewport.myWidth;
+    out.myY = static_cast<float>(myViewport.myY) + (1.0f - vertex.myY * rhw) * 0.5f * myViewport.myHeight;
+    out.myZ = myViewport.myMinZ + vertex.myZ * rhw * (myViewport.myMaxZ - myViewport.myMinZ);
+    out.myRhw = rhw;
+    std::copy(vertex.myA, vertex.myA + ATTRIBUTE_COUNT, out.myA);
+}
+
+int VertexPipeline::ClipPolygon(const ClipVertex* const polygon, const int count, ClipVertex* const out)
+{
+    ClipVertex buffers[2][MAX_CLIPPED];
+    uint32_t outside = 0;
+    for (int i = 0; i < count; ++i) {
+        buffers[0][i] = polygon[i];
+        outside |= polygon[i].myOutside;
+    }
+    int current = 0;
+    int size = count;
+    for (int plane = 0; plane < CLIP_PLANES && size > 0; ++plane) {
+        if (!(outside & (1u << plane)))
+            continue;
+        const ClipVertex* const in = buffers[current];
+        ClipVertex* const next = buffers[1 - current];
+        int kept = 0;
+        for (int i = 0; i < size; ++i) {
+            const ClipVertex& a = in[i];
+            const ClipVertex& b = in[(i + 1) % size];
+            const float da = PlaneDistance(a, plane);
+            const float db = PlaneDistance(b, plane);
+            if (da >= 0)
+                next[kept++] = a;
+            if ((da >= 0) != (db >= 0) && kept < MAX_CLIPPED)
+                next[kept++] = Lerp(a, b, da / (da - db));
+        }
+        size = kept;
+        current = 1 - current;
+        outside = 0;
+        for (int i = 0; i < size; ++i)
+            outside |= buffers[current][i].myOutside;
+    }
+    // Rounding may leave a vertex a hair outside a plane it was clipped to; what remains of
+    // it lies on the plane for drawing purposes.
+    std::copy(buffers[current], buffers[current] + size, out);
+    return size;
+}
+
+bool VertexPipeline::ClipLine(ClipVertex& from, ClipVertex& to)
+{
+    if (from.myOutside & to.myOutside)
+        return false;
+    float enter = 0;
+    float leave = 1;
+    for (int plane = 0; plane < CLIP_PLANES; ++plane) {
+        const float da = PlaneDistance(from, plane);
+        const float db = PlaneDistance(to, plane);
+        if (da < 0 && db < 0)
+            return false;
+        if (da < 0)
+            enter = std::max(enter, da / (da - db));
+        else if (db < 0)
+            leave = std::min(leave, da / (da - db));
+    }
+    if (enter > leave)
+        return false;
+    const ClipVertex a = from;
+    const ClipVertex b = to;
+    if (enter > 0)
+        from = Lerp(a, b, enter);
+    if (leave < 1)
+        to = Lerp(a, b, leave);
+    return true;
+}
+
+} // namespace Platform::DDraw7

@@ -1,0 +1,75 @@
+// The software device's vertex work: transform to clip space, lighting, vertex fog, texture
+// coordinates (generated and transformed), clipping against the view volume and the mapping
+// to the viewport. Pre-transformed vertices pass straight to the screen.
+#pragma once
+#include <cstdint>
+#include "Platform/DDraw7/DeviceStates.h"
+#include "Platform/DDraw7/Rasterizer.h"
+#include "Platform/DDraw7/VertexLayout.h"
+
+namespace Platform::DDraw7 {
+
+struct ClipVertex {
+    float myX = 0;
+    float myY = 0;
+    float myZ = 0;
+    float myW = 1;
+    float myA[Raster::ATTRIBUTE_COUNT] = {};
+    uint32_t myOutside = 0; // a bit per clipping plane the vertex lies outside
+};
+
+// Polygons grow by at most one vertex per plane.
+constexpr int CLIP_PLANES = 7;
+constexpr int MAX_CLIPPED = 3 + CLIP_PLANES;
+
+class VertexPipeline {
+public:
+    // Takes the matrices, lights and states of one draw.
+    VertexPipeline(const DeviceStates& states, const VertexLayout& layout, const Viewport& viewport);
+
+    // A vertex of the layout in clip space with its lit colours, fog and stage coordinates.
+    void Process(const uint8_t* vertex, ClipVertex& out) const;
+    // A pre-transformed vertex of the layout on the screen.
+    void Transformed(const uint8_t* vertex, Raster::Vertex& out) const;
+    // A clip-space vertex inside the view volume on the screen.
+    void ToScreen(const ClipVertex& vertex, Raster::Vertex& out) const;
+
+    // Clips a polygon of count vertices against the planes its vertices lie outside; answers
+    // the count left (0 when nothing is inside). out holds MAX_CLIPPED vertices.
+    static int ClipPolygon(const ClipVertex* polygon, int count, ClipVertex* out);
+    // Clips a line; false when nothing of it is inside.
+    static bool ClipLine(ClipVertex& from, ClipVertex& to);
+
+private:
+    void LightVertex(const float* position, const float* normal, uint32_t diffuse, uint32_t specular, bool hasDiffuse,
+               bool hasSpecular, float* colours) const;
+    void TextureCoordinates(const uint8_t* vertex, const float* cameraPosition, const float* cameraNormal,
+                            float* attributes) const;
+
+    struct CameraLight {
+        Light myLight;
+        float myPosition[3];
+        float myDirection[3]; // towards the light for directional lights, the spot's axis otherwise
+        float myCosTheta;
+        float myCosPhi;
+    };
+
+    const DeviceStates& myStates;
+    const VertexLayout& myLayout;
+    Viewport myViewport;
+    Matrix myWorldView;
+    Matrix myWorldViewProjection;
+    float myNormalMatrix[3][3] = {};
+    bool myLighting = false;
+    bool myNormalise = false;
+    bool mySpecularLighting = false;
+    bool myFog = false;
+    bool myRangeFog = false;
+    float myFogStart = 0;
+    float myFogEnd = 1;
+    CameraLight myLights[DeviceStates::LIGHTS];
+    int myLightCount = 0;
+    int myStageCount = 0;
+};
+
+} // namespace Platform::DDraw7
