@@ -47,8 +47,11 @@ int MessageBox(const std::string& text, const std::string& caption, uint32_t sty
     }
     if (sink)
         return sink(caption, text, style);
-    if (onScreen && !IsHeadless())
-        return onScreen(caption, text, style);
+    if (onScreen && !IsHeadless()) {
+        const int answer = onScreen(caption, text, style);
+        if (answer != 0)
+            return answer;
+    }
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     std::fflush(stderr);
     return DefaultAnswer(style);

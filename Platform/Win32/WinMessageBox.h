@@ -28,7 +28,8 @@ int MessageBox(const std::string& text, const std::string& caption, uint32_t sty
 // Replaces how boxes are shown (tests); an empty sink restores the default. Returns the old one.
 MessageBoxSink SetMessageBoxSink(MessageBoxSink sink);
 
-// Lets the window layer show boxes on screen; until it is set every box is headless.
+// Lets the window layer show boxes on screen (an empty shower removes it); until it is set
+// every box is headless, and so is a box that the shower answers 0 (not shown).
 void SetOnScreenMessageBox(MessageBoxSink shower);
 
 } // namespace Platform::Win32
