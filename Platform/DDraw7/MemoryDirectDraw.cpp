@@ -8,6 +8,7 @@
 #include "Platform/DDraw7/MemoryDirect3D.h"
 #include "Platform/DDraw7/MemorySurface.h"
 #include "Platform/DDraw7/SdlPresenter.h"
+#include "Platform/Win32/WinDisplayModes.h"
 
 namespace Platform::DDraw7 {
 
@@ -119,20 +120,12 @@ public:
                        Rgb(SDL_BYTESPERPIXEL(desktop.format) * 8u, red, green, blue));
         return OK;
     }
-    // Every size the display offers (the desktop's when it offers none), smallest first, each
-    // at 16 and then 32 bits.
+    // Every size the window layer lists for the display, smallest first, each at 16 and then 32 bits.
     Result EnumDisplayModes(uint32_t, const std::function<bool(const SurfaceDesc&)>& callback) override
     {
         std::vector<std::pair<uint32_t, uint32_t>> sizes;
-        const int display = DisplayIndex();
-        for (int i = 0; i < SDL_GetNumDisplayModes(display); ++i) {
-            SDL_DisplayMode mode;
-            if (SDL_GetDisplayMode(display, i, &mode) == 0 && mode.w > 0 && mode.h > 0)
-                sizes.emplace_back(static_cast<uint32_t>(mode.w), static_cast<uint32_t>(mode.h));
-        }
-        SDL_DisplayMode desktop;
-        if (sizes.empty() && SDL_GetDesktopDisplayMode(display, &desktop) == 0 && desktop.w > 0 && desktop.h > 0)
-            sizes.emplace_back(static_cast<uint32_t>(desktop.w), static_cast<uint32_t>(desktop.h));
+        for (const Win32::DisplaySettings& mode : Win32::ListDisplayModes(DisplayIndex()))
+            sizes.emplace_back(static_cast<uint32_t>(mode.myWidth), static_cast<uint32_t>(mode.myHeight));
         std::sort(sizes.begin(), sizes.end());
         sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
         for (const auto& [width, height] : sizes)

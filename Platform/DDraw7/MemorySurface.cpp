@@ -4,7 +4,6 @@
 #include "Platform/DDraw7/PixelLayout.h"
 #include "Platform/DDraw7/SdlPresenter.h"
 #include "Platform/DDraw7/SurfaceBlit.h"
-#include "Platform/DDraw7/WindowCalls.h"
 
 namespace Platform::DDraw7 {
 
@@ -107,10 +106,7 @@ Result MemorySurface::ShowPixels()
     if (!myPresenter)
         return OK;
     const Rect whole = Whole(Width(), Height());
-    Rect window;
-    if (!GetClientRect(myPresenter->Window(), window))
-        return FAIL;
-    return myPresenter->Present(Pixels(), myPitch, Width(), Height(), Format(), whole, window) ? OK : FAIL;
+    return myPresenter->Present(Pixels(), myPitch, Width(), Height(), Format(), whole, nullptr) ? OK : FAIL;
 }
 
 bool MemorySurface::IsWindowedPrimary() const { return (myDesc.myCaps & SCAPS_PRIMARYSURFACE) && !HasPixels(); }
@@ -119,15 +115,8 @@ Result MemorySurface::PresentBlt(const Rect& destination, MemorySurface& source,
 {
     if (!myPresenter)
         return OK;
-    const WindowHandle window = myClipper && myClipper->Window() ? myClipper->Window() : myPresenter->Window();
-    int32_t left = 0;
-    int32_t top = 0;
-    if (!ClientToScreen(window, left, top))
-        return FAIL;
-    const Rect inWindow{destination.myLeft - left, destination.myTop - top, destination.myRight - left,
-                        destination.myBottom - top};
     return myPresenter->Present(source.Pixels(), source.Pitch(), source.Width(), source.Height(), source.Format(),
-                                sourceRect, inWindow)
+                                sourceRect, &destination)
                ? OK
                : FAIL;
 }

@@ -240,9 +240,11 @@ void Triangle::DrawSpan(const State& state, const int32_t row, const int32_t lef
     int64_t zStep = 0;
     if (DEPTH)
         between(myZ.At(first, fy), myZ.At(last, fy), 0.0f, 1.0f, 65535.0f * 65536.0f, z, zStep);
-    int64_t channels[CHANNELS];
-    int64_t channelSteps[CHANNELS];
-    for (int channel = 0; channel < CHANNELS; ++channel) {
+    // Diffuse always; specular and fog only when the state uses them.
+    const int channelCount = state.myFog ? CHANNELS : state.mySpecular ? C_FOG : C_SPECULAR_RED;
+    int64_t channels[CHANNELS] = {};
+    int64_t channelSteps[CHANNELS] = {};
+    for (int channel = 0; channel < channelCount; ++channel) {
         const float high = channel == C_FOG ? 1.0f : 255.0f;
         const float scale = channel == C_FOG ? 255.0f * 65536.0f : 65536.0f;
         if (myFlatChannels)
@@ -311,7 +313,7 @@ void Triangle::DrawSpan(const State& state, const int32_t row, const int32_t lef
             ++depth;
             z += zStep;
         }
-        for (int channel = 0; channel < CHANNELS; ++channel)
+        for (int channel = 0; channel < channelCount; ++channel)
             channels[channel] += channelSteps[channel];
     }
 }

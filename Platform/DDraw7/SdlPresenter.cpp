@@ -70,7 +70,8 @@ bool SdlPresenter::MakeTexture(const uint32_t width, const uint32_t height, cons
 }
 
 bool SdlPresenter::Present(const void* const pixels, const int32_t pitch, const uint32_t imageWidth,
-                           const uint32_t imageHeight, const PixelFormat& format, const Rect& from, const Rect& to)
+                           const uint32_t imageHeight, const PixelFormat& format, const Rect& from,
+                           const Rect* const screenRect)
 {
     if (format.myBitCount != 16 && format.myBitCount != 32)
         return false;
@@ -79,7 +80,15 @@ bool SdlPresenter::Present(const void* const pixels, const int32_t pitch, const 
     if (sdlFormat == SDL_PIXELFORMAT_UNKNOWN || !MakeRenderer() || !MakeTexture(imageWidth, imageHeight, sdlFormat))
         return false;
     const SDL_Rect source = SdlRect(from);
-    const SDL_Rect destination = SdlRect(to);
+    SDL_Rect destination{};
+    if (screenRect) {
+        int x = 0;
+        int y = 0;
+        SDL_GetWindowPosition(Sdl(myWindow), &x, &y);
+        destination = SdlRect(*screenRect);
+        destination.x -= x;
+        destination.y -= y;
+    }
     const auto* const first =
         static_cast<const uint8_t*>(pixels) + static_cast<ptrdiff_t>(from.myTop) * pitch +
         static_cast<ptrdiff_t>(from.myLeft) * (format.myBitCount / 8);
@@ -87,7 +96,7 @@ bool SdlPresenter::Present(const void* const pixels, const int32_t pitch, const 
         return false;
     SDL_SetRenderDrawColor(myRenderer, 0, 0, 0, 255);
     SDL_RenderClear(myRenderer);
-    if (SDL_RenderCopy(myRenderer, myTexture, &source, &destination) != 0)
+    if (SDL_RenderCopy(myRenderer, myTexture, &source, screenRect ? &destination : nullptr) != 0)
         return false;
     SDL_RenderPresent(myRenderer);
     return true;

@@ -20,11 +20,12 @@ public:
     WindowHandle Window() const { return myWindow; }
 
     // Shows the rectangle from of an image (pixels at its top-left corner, rows pitch bytes
-    // apart, 16 or 32 bits under the format's masks, imageWidth x imageHeight pixels) in the
-    // rectangle to of the window (window coordinates), scaled to fit. False when the format
+    // apart, 16 or 32 bits under the format's masks, imageWidth x imageHeight pixels) scaled
+    // into the rectangle screenRect of the screen (the window's client area begins at its
+    // position), or over the whole window when screenRect is null. False when the format
     // cannot be shown or the video driver fails.
     bool Present(const void* pixels, int32_t pitch, uint32_t imageWidth, uint32_t imageHeight,
-                 const PixelFormat& format, const Rect& from, const Rect& to);
+                 const PixelFormat& format, const Rect& from, const Rect* screenRect);
 
 private:
     bool MakeRenderer();

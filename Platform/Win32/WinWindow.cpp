@@ -174,6 +174,16 @@ bool GetClientRect(const HWND window, Rect& out)
     return true;
 }
 
+bool ClientToScreen(const HWND window, int32_t& x, int32_t& y)
+{
+    if (!StateOf(window))
+        return false;
+    const Rect client = SdlClientRect(Sdl(window));
+    x += client.myLeft;
+    y += client.myTop;
+    return true;
+}
+
 bool SetWindowPos(const HWND window, intptr_t, const int32_t x, const int32_t y, const int32_t width,
                   const int32_t height, const uint32_t flags)
 {

@@ -74,6 +74,8 @@ uint32_t SetWindowLong(HWND window, int32_t index, uint32_t value);
 bool GetWindowRect(HWND window, Rect& out);
 // The client area: (0, 0, width, height); false for null.
 bool GetClientRect(HWND window, Rect& out);
+// Moves a point of the client area into screen coordinates; false for null.
+bool ClientToScreen(HWND window, int32_t& x, int32_t& y);
 
 // Moves (unless SWP_NOMOVE) and sizes (unless SWP_NOSIZE) the outer rectangle; SWP_SHOWWINDOW
 // and SWP_HIDEWINDOW show and hide. False for null or a size that leaves no client area.

@@ -3,9 +3,10 @@
 #include "Platform/DDraw7/MemoryDirectDraw.h"
 #include <gtest/gtest.h>
 #include <cstring>
+#include <tuple>
 #include <vector>
 #include "Platform/DDraw7/MemorySurface.h"
-#include "Platform/DDraw7/WindowCalls.h"
+#include "Platform/Win32/WinWindow.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ class MemoryDirectDrawTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(myWindow.Handle(), nullptr);
+        ASSERT_NE(myWindow, nullptr);
         myDirectDraw = MakeMemoryDirectDraw();
         ASSERT_NE(myDirectDraw, nullptr);
     }
@@ -38,23 +39,35 @@ protected:
         return surface;
     }
 
-    ScopedWindow myWindow{64, 48};
+    ~MemoryDirectDrawTest() override
+    {
+        myDirectDraw.reset();
+        Platform::Win32::DestroyWindow(myWindow);
+    }
+
+    // A borderless window of a 64 x 48 client area.
+    WindowHandle myWindow = Platform::Win32::CreateWindow("test", Platform::Win32::WS_POPUP, 0, 0, 64, 48);
     std::unique_ptr<IDirectDraw> myDirectDraw;
 };
 
-TEST_F(MemoryDirectDrawTest, TheDesktopIsAThirtyTwoBitModeListedAtBothDepths)
+TEST_F(MemoryDirectDrawTest, TheWindowLayersModesAreListedAtBothDepths)
 {
     SurfaceDesc desktop;
     ASSERT_EQ(myDirectDraw->GetDisplayMode(desktop), OK);
     EXPECT_EQ(desktop.myPixelFormat.myBitCount, 32u);
     EXPECT_EQ(desktop.myPixelFormat.myRedMask, 0xFF0000u);
-    std::vector<uint32_t> depths;
+    // The offscreen driver's desktop and the sizes the window layer adds to it.
+    std::vector<std::tuple<uint32_t, uint32_t, uint32_t>> modes;
     myDirectDraw->EnumDisplayModes(0, [&](const SurfaceDesc& mode) {
-        EXPECT_EQ(mode.myWidth, desktop.myWidth);
-        depths.push_back(mode.myPixelFormat.myBitCount);
+        modes.emplace_back(mode.myWidth, mode.myHeight, mode.myPixelFormat.myBitCount);
         return true;
     });
-    EXPECT_EQ(depths, (std::vector<uint32_t>{16, 32}));
+    EXPECT_EQ(modes, (std::vector<std::tuple<uint32_t, uint32_t, uint32_t>>{{640, 480, 16},
+                                                                             {640, 480, 32},
+                                                                             {800, 600, 16},
+                                                                             {800, 600, 32},
+                                                                             {desktop.myWidth, desktop.myHeight, 16},
+                                                                             {desktop.myWidth, desktop.myHeight, 32}}));
     uint32_t total = 1;
     uint32_t free = 1;
     EXPECT_EQ(myDirectDraw->GetAvailableVidMem(SCAPS_VIDEOMEMORY, total, free), OK);
@@ -68,12 +81,12 @@ TEST_F(MemoryDirectDrawTest, AWindowedPrimaryShowsWhatIsBlittedOntoIt)
     primaryDesc.myCaps = SCAPS_PRIMARYSURFACE;
     std::shared_ptr<ISurface> primary;
     EXPECT_EQ(myDirectDraw->CreateSurface(primaryDesc, primary), FAIL); // no cooperative level yet
-    ASSERT_EQ(myDirectDraw->SetCooperativeLevel(myWindow.Handle(), SCL_NORMAL | SCL_FPUPRESERVE), OK);
+    ASSERT_EQ(myDirectDraw->SetCooperativeLevel(myWindow, SCL_NORMAL | SCL_FPUPRESERVE), OK);
     primary = Create(primaryDesc);
     ASSERT_NE(primary, nullptr);
     std::shared_ptr<IClipper> clipper;
     ASSERT_EQ(myDirectDraw->CreateClipper(0, clipper), OK);
-    clipper->SetHWnd(0, myWindow.Handle());
+    clipper->SetHWnd(0, myWindow);
     ASSERT_EQ(primary->SetClipper(clipper), OK);
 
     SurfaceDesc backDesc;
@@ -84,16 +97,17 @@ TEST_F(MemoryDirectDrawTest, AWindowedPrimaryShowsWhatIsBlittedOntoIt)
     const auto back = Create(backDesc);
     ASSERT_NE(back, nullptr);
     Paint(*back, 0x00336699);
-    Rect client;
-    ASSERT_TRUE(GetClientRect(myWindow.Handle(), client));
-    ClientToScreen(myWindow.Handle(), client.myLeft, client.myTop);
-    ClientToScreen(myWindow.Handle(), client.myRight, client.myBottom);
-    ASSERT_EQ(primary->Blt(&client, back.get(), nullptr, BLT_WAIT, nullptr), OK);
+    Platform::Win32::Rect client;
+    ASSERT_TRUE(Platform::Win32::GetClientRect(myWindow, client));
+    Platform::Win32::ClientToScreen(myWindow, client.myLeft, client.myTop);
+    Platform::Win32::ClientToScreen(myWindow, client.myRight, client.myBottom);
+    const Rect screen{client.myLeft, client.myTop, client.myRight, client.myBottom};
+    ASSERT_EQ(primary->Blt(&screen, back.get(), nullptr, BLT_WAIT, nullptr), OK);
 
     std::vector<uint32_t> shown;
     int32_t width = 0;
     int32_t height = 0;
-    ASSERT_TRUE(ReadPresentedPixels(myWindow.Handle(), shown, width, height));
+    ASSERT_TRUE(ReadPresentedPixels(myWindow, shown, width, height));
     ASSERT_EQ(width, 64);
     ASSERT_EQ(height, 48);
     EXPECT_EQ(shown[0] & 0xFFFFFF, 0x336699u);
@@ -107,8 +121,8 @@ TEST_F(MemoryDirectDrawTest, AFullScreenChainFlipsItsBackBufferToTheFront)
     SurfaceDesc desktop;
     ASSERT_EQ(myDirectDraw->GetDisplayMode(desktop), OK);
     EXPECT_EQ(myDirectDraw->SetDisplayMode(desktop.myWidth, desktop.myHeight, 16, 0, 0), FAIL); // not exclusive
-    ASSERT_EQ(myDirectDraw->SetCooperativeLevel(myWindow.Handle(), SCL_SETFOCUSWINDOW), OK);
-    ASSERT_EQ(myDirectDraw->SetCooperativeLevel(myWindow.Handle(), SCL_FULLSCREEN | SCL_ALLOWREBOOT | SCL_EXCLUSIVE |
+    ASSERT_EQ(myDirectDraw->SetCooperativeLevel(myWindow, SCL_SETFOCUSWINDOW), OK);
+    ASSERT_EQ(myDirectDraw->SetCooperativeLevel(myWindow, SCL_FULLSCREEN | SCL_ALLOWREBOOT | SCL_EXCLUSIVE |
                                                                         SCL_SETDEVICEWINDOW | SCL_FPUPRESERVE),
               OK);
     EXPECT_EQ(myDirectDraw->SetDisplayMode(desktop.myWidth, desktop.myHeight, 24, 0, 0), ERR_INVALIDPARAMS);
@@ -137,9 +151,9 @@ TEST_F(MemoryDirectDrawTest, AFullScreenChainFlipsItsBackBufferToTheFront)
     std::vector<uint32_t> shown;
     int32_t width = 0;
     int32_t height = 0;
-    ASSERT_TRUE(ReadPresentedPixels(myWindow.Handle(), shown, width, height));
+    ASSERT_TRUE(ReadPresentedPixels(myWindow, shown, width, height));
     EXPECT_EQ(shown[0] & 0xFFFFFF, 0xFF0000u);
-    ASSERT_EQ(myDirectDraw->SetCooperativeLevel(myWindow.Handle(), SCL_NORMAL), OK);
+    ASSERT_EQ(myDirectDraw->SetCooperativeLevel(myWindow, SCL_NORMAL), OK);
 }
 
 TEST_F(MemoryDirectDrawTest, SurfacesAreMadeOnlyOfUsableDescriptions)
