@@ -2,6 +2,7 @@
 // attached, scene views with their queue and clear modes, a whole frame, and the forwarders.
 #include "Technology/Code/Vandrel/Display.h"
 
+#include "Platform/Win32/WinWindow.h"
 #include "Technology/Code/Debug/DebugPrint.h"
 #include "Technology/Code/DisplayDevices/Device/DeviceFactory.h"
 #include "Technology/Code/Vandrel/ConsoleVisual.h"
@@ -62,13 +63,23 @@ public:
     TextureHandle GetDepthBufferTexture() override { return TextureHandle(76); }
 };
 
-// Any non-null value serves: the recording device does not look at its window.
-int theWindow = 0;
-const WindowHandle WINDOW = &theWindow;
-
+// A display needs a window: a hidden one of 640 x 480 pixels, on the offscreen video driver in
+// the tests (the recording device does not look at it).
 class DisplayTest : public ::testing::Test {
 protected:
-    DisplayTest() { EXPECT_TRUE(myDisplay.Open(WINDOW, DEVICE_KIND_HARDWARE, false)); }
+    void SetUp() override
+    {
+        myWindow = Platform::Win32::CreateWindow("Sorvanto", Platform::Win32::WS_OVERLAPPED, 0, 0,
+            640 + Platform::Win32::FRAME_LEFT + Platform::Win32::FRAME_RIGHT,
+            480 + Platform::Win32::FRAME_TOP + Platform::Win32::FRAME_BOTTOM);
+        ASSERT_NE(myWindow, nullptr);
+        ASSERT_TRUE(myDisplay.Open(myWindow, DEVICE_KIND_HARDWARE, false));
+    }
+    void TearDown() override
+    {
+        myDisplay.Close();
+        Platform::Win32::DestroyWindow(myWindow);
+    }
 
     Support::RecordingDevice& Device() { return *myKinds.myMade.back(); }
     // The id of the last object the device made under the call name ("CreateDrawObject", ...).
@@ -82,6 +93,7 @@ protected:
 
     Support::RecordingDeviceKinds myKinds;
     Display myDisplay;
+    WindowHandle myWindow = nullptr;
 };
 
 TEST_F(DisplayTest, OpenMakesTheDeviceOfTheKindOnTheWindow)
@@ -94,7 +106,7 @@ TEST_F(DisplayTest, OpenMakesTheDeviceOfTheKindOnTheWindow)
     // Opening again closes the device held first.
     bool alive = true;
     Device().myAliveFlag = &alive;
-    EXPECT_TRUE(myDisplay.Open(WINDOW, DEVICE_KIND_SOFTWARE, true));
+    EXPECT_TRUE(myDisplay.Open(myWindow, DEVICE_KIND_SOFTWARE, true));
     EXPECT_FALSE(alive);
     EXPECT_EQ(Device().myCalls.front(), "Initialise 1 1");
     EXPECT_FALSE(myDisplay.GetDevice()->IsHardware());
@@ -106,19 +118,19 @@ TEST_F(DisplayTest, OpenFailsWithoutAWindowOrADevice)
     EXPECT_FALSE(display.Open(nullptr, DEVICE_KIND_HARDWARE, false));
     EXPECT_FALSE(display.OpenForEnumeration(nullptr, DEVICE_KIND_HARDWARE));
     EXPECT_EQ(myKinds.myMade.size(), 1u);
-    EXPECT_FALSE(display.Open(WINDOW, 2, false));
+    EXPECT_FALSE(display.Open(myWindow, 2, false));
     myKinds.myInitialiseResult = false;
-    EXPECT_FALSE(display.Open(WINDOW, DEVICE_KIND_SOFTWARE, false));
+    EXPECT_FALSE(display.Open(myWindow, DEVICE_KIND_SOFTWARE, false));
     EXPECT_EQ(display.GetDevice(), nullptr);
     myKinds.myEnumerateResult = false;
-    EXPECT_FALSE(display.OpenForEnumeration(WINDOW, DEVICE_KIND_SOFTWARE));
+    EXPECT_FALSE(display.OpenForEnumeration(myWindow, DEVICE_KIND_SOFTWARE));
     EXPECT_EQ(display.GetDevice(), nullptr);
 }
 
 TEST_F(DisplayTest, OpenForEnumerationGivesADeviceForQuestionsOnly)
 {
     Display display;
-    EXPECT_TRUE(display.OpenForEnumeration(WINDOW, DEVICE_KIND_SOFTWARE));
+    EXPECT_TRUE(display.OpenForEnumeration(myWindow, DEVICE_KIND_SOFTWARE));
     EXPECT_EQ(Device().myCalls, std::vector<std::string> { "Enumerate 1 0" });
     EXPECT_EQ(display.GetParticleSystemManager()->GetDevice(), nullptr);
     EXPECT_TRUE(display.CheckMode(true, 640, 480, PIXEL_R5G6B5, 0, false));
@@ -132,7 +144,7 @@ TEST_F(DisplayTest, DebugTextsGoToTheOpenDisplayUntilItCloses)
     Support::RecordingDevice& first = Device();
     {
         Display other;
-        ASSERT_TRUE(other.Open(WINDOW, DEVICE_KIND_SOFTWARE, false));
+        ASSERT_TRUE(other.Open(myWindow, DEVICE_KIND_SOFTWARE, false));
         DebugPrintValue("lives", 3);
         EXPECT_EQ(Device().CallsNamed("QueueText"), std::vector<std::string> { "QueueText 0 100 \"lives: 3\"" });
         other.Close();
@@ -405,7 +417,7 @@ TEST_F(DisplayTest, BufferTexturesAreUncachedWrappersNamedForWhatTheyHold)
         return device;
     });
     Display display;
-    ASSERT_TRUE(display.Open(WINDOW, DEVICE_KIND_SOFTWARE, false));
+    ASSERT_TRUE(display.Open(myWindow, DEVICE_KIND_SOFTWARE, false));
     struct Case {
         RefPtr<TextureResource> texture;
         uint32_t handle;
