@@ -456,7 +456,11 @@ public:
                           uint32_t flags) override
     {
         myTables->Record(Call("SetDisplayMode", width, height, bitsPerPixel, refreshRate, flags));
-        return myTables->ShouldFail("SetDisplayMode") ? FAIL : OK;
+        if (myTables->ShouldFail("SetDisplayMode"))
+            return FAIL;
+        myCurrentMode.myWidth = width;
+        myCurrentMode.myHeight = height;
+        return OK;
     }
     Result CreateSurface(const SurfaceDesc& desc, std::shared_ptr<ISurface>& out) override
     {
