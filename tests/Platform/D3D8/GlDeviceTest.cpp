@@ -384,3 +384,87 @@ TEST(GlDeviceTest, CopiesImageSurfacesOntoTheBackBuffer)
 }
 
 } // namespace
+
+namespace {
+
+using namespace GlPixel;
+
+// Every vertex-format code the devices draw, with its stride.
+struct FormatCase {
+    uint32_t myCode;
+    uint32_t myStride;
+};
+
+std::ostream& operator<<(std::ostream& out, const FormatCase& c) { return out << "format 0x" << std::hex << c.myCode; }
+
+class GlVertexFormatTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(GlVertexFormatTest, ReadsEachPartOfTheVertexAtItsPlace)
+{
+    const FormatCase& c = GetParam();
+    // The parts in order: position (three floats, or four with rhw), 0 to 5 blend weights,
+    // normal, diffuse, specular, two floats per texture set.
+    const uint32_t position = c.myCode & 0xE;
+    const bool screen = position == FVF_XYZRHW;
+    const uint32_t weights = position == FVF_XYZ || screen ? 0 : (position - FVF_XYZB1) / 2 + 1;
+    const uint32_t sets = (c.myCode >> 8) & 0xF;
+    const uint32_t size = (screen ? 16 : 12) + 4 * weights + (c.myCode & FVF_NORMAL ? 12 : 0) +
+                          (c.myCode & FVF_DIFFUSE ? 4 : 0) + (c.myCode & FVF_SPECULAR ? 4 : 0) + 8 * sets;
+    ASSERT_EQ(size, c.myStride);
+    Scene scene;
+    ASSERT_TRUE(scene.Ready());
+    scene.Device().SetRenderState(RS_LIGHTING, 0);
+    // A triangle over the upper left half; the weights are nonsense that must not be read.
+    const float corners[3][2] = {{-1, 1}, {1, 1}, {-1, -1}};
+    std::vector<uint8_t> bytes(3 * size);
+    for (uint32_t v = 0; v < 3; ++v) {
+        float* const at = reinterpret_cast<float*>(bytes.data() + v * size);
+        uint32_t next = 0;
+        if (screen) {
+            at[0] = (corners[v][0] + 1) * 32;
+            at[1] = (1 - corners[v][1]) * 32;
+            at[2] = 0.5f;
+            at[3] = 1.0f;
+            next = 4;
+        } else {
+            at[0] = corners[v][0];
+            at[1] = corners[v][1];
+            at[2] = 0.5f;
+            next = 3;
+        }
+        for (uint32_t w = 0; w < weights; ++w)
+            at[next++] = 1.0e6f;
+        if (c.myCode & FVF_NORMAL) {
+            at[next + 2] = -1.0f;
+            next += 3;
+        }
+        if (c.myCode & FVF_DIFFUSE)
+            std::memcpy(&at[next++], "\xFF\xFF\xFF\xFF", 4);
+        if (c.myCode & FVF_SPECULAR)
+            std::memcpy(&at[next++], "\x00\x00\x00\xFF", 4);
+    }
+    std::shared_ptr<IVertexBuffer> buffer;
+    ASSERT_EQ(scene.Device().CreateVertexBuffer(3 * size, 0, c.myCode, POOL_MANAGED, buffer), OK);
+    void* out = nullptr;
+    buffer->Lock(0, 0, out, 0);
+    std::memcpy(out, bytes.data(), bytes.size());
+    buffer->Unlock();
+    scene.Device().SetVertexShader(c.myCode);
+    scene.Device().SetStreamSource(0, buffer.get(), size);
+    ASSERT_EQ(scene.Device().DrawPrimitive(PT_TRIANGLELIST, 0, 1), OK);
+    EXPECT_EQ(scene.Pixel(10, 10), 0xFFFFFFu);
+    EXPECT_EQ(scene.Pixel(54, 54), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, GlVertexFormatTest,
+    ::testing::Values(FormatCase{0x002, 12}, FormatCase{0x012, 24}, FormatCase{0x042, 16}, FormatCase{0x052, 28},
+                      FormatCase{0x0D2, 32}, FormatCase{0x102, 20}, FormatCase{0x112, 32}, FormatCase{0x118, 40},
+                      FormatCase{0x11A, 44}, FormatCase{0x11C, 48}, FormatCase{0x11E, 52}, FormatCase{0x142, 24},
+                      FormatCase{0x152, 36}, FormatCase{0x1D2, 40}, FormatCase{0x212, 40}, FormatCase{0x218, 48},
+                      FormatCase{0x21A, 52}, FormatCase{0x21C, 56}, FormatCase{0x21E, 60}, FormatCase{0x242, 32},
+                      FormatCase{0x252, 44}, FormatCase{0x2D2, 48}, FormatCase{0x2DA, 60}, FormatCase{0x312, 48},
+                      FormatCase{0x352, 52}, FormatCase{0x3D2, 56}, FormatCase{0x104, 24}, FormatCase{0x144, 28},
+                      FormatCase{0x116, 36}, FormatCase{0x216, 44}));
+
+} // namespace

@@ -1,0 +1,134 @@
+// The hardware renderer: one queued draw at a time turned into platform state and draw calls.
+// A sprite set becomes one indexed list of screen-space quads; a mesh instance, for every pass
+// of its material, a block of transforms, lights, fog, raster, blend, depth, stencil and
+// texture-stage state and one indexed draw. All state goes through the render-state cache.
+// The renderer also streams dynamic meshes through its own buffers, keeps the debug render
+// options and draws the overdraw view.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+#include "Technology/Code/DisplayDevices/Common/DeviceMaterial.h"
+#include "Technology/Code/DisplayDevices/Common/DrawQueue.h"
+#include "Technology/Code/DisplayDevices/Common/HwResourceTable.h"
+#include "Technology/Code/DisplayDevices/Hardware/HwContext.h"
+#include "Technology/Code/DisplayDevices/StateCache/RenderStateCache.h"
+
+namespace Vandrel {
+
+class HwRenderer {
+public:
+    using Item = Vandrel::DrawItem;
+    static constexpr int32_t DEFAULT_VERTEX_BATCH_LIMIT = 8000;
+    static constexpr int32_t DEFAULT_INDEX_BATCH_LIMIT = 30000;
+    static constexpr uint32_t OVERLAY_VERTICES = 6;
+
+    // What the last item drew: triangles, and two counters kept at 0.
+    struct Counters {
+        int32_t myTriangles = 0;
+        int32_t mySecond = 0;
+        int32_t myThird = 0;
+    };
+
+    // Makes the dynamic index buffer (the index batch limit's size) and the overdraw overlay's
+    // buffer and sends the whole default state; false when a buffer cannot be made.
+    bool Init(const HwContext& context);
+    // Before a device reset: the dynamic buffers go (the vertex buffers are made again on demand).
+    void ReleaseVideo();
+    // After it: the index and overlay buffers again, and the default state.
+    void RestoreVideo(const HwContext& context);
+    // The back buffer's size (after Initialise and every mode change).
+    void SetSize(int32_t width, int32_t height);
+    // Resets the per-frame value.
+    void BeginFrame() { myFrameValue = 0; }
+
+    // Draws one queued item: a sprite batch for a sprite set, a mesh item for a mesh instance.
+    // The counters say what it drew.
+    void DrawItem(const HwContext& context, const Item& item, const HwResourceTable& resources);
+    const Counters& GetCounters() const { return myCounters; }
+
+    // After the queue and the lines when the overdraw view is on: each pixel shaded by how many
+    // times it was drawn, black once, white seven times or more.
+    void DrawOverdrawOverlay(const HwContext& context);
+
+    // A new limit releases the dynamic vertex buffers; they are made again of the new size.
+    void SetVertexBatchLimit(int32_t vertices);
+    int32_t GetVertexBatchLimit() const { return myVertexBatchLimit; }
+    // A new limit makes the dynamic index buffer again of the new size (on the device of Init).
+    void SetIndexBatchLimit(int32_t indices);
+    int32_t GetIndexBatchLimit() const { return myIndexBatchLimit; }
+
+    // Options 0 force wireframe, 1 wireframe overlay, 2 untextured, 7 overdraw view; others
+    // read false and are ignored.
+    bool GetRenderOption(int32_t option) const;
+    void SetRenderOption(int32_t option, bool value);
+    // Whether the device fogs by distance (its raster capabilities).
+    void SetRangeFogSupported(bool supported) { myRangeFogSupported = supported; }
+
+    HardwareStateCache& Cache() { return myCache; }
+
+    // The material state that draws everything white: all colours (1, 1, 1, 1), power 1.
+    static Platform::D3D8::Material WhiteMaterial();
+
+private:
+    // A buffer that draws of one vertex format stream through.
+    struct DynamicVertices {
+        uint32_t myFormat = 0;
+        uint32_t myCapacity = 0;
+        uint32_t myNextFree = 0;
+        std::shared_ptr<Platform::D3D8::IVertexBuffer> myBuffer;
+    };
+    // The geometry of a mesh pass once its buffers are set.
+    struct MeshDraw {
+        uint32_t myVertexCount = 0;
+        uint32_t myStartIndex = 0;
+        uint32_t myTriangles = 0;
+    };
+
+    void DrawSprites(const HwContext& context, const Item& item, HwSpriteSet& sprites,
+                     const HwResourceTable& resources);
+    void DrawMesh(const HwContext& context, const Item& item, const MeshInstance& instance,
+                  const HwResourceTable& resources);
+    void ApplyPass(const HwContext& context, const Item& item, const DeviceMaterial& material,
+                   const PassRecord& pass, const HwResourceTable& resources);
+    void ApplyFog(const Item& item, const DeviceMaterial& material, const PassRecord& pass);
+    void ApplyStage(uint32_t stage, const StageRecord* record, const HwResourceTable& resources);
+    void ApplyPassTextureMatrix(const Item& item, const PassRecord& pass);
+    void ApplyProjection(const Item& item, const DeviceMaterial& material, const PassRecord& pass);
+    void ApplyStencil(const StencilRecord& stencil);
+    void ApplyLights(const HwContext& context, const Item& item, const HwResourceTable& resources);
+    void ApplyDefaultPass(const HwContext& context);
+    void ApplyOverlayState(const HwContext& context);
+    void ApplyMaterial(const HwContext& context, const DeviceMaterial& material);
+    // Sets the indices and vertices of a pass; false when nothing can be drawn.
+    bool BindMesh(const HwContext& context, const Item& item, const MeshInstance& instance, HwMesh& mesh,
+                  MeshDraw& draw);
+    bool StreamIndices(HwMesh& mesh, const Item& item, MeshDraw& draw);
+    bool StreamVertices(const HwContext& context, HwMesh& mesh, const Item& item, uint32_t& baseVertex);
+    DynamicVertices* FindDynamicVertices(const HwContext& context, uint32_t format);
+    bool MakeIndexBuffer(const HwContext& context);
+    bool MakeOverlayBuffer(const HwContext& context);
+    void ForceWireframe();
+
+    int32_t myWidth = 0;
+    int32_t myHeight = 0;
+    float myNearDepth = 0.0f;
+    float myFarDepth = 1.0f;
+    bool myWireframeOverlay = false;
+    bool myForceWireframe = false;
+    bool myUntextured = false;
+    bool myRangeFogSupported = false;
+    bool myOverdraw = false;
+    uint32_t myIndexBufferSize = 0;
+    uint32_t myNextFreeIndex = 0;
+    std::shared_ptr<Platform::D3D8::IIndexBuffer> myIndexBuffer;
+    std::vector<DynamicVertices> myDynamicVertices;
+    std::shared_ptr<Platform::D3D8::IVertexBuffer> myOverlayBuffer;
+    int32_t myVertexBatchLimit = DEFAULT_VERTEX_BATCH_LIMIT;
+    int32_t myIndexBatchLimit = DEFAULT_INDEX_BATCH_LIMIT;
+    HardwareStateCache myCache;
+    Counters myCounters;
+    int32_t myFrameValue = 0;
+};
+
+} // namespace Vandrel

@@ -1,0 +1,91 @@
+// The hardware renderer's sprite batches: a set's quads in one indexed draw.
+#include "Technology/Code/DisplayDevices/Common/SpriteGeometry.h"
+#include "Technology/Code/DisplayDevices/Hardware/HwRenderer.h"
+
+namespace Vandrel {
+
+namespace D3D8 = Platform::D3D8;
+
+void HwRenderer::DrawSprites(const HwContext& context, const Item&, HwSpriteSet& sprites,
+                             const HwResourceTable& resources)
+{
+    const HwTexture* const texture = resources.FindTexture(sprites.GetTexture());
+    if (!texture)
+        return;
+    D3D8::IDirect3DDevice& device = *context.myDevice;
+    const auto state = [this](D3D8::RenderState name, uint32_t value) { myCache.SetRenderState(name, value); };
+    const auto stage = [this](uint32_t index, D3D8::StageState name, uint32_t value) {
+        myCache.SetStageState(index, name, value);
+    };
+    myCache.SetTexture(0, texture->GetPlatformTexture());
+    state(D3D8::RS_ALPHABLENDENABLE, 1);
+    state(D3D8::RS_SRCBLEND, D3D8::BLEND_SRCALPHA);
+    state(D3D8::RS_DESTBLEND, D3D8::BLEND_INVSRCALPHA);
+    state(D3D8::RS_ALPHATESTENABLE, texture->HasAlphaTest() ? 1 : 0);
+    state(D3D8::RS_DIFFUSEMATERIALSOURCE, D3D8::MCS_COLOR1);
+    state(D3D8::RS_SPECULARMATERIALSOURCE, D3D8::MCS_COLOR1);
+    state(D3D8::RS_AMBIENTMATERIALSOURCE, D3D8::MCS_COLOR1);
+    state(D3D8::RS_EMISSIVEMATERIALSOURCE, D3D8::MCS_COLOR1);
+    // Only alpha above 0 passes, with the best comparison the device has.
+    const uint32_t compare = context.myCaps.myAlphaCmpCaps;
+    if (compare & D3D8::PCMPCAPS_GREATEREQUAL) {
+        state(D3D8::RS_ALPHAFUNC, D3D8::CMP_GREATEREQUAL);
+        state(D3D8::RS_ALPHAREF, 1);
+    } else if (compare & D3D8::PCMPCAPS_GREATER) {
+        state(D3D8::RS_ALPHAFUNC, D3D8::CMP_GREATER);
+        state(D3D8::RS_ALPHAREF, 1);
+    } else {
+        state(D3D8::RS_ALPHAFUNC, D3D8::CMP_NOTEQUAL);
+        state(D3D8::RS_ALPHAREF, 0);
+    }
+    state(D3D8::RS_COLORVERTEX, 1);
+    state(D3D8::RS_FILLMODE, D3D8::FILL_SOLID);
+    state(D3D8::RS_CULLMODE, D3D8::CULL_NONE);
+    state(D3D8::RS_ZFUNC, D3D8::CMP_ALWAYS);
+    state(D3D8::RS_STENCILENABLE, 0);
+    state(D3D8::RS_CLIPPING, 1);
+    state(D3D8::RS_EDGEANTIALIAS, 0);
+    state(D3D8::RS_CLIPPLANEENABLE, 0);
+    state(D3D8::RS_VERTEXBLEND, 0);
+    state(D3D8::RS_INDEXEDVERTEXBLENDENABLE, 0);
+    state(D3D8::RS_FOGENABLE, 0);
+    stage(0, D3D8::TSS_COLOROP, D3D8::TOP_MODULATE);
+    stage(0, D3D8::TSS_COLORARG1, D3D8::TA_TEXTURE);
+    stage(0, D3D8::TSS_COLORARG2, D3D8::TA_DIFFUSE);
+    stage(0, D3D8::TSS_ALPHAOP, D3D8::TOP_SELECTARG1);
+    stage(0, D3D8::TSS_ALPHAARG1, D3D8::TA_TEXTURE);
+    stage(0, D3D8::TSS_ALPHAARG2, D3D8::TA_DIFFUSE);
+    stage(0, D3D8::TSS_MINFILTER, D3D8::TEXF_POINT);
+    stage(0, D3D8::TSS_MAGFILTER, D3D8::TEXF_POINT);
+    stage(0, D3D8::TSS_MIPFILTER, D3D8::TEXF_NONE);
+    stage(0, D3D8::TSS_TEXCOORDINDEX, 0);
+    stage(0, D3D8::TSS_TEXTURETRANSFORMFLAGS, D3D8::TTFF_DISABLE);
+    stage(0, D3D8::TSS_ADDRESSU, D3D8::TADDRESS_CLAMP);
+    stage(0, D3D8::TSS_ADDRESSV, D3D8::TADDRESS_CLAMP);
+    stage(1, D3D8::TSS_COLOROP, D3D8::TOP_DISABLE);
+    stage(1, D3D8::TSS_ALPHAOP, D3D8::TOP_DISABLE);
+    for (uint32_t light = 0; light < MAX_LIGHTS; ++light)
+        device.LightEnable(light, false);
+    device.SetMaterial(WhiteMaterial());
+    state(D3D8::RS_SPECULARENABLE, 0);
+    if (myForceWireframe)
+        ForceWireframe();
+
+    if (sprites.GetCount() == 0 || !resources.PrepareSpriteSet(sprites, context.myViewport))
+        return;
+    const auto count = static_cast<uint32_t>(sprites.GetCount());
+    const auto draw = [&] {
+        device.SetIndices(sprites.GetIndexBuffer(), 0);
+        device.SetVertexShader(SPRITE_VERTEX_FORMAT);
+        device.SetStreamSource(0, sprites.GetVertexBuffer(), sizeof(SpriteVertex));
+        device.DrawIndexedPrimitive(D3D8::PT_TRIANGLELIST, 0, SPRITE_VERTICES * count, 0, 2 * count);
+    };
+    draw();
+    myCounters.myTriangles += static_cast<int32_t>(2 * count);
+    if (myWireframeOverlay) {
+        ApplyOverlayState(context);
+        draw();
+    }
+}
+
+} // namespace Vandrel
