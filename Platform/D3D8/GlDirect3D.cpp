@@ -1,13 +1,18 @@
-// The OpenGL graphics object: SDL's displays as adapters, each display mode offered in a
-// 32-bit and a 16-bit format (the back buffer is the layer's own, whatever the display),
-// one hardware device type, and the formats its devices can make.
+// The OpenGL graphics object: SDL's displays as adapters, each of their sizes
+// (Win32::ListDisplayModes) offered in a 32-bit and a 16-bit format (the back buffer is the
+// layer's own, whatever the display), one hardware device type, and the formats its devices
+// can make.
 #include "Platform/D3D8/GlDirect3D.h"
+#include <vector>
 #include "Platform/D3D8/GlContext.h"
 #include "Platform/D3D8/GlDevice.h"
+#include "Platform/Win32/WinDisplayModes.h"
 
 namespace Platform::D3D8 {
 
 namespace {
+
+namespace Win32 = Platform::Win32;
 
 constexpr Format MODE_FORMATS[] = {FMT_X8R8G8B8, FMT_R5G6B5};
 
@@ -64,18 +69,20 @@ public:
 
     uint32_t GetAdapterModeCount(uint32_t adapter) override
     {
-        return Exists(adapter) ? SdlModeCount(adapter) * static_cast<uint32_t>(std::size(MODE_FORMATS)) : 0;
+        return Exists(adapter) ? SizeCount(adapter) * static_cast<uint32_t>(std::size(MODE_FORMATS)) : 0;
     }
 
     Result EnumAdapterModes(uint32_t adapter, uint32_t mode, DisplayMode& out) override
     {
         constexpr uint32_t FORMATS = static_cast<uint32_t>(std::size(MODE_FORMATS));
-        SDL_DisplayMode sdl{};
-        if (!Exists(adapter) || mode >= SdlModeCount(adapter) * FORMATS ||
-            SDL_GetDisplayMode(static_cast<int>(adapter), static_cast<int>(mode / FORMATS), &sdl) != 0)
+        if (!Exists(adapter))
             return ERR_INVALIDCALL;
-        out = DisplayMode{static_cast<uint32_t>(sdl.w), static_cast<uint32_t>(sdl.h),
-                          static_cast<uint32_t>(std::max(sdl.refresh_rate, 0)), MODE_FORMATS[mode % FORMATS]};
+        const std::vector<Win32::DisplaySettings> sizes = Win32::ListDisplayModes(static_cast<int32_t>(adapter));
+        if (mode >= sizes.size() * FORMATS)
+            return ERR_INVALIDCALL;
+        const Win32::DisplaySettings& size = sizes[mode / FORMATS];
+        out = DisplayMode{static_cast<uint32_t>(size.myWidth), static_cast<uint32_t>(size.myHeight),
+                          static_cast<uint32_t>(size.myRefreshRate), MODE_FORMATS[mode % FORMATS]};
         return OK;
     }
 
@@ -152,9 +159,10 @@ public:
 private:
     bool Exists(uint32_t adapter) const { return adapter < static_cast<uint32_t>(std::max(SDL_GetNumVideoDisplays(), 0)); }
     bool IsHal(uint32_t adapter, uint32_t type) const { return Exists(adapter) && type == DEVTYPE_HAL; }
-    static uint32_t SdlModeCount(uint32_t adapter)
+    // The display's sizes (Win32::ListDisplayModes), each offered in every mode format.
+    static uint32_t SizeCount(uint32_t adapter)
     {
-        return static_cast<uint32_t>(std::max(SDL_GetNumDisplayModes(static_cast<int>(adapter)), 0));
+        return static_cast<uint32_t>(Win32::ListDisplayModes(static_cast<int32_t>(adapter)).size());
     }
 };
 

@@ -1,0 +1,403 @@
+// The hardware display device: adapters, device types and display modes of the hardware
+// graphics layer, the device on the game window with its mode changes and window style, the
+// frame cycle with lost-device recovery, gamma and the loading image. Drawing is the
+// renderer's (HwRenderer) fed by the draw queue; resources live in the resource table;
+// lines and text are HwLineBatch, QueuedText and HwGlyphAtlas.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+#include "Platform/D3D8/D3D8.h"
+#include "Platform/Win32/WinWindow.h"
+#include "Technology/Code/DisplayDevices/Common/DrawQueue.h"
+#include "Technology/Code/DisplayDevices/Common/HwResourceTable.h"
+#include "Technology/Code/DisplayDevices/Device/IDevice.h"
+#include "Technology/Code/DisplayDevices/Hardware/HwGlyphAtlas.h"
+#include "Technology/Code/DisplayDevices/Hardware/HwLineBatch.h"
+#include "Technology/Code/DisplayDevices/Hardware/HwRenderer.h"
+#include "Technology/Code/DisplayDevices/Hardware/QueuedText.h"
+
+namespace Vandrel {
+
+class HwDevice final : public IDevice {
+public:
+    // A device record keeps at most this many modes; further modes are not recorded.
+    static constexpr size_t MAX_MODES = 150;
+    // Smaller display modes are not offered.
+    static constexpr uint32_t MIN_MODE_WIDTH = 320;
+    static constexpr uint32_t MIN_MODE_HEIGHT = 200;
+
+    struct ModeRecord {
+        uint32_t myWidth = 0;
+        uint32_t myHeight = 0;
+        Platform::D3D8::Format myFormat = Platform::D3D8::FMT_UNKNOWN;
+        uint32_t myBehaviour = 0; // device-creation flags
+        Platform::D3D8::Format myDepthFormat = Platform::D3D8::FMT_UNKNOWN;
+        friend bool operator==(const ModeRecord&, const ModeRecord&) = default;
+    };
+    struct DeviceRecord {
+        uint32_t myType = 0; // DEVTYPE_HAL, DEVTYPE_REF
+        Platform::D3D8::Caps myCaps;
+        std::string myName;
+        bool myCanRenderWindowed = false;
+        std::vector<ModeRecord> myModes;
+    };
+    struct AdapterRecord {
+        Platform::D3D8::AdapterIdentifier myIdentifier;
+        Platform::D3D8::DisplayMode myDesktop;
+        int32_t myDevicesWithModes = 0;
+        DeviceRecord myDevices[2]; // HAL, REF
+    };
+    // The frame counters: triangles drawn and two counters kept at 0.
+    struct FrameCounters {
+        int32_t myTriangles = 0;
+        int32_t mySecond = 0;
+        int32_t myThird = 0;
+    };
+
+    HwDevice();
+    ~HwDevice() override;
+    HwDevice(const HwDevice&) = delete;
+    HwDevice& operator=(const HwDevice&) = delete;
+
+    // What enumeration found (empty before Initialise or Enumerate, and after a failed reset).
+    const std::vector<AdapterRecord>& GetAdapters() const { return myAdapters; }
+    // The video-memory estimate in bytes; 0 when unknown (no mode is then refused for its size).
+    uint32_t GetVideoMemoryEstimate() const { return myVideoMemory; }
+    bool IsReady() const { return myReady; }
+    bool IsFullscreen() const { return myFullscreen; }
+    const Platform::D3D8::PresentParameters& GetPresentParameters() const { return myParameters; }
+    // The platform device; null before Initialise and after a failed reset.
+    Platform::D3D8::IDirect3DDevice* GetPlatformDevice() const { return myDevice.get(); }
+
+    bool Initialise(const DeviceSettings& settings, WindowHandle window) override;
+    bool Enumerate(const DeviceSettings& settings, WindowHandle window) override;
+    bool CheckMode(bool fullscreen, int32_t width, int32_t height, int32_t colourType, int32_t depthMode,
+                   bool lastDevice) override;
+    bool ChangeMode(bool fullscreen, int32_t width, int32_t height, int32_t colourType, int32_t depthMode,
+                    bool lastDevice) override;
+    int32_t GetWidth() override { return myWidth; }
+    int32_t GetHeight() override { return myHeight; }
+    int32_t GetColourFormat() override;
+    int32_t GetBitsPerPixel() override;
+    ChannelMasks GetPixelFormat(ChannelMasks& out) override;
+    bool IsTextureFormatSupported(int32_t format) override;
+    int32_t GetMaxTextureWidth() override;
+    int32_t GetMaxTextureHeight() override;
+    void SuspendRendering() override { myRenderingEnabled = false; }
+    void ResumeRendering() override { myRenderingEnabled = true; }
+    bool GetRenderOption(int32_t option) override { return myRenderer.GetRenderOption(option); }
+    void SetRenderOption(int32_t option, bool value) override { myRenderer.SetRenderOption(option, value); }
+    void SetViewport(const ViewportRect& rect) override { myViewport = rect; }
+    TextureHandle CopyBackBufferRect(int32_t, int32_t, int32_t, int32_t) override { return {}; }
+    TextureHandle CopyBackBuffer() override { return {}; }
+    TextureHandle GetBackBufferTexture() override { return {}; }
+    TextureHandle CopyDepthBufferRect(int32_t, int32_t, int32_t, int32_t) override { return {}; }
+    TextureHandle CopyDepthBuffer() override { return {}; }
+    TextureHandle GetDepthBufferTexture() override { return {}; }
+    bool IsHardware() override { return true; }
+    void SetGammaRamp(const GammaRamp& ramp) override;
+    void GetGammaRamp(GammaRamp& out) override;
+    void SetClearColour(const Colour& colour) override { myClearColour = colour; }
+    void SetClearMode(int32_t mode) override { myClearMode = mode; }
+    void BeginFrame() override;
+    void SetQueueMode(int32_t mode) override { myQueue.SetMode(mode); }
+    void SortQueues() override { myQueue.Sort(); }
+    void RenderView(bool clearDepth, bool clearStencil) override;
+    bool EndFrame() override;
+    bool EndFrameNoPresent() override;
+    void ShowImageCentred(const Image& image, const std::string& text) override;
+
+    LightHandle CreateLight(const LightDesc& desc) override { return myResources.CreateLight(desc); }
+    void ReleaseLight(LightHandle& light) override { myResources.ReleaseLight(light); }
+    void SetLight(LightHandle light, const LightDesc& desc) override { myResources.SetLight(light, desc); }
+    TextureHandle CreateTexture(const TextureDesc& desc) override { return myResources.CreateTexture(desc); }
+    void ReleaseTexture(TextureHandle& texture) override { myResources.ReleaseTexture(texture); }
+    void CopyTextureRect(TextureHandle destination, const PixelRect& destinationRect, TextureHandle source,
+                         const PixelRect& sourceRect, int32_t value) override
+    {
+        myResources.CopyTextureRect(destination, destinationRect, source, sourceRect, value);
+    }
+    void CopyTexture(TextureHandle destination, TextureHandle source, int32_t value) override
+    {
+        myResources.CopyTexture(destination, source, value);
+    }
+    bool SetTexturePalette(TextureHandle texture, PaletteHandle palette) override
+    {
+        return myResources.SetTexturePalette(texture, palette);
+    }
+    void SetTextureColourKey(TextureHandle texture, const uint32_t* key) override
+    {
+        myResources.SetTextureColourKey(texture, key);
+    }
+    int32_t GetTextureColourKey(TextureHandle texture) override { return myResources.GetTextureColourKey(texture); }
+    int32_t GetTextureWidth(TextureHandle texture) override { return myResources.GetTextureWidth(texture); }
+    int32_t GetTextureHeight(TextureHandle texture) override { return myResources.GetTextureHeight(texture); }
+    PaletteHandle CreatePalette(const PaletteDesc& desc) override { return myResources.CreatePalette(desc); }
+    void ReleasePalette(PaletteHandle& palette) override { myResources.ReleasePalette(palette); }
+    void SetPaletteEntries(PaletteHandle palette, int32_t first, int32_t count, const ColourEntry* entries) override
+    {
+        myResources.SetPaletteEntries(palette, first, count, entries);
+    }
+    ColourTableHandle CreateColourTable(const ColourTableDesc& desc) override
+    {
+        return myResources.CreateColourTable(desc);
+    }
+    void ReleaseColourTable(ColourTableHandle& table) override { myResources.ReleaseColourTable(table); }
+    void SetColourTableEntries(ColourTableHandle table, const ColourEntry* entries) override
+    {
+        myResources.SetColourTableEntries(table, entries);
+    }
+    MaterialHandle CreateMaterialFromDesc(const MaterialDesc& desc) override
+    {
+        return myResources.CreateMaterialFromDesc(desc);
+    }
+    MaterialHandle CreateMaterial(MaterialHandle source) override { return myResources.CreateMaterial(source); }
+    void ReleaseMaterial(MaterialHandle& material) override { myResources.ReleaseMaterial(material); }
+    void AddMaterialPass(MaterialHandle material, const DevicePass& pass) override
+    {
+        myResources.AddMaterialPass(material, pass);
+    }
+    void SetMaterialPass(MaterialHandle material, int32_t index, const DevicePass& pass) override
+    {
+        myResources.SetMaterialPass(material, index, pass);
+    }
+    void ReservedMaterialCall(MaterialHandle material, int32_t value) override
+    {
+        myResources.ReservedMaterialCall(material, value);
+    }
+    void AddMaterialModifier(MaterialHandle material, const ModifierDesc& modifier) override
+    {
+        myResources.AddMaterialModifier(material, modifier);
+    }
+    void SetMaterialAnimation(MaterialHandle material, bool enabled, uint32_t startTime) override
+    {
+        myResources.SetMaterialAnimation(material, enabled, startTime);
+    }
+    void SetPassTexture(MaterialHandle material, TextureHandle texture, int32_t passIndex) override
+    {
+        myResources.SetPassTexture(material, texture, passIndex);
+    }
+    void SetColourVertex(MaterialHandle material, bool value) override { myResources.SetColourVertex(material, value); }
+    void SetAmbient(MaterialHandle material, const Colour& colour) override { myResources.SetAmbient(material, colour); }
+    void SetDiffuse(MaterialHandle material, const Colour& colour) override { myResources.SetDiffuse(material, colour); }
+    void SetSpecular(MaterialHandle material, const Colour& colour) override
+    {
+        myResources.SetSpecular(material, colour);
+    }
+    void SetEmissive(MaterialHandle material, const Colour& colour) override
+    {
+        myResources.SetEmissive(material, colour);
+    }
+    void SetSpecularEnable(MaterialHandle material, bool value) override
+    {
+        myResources.SetSpecularEnable(material, value);
+    }
+    void SetPower(MaterialHandle material, float power) override { myResources.SetPower(material, power); }
+    void SetOrthographic(MaterialHandle material, const OrthographicBlock& block) override
+    {
+        myResources.SetOrthographic(material, block);
+    }
+    void SetFogOptions(MaterialHandle material, const FogOptions& options) override
+    {
+        myResources.SetFogOptions(material, options);
+    }
+    void SetBillboard(MaterialHandle material, const MaterialParams& billboard) override
+    {
+        myResources.SetBillboard(material, billboard);
+    }
+    void SetSortBias(MaterialHandle material, float bias) override { myResources.SetSortBias(material, bias); }
+    MeshHandle CreateMesh(const MeshDesc& desc) override { return myResources.CreateMesh(desc); }
+    void ReleaseMesh(MeshHandle& mesh) override { myResources.ReleaseMesh(mesh); }
+    void SetVertexBatchLimit(int32_t vertices) override { myRenderer.SetVertexBatchLimit(vertices); }
+    int32_t GetBatchLimit() override { return myRenderer.GetIndexBatchLimit(); }
+    void SetIndexBatchLimit(int32_t indices) override { myRenderer.SetIndexBatchLimit(indices); }
+    int32_t GetIndexBatchLimit() override { return myRenderer.GetIndexBatchLimit(); }
+    bool SetMeshIndices(MeshHandle mesh, int32_t count, const uint16_t* indices) override
+    {
+        return myResources.SetMeshIndices(mesh, count, indices);
+    }
+    void SetMeshIndexCount(MeshHandle mesh, int32_t count) override { myResources.SetMeshIndexCount(mesh, count); }
+    bool SetMeshVertices(MeshHandle mesh, int32_t count, const void* data, int32_t frame) override
+    {
+        return myResources.SetMeshVertices(mesh, count, data, frame);
+    }
+    void SetMeshVertexCount(MeshHandle mesh, int32_t count) override { myResources.SetMeshVertexCount(mesh, count); }
+    void SetMeshDrawRecords(MeshHandle mesh, int32_t count, const Model::DrawRecord* records) override
+    {
+        myResources.SetMeshDrawRecords(mesh, count, records);
+    }
+    void SetMeshDynamicVertices(MeshHandle mesh, int32_t flag) override
+    {
+        myResources.SetMeshDynamicVertices(mesh, flag);
+    }
+    void SetMeshDynamicIndices(MeshHandle mesh, int32_t flag) override { myResources.SetMeshDynamicIndices(mesh, flag); }
+    void SetMeshCallback(MeshHandle mesh, MeshCallbackHolder* holder) override
+    {
+        myResources.SetMeshCallback(mesh, holder);
+    }
+    MeshCallbackHolder* GetMeshCallback(MeshHandle mesh) override { return myResources.GetMeshCallback(mesh); }
+    void LockMeshVertices(MeshHandle mesh, void** out, int32_t frame) override
+    {
+        myResources.LockMeshVertices(mesh, out, frame);
+    }
+    void UnlockMeshVertices(MeshHandle mesh, int32_t frame) override { myResources.UnlockMeshVertices(mesh, frame); }
+    void LockMeshIndices(MeshHandle mesh, uint16_t** out) override { myResources.LockMeshIndices(mesh, out); }
+    void UnlockMeshIndices(MeshHandle mesh) override { myResources.UnlockMeshIndices(mesh); }
+    DrawObjectHandle CreateDrawObject(int32_t kind) override { return myResources.CreateDrawObject(kind); }
+    void ReleaseDrawObject(DrawObjectHandle& object) override { myResources.ReleaseDrawObject(object); }
+    int32_t SubmitDrawObject(DrawObjectHandle object, const RenderInfo& info) override
+    {
+        return myResources.SubmitDrawObject(myQueue, object, info);
+    }
+    void SetDrawObjectPalette(DrawObjectHandle object, PaletteHandle palette) override
+    {
+        myResources.SetDrawObjectPalette(object, palette);
+    }
+    int32_t SetDrawObjectMaterial(DrawObjectHandle object, MaterialHandle material) override
+    {
+        return myResources.SetDrawObjectMaterial(object, material);
+    }
+    void SetDrawObjectMesh(DrawObjectHandle object, MeshHandle mesh) override
+    {
+        myResources.SetDrawObjectMesh(object, mesh);
+    }
+    void SetMeshInstanceFrame(DrawObjectHandle object, int32_t frame, int32_t value, float value2) override
+    {
+        myResources.SetMeshInstanceFrame(object, frame, value, value2);
+    }
+    void SetSpriteCount(DrawObjectHandle object, int32_t count) override { myResources.SetSpriteCount(object, count); }
+    void SetSpriteDepth(DrawObjectHandle object, int32_t index, float depth) override
+    {
+        myResources.SetSpriteDepth(object, index, depth);
+    }
+    void SetSpriteTexture(DrawObjectHandle object, TextureHandle texture) override
+    {
+        myResources.SetSpriteTexture(object, texture);
+    }
+    void SetSpriteSourceRect(DrawObjectHandle object, int32_t index, int32_t left, int32_t top, int32_t right,
+                             int32_t bottom) override
+    {
+        myResources.SetSpriteSourceRect(object, index, left, top, right, bottom);
+    }
+    void SetSpriteDestRect(DrawObjectHandle object, int32_t index, int32_t left, int32_t top, int32_t right,
+                           int32_t bottom) override
+    {
+        myResources.SetSpriteDestRect(object, index, left, top, right, bottom);
+    }
+    void SetSpriteFlags(DrawObjectHandle object, int32_t index, int32_t flags) override
+    {
+        myResources.SetSpriteFlags(object, index, flags);
+    }
+    void SetSpriteColourTable(DrawObjectHandle object, ColourTableHandle table) override
+    {
+        myResources.SetSpriteColourTable(object, table);
+    }
+    void SetSpriteColourIndex(DrawObjectHandle object, int32_t index, int32_t colourIndex) override
+    {
+        myResources.SetSpriteColourIndex(object, index, colourIndex);
+    }
+    void ProjectToScreen(const Camera& camera, const Vector& point, float radius, float& x, float& y, float& depth,
+                         float& screenRadius, bool orthographic) override;
+    void UnprojectFromScreen(const Camera& camera, float x, float y, Vector& origin, Vector& direction) override;
+    void NormalisedToPixel(float x, float y, int32_t& px, int32_t& py) override;
+    void PixelToNormalised(int32_t px, int32_t py, float& x, float& y) override;
+    int32_t ReservedQuery() override { return 2; }
+    void AddLine(const Vector& from, const Vector& to, const Colour& colourFrom, const Colour& colourTo) override
+    {
+        myLines.AddLine(from, to, colourFrom, colourTo);
+    }
+    void QueueText(float x, float y, const std::string& text) override { myTexts.Queue(x, y, text); }
+    int32_t GetTriangleCount() override { return myLastCounters.myTriangles; }
+    int32_t GetFrameStatistic2() override { return myLastCounters.mySecond; }
+    int32_t GetFrameStatistic3() override { return myLastCounters.myThird; }
+
+private:
+    // Indices of an adapter, one of its devices and one of that device's modes.
+    struct ModeChoice {
+        uint32_t myAdapter = 0;
+        uint32_t myDevice = 0;
+        uint32_t myMode = 0;
+    };
+    // Hands the queue's items to the renderer and adds up what each drew.
+    class ItemDrawer;
+
+    // HardwareDeviceModes.cpp
+    bool EstimateVideoMemory();
+    void ReadWindowRects();
+    bool Open(Platform::Win32::HWND window);
+    bool EnumerateAdapters();
+    void EnumerateDevice(uint32_t adapter, uint32_t type, const std::vector<Platform::D3D8::DisplayMode>& modes,
+                         const std::vector<Platform::D3D8::Format>& formats);
+    bool FindDepthFormat(uint32_t adapter, uint32_t type, Platform::D3D8::Format display,
+                         Platform::D3D8::Format backBuffer, Platform::D3D8::Format& preferred,
+                         Platform::D3D8::Format& out);
+    // The first mode record of the display format of colourType at the size (full screen) or
+    // the adapter's desktop size (windowed) that accept takes.
+    std::optional<ModeChoice> SearchModes(
+        bool fullscreen, int32_t width, int32_t height, int32_t colourType, bool lastDevice,
+        const std::function<bool(uint32_t adapter, const DeviceRecord& device)>& accept) const;
+    bool FindMode(bool fullscreen, int32_t width, int32_t height, int32_t colourType, bool lastDevice);
+    void SelectMode(const ModeChoice& choice);
+    void SetWindowStyle(bool fullscreen);
+    void PlaceWindow();
+    void FillParameters(uint32_t width, uint32_t height, Platform::D3D8::Format format,
+                        Platform::D3D8::Format depthFormat, uint32_t interval);
+    void ReleaseEverything();
+    const AdapterRecord* CurrentAdapter() const;
+    const DeviceRecord* CurrentDevice() const;
+    const ModeRecord* CurrentMode() const;
+    Platform::D3D8::Format DisplayFormat() const;
+
+    // HardwareDevice.cpp
+    HwContext Context() const;
+    void ReadBackBuffer();
+    void ReleaseVideo();
+    void RestoreVideo();
+    bool CanRender() const { return myRenderingEnabled && myReady && myDevice; }
+    bool Present();
+    void ClearTarget();
+
+    Platform::Win32::HWND myWindow = nullptr;
+    std::unique_ptr<Platform::D3D8::IDirect3D> myDirect3D;
+    std::unique_ptr<Platform::D3D8::IDirect3DDevice> myDevice;
+    PixelViewport myPixelViewport;
+    uint32_t myVideoMemory = 0;
+    bool myHasDepthBuffer = false;
+    std::vector<AdapterRecord> myAdapters;
+    int32_t myUsableAdapters = 0;
+    ModeChoice mySelection;
+    bool myHasSelection = false;
+    Platform::D3D8::PresentParameters myParameters;
+    uint32_t mySavedStyle = 0;
+    Platform::Win32::Rect myWindowRect;
+    Platform::Win32::Rect myClientRect;
+    Platform::D3D8::SurfaceDesc myBackBuffer;
+    bool myRenderingEnabled = false;
+    bool myReady = false;
+    bool myFullscreen = false;
+    int32_t myWidth = 0;
+    int32_t myHeight = 0;
+    bool myHalExists = false;
+    bool myHalWindowed = false;
+    bool myHalWindowedInDesktopFormat = false;
+    ViewportRect myViewport;
+    int32_t myClearMode = CLEAR_MODE_CLEAR;
+    Colour myClearColour{0.3f, 0.3f, 0.3f, 0.3f};
+    bool myDepthWanted = false;
+    bool myLastDevice = false;
+    bool myChangingMode = false;
+    HwRenderer myRenderer;
+    DrawQueue myQueue;
+    HwResourceTable myResources;
+    FrameCounters myLastCounters;
+    FrameCounters myCounters;
+    QueuedText myTexts;
+    HwGlyphAtlas myAtlas;
+    HwLineBatch myLines;
+};
+
+} // namespace Vandrel
