@@ -10,6 +10,8 @@ ChannelLayout::ChannelLayout(const uint32_t mask) : myMask(mask)
         return;
     myShift = std::countr_zero(mask);
     myBits = std::popcount(mask);
+    myPackRight = myBits > 8 ? 0 : 8 - myBits;
+    myPackLeft = myBits > 8 ? myShift + myBits - 8 : myShift;
     if (myBits > 8)
         return;
     for (uint32_t value = 0; value < (1u << myBits); ++value) {

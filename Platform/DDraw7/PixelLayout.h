@@ -43,15 +43,14 @@ struct ChannelLayout {
         return myBits > 8 ? value >> (myBits - 8) : myWiden[value];
     }
     // A value 0..255 cut to the channel's bits and moved under its mask; 0 for an absent channel.
-    uint32_t Pack(const uint32_t value) const
-    {
-        const uint32_t narrowed = myBits > 8 ? value << (myBits - 8) : value >> (8 - myBits);
-        return (narrowed << myShift) & myMask;
-    }
+    uint32_t Pack(const uint32_t value) const { return (value >> myPackRight) << myPackLeft; }
 
     uint32_t myMask;
     int myShift = 0;
     int myBits = 0;
+    // Pack's shifts: right to the channel's bits (8 empties it), then left under the mask.
+    int myPackRight = 8;
+    int myPackLeft = 0;
     std::array<uint8_t, 256> myWiden = {};
 };
 

@@ -262,6 +262,7 @@ void RasterDevice::ResolveState(Raster::State& out)
         }
         ++out.myActiveStages;
     }
+    Raster::ClassifyStages(out);
 }
 
 void RasterDevice::DrawTriangle(const Raster::State& state, const VertexPipeline& pipeline, const bool transformed,

@@ -7,6 +7,9 @@
 
 namespace Platform::DDraw7::Raster {
 
+// The per-pixel functions are small and called from the span loops: they must inline.
+#define SORVANTO_PIXEL_INLINE [[gnu::always_inline]] inline
+
 struct Colour {
     int32_t myR = 0;
     int32_t myG = 0;
@@ -14,14 +17,14 @@ struct Colour {
     int32_t myA = 0;
 };
 
-inline Colour FromArgb(const uint32_t argb)
+SORVANTO_PIXEL_INLINE Colour FromArgb(const uint32_t argb)
 {
     return Colour{static_cast<int32_t>((argb >> 16) & 0xFF), static_cast<int32_t>((argb >> 8) & 0xFF),
                   static_cast<int32_t>(argb & 0xFF), static_cast<int32_t>(argb >> 24)};
 }
 
 // a x b / 255, rounded, for a and b in 0..255.
-inline int32_t Mul(const int32_t a, const int32_t b)
+SORVANTO_PIXEL_INLINE int32_t Mul(const int32_t a, const int32_t b)
 {
     const int32_t t = a * b + 128;
     return (t + (t >> 8)) >> 8;
@@ -29,7 +32,7 @@ inline int32_t Mul(const int32_t a, const int32_t b)
 
 inline int32_t Clamp255(const int32_t value) { return std::clamp(value, 0, 255); }
 
-inline bool Compare(const uint32_t func, const uint32_t value, const uint32_t reference)
+SORVANTO_PIXEL_INLINE bool Compare(const uint32_t func, const uint32_t value, const uint32_t reference)
 {
     switch (func) {
     case CMP_NEVER: return false;
@@ -51,7 +54,21 @@ struct TextureView {
     uint32_t myAddressU = TADDRESS_WRAP;
     uint32_t myAddressV = TADDRESS_WRAP;
     bool myLinear = false;
+    // Wrapped both ways on sides of powers of two: addresses are masks.
+    bool myMasked = false;
+    int32_t myWidthShift = 0;
 };
+
+// Fills in the masked addressing where it applies.
+inline void PrepareView(TextureView& view)
+{
+    const auto powerOfTwo = [](const int32_t size) { return size > 0 && (size & (size - 1)) == 0; };
+    view.myMasked = view.myTexels && view.myAddressU == TADDRESS_WRAP && view.myAddressV == TADDRESS_WRAP &&
+                    powerOfTwo(view.myWidth) && powerOfTwo(view.myHeight);
+    view.myWidthShift = 0;
+    while ((1 << view.myWidthShift) < view.myWidth)
+        ++view.myWidthShift;
+}
 
 inline int32_t Address(const int32_t i, const int32_t size, const uint32_t mode)
 {
@@ -82,10 +99,15 @@ inline uint32_t Texel(const TextureView& view, const int32_t x, const int32_t y)
 
 // u and v in texels with 16 fraction bits; the whole coordinate names the texel whose centre
 // lies half a texel further in.
-inline Colour Sample(const TextureView& view, const int64_t u, const int64_t v)
+SORVANTO_PIXEL_INLINE Colour Sample(const TextureView& view, const int64_t u, const int64_t v)
 {
     if (!view.myTexels)
         return Colour{0, 0, 0, 255};
+    if (view.myMasked && !view.myLinear) {
+        const int32_t x = static_cast<int32_t>(u >> 16) & (view.myWidth - 1);
+        const int32_t y = static_cast<int32_t>(v >> 16) & (view.myHeight - 1);
+        return FromArgb(view.myTexels[(y << view.myWidthShift) + x]);
+    }
     if (!view.myLinear)
         return FromArgb(Texel(view, static_cast<int32_t>(u >> 16), static_cast<int32_t>(v >> 16)));
     const int64_t su = u - 32768;
@@ -255,20 +277,28 @@ struct Fragment {
 // Shades and writes one pixel at its place in the target and depth buffer. TEXTURED: the
 // stages sample their textures.
 template <uint32_t BYTES, bool DEPTH, bool TEXTURED>
-inline void ShadeFragment(const State& state, const TextureView* views, const Fragment& fragment, uint8_t* const pixel,
+SORVANTO_PIXEL_INLINE void ShadeFragment(const State& state, const TextureView* views, const Fragment& fragment, uint8_t* const pixel,
                           uint16_t* const depth)
 {
     if (DEPTH && !Compare(state.myDepthFunc, fragment.myZ, *depth))
         return;
     Colour colour = fragment.myDiffuse;
     if (TEXTURED || state.myActiveStages) {
-        StageInputs in;
-        in.myDiffuse = fragment.myDiffuse;
-        in.mySpecular = fragment.mySpecular;
-        in.myFactor = FromArgb(state.myTextureFactor);
-        for (int s = 0; s < state.myActiveStages; ++s)
-            in.myTexture[s] = Sample(views[s], fragment.myU[s], fragment.myV[s]);
-        colour = RunStages(state, in);
+        if (state.myProgram == StageProgram::TEXTURE) {
+            colour = Sample(views[0], fragment.myU[0], fragment.myV[0]);
+        } else if (state.myProgram == StageProgram::MODULATE_DIFFUSE) {
+            const Colour texel = Sample(views[0], fragment.myU[0], fragment.myV[0]);
+            colour = Colour{Mul(texel.myR, colour.myR), Mul(texel.myG, colour.myG), Mul(texel.myB, colour.myB),
+                            state.myModulateAlpha ? Mul(texel.myA, colour.myA) : texel.myA};
+        } else {
+            StageInputs in;
+            in.myDiffuse = fragment.myDiffuse;
+            in.mySpecular = fragment.mySpecular;
+            in.myFactor = FromArgb(state.myTextureFactor);
+            for (int s = 0; s < state.myActiveStages; ++s)
+                in.myTexture[s] = Sample(views[s], fragment.myU[s], fragment.myV[s]);
+            colour = RunStages(state, in);
+        }
     }
     if (state.mySpecular) {
         colour.myR = std::min(255, colour.myR + fragment.mySpecular.myR);
@@ -299,5 +329,7 @@ inline void ShadeFragment(const State& state, const TextureView* views, const Fr
     if (DEPTH && state.myDepthWrite)
         *depth = static_cast<uint16_t>(fragment.myZ);
 }
+
+#undef SORVANTO_PIXEL_INLINE
 
 } // namespace Platform::DDraw7::Raster

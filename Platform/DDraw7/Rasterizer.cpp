@@ -93,6 +93,7 @@ TextureView ChooseLevel(const Stage& stage, const float texelsPerPixelSquared)
     view.myAddressV = stage.myAddressV;
     const uint32_t filter = lod > 0 ? stage.myMinFilter : stage.myMagFilter;
     view.myLinear = filter != TFG_POINT && filter != 0;
+    PrepareView(view);
     return view;
 }
 
@@ -106,10 +107,13 @@ public:
     void Draw(const State& state) const;
 
 private:
-    template <uint32_t BYTES, bool DEPTH, bool TEXTURED>
+    // TEX: 0 untextured, 1 affine, 2 perspective-correct.
+    template <uint32_t BYTES, bool DEPTH, int TEX>
     void DrawRows(const State& state) const;
-    template <uint32_t BYTES, bool DEPTH, bool TEXTURED>
+    template <uint32_t BYTES, bool DEPTH, int TEX>
     void DrawSpan(const State& state, int32_t row, int32_t left, int32_t right) const;
+    template <uint32_t BYTES, bool DEPTH>
+    void DrawWithTextures(const State& state) const;
 
     const Vertex* myV[3] = {};
     int32_t myX[3] = {};
@@ -221,7 +225,7 @@ bool Triangle::Setup(const State& state, const Vertex& a, const Vertex& b, const
     return true;
 }
 
-template <uint32_t BYTES, bool DEPTH, bool TEXTURED>
+template <uint32_t BYTES, bool DEPTH, int TEX>
 void Triangle::DrawSpan(const State& state, const int32_t row, const int32_t left, const int32_t right) const
 {
     const int32_t count = right - left;
@@ -260,9 +264,9 @@ void Triangle::DrawSpan(const State& state, const int32_t row, const int32_t lef
     float s[STAGES] = {};
     float t[STAGES] = {};
     float q = 0;
-    const int stages = TEXTURED ? state.myActiveStages : 0;
+    const int stages = TEX ? state.myActiveStages : 0;
     for (int i = 0; i < stages; ++i) {
-        if (state.myPerspective) {
+        if (TEX == 2) {
             s[i] = myS[i].At(first, fy);
             t[i] = myT[i].At(first, fy);
         } else {
@@ -272,7 +276,7 @@ void Triangle::DrawSpan(const State& state, const int32_t row, const int32_t lef
             vStep[i] = ToFixed(myT[i].myDx);
         }
     }
-    if (stages && state.myPerspective)
+    if (TEX == 2)
         q = myQ.At(first, fy);
 
     uint8_t* pixel = state.myTarget.myPixels + static_cast<ptrdiff_t>(row) * state.myTarget.myPitch +
@@ -292,7 +296,7 @@ void Triangle::DrawSpan(const State& state, const int32_t row, const int32_t lef
                                      static_cast<int32_t>(channels[C_SPECULAR_BLUE] >> 16), 0};
         fragment.myFog = static_cast<int32_t>(channels[C_FOG] >> 16);
         for (int k = 0; k < stages; ++k) {
-            if (state.myPerspective) {
+            if (TEX == 2) {
                 const float w = q != 0 ? 1.0f / q : 0.0f;
                 fragment.myU[k] = ToFixed(s[k] * w);
                 fragment.myV[k] = ToFixed(t[k] * w);
@@ -305,9 +309,9 @@ void Triangle::DrawSpan(const State& state, const int32_t row, const int32_t lef
                 v[k] += vStep[k];
             }
         }
-        if (stages && state.myPerspective)
+        if (TEX == 2)
             q += myQ.myDx;
-        ShadeFragment<BYTES, DEPTH, TEXTURED>(state, myViews, fragment, pixel, depth);
+        ShadeFragment<BYTES, DEPTH, TEX != 0>(state, myViews, fragment, pixel, depth);
         pixel += BYTES;
         if (DEPTH) {
             ++depth;
@@ -318,7 +322,7 @@ void Triangle::DrawSpan(const State& state, const int32_t row, const int32_t lef
     }
 }
 
-template <uint32_t BYTES, bool DEPTH, bool TEXTURED>
+template <uint32_t BYTES, bool DEPTH, int TEX>
 void Triangle::DrawRows(const State& state) const
 {
     const Rect& clip = state.myClip;
@@ -347,27 +351,30 @@ void Triangle::DrawRows(const State& state) const
         const int64_t left = std::max<int64_t>(myLongEdgeLeft ? a : b, clip.myLeft);
         const int64_t right = std::min<int64_t>(myLongEdgeLeft ? b : a, clip.myRight);
         if (left < right)
-            DrawSpan<BYTES, DEPTH, TEXTURED>(state, row, static_cast<int32_t>(left), static_cast<int32_t>(right));
+            DrawSpan<BYTES, DEPTH, TEX>(state, row, static_cast<int32_t>(left), static_cast<int32_t>(right));
         longEdge.Step();
         shortEdge.Step();
     }
 }
 
+template <uint32_t BYTES, bool DEPTH>
+void Triangle::DrawWithTextures(const State& state) const
+{
+    if (state.myActiveStages == 0)
+        DrawRows<BYTES, DEPTH, 0>(state);
+    else if (state.myPerspective)
+        DrawRows<BYTES, DEPTH, 2>(state);
+    else
+        DrawRows<BYTES, DEPTH, 1>(state);
+}
+
 void Triangle::Draw(const State& state) const
 {
     const bool depth = state.myDepthEnable && state.myDepth.myValues;
-    const bool textured = state.myActiveStages > 0;
-    if (state.myTarget.myBytes == 2) {
-        if (depth)
-            textured ? DrawRows<2, true, true>(state) : DrawRows<2, true, false>(state);
-        else
-            textured ? DrawRows<2, false, true>(state) : DrawRows<2, false, false>(state);
-    } else {
-        if (depth)
-            textured ? DrawRows<4, true, true>(state) : DrawRows<4, true, false>(state);
-        else
-            textured ? DrawRows<4, false, true>(state) : DrawRows<4, false, false>(state);
-    }
+    if (state.myTarget.myBytes == 2)
+        depth ? DrawWithTextures<2, true>(state) : DrawWithTextures<2, false>(state);
+    else
+        depth ? DrawWithTextures<4, true>(state) : DrawWithTextures<4, false>(state);
 }
 
 // The fragment of a vertex or of a point between two, for lines and points (affine textures).
@@ -422,6 +429,29 @@ bool Drawable(const Vertex& v)
 }
 
 } // namespace
+
+void ClassifyStages(State& state)
+{
+    state.myProgram = StageProgram::GENERAL;
+    state.myModulateAlpha = false;
+    if (state.myActiveStages != 1)
+        return;
+    const Stage& stage = state.myStages[0];
+    // Arguments as they are: the first the texture, the second the diffuse colour (which is
+    // also what the first stage's current colour is).
+    const auto isTexture = [](const uint32_t argument) { return argument == TA_TEXTURE; };
+    const auto isDiffuse = [](const uint32_t argument) { return argument == TA_DIFFUSE || argument == TA_CURRENT; };
+    const bool textureAlpha = stage.myAlphaOp == TOP_SELECTARG1 && isTexture(stage.myAlphaArg1);
+    const bool modulateAlpha =
+        stage.myAlphaOp == TOP_MODULATE && isTexture(stage.myAlphaArg1) && isDiffuse(stage.myAlphaArg2);
+    if (stage.myColourOp == TOP_SELECTARG1 && isTexture(stage.myColourArg1) && textureAlpha) {
+        state.myProgram = StageProgram::TEXTURE;
+    } else if (stage.myColourOp == TOP_MODULATE && isTexture(stage.myColourArg1) && isDiffuse(stage.myColourArg2) &&
+               (textureAlpha || modulateAlpha)) {
+        state.myProgram = StageProgram::MODULATE_DIFFUSE;
+        state.myModulateAlpha = modulateAlpha;
+    }
+}
 
 void DrawPoint(const State& state, const Vertex& vertex)
 {

@@ -66,6 +66,13 @@ struct Stage {
     TextureLevel myLevels[MAX_LEVELS];
 };
 
+// What the texture stages do, when it is one of the common set-ups that have a short way.
+enum class StageProgram {
+    GENERAL,          // anything: the stages run as they are
+    TEXTURE,          // colour and alpha of stage 0's texture
+    MODULATE_DIFFUSE, // stage 0's texture times the diffuse colour, alpha of the texture or of both
+};
+
 // Everything a draw needs, resolved from the device's states.
 struct State {
     Target myTarget;
@@ -90,7 +97,12 @@ struct State {
     uint32_t myTextureFactor = 0xFFFFFFFF;
     int myActiveStages = 0;       // stages before the first disabled one
     Stage myStages[STAGES];
+    StageProgram myProgram = StageProgram::GENERAL; // set by ClassifyStages
+    bool myModulateAlpha = false;                   // MODULATE_DIFFUSE: alpha of both
 };
+
+// Finds the short way for the state's stages (after every change of them).
+void ClassifyStages(State& state);
 
 // Fills and counts with the state's fill mode after culling; a polygon of up to 16 vertices,
 // convex and in order. provoking gives the colours of flat shading.
