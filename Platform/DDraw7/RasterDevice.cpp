@@ -192,9 +192,11 @@ Result RasterDevice::SetRenderState(const RenderState state, const uint32_t valu
 Result RasterDevice::SetTexture(const uint32_t stage, ISurface* const texture)
 {
     auto* const surface = dynamic_cast<MemorySurface*>(texture);
-    if (stage >= DeviceStates::STAGES || (texture && (!surface || !surface->HasPixels())))
+    // Held while set, so only a surface owned by the layer (shared) will do.
+    std::shared_ptr<MemorySurface> held = surface ? surface->weak_from_this().lock() : nullptr;
+    if (stage >= DeviceStates::STAGES || (texture && (!held || !held->HasPixels())))
         return ERR_INVALIDPARAMS;
-    myStates.myTextures[stage] = surface ? surface->shared_from_this() : nullptr;
+    myStates.myTextures[stage] = std::move(held);
     return OK;
 }
 
