@@ -5,7 +5,12 @@
 #include "Technology/Code/DisplayDevices/Device/IDevice.h"
 #include "Technology/Code/DisplayDevices/Device/MaterialDesc.h"
 #include "Technology/Code/DisplayDevices/Device/MeshDesc.h"
+#include "Technology/Code/Vandrel/ComponentVisual.h"
 #include "Technology/Code/Vandrel/Element.h"
+#include "Technology/Code/Vandrel/ShadowVolume.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace Vandrel {
 
@@ -31,6 +36,9 @@ constexpr int32_t ADDRESS_CLAMP = 2;
 constexpr int32_t STENCIL_UNSHADOWED = 128;
 constexpr uint32_t QUAD_FORMAT = VERTEX_TEXTURE1;
 constexpr uint16_t QUAD_INDICES[6] = { 0, 1, 3, 3, 1, 2 };
+constexpr uint32_t VOLUME_FORMAT = VERTEX_TEXTURE1;
+// Volumes are drawn this much towards the viewer, so they do not fight the casters' own faces.
+constexpr float VOLUME_PULL = 0.01f;
 
 // Unlit black, drawn in order, otherwise the defaults: the properties of the shadow materials.
 MaterialDesc ShadowProperties()
@@ -117,6 +125,36 @@ float ShadowChannel(const float diffuse, const float ambient)
     return 1.0f - (0.5f * diffuse + 0.1f * ambient) * 0.5f;
 }
 
+// The triangle data of the caster's shadow mesh entry; null when the entry has no mesh, no such
+// surface or no triangle data.
+MeshTriangleData* ShadowTriangles(IVisual& caster, const int32_t entry)
+{
+    RefPtr<Mesh> mesh;
+    caster.GetShadowMesh(mesh, entry);
+    const int32_t surface = caster.GetShadowSurface(entry);
+    if (!mesh || surface < 0 || static_cast<uint32_t>(surface) >= mesh->GetSurfaceCount())
+        return nullptr;
+    // The caster keeps the mesh, and with it the data, after this reference goes.
+    return mesh->GetTriangleData(static_cast<uint32_t>(surface));
+}
+
+// The light's direction in the frame of a caster turned by orientation, of unit length unless zero.
+Vector DirectionInFrame(const Vector& direction, const Quaternion& orientation)
+{
+    Vector local = direction;
+    local.RotateByQuaternion(Quaternion(orientation.w, -orientation.x, -orientation.y, -orientation.z));
+    const float length = local.Length();
+    if (length > 0.0f)
+        local = local / length;
+    return local;
+}
+
+void WritePosition(uint8_t* const vertex, const float x, const float y, const float z)
+{
+    const float position[3] = { x, y, z };
+    std::memcpy(vertex, position, sizeof(position));
+}
+
 Colour ShadowColour(const LightDesc& desc)
 {
     const Colour& d = desc.myDiffuse;
@@ -182,16 +220,166 @@ void Light::Apply(const uint32_t time)
     myDevice->SetLight(myDeviceLight, myDesc);
 }
 
-void Light::RenderShadows(const RenderInfo&)
+void Light::RenderShadows(const RenderInfo& info)
 {
-    // No caster is ever added to a light, so there is no volume to build and no quad to draw.
     if (myCasters.empty())
         return;
+    RenderInfo pass;
+    pass.myTime = info.myTime;
+    pass.myCamera = info.myCamera;
+    // Only a directional light has volumes to build; the others submit what the records hold.
+    if (myDesc.myKind == 0)
+        for (size_t caster = 0; caster < myCasters.size(); ++caster)
+            BuildShadowVolume(caster, pass.myTime);
+    SubmitVolumes(pass);
+    SubmitShadowQuad(pass);
+}
+
+bool Light::AddShadowCaster(IVisual* const caster)
+{
+    if (!myDevice || !caster || std::find(myCasters.begin(), myCasters.end(), caster) != myCasters.end())
+        return false;
+    ShadowCasterRecord record;
+    record.myOwnedVolumeDrawObject = std::make_unique<DrawObjectHandle>(myDevice->CreateDrawObject(DRAW_OBJECT_MESH_INSTANCE));
+    record.myVolumeDrawObject = record.myOwnedVolumeDrawObject.get();
+    record.mySecondDrawObject = myDevice->CreateDrawObject(DRAW_OBJECT_MESH_INSTANCE);
+    myCasters.push_back(caster);
+    myShadowRecords.push_back(std::move(record));
+    return true;
+}
+
+void Light::RemoveShadowCaster(IVisual* const caster)
+{
+    const auto found = std::find(myCasters.begin(), myCasters.end(), caster);
+    if (found == myCasters.end())
+        return;
+    const auto index = found - myCasters.begin();
+    ReleaseShadowRecord(myShadowRecords[static_cast<size_t>(index)]);
+    myShadowRecords.erase(myShadowRecords.begin() + index);
+    myCasters.erase(found);
+}
+
+void Light::BuildShadowVolume(const size_t index, const uint32_t time)
+{
+    IVisual& caster = *myCasters[index];
+    if (caster.GetShadowMeshCount() == 0)
+        return;
+    Vector position;
+    Quaternion orientation;
+    caster.GetPose(position, orientation, time);
+    const Vector light = DirectionInFrame(myDesc.myDirection, orientation);
+
+    uint32_t total = 0;
+    for (int32_t entry = 0; entry < caster.GetShadowMeshCount(); ++entry)
+        if (MeshTriangleData* const data = ShadowTriangles(caster, entry)) {
+            total += data->GetTriangleCount();
+            ShadowVolume::ComputeFacing(*data, light);
+        }
+    // A caster past the limit could address vertices that 16-bit indices cannot: it gets an empty
+    // volume instead of a wrong one.
+    const bool fits = total <= ShadowVolume::MAX_CASTER_TRIANGLES;
+    const uint32_t built = fits ? total : 0;
+
+    ShadowCasterRecord& record = myShadowRecords[index];
+    record.myIndices.resize(static_cast<size_t>(built) * ShadowVolume::MAX_INDICES_PER_TRIANGLE, 0);
+    const uint32_t need = built * ShadowVolume::MAX_VERTICES_PER_TRIANGLE;
+    // No triangles leave the previous storage as it is.
+    if (built > 0 && ShadowVolume::NeedsNewStorage(need, record.myVertexCapacity))
+        ReplaceVolumeStorage(record, ShadowVolume::CapacityFor(need));
+
+    ShadowVolume::Output out;
+    out.myVertices = record.myVertices.get();
+    out.myIndices = record.myIndices.data();
+    if (built > 0) {
+        const Vector extrusion = light * myExtrusionLength;
+        for (int32_t entry = 0; entry < caster.GetShadowMeshCount(); ++entry)
+            if (MeshTriangleData* const data = ShadowTriangles(caster, entry))
+                ShadowVolume::AppendMesh(*data, extrusion, out);
+    }
+    myDevice->SetMeshVertices(record.myMesh, static_cast<int32_t>(out.myVertexCount), record.myVertices.get(), 0);
+    myDevice->SetMeshIndices(record.myMesh, static_cast<int32_t>(out.myIndexCount), record.myIndices.data());
+}
+
+void Light::ReplaceVolumeStorage(ShadowCasterRecord& record, const uint32_t capacity)
+{
+    if (record.myMesh)
+        myDevice->ReleaseMesh(record.myMesh);
+    record.myVertices.reset();
+    record.myVertexCapacity = capacity;
+
+    MeshDesc desc;
+    desc.myHasDrawRecords = false;
+    desc.myVertexFormat = VOLUME_FORMAT;
+    desc.myVertexCount = capacity;
+    desc.myFrameCount = 1;
+    desc.myVertexUsage = MESH_USAGE_STATIC;
+    desc.myIndexCount = 0;
+    desc.myIndexUsage = MESH_USAGE_STATIC;
+    record.myMesh = myDevice->CreateMesh(desc);
+    const size_t vertexSize = VertexSizeForFormat(&VOLUME_FORMAT) & ~3u;
+    record.myVertices = std::make_unique<uint8_t[]>(vertexSize * capacity);
+
+    myDevice->SetDrawObjectMesh(*record.myVolumeDrawObject, record.myMesh);
+    myDevice->SetDrawObjectMaterial(*record.myVolumeDrawObject, myVolumeMaterial);
+    myDevice->SetDrawObjectMesh(record.mySecondDrawObject, record.myMesh);
+    myDevice->SetDrawObjectMaterial(record.mySecondDrawObject, myCasterMaterial);
+}
+
+void Light::ReleaseShadowRecord(ShadowCasterRecord& record)
+{
+    if (record.myMesh)
+        myDevice->ReleaseMesh(record.myMesh);
+    if (*record.myVolumeDrawObject)
+        myDevice->ReleaseDrawObject(*record.myVolumeDrawObject);
+    if (record.mySecondDrawObject)
+        myDevice->ReleaseDrawObject(record.mySecondDrawObject);
+    record.myVertices.reset();
+    record.myVertexCapacity = 0;
+}
+
+void Light::SubmitVolumes(RenderInfo& pass)
+{
+    DrawModifiers& transform = pass.myTransform;
+    for (size_t index = 0; index < myCasters.size(); ++index) {
+        IVisual& caster = *myCasters[index];
+        if (caster.GetShadowMeshCount() == 0)
+            continue;
+        Vector position;
+        Quaternion orientation;
+        caster.GetPose(position, orientation, pass.myTime);
+        transform.myPosition = position - pass.myCamera.myForward * VOLUME_PULL;
+        transform.myAxisZ.Set(0.0f, 0.0f, 1.0f).RotateByQuaternion(orientation);
+        transform.myAxisX.Set(1.0f, 0.0f, 0.0f).RotateByQuaternion(orientation);
+        transform.myAxisY.Set(0.0f, 1.0f, 0.0f).RotateByQuaternion(orientation);
+        myDevice->SubmitDrawObject(*myShadowRecords[index].myVolumeDrawObject, pass);
+    }
+}
+
+void Light::SubmitShadowQuad(RenderInfo& pass)
+{
+    const Camera& camera = pass.myCamera;
+    pass.myTransform.myPosition = camera.myPosition;
+    pass.myTransform.myAxisZ = camera.myForward;
+    pass.myTransform.myAxisX = camera.myRight * -1.0f;
+    pass.myTransform.myAxisY = camera.myUp;
+    // Across the whole view at twice the near distance.
+    const float a = 2.0f * camera.myFovX;
+    const float b = 2.0f * camera.myFovY;
+    const float c = 2.0f * camera.myNearDistance;
+    const size_t stride = myQuadVertices.size() / 4;
+    WritePosition(&myQuadVertices[0], -a, b, c);
+    WritePosition(&myQuadVertices[stride], -a, -b, c);
+    WritePosition(&myQuadVertices[2 * stride], a, -b, c);
+    WritePosition(&myQuadVertices[3 * stride], a, b, c);
+    myDevice->SetMeshVertices(myQuadMesh, 4, myQuadVertices.data(), 0);
+    myDevice->SubmitDrawObject(myQuadDrawObject, pass);
 }
 
 Light::~Light()
 {
     if (myDevice) {
+        for (ShadowCasterRecord& record : myShadowRecords)
+            ReleaseShadowRecord(record);
         if (myVolumeMaterial)
             myDevice->ReleaseMaterial(myVolumeMaterial);
         if (myQuadMaterial)
@@ -206,7 +394,7 @@ Light::~Light()
         if (myDeviceLight)
             myDevice->ReleaseLight(myDeviceLight);
     }
-    // The records and the caster list go with the members; the component's destructor detaches.
+    // The component's destructor detaches.
 }
 
 } // namespace Vandrel

@@ -7,6 +7,7 @@
 #include "Technology/Code/DisplayDevices/Device/RenderInfo.h"
 #include "Technology/Code/Vandrel/Component.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -19,7 +20,8 @@ class IVisual;
 // by whoever releases the record.
 struct ShadowCasterRecord {
     DrawObjectHandle mySecondDrawObject;
-    DrawObjectHandle* myVolumeDrawObject = nullptr;
+    DrawObjectHandle* myVolumeDrawObject = nullptr; // at myOwnedVolumeDrawObject
+    std::unique_ptr<DrawObjectHandle> myOwnedVolumeDrawObject; // stays put when records move
     MeshHandle myMesh;
     uint32_t myVertexCapacity = 0;
     std::unique_ptr<uint8_t[]> myVertices; // 20-byte vertices
@@ -41,8 +43,19 @@ public:
     // Moves the device light to the element's position, pointing along the element's +z; a light
     // without an element keeps its description's pose. Nothing before Init.
     void Apply(uint32_t time);
-    // The shadow pass, once per frame; a light without shadow casters draws nothing.
+    // The shadow pass, once per frame: a directional light rebuilds its casters' volumes, then
+    // every light submits them and the quad that darkens what they cover. A light without shadow
+    // casters draws nothing.
     void RenderShadows(const RenderInfo& info);
+
+    // Adds caster (not owned; remove it before it goes) with a record of two new draw objects and
+    // no mesh yet. False before Init, for null, or when caster is already there.
+    bool AddShadowCaster(IVisual* caster);
+    // Releases the caster's record and its device objects; nothing for a caster not added.
+    void RemoveShadowCaster(IVisual* caster);
+    size_t GetShadowCasterCount() const { return myCasters.size(); }
+    // index is below GetShadowCasterCount.
+    const ShadowCasterRecord& GetShadowRecord(size_t index) const { return myShadowRecords[index]; }
 
     LightHandle GetDeviceLight() const { return myDeviceLight; }
     const LightDesc& GetDesc() const { return myDesc; }
@@ -50,6 +63,12 @@ public:
     float GetExtrusionLength() const { return myExtrusionLength; }
 
 private:
+    void BuildShadowVolume(size_t caster, uint32_t time);
+    void ReplaceVolumeStorage(ShadowCasterRecord& record, uint32_t capacity);
+    void ReleaseShadowRecord(ShadowCasterRecord& record);
+    void SubmitVolumes(RenderInfo& pass);
+    void SubmitShadowQuad(RenderInfo& pass);
+
     LightHandle myDeviceLight;
     LightDesc myDesc;
     float myExtrusionLength = 100.0f;
