@@ -1,6 +1,7 @@
-// Frames per second of 20,000 lit, textured triangles at 640 x 480 through the whole hardware
-// display device on OpenGL, beside a bare OpenGL loop drawing the same triangles, and their
-// ratio. Offscreen swaps do not wait, so every frame ends with a finish of the GL work.
+// Frames per second of 20,000 lit, textured triangles at 640 x 480 through the display facade
+// and the whole hardware display device on OpenGL, and through the device alone, beside a bare
+// OpenGL loop drawing the same triangles, and the ratios. Offscreen swaps do not wait, so every
+// frame ends with a finish of the GL work.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
@@ -9,7 +10,12 @@
 #include "Platform/D3D8/GlBareScene.h"
 #include "Platform/D3D8/GlDirect3D.h"
 #include "Platform/DDraw7/MemoryDirectDraw.h"
+#include "Platform/Win32/WinWindow.h"
+#include "Technology/Code/DisplayDevices/Device/DeviceFactory.h"
 #include "Technology/Code/DisplayDevices/Hardware/HardwareDevice.h"
+#include "Technology/Code/Vandrel/Display.h"
+#include "Technology/Code/Vandrel/Element.h"
+#include "Technology/Code/Vandrel/MeshVisual.h"
 
 namespace {
 
@@ -54,9 +60,31 @@ std::vector<uint32_t> Checker()
     return texels;
 }
 
-// The frames per second each benchmark measured, for the ratio.
+// The frames per second each benchmark measured, for the ratios.
 double theBareFps = 0.0;
 double theDeviceFps = 0.0;
+double theFacadeFps = 0.0;
+
+// The OpenGL layer and the software layer's memory estimate while it lives.
+class GlLayers {
+public:
+    GlLayers()
+        : myD3D8(D3D8::SetCreator(D3D8::GlCreator())),
+          myDDraw(Platform::DDraw7::SetCreator(Platform::DDraw7::SoftwareCreator()))
+    {
+    }
+    ~GlLayers()
+    {
+        Platform::DDraw7::SetCreator(std::move(myDDraw));
+        D3D8::SetCreator(std::move(myD3D8));
+    }
+    GlLayers(const GlLayers&) = delete;
+    GlLayers& operator=(const GlLayers&) = delete;
+
+private:
+    D3D8::Creator myD3D8;
+    Platform::DDraw7::Creator myDDraw;
+};
 
 // Runs frame until the state stops and reports the frames per second of wall time.
 template <class Frame>
@@ -96,8 +124,7 @@ void BareOpenGl(benchmark::State& state)
 // device each time: begin, queue, view, end and present.
 void WholeDevice(benchmark::State& state)
 {
-    const D3D8::Creator oldD3D8 = D3D8::SetCreator(D3D8::GlCreator());
-    const Platform::DDraw7::Creator oldDDraw = Platform::DDraw7::SetCreator(Platform::DDraw7::SoftwareCreator());
+    const GlLayers layers;
     {
         HwDevice device;
         DeviceSettings settings;
@@ -159,12 +186,110 @@ void WholeDevice(benchmark::State& state)
             device.ReleaseTexture(texture);
         }
     }
-    Platform::DDraw7::SetCreator(oldDDraw);
-    D3D8::SetCreator(oldD3D8);
+}
+
+// An element standing at the origin, unturned.
+class StillElement : public BaseElement {
+public:
+    Vector& GetPosition(Vector& out, uint32_t) override { return out = Vector{0.0f, 0.0f, 0.0f}; }
+    Quaternion& GetOrientation(Quaternion& out, uint32_t) override { return out = Quaternion(); }
+    bool Query(uint32_t) override { return true; }
+};
+
+// A scene of one light and one visual.
+class OneMeshEnvirons : public IEnvirons {
+public:
+    OneMeshEnvirons(IElement& light, IElement& visual) : myLight(light), myVisual(visual) {}
+    bool Collect(const int32_t type, ElementList& out) override
+    {
+        out.push_back(type == COMPONENT_LIGHT ? &myLight : &myVisual);
+        return true;
+    }
+    bool CollectForView(const Frustum&, const int32_t type, ElementList& out) override { return Collect(type, out); }
+
+private:
+    IElement& myLight;
+    IElement& myVisual;
+};
+
+// The same grid as a model's mesh in a mesh visual, lit by a light element, drawn by whole
+// frames of the display facade on a 640 x 480 window.
+void FacadeAndDevice(benchmark::State& state)
+{
+    const GlLayers layers;
+    // A program that does not link every library whole misses the device's own registration.
+    const ScopedDeviceKind kind(DEVICE_KIND_HARDWARE, [] { return std::make_unique<HwDevice>(); });
+    const Platform::Win32::HWND window = Platform::Win32::CreateWindow(
+        "Sorvanto", Platform::Win32::WS_OVERLAPPED, 0, 0, WIDTH + Platform::Win32::FRAME_LEFT + Platform::Win32::FRAME_RIGHT,
+        HEIGHT + Platform::Win32::FRAME_TOP + Platform::Win32::FRAME_BOTTOM);
+    {
+        Display display;
+        if (!window || !display.Open(window, DEVICE_KIND_HARDWARE, false) || !display.GetDevice()->IsHardware()) {
+            state.SkipWithError("the display does not open on the hardware device");
+        } else {
+            std::vector<D3D8::BareVertex> vertices;
+            std::vector<uint16_t> indices;
+            MakeGrid(vertices, indices);
+            // The camera looks along -z: a half turn about y.
+            for (D3D8::BareVertex& vertex : vertices) {
+                vertex.myZ = -vertex.myZ;
+                vertex.myNz = -vertex.myNz;
+                vertex.myX = -vertex.myX;
+                vertex.myNx = -vertex.myNx;
+            }
+            Model model;
+            model.SetSurfaceCount(1);
+            Model::Surface& surface = *model.GetSurface(0);
+            surface.Set(DEFAULT_MESH_FORMAT, static_cast<uint32_t>(vertices.size()));
+            surface.SetFrameVertices(surface.AddFrame(), static_cast<uint32_t>(vertices.size()), vertices.data());
+            surface.SetIndices(static_cast<uint32_t>(indices.size()), indices.data());
+            const std::vector<uint32_t> texels = Checker();
+            TextureDesc textureDesc{TEXTURE_SIDE, TEXTURE_SIDE};
+            textureDesc.myPixels = texels.data();
+            MaterialDesc materialDesc;
+            materialDesc.myDiffuse = Colour{1.0f, 1.0f, 1.0f, 1.0f};
+            materialDesc.myAmbient = Colour{0.0f, 0.0f, 0.0f, 0.0f};
+            const RefPtr<Material> material = display.GetMaterial(materialDesc, "grid");
+            PassDesc pass;
+            pass.myTexture = display.CreateTexture(textureDesc, "checker");
+            pass.myCullMode = 0; // as the bare loop
+            material->AddPass(pass);
+            const RefPtr<Mesh> mesh = display.GetMeshFromModel(model, MESH_USAGE_STATIC, MESH_USAGE_STATIC, "grid", false);
+            // Counted elements, held here until the frames are done.
+            const RefPtr<StillElement> lamp(new StillElement);
+            const RefPtr<StillElement> meshElement(new StillElement);
+            LightDesc lightDesc;
+            lightDesc.myDiffuse = Colour{1.0f, 1.0f, 1.0f, 1.0f};
+            lightDesc.myAmbient = Colour{0.0f, 0.0f, 0.0f, 0.0f};
+            const RefPtr<Light> light = display.CreateLight(lamp.Get(), lightDesc); // shining along +z
+            Visual* const visual = dynamic_cast<Visual*>(display.CreateVisual(meshElement.Get(), VISUAL_MESH));
+            visual->SetMaterial(visual->AddMesh(mesh, 0, 0), material);
+            ViewDesc view;
+            view.myFovX = 2.0f * std::atan(1.0f);
+            view.myFovY = 2.0f * std::atan(0.75f);
+            view.myNearDistance = 0.25f;
+            display.SetView(nullptr, view);
+            display.SetAmbientColour(Colour{0.0f, 0.0f, 0.0f, 0.0f});
+            display.SetClearColour(Colour{0.0f, 0.0f, 0.0f, 1.0f});
+            OneMeshEnvirons scene(*lamp, *meshElement);
+            uint32_t time = 0;
+            theFacadeFps = MeasureFrames(state, [&] {
+                display.BeginFrame();
+                display.RenderScene(time++, &scene, QUEUE_MODE_IN_ORDER, VIEW_CLEAR_DEPTH_AND_STENCIL);
+                display.EndFrame();
+            });
+            if (display.GetTrianglesDrawn() != static_cast<int32_t>(2 * QUADS * QUADS))
+                state.SkipWithError("the facade did not draw every triangle");
+            visual->Release();
+        }
+        display.Close();
+    }
+    Platform::Win32::DestroyWindow(window);
 }
 
 BENCHMARK(BareOpenGl)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(WholeDevice)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(FacadeAndDevice)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 } // namespace
 
@@ -177,7 +302,10 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     std::printf("bare OpenGL: %.1f frames per second\n", theBareFps);
     std::printf("whole device: %.1f frames per second\n", theDeviceFps);
-    if (theBareFps > 0.0)
+    std::printf("facade and whole device: %.1f frames per second\n", theFacadeFps);
+    if (theBareFps > 0.0) {
         std::printf("device / bare OpenGL: %.3f\n", theDeviceFps / theBareFps);
+        std::printf("facade and device / bare OpenGL: %.3f\n", theFacadeFps / theBareFps);
+    }
     return 0;
 }
