@@ -219,9 +219,10 @@ void FacadeAndDevice(benchmark::State& state)
     const GlLayers layers;
     // A program that does not link every library whole misses the device's own registration.
     const ScopedDeviceKind kind(DEVICE_KIND_HARDWARE, [] { return std::make_unique<HwDevice>(); });
-    const Platform::Win32::HWND window = Platform::Win32::CreateWindow(
-        "Sorvanto", Platform::Win32::WS_OVERLAPPED, 0, 0, WIDTH + Platform::Win32::FRAME_LEFT + Platform::Win32::FRAME_RIGHT,
-        HEIGHT + Platform::Win32::FRAME_TOP + Platform::Win32::FRAME_BOTTOM);
+    const Platform::Win32::HWND window =
+        Platform::Win32::CreateWindow("Sorvanto", Platform::Win32::WS_OVERLAPPED, 0, 0,
+                                      WIDTH + Platform::Win32::FRAME_LEFT + Platform::Win32::FRAME_RIGHT,
+                                      HEIGHT + Platform::Win32::FRAME_TOP + Platform::Win32::FRAME_BOTTOM);
     {
         Display display;
         if (!window || !display.Open(window, DEVICE_KIND_HARDWARE, false) || !display.GetDevice()->IsHardware()) {
@@ -254,7 +255,8 @@ void FacadeAndDevice(benchmark::State& state)
             pass.myTexture = display.CreateTexture(textureDesc, "checker");
             pass.myCullMode = 0; // as the bare loop
             material->AddPass(pass);
-            const RefPtr<Mesh> mesh = display.GetMeshFromModel(model, MESH_USAGE_STATIC, MESH_USAGE_STATIC, "grid", false);
+            const RefPtr<Mesh> mesh =
+                display.GetMeshFromModel(model, MESH_USAGE_STATIC, MESH_USAGE_STATIC, "grid", false);
             // Counted elements, held here until the frames are done.
             const RefPtr<StillElement> lamp(new StillElement);
             const RefPtr<StillElement> meshElement(new StillElement);

@@ -69,7 +69,10 @@ public:
     {
         return myInner->Clear(count, rects, flags, colour, z, stencil);
     }
-    Result SetTransform(TransformKind kind, const Matrix& matrix) override { return myInner->SetTransform(kind, matrix); }
+    Result SetTransform(TransformKind kind, const Matrix& matrix) override
+    {
+        return myInner->SetTransform(kind, matrix);
+    }
     Result SetViewport(const Viewport& viewport) override { return myInner->SetViewport(viewport); }
     Result SetMaterial(const Material& material) override { return myInner->SetMaterial(material); }
     Result SetLight(uint32_t index, const Light& light) override { return myInner->SetLight(index, light); }
@@ -164,7 +167,8 @@ public:
                         const PresentParameters& parameters, std::unique_ptr<IDirect3DDevice>& out) override
     {
         std::unique_ptr<IDirect3DDevice> inner;
-        const Result result = myInner->CreateDevice(adapter, deviceType, focusWindow, behaviourFlags, parameters, inner);
+        const Result result =
+            myInner->CreateDevice(adapter, deviceType, focusWindow, behaviourFlags, parameters, inner);
         if (Succeeded(result) && inner)
             out = std::make_unique<LossyDevice>(std::move(inner), mySwitch);
         return result;

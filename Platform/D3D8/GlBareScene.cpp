@@ -6,8 +6,8 @@
 namespace Platform::D3D8 {
 
 // The fixed-function entry points the scene calls besides the layer's own.
-#define SORVANTO_BARE_GL_FUNCTIONS(F)                                                                                 \
-    F(glMatrixMode) F(glLoadMatrixf) F(glLightfv) F(glLightModelfv) F(glMaterialfv) F(glTexEnvi)                     \
+#define SORVANTO_BARE_GL_FUNCTIONS(F)                                                                                  \
+    F(glMatrixMode) F(glLoadMatrixf) F(glLightfv) F(glLightModelfv) F(glMaterialfv) F(glTexEnvi)                       \
     F(glEnableClientState) F(glVertexPointer) F(glNormalPointer) F(glTexCoordPointer) F(glDrawElements)
 
 struct GlBareScene::Functions {
@@ -18,8 +18,8 @@ struct GlBareScene::Functions {
     bool Load()
     {
         bool complete = true;
-#define SORVANTO_BARE_GL_LOAD(name)                                                                                   \
-    name = reinterpret_cast<decltype(name)>(SDL_GL_GetProcAddress(#name));                                            \
+#define SORVANTO_BARE_GL_LOAD(name)                                                                                    \
+    name = reinterpret_cast<decltype(name)>(SDL_GL_GetProcAddress(#name));                                             \
     complete = complete && name != nullptr;
         SORVANTO_BARE_GL_FUNCTIONS(SORVANTO_BARE_GL_LOAD)
 #undef SORVANTO_BARE_GL_LOAD
@@ -50,8 +50,8 @@ std::unique_ptr<GlBareScene> GlBareScene::Create(const uint32_t width, const uin
     gl.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(BareVertex)), vertices.data(),
                     GL_STATIC_DRAW);
     gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, scene->myBuffers[1]);
-    gl.glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
-                    indices.data(), GL_STATIC_DRAW);
+    gl.glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+                    GL_STATIC_DRAW);
     gl.glGenTextures(1, &scene->myTexture);
     gl.glBindTexture(GL_TEXTURE_2D, scene->myTexture);
     gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(textureSide), static_cast<GLsizei>(textureSide), 0,
@@ -63,8 +63,9 @@ std::unique_ptr<GlBareScene> GlBareScene::Create(const uint32_t width, const uin
     // Right-handed GL looks along -z already: the projection alone.
     const float farPlane = 100.0f;
     const float nearPlane = 0.25f;
-    const float projection[16] = {1.0f, 0, 0, 0, 0, 1.0f / 0.75f, 0, 0, 0, 0, -(farPlane + nearPlane) / (farPlane - nearPlane),
-                                  -1.0f, 0, 0, -2.0f * farPlane * nearPlane / (farPlane - nearPlane), 0};
+    const float depth = -(farPlane + nearPlane) / (farPlane - nearPlane);
+    const float offset = -2.0f * farPlane * nearPlane / (farPlane - nearPlane);
+    const float projection[16] = {1.0f, 0, 0, 0, 0, 1.0f / 0.75f, 0, 0, 0, 0, depth, -1.0f, 0, 0, offset, 0};
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     fixed.glMatrixMode(GL_PROJECTION);
     fixed.glLoadMatrixf(projection);

@@ -80,8 +80,8 @@ void SetVisible(SDL_Window* const window, const bool visible)
 
 } // namespace
 
-HWND CreateWindow(const std::string& title, const uint32_t style, const int32_t x, const int32_t y,
-                  const int32_t width, const int32_t height)
+HWND CreateWindow(const std::string& title, const uint32_t style, const int32_t x, const int32_t y, const int32_t width,
+                  const int32_t height)
 {
     const Rect client = ClientOf(Rect{x, y, x + width, y + height}, style);
     if (!HasArea(client) || !StartVideo())

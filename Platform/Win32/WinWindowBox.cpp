@@ -22,8 +22,8 @@ int ShowSdlMessageBox(const std::string& caption, const std::string& text, const
     box.title = caption.c_str();
     box.message = text.c_str();
     box.buttons = abortRetryIgnore ? theAbortRetryIgnore : theOk;
-    box.numbuttons = abortRetryIgnore ? static_cast<int>(std::size(theAbortRetryIgnore))
-                                      : static_cast<int>(std::size(theOk));
+    box.numbuttons =
+        abortRetryIgnore ? static_cast<int>(std::size(theAbortRetryIgnore)) : static_cast<int>(std::size(theOk));
     int button = 0;
     if (SDL_ShowMessageBox(&box, &button) != 0 || button <= 0)
         return 0;

@@ -100,8 +100,8 @@ void HwDevice::RestoreVideo()
 
 void HwDevice::ClearTarget()
 {
-    myDevice->SetViewport(D3D8::Viewport{0, 0, static_cast<uint32_t>(myWidth), static_cast<uint32_t>(myHeight), 0.0f,
-                                         1.0f});
+    myDevice->SetViewport(
+        D3D8::Viewport{0, 0, static_cast<uint32_t>(myWidth), static_cast<uint32_t>(myHeight), 0.0f, 1.0f});
     myDevice->Clear(0, nullptr, D3D8::CLEAR_TARGET, ColourToArgb(myClearColour), 1.0f, 0);
 }
 
@@ -131,8 +131,7 @@ void HwDevice::RenderView(const bool clearDepth, const bool clearStencil)
     if (clearStencil && myHasDepthBuffer && HasStencil(myParameters.myAutoDepthStencilFormat))
         flags |= D3D8::CLEAR_STENCIL;
     if (flags != 0) {
-        const D3D8::Rect rect{myPixelViewport.myX, myPixelViewport.myY,
-                              myPixelViewport.myX + myPixelViewport.myWidth,
+        const D3D8::Rect rect{myPixelViewport.myX, myPixelViewport.myY, myPixelViewport.myX + myPixelViewport.myWidth,
                               myPixelViewport.myY + myPixelViewport.myHeight};
         myDevice->Clear(1, &rect, flags, ColourToArgb(myClearColour), 1.0f, 0);
     }

@@ -182,8 +182,14 @@ public:
         myResources.SetPassTexture(material, texture, passIndex);
     }
     void SetColourVertex(MaterialHandle material, bool value) override { myResources.SetColourVertex(material, value); }
-    void SetAmbient(MaterialHandle material, const Colour& colour) override { myResources.SetAmbient(material, colour); }
-    void SetDiffuse(MaterialHandle material, const Colour& colour) override { myResources.SetDiffuse(material, colour); }
+    void SetAmbient(MaterialHandle material, const Colour& colour) override
+    {
+        myResources.SetAmbient(material, colour);
+    }
+    void SetDiffuse(MaterialHandle material, const Colour& colour) override
+    {
+        myResources.SetDiffuse(material, colour);
+    }
     void SetSpecular(MaterialHandle material, const Colour& colour) override
     {
         myResources.SetSpecular(material, colour);
@@ -234,7 +240,10 @@ public:
     {
         myResources.SetMeshDynamicVertices(mesh, flag);
     }
-    void SetMeshDynamicIndices(MeshHandle mesh, int32_t flag) override { myResources.SetMeshDynamicIndices(mesh, flag); }
+    void SetMeshDynamicIndices(MeshHandle mesh, int32_t flag) override
+    {
+        myResources.SetMeshDynamicIndices(mesh, flag);
+    }
     void SetMeshCallback(MeshHandle mesh, MeshCallbackHolder* holder) override
     {
         myResources.SetMeshCallback(mesh, holder);
@@ -337,9 +346,9 @@ private:
                          Platform::D3D8::Format& out);
     // The first mode record of the display format of colourType at the size (full screen) or
     // the adapter's desktop size (windowed) that accept takes.
-    std::optional<ModeChoice> SearchModes(
-        bool fullscreen, int32_t width, int32_t height, int32_t colourType, bool lastDevice,
-        const std::function<bool(uint32_t adapter, const DeviceRecord& device)>& accept) const;
+    std::optional<ModeChoice>
+    SearchModes(bool fullscreen, int32_t width, int32_t height, int32_t colourType, bool lastDevice,
+                const std::function<bool(uint32_t adapter, const DeviceRecord& device)>& accept) const;
     bool FindMode(bool fullscreen, int32_t width, int32_t height, int32_t colourType, bool lastDevice);
     void SelectMode(const ModeChoice& choice);
     void SetWindowStyle(bool fullscreen);

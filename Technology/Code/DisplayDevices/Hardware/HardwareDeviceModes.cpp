@@ -194,8 +194,8 @@ bool HwDevice::EnumerateAdapters()
     return myUsableAdapters > 0;
 }
 
-void HwDevice::EnumerateDevice(const uint32_t adapter, const uint32_t type,
-                               const std::vector<D3D8::DisplayMode>& modes, const std::vector<D3D8::Format>& formats)
+void HwDevice::EnumerateDevice(const uint32_t adapter, const uint32_t type, const std::vector<D3D8::DisplayMode>& modes,
+                               const std::vector<D3D8::Format>& formats)
 {
     AdapterRecord& adapterRecord = myAdapters[adapter];
     DeviceRecord& device = adapterRecord.myDevices[type - 1];
@@ -250,9 +250,10 @@ bool HwDevice::FindDepthFormat(const uint32_t adapter, const uint32_t type, cons
     return false;
 }
 
-std::optional<HwDevice::ModeChoice> HwDevice::SearchModes(
-    const bool fullscreen, const int32_t width, const int32_t height, const int32_t colourType, const bool lastDevice,
-    const std::function<bool(uint32_t adapter, const DeviceRecord& device)>& accept) const
+std::optional<HwDevice::ModeChoice>
+HwDevice::SearchModes(const bool fullscreen, const int32_t width, const int32_t height, const int32_t colourType,
+                      const bool lastDevice,
+                      const std::function<bool(uint32_t adapter, const DeviceRecord& device)>& accept) const
 {
     const D3D8::Format format = DisplayFormatOf(colourType);
     for (uint32_t adapter = 0; adapter < myAdapters.size(); ++adapter) {
@@ -282,8 +283,8 @@ bool HwDevice::FindMode(const bool fullscreen, const int32_t width, const int32_
 {
     if (!IsColourType(colourType) || !myDirect3D)
         return false;
-    const std::optional<ModeChoice> choice =
-        SearchModes(fullscreen, width, height, colourType, lastDevice, [](uint32_t, const DeviceRecord&) { return true; });
+    const std::optional<ModeChoice> choice = SearchModes(fullscreen, width, height, colourType, lastDevice,
+                                                         [](uint32_t, const DeviceRecord&) { return true; });
     if (!choice)
         return false;
     myFullscreen = fullscreen;
@@ -320,8 +321,8 @@ bool HwDevice::CheckMode(const bool fullscreen, const int32_t width, const int32
     return SearchModes(fullscreen, width, height, colourType, lastDevice,
                        [&](const uint32_t adapter, const DeviceRecord& device) {
                            return (fullscreen || device.myCanRenderWindowed) &&
-                                  D3D8::Succeeded(myDirect3D->CheckDeviceType(adapter, device.myType, display,
-                                                                              backBuffer, false));
+                                  D3D8::Succeeded(
+                                      myDirect3D->CheckDeviceType(adapter, device.myType, display, backBuffer, false));
                        })
         .has_value();
 }
@@ -386,7 +387,7 @@ bool HwDevice::Initialise(const DeviceSettings& settings, const WindowHandle win
     FillParameters(static_cast<uint32_t>(myWidth), static_cast<uint32_t>(myHeight), format, mode.myDepthFormat, 0);
     myChangingMode = true;
     const D3D8::Result created = myDirect3D->CreateDevice(mySelection.myAdapter, CurrentDevice()->myType, myWindow,
-                                                    mode.myBehaviour, myParameters, myDevice);
+                                                          mode.myBehaviour, myParameters, myDevice);
     myChangingMode = false;
     if (D3D8::Failed(created) || !myDevice) {
         ReleaseEverything();
@@ -439,16 +440,15 @@ bool HwDevice::ChangeMode(const bool fullscreen, const int32_t width, const int3
     const ModeRecord& mode = *CurrentMode();
     const uint32_t newWidth = fullscreen ? mode.myWidth : static_cast<uint32_t>(myClientRect.myRight);
     const uint32_t newHeight = fullscreen ? mode.myHeight : static_cast<uint32_t>(myClientRect.myBottom);
-    const uint32_t interval = fullscreen && CurrentDevice()->myCaps.myPresentationIntervals != 0
-                                  ? D3D8::PRESENT_INTERVAL_IMMEDIATE
-                                  : 0;
+    const uint32_t interval =
+        fullscreen && CurrentDevice()->myCaps.myPresentationIntervals != 0 ? D3D8::PRESENT_INTERVAL_IMMEDIATE : 0;
     const D3D8::Format display = DisplayFormat();
     const D3D8::Format backBuffer = BackBufferFormatOf(colourType);
     D3D8::Format depthFormat = D3D8::FMT_UNKNOWN;
     const bool depthWanted = depthMode != 1;
     D3D8::Format preferred = D3D8::FMT_D16;
-    if (depthWanted && !FindDepthFormat(mySelection.myAdapter, CurrentDevice()->myType, display, backBuffer, preferred,
-                                        depthFormat))
+    if (depthWanted &&
+        !FindDepthFormat(mySelection.myAdapter, CurrentDevice()->myType, display, backBuffer, preferred, depthFormat))
         return restore();
     myLastDevice = lastDevice;
     SetWindowStyle(fullscreen);

@@ -79,9 +79,9 @@ class HwDeviceFacadeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        myWindow = Win32::CreateWindow("Sorvanto", Win32::WS_OVERLAPPED, 0, 0,
-                                       640 + Win32::FRAME_LEFT + Win32::FRAME_RIGHT,
-                                       480 + Win32::FRAME_TOP + Win32::FRAME_BOTTOM);
+        myWindow =
+            Win32::CreateWindow("Sorvanto", Win32::WS_OVERLAPPED, 0, 0, 640 + Win32::FRAME_LEFT + Win32::FRAME_RIGHT,
+                                480 + Win32::FRAME_TOP + Win32::FRAME_BOTTOM);
         ASSERT_NE(myWindow, nullptr);
         ASSERT_TRUE(myDisplay.Open(myWindow, DEVICE_KIND_HARDWARE, false));
         ASSERT_TRUE(myDisplay.GetDevice()->IsHardware());

@@ -46,9 +46,9 @@ TEST_F(HwDeviceFrameTest, BeginFrameClearsTheWholeBackBufferInClearMode1)
 {
     myDevice.BeginFrame();
     // 0.3 x 255 = 76.5, truncated to 0x4C in every channel.
-    EXPECT_THAT(CallsAmong({"SetViewport", "Clear", "BeginScene"}),
-                ElementsAre("SetViewport 0 0 640 480 0.000000 1.000000", "Clear 1 1280068684 1.000000 0",
-                            "BeginScene"));
+    EXPECT_THAT(
+        CallsAmong({"SetViewport", "Clear", "BeginScene"}),
+        ElementsAre("SetViewport 0 0 640 480 0.000000 1.000000", "Clear 1 1280068684 1.000000 0", "BeginScene"));
     Tables().myCalls.clear();
     myDevice.SetClearMode(0);
     myDevice.SetClearColour(Vandrel::Colour{1.0f, 0.0f, 0.0f, 1.0f});
@@ -77,9 +77,8 @@ TEST_F(HwDeviceFrameTest, RenderViewAppliesTheViewportAndClearsWhatIsAsked)
     Tables().myCalls.clear();
     myDevice.RenderView(true, true);
     // D24S8 has stencil bits: depth (2) and stencil (4) in the viewport's rectangle.
-    EXPECT_THAT(CallsAmong({"SetViewport", "Clear"}),
-                ElementsAre("SetViewport 160 120 320 240 0.000000 1.000000",
-                            "Clear 6 1280068684 1.000000 0 160 120 480 360"));
+    EXPECT_THAT(CallsAmong({"SetViewport", "Clear"}), ElementsAre("SetViewport 160 120 320 240 0.000000 1.000000",
+                                                                  "Clear 6 1280068684 1.000000 0 160 120 480 360"));
 
     ASSERT_TRUE(myDevice.ChangeMode(true, 640, 480, Vandrel::PIXEL_R5G6B5, 0, false)); // D16: no stencil
     struct Case {

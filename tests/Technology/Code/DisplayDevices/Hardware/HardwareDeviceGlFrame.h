@@ -23,9 +23,7 @@ constexpr uint32_t TEXT_ARGB = 0xFFFF9966;
 
 // The OpenGL layer and the software layer's memory estimate for the test's lifetime.
 struct GlLayers {
-    GlLayers() : myD3D8(D3D8::SetCreator(D3D8::GlCreator())), myDDraw(DDraw7::SetCreator(DDraw7::SoftwareCreator()))
-    {
-    }
+    GlLayers() : myD3D8(D3D8::SetCreator(D3D8::GlCreator())), myDDraw(DDraw7::SetCreator(DDraw7::SoftwareCreator())) {}
     ~GlLayers()
     {
         D3D8::SetCreator(std::move(myD3D8));
@@ -54,7 +52,8 @@ inline bool Near(const uint32_t a, const uint32_t b, const int tolerance)
     return true;
 }
 
-inline bool Frame::Holds(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom, uint32_t colour, int tolerance) const
+inline bool Frame::Holds(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom, uint32_t colour,
+                         int tolerance) const
 {
     for (uint32_t y = top; y < bottom; ++y)
         for (uint32_t x = left; x < right; ++x)
@@ -72,8 +71,8 @@ inline Frame ReadBack(Vandrel::IDevice& display)
     std::shared_ptr<D3D8::ISurface> back;
     D3D8::SurfaceDesc desc;
     D3D8::LockedRect locked;
-    if (!device || D3D8::Failed(device->GetBackBuffer(0, 0, back)) ||
-        D3D8::Failed(back->GetDesc(desc)) || D3D8::Failed(back->LockRect(locked, nullptr, 0)))
+    if (!device || D3D8::Failed(device->GetBackBuffer(0, 0, back)) || D3D8::Failed(back->GetDesc(desc)) ||
+        D3D8::Failed(back->LockRect(locked, nullptr, 0)))
         return frame;
     frame.myWidth = desc.myWidth;
     frame.myHeight = desc.myHeight;

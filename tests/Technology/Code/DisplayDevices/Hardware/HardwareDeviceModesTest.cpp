@@ -92,7 +92,8 @@ TEST(HwDeviceEnumeration, KeepsEachSizeAndFormatOnceFromTheSmallestSize)
 
 TEST(HwDeviceEnumeration, BehaviourAndDepthFormatsFollowTheCapabilities)
 {
-    D3D8::RecordingTables tables = TablesWithModes({{640, 480, 60, D3D8::FMT_X8R8G8B8}, {640, 480, 60, D3D8::FMT_R5G6B5}});
+    D3D8::RecordingTables tables =
+        TablesWithModes({{640, 480, 60, D3D8::FMT_X8R8G8B8}, {640, 480, 60, D3D8::FMT_R5G6B5}});
     D3D8::Caps& hal = tables.myAdapters[0].myDevices[0].myCaps;
     hal.myDevCaps |= D3D8::DEVCAPS_PUREDEVICE;
     hal.myVertexShaderVersion = D3D8::VS_VERSION_1_0;
@@ -164,8 +165,7 @@ TEST(HwDeviceOpening, AnyFailureWhileOpeningAnswersFalse)
         directDrawTables.myFailCreate = failure == NO_DIRECTDRAW;
         Platform::DDraw7::RecordingScope directDraw(directDrawTables);
         Vandrel::IDevice* device = reinterpret_cast<Vandrel::IDevice*>(&scope);
-        EXPECT_FALSE(Vandrel::CreateDisplayDevice(Settings(failure != DESKTOP_OF_24_BITS), nullptr, device))
-            << failure;
+        EXPECT_FALSE(Vandrel::CreateDisplayDevice(Settings(failure != DESKTOP_OF_24_BITS), nullptr, device)) << failure;
         EXPECT_EQ(device, nullptr);
     }
 }
