@@ -2,8 +2,8 @@
 // and the depth buffer; sprite sets are copied into the back buffer by the device's own
 // blitters. This part holds the modes (start-up on the window, mode lists, checks and
 // changes, the window style), the surfaces, the frame cycle with its presentation, gamma,
-// the loading image, the queries and the resources. Mesh items, debug lines and queued text
-// are accepted but not drawn yet: they wait for the software renderer.
+// the loading image, the queries and the resources. Mesh items are drawn by the software
+// renderer, debug lines after each view and queued text at the end of the frame.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,7 +11,11 @@
 #include "Technology/Code/DisplayDevices/Common/DrawQueue.h"
 #include "Technology/Code/DisplayDevices/Common/SwResourceTable.h"
 #include "Technology/Code/DisplayDevices/Device/IDevice.h"
+#include "Technology/Code/DisplayDevices/Hardware/QueuedText.h"
 #include "Technology/Code/DisplayDevices/Software/SwDisplayContext.h"
+#include "Technology/Code/DisplayDevices/Software/SwGlyphAtlas.h"
+#include "Technology/Code/DisplayDevices/Software/SwLineBatch.h"
+#include "Technology/Code/DisplayDevices/Software/SwRenderer.h"
 #include "Technology/Code/DisplayDevices/StateCache/RenderStateCache.h"
 
 namespace Vandrel {
@@ -23,6 +27,9 @@ public:
     // The only back-buffer size ShowImageCentred draws on.
     static constexpr uint32_t IMAGE_WIDTH = 640;
     static constexpr uint32_t IMAGE_HEIGHT = 480;
+    // The debug text's font.
+    static constexpr const char* TEXT_FONT = "Arial";
+    static constexpr int32_t TEXT_POINTS = 12;
 
     // The frame counters: triangles drawn and two counters kept at 0.
     struct FrameCounters {
@@ -191,11 +198,11 @@ public:
     void SetSortBias(MaterialHandle material, float bias) override { myResources.SetSortBias(material, bias); }
     MeshHandle CreateMesh(const MeshDesc& desc) override { return myResources.CreateMesh(desc); }
     void ReleaseMesh(MeshHandle& mesh) override { myResources.ReleaseMesh(mesh); }
-    void SetVertexBatchLimit(int32_t vertices) override { myVertexBatchLimit = vertices; }
-    int32_t GetBatchLimit() override { return myIndexBatchLimit; }
-    void SetIndexBatchLimit(int32_t indices) override { myIndexBatchLimit = indices; }
-    int32_t GetIndexBatchLimit() override { return myIndexBatchLimit; }
-    int32_t GetVertexBatchLimit() const { return myVertexBatchLimit; }
+    void SetVertexBatchLimit(int32_t vertices) override { myRenderer.SetVertexBatchLimit(vertices); }
+    int32_t GetBatchLimit() override { return myRenderer.GetIndexBatchLimit(); }
+    void SetIndexBatchLimit(int32_t indices) override { myRenderer.SetIndexBatchLimit(indices); }
+    int32_t GetIndexBatchLimit() override { return myRenderer.GetIndexBatchLimit(); }
+    int32_t GetVertexBatchLimit() const { return myRenderer.GetVertexBatchLimit(); }
     bool SetMeshIndices(MeshHandle mesh, int32_t count, const uint16_t* indices) override
     {
         return myResources.SetMeshIndices(mesh, count, indices);
@@ -283,10 +290,13 @@ public:
     void NormalisedToPixel(float x, float y, int32_t& px, int32_t& py) override;
     void PixelToNormalised(int32_t px, int32_t py, float& x, float& y) override;
     int32_t ReservedQuery() override { return 2; }
-    // Not drawn yet (the software renderer's line batch does not exist).
-    void AddLine(const Vector&, const Vector&, const Colour&, const Colour&) override {}
-    // Not drawn yet (the software renderer's glyph atlas does not exist).
-    void QueueText(float, float, const std::string&) override {}
+    // Drawn after the queue of the view (RenderView), then forgotten.
+    void AddLine(const Vector& from, const Vector& to, const Colour& colourFrom, const Colour& colourTo) override
+    {
+        myLines.AddLine(from, to, colourFrom, colourTo);
+    }
+    // Drawn on top of the frame by EndFrame, the latest first.
+    void QueueText(float x, float y, const std::string& text) override { myTexts.Queue(x, y, text); }
     int32_t GetTriangleCount() override { return myLastCounters.myTriangles; }
     int32_t GetFrameStatistic2() override { return myLastCounters.mySecond; }
     int32_t GetFrameStatistic3() override { return myLastCounters.myThird; }
@@ -305,6 +315,9 @@ private:
     bool Present();
     void ClearBackBuffer();
     Platform::DDraw7::Viewport FullViewport() const;
+    SwContext Context() const;
+    void ReleaseVideo();
+    void RestoreVideo();
 
     WindowHandle myWindow = nullptr;
     Platform::Win32::Rect myWindowRect;
@@ -325,13 +338,14 @@ private:
     SoftwareStateCache myStateCache;
     SwTextureFormats myFormats;
     bool myRangeFog = false;
-    bool myRenderOptions[3] = {};
-    int32_t myVertexBatchLimit = VERTEX_BATCH_LIMIT;
-    int32_t myIndexBatchLimit = INDEX_BATCH_LIMIT;
+    SwRenderer myRenderer{myStateCache};
     DrawQueue myQueue;
     SwResourceTable myResources;
     FrameCounters myLastCounters;
     FrameCounters myCurrentCounters;
+    QueuedText myTexts;
+    SwGlyphAtlas myAtlas;
+    SwLineBatch myLines;
     bool myFlipParity = false;
     bool myInScene = false;
 };

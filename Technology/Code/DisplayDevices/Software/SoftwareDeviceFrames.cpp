@@ -1,5 +1,6 @@
-// The software device's frame cycle: clears, drawing the queue, presentation by flip or blit,
-// the loading image, gamma and the back- and depth-buffer textures.
+// The software device's frame cycle: clears, drawing the queue, the debug lines and texts,
+// presentation by flip or blit, the loading image, gamma and the back- and depth-buffer
+// textures.
 #include <algorithm>
 #include <cstring>
 #include "Technology/Code/Base/ImageHandler/Image.h"
@@ -11,6 +12,16 @@ namespace Vandrel {
 
 namespace DDraw7 = Platform::DDraw7;
 namespace Win32 = Platform::Win32;
+
+SwContext SwDevice::Context() const
+{
+    SwContext context;
+    context.myDevice = myContext.GetDevice();
+    context.myDirect3D = myContext.GetDirect3D();
+    context.myHasDepthBuffer = myContext.GetDepthBuffer() != nullptr;
+    context.myRangeFog = myRangeFog;
+    return context;
+}
 
 DDraw7::Viewport SwDevice::FullViewport() const
 {
@@ -63,15 +74,22 @@ void SwDevice::RenderView(const bool clearDepth, bool)
         device.Clear(1, &rect, DDraw7::CLEAR_ZBUFFER, ColourToArgb(myClearColour), 1.0f, 0);
     }
     myQueue.DrawAll(*this);
+    myLines.Flush(Context(), myStateCache);
 }
 
-// Sprite sets go through the blitters; mesh items wait for the software renderer.
+// Sprite sets go through the blitters, mesh items through the renderer.
 void SwDevice::DrawItem(const Vandrel::DrawItem& item)
 {
     const DrawObject* const object = myResources.FindDrawObject(item.myObject);
-    const SpriteSet* const sprites = object ? object->AsSpriteSet() : nullptr;
-    if (!sprites)
+    if (!object)
         return;
+    const SpriteSet* const sprites = object->AsSpriteSet();
+    if (!sprites) {
+        myRenderer.ResetTriangles();
+        myRenderer.DrawMesh(Context(), item, myResources);
+        myCurrentCounters.myTriangles += myRenderer.GetTriangles();
+        return;
+    }
     BlitSpriteSet(*sprites, myResources.FindTexture(sprites->GetTexture()),
                   myResources.FindSwColourTable(sprites->GetColourTable()), *myContext.GetBackBuffer(),
                   ViewportToPixels(myViewport, myWidth, myHeight));
@@ -96,6 +114,10 @@ bool SwDevice::EndFrame()
 {
     if (!myRenderingEnabled || !myReady)
         return true;
+    const SwContext context = Context();
+    myTexts.Flush([&](const float x, const float y, const uint32_t colour, const std::string& text) {
+        myAtlas.DrawText(context, myStateCache, x, y, colour, text);
+    });
     if (myInScene)
         myContext.GetDevice()->EndScene();
     myInScene = false;
@@ -110,6 +132,7 @@ bool SwDevice::EndFrameNoPresent()
 {
     if (!myRenderingEnabled || !myReady)
         return true;
+    myTexts.Discard();
     const bool ended = !myInScene || DDraw7::Succeeded(myContext.GetDevice()->EndScene());
     myInScene = false;
     if (!ended)

@@ -151,6 +151,15 @@ bool SwDevice::Initialise(const DeviceSettings& settings, const WindowHandle win
         return false;
     }
     PrepareRendering();
+    myRenderer.Init();
+    DDraw7::IDirect3D* const direct3D = myContext.GetDirect3D();
+    if (direct3D) {
+        // Without a font or a buffer the device draws no text or no lines, and still runs.
+        myAtlas.Init(*myContext.GetDirectDraw(), *direct3D,
+                     static_cast<int32_t>(myContext.GetRgbDevice().myMaxTextureWidth), TEXT_FONT, TEXT_POINTS,
+                     GLYPH_BOLD);
+        myLines.CreateBuffer(*direct3D);
+    }
     myRenderingEnabled = myReady = true;
     return true;
 }
@@ -186,6 +195,7 @@ bool SwDevice::ChangeMode(const bool fullscreen, const int32_t width, const int3
     }
     myDepthBufferWanted = depthMode != 1;
     myInScene = false;
+    ReleaseVideo();
     myContext.ReleaseSurfaces();
     myBroken = !CreateSurfaces();
     if (myBroken) {
@@ -193,8 +203,25 @@ bool SwDevice::ChangeMode(const bool fullscreen, const int32_t width, const int3
         return false;
     }
     PrepareRendering();
+    RestoreVideo();
     myReady = true;
     return true;
+}
+
+void SwDevice::ReleaseVideo()
+{
+    myRenderer.ReleaseVideo();
+    myAtlas.ReleaseVideo();
+    myLines.ReleaseBuffer();
+}
+
+void SwDevice::RestoreVideo()
+{
+    myRenderer.RestoreVideo();
+    if (DDraw7::IDirect3D* const direct3D = myContext.GetDirect3D()) {
+        myAtlas.RestoreVideo(*direct3D);
+        myLines.CreateBuffer(*direct3D);
+    }
 }
 
 int32_t SwDevice::GetColourFormat()
@@ -215,16 +242,9 @@ ChannelMasks SwDevice::GetPixelFormat(ChannelMasks& out)
     return out;
 }
 
-bool SwDevice::GetRenderOption(const int32_t option)
-{
-    return option >= RENDER_OPTION_WIREFRAME && option <= RENDER_OPTION_UNTEXTURED && myRenderOptions[option];
-}
+bool SwDevice::GetRenderOption(const int32_t option) { return myRenderer.GetRenderOption(option); }
 
-void SwDevice::SetRenderOption(const int32_t option, const bool value)
-{
-    if (option >= RENDER_OPTION_WIREFRAME && option <= RENDER_OPTION_UNTEXTURED)
-        myRenderOptions[option] = value;
-}
+void SwDevice::SetRenderOption(const int32_t option, const bool value) { myRenderer.SetRenderOption(option, value); }
 
 void SwDevice::ProjectToScreen(const Camera& camera, const Vector& point, const float radius, float& x, float& y,
                                float& depth, float& screenRadius, const bool orthographic)

@@ -1,0 +1,209 @@
+// The same small scenes drawn with the same calls by the hardware renderer on the OpenGL layer
+// and by the software renderer on the software layer: a lit square, a fogged square and a
+// textured square. Both frames are written as PNGs (GlFrames/ and SwFrames/) and compared.
+//
+// Tolerance: the two rasterisers place edges by different coverage rules and round colours
+// their own ways, so each frame must match the other within EDGE_LEVELS per channel on all but
+// EDGE_SHARE of its pixels, and within SAMPLE_LEVELS at the sample points inside the square.
+#include <gtest/gtest.h>
+#include <cmath>
+#include "tests/Platform/D3D8/GlPixelTest.h"
+#include "tests/Technology/Code/DisplayDevices/Hardware/HwRig.h"
+#include "tests/Technology/Code/DisplayDevices/Software/SwRig.h"
+
+namespace {
+
+using namespace Vandrel;
+using GlPixel::Rgb;
+
+constexpr int SAMPLE_LEVELS = 3;
+constexpr int EDGE_LEVELS = 8;
+constexpr double EDGE_SHARE = 0.02;
+constexpr uint32_t SIZE = GlPixel::SIZE;
+
+struct GlRig {
+    GlPixel::Scene myScene;
+    std::unique_ptr<HwRig::Parts> myParts;
+
+    GlRig()
+    {
+        if (!myScene.Ready())
+            return;
+        Platform::D3D8::Caps caps;
+        myScene.Direct3D().GetDeviceCaps(0, Platform::D3D8::DEVTYPE_HAL, caps);
+        myParts = std::make_unique<HwRig::Parts>(myScene.Device(), caps, SIZE, SIZE, true);
+    }
+    bool Ready() const { return myParts && myParts->myReady; }
+};
+
+int Channel(uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
+
+int Difference(uint32_t a, uint32_t b)
+{
+    int most = 0;
+    for (const int shift : {16, 8, 0})
+        most = std::max(most, std::abs(Channel(a, shift) - Channel(b, shift)));
+    return most;
+}
+
+::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int tolerance)
+{
+    if (Difference(actual, expected) <= tolerance)
+        return ::testing::AssertionSuccess();
+    char text[64];
+    std::snprintf(text, sizeof text, "0x%06X, expected 0x%06X", actual & 0xFFFFFF, expected & 0xFFFFFF);
+    return ::testing::AssertionFailure() << text;
+}
+
+// The camera at the origin looking along -z, with narrower fields than the default.
+RenderInfo View()
+{
+    RenderInfo info;
+    info.myCamera.myFovX = info.myCamera.myFovY = 1.5f;
+    info.myCamera.myNearDistance = 1.0f;
+    return info;
+}
+
+PassSettings Unlit()
+{
+    PassSettings settings;
+    settings.myColourBlend = 0;
+    settings.myLightMode = 0;
+    settings.myCullMode = 0;
+    return settings;
+}
+
+// One scene: what it submits through a rig of either device, and the colour expected at the
+// middle of the square, worked out from the lighting, fog and texel values.
+struct SceneCase {
+    const char* myName;
+    uint32_t myExpected;
+};
+
+// The lit square: ambient 0.25 (packed 63) x material 0.2 plus diffuse 0.8 x light (1, 0.5, 0.25).
+template <class Rig>
+void LitSquare(Rig& rig)
+{
+    PassSettings settings;
+    settings.myColourBlend = 0;
+    settings.myCullMode = 0;
+    MaterialDesc desc;
+    desc.myDiffuse = Colour(0.8f, 0.8f, 0.8f, 1.0f);
+    desc.myAmbient = Colour(0.2f, 0.2f, 0.2f, 1.0f);
+    LightDesc light;
+    light.myKind = 3;
+    light.myDirection = Vector(0.0f, 0.0f, -1.0f);
+    light.myDiffuse = Colour(1.0f, 0.5f, 0.25f, 1.0f);
+    light.myAmbient = Colour(0.0f, 0.0f, 0.0f, 0.0f);
+    RenderInfo info = View();
+    info.myLightSet.myLights[0] = rig.myTable.CreateLight(light);
+    info.myLightSet.myLightCount = 1;
+    info.myLightSet.myAmbient = Colour(0.25f, 0.25f, 0.25f, 1.0f);
+    rig.Submit(rig.MakeInstance(rig.MakeSquare(), rig.MakeMaterial(settings, desc)), info);
+}
+
+// Linear fog from 2 to 12 towards blue over a white square; by range every corner is
+// sqrt(27) away, by depth 5.
+template <class Rig>
+void FoggedSquare(Rig& rig)
+{
+    RenderInfo info = View();
+    info.myFog.myEnabled = true;
+    info.myFog.myColour = Colour(0.0f, 0.0f, 1.0f, 1.0f);
+    info.myFog.myStart = 2.0f;
+    info.myFog.myEnd = 12.0f;
+    rig.Submit(rig.MakeInstance(rig.MakeSquare(), rig.MakeMaterial(Unlit())), info);
+}
+
+// A 2 x 2 texture (red, green / blue, white), point-filtered and unlit across the square.
+template <class Rig>
+void TexturedSquare(Rig& rig)
+{
+    static const uint32_t texels[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+    TextureDesc desc;
+    desc.myWidth = desc.myHeight = 2;
+    desc.myFormat = PIXEL_A8R8G8B8;
+    desc.myPixels = texels;
+    const TextureHandle texture = rig.myTable.CreateTexture(desc);
+    PassSettings settings = Unlit();
+    settings.myColourBlend = 1; // the texture
+    settings.myMagFilter = settings.myMinFilter = 1;
+    settings.myMipmapFilter = 0;
+    rig.Submit(rig.MakeInstance(rig.MakeSquare(), rig.MakeMaterial(settings, MaterialDesc(), texture)), View());
+}
+
+// Draws the scene on both devices, writes both frames and compares them; false when either
+// device is missing.
+template <class Build>
+bool DrawOnBoth(Build build, std::vector<uint32_t>& hardware, std::vector<uint32_t>& software)
+{
+    GlRig gl;
+    SwRig::Parts sw(SIZE, SIZE);
+    if (!gl.Ready() || !sw.myReady)
+        return false;
+    build(*gl.myParts);
+    build(sw);
+    gl.myParts->RenderView();
+    sw.RenderView();
+    gl.myScene.SaveFrame();
+    sw.SaveFrame();
+    hardware = gl.myScene.Frame();
+    for (uint32_t& pixel : hardware)
+        pixel &= 0xFFFFFF;
+    software = sw.Frame();
+    return true;
+}
+
+void ExpectFramesAgree(const std::vector<uint32_t>& hardware, const std::vector<uint32_t>& software)
+{
+    ASSERT_EQ(hardware.size(), software.size());
+    size_t apart = 0;
+    for (size_t i = 0; i < hardware.size(); ++i)
+        apart += Difference(hardware[i], software[i]) > EDGE_LEVELS;
+    EXPECT_LE(static_cast<double>(apart), EDGE_SHARE * static_cast<double>(hardware.size())) << apart << " pixels apart";
+}
+
+uint32_t At(const std::vector<uint32_t>& frame, uint32_t x, uint32_t y) { return frame[y * SIZE + x]; }
+
+TEST(CrossDevicePixelTest, ALitSquareLooksTheSame)
+{
+    std::vector<uint32_t> hardware, software;
+    ASSERT_TRUE(DrawOnBoth([](auto& rig) { LitSquare(rig); }, hardware, software));
+    const double ambient = 0.2 * 63 / 255.0;
+    const uint32_t expected = Rgb(ambient + 0.8, ambient + 0.4, ambient + 0.2);
+    EXPECT_TRUE(Near(At(hardware, 32, 32), expected, SAMPLE_LEVELS));
+    EXPECT_TRUE(Near(At(software, 32, 32), expected, SAMPLE_LEVELS));
+    EXPECT_EQ(At(software, 2, 2), 0u);
+    ExpectFramesAgree(hardware, software);
+}
+
+TEST(CrossDevicePixelTest, FogAtADepthLooksTheSame)
+{
+    std::vector<uint32_t> hardware, software;
+    ASSERT_TRUE(DrawOnBoth([](auto& rig) { FoggedSquare(rig); }, hardware, software));
+    for (const auto& [x, y] : {std::pair{32u, 32u}, std::pair{28u, 30u}, std::pair{36u, 35u}})
+        EXPECT_TRUE(Near(At(software, x, y), At(hardware, x, y), SAMPLE_LEVELS)) << x << ", " << y;
+    // Range fog: the fog factor of the corners, sqrt(27) away.
+    const double f = (12.0 - std::sqrt(27.0)) / 10.0;
+    EXPECT_TRUE(Near(At(hardware, 32, 32), Rgb(f, f, 1.0), SAMPLE_LEVELS));
+    ExpectFramesAgree(hardware, software);
+}
+
+TEST(CrossDevicePixelTest, ATexturedSquareLooksTheSame)
+{
+    std::vector<uint32_t> hardware, software;
+    ASSERT_TRUE(DrawOnBoth([](auto& rig) { TexturedSquare(rig); }, hardware, software));
+    // The square spans 32 +- 6.9 pixels: a sample in each quarter shows its texel. The view
+    // turns the camera's right axis around (x on the screen is -x of the engine), so u runs
+    // from right to left.
+    const struct {
+        uint32_t myX, myY, myColour;
+    } samples[] = {{35, 29, 0xFF0000}, {29, 29, 0x00FF00}, {35, 35, 0x0000FF}, {29, 35, 0xFFFFFF}};
+    for (const auto& sample : samples) {
+        EXPECT_TRUE(Near(At(hardware, sample.myX, sample.myY), sample.myColour, SAMPLE_LEVELS));
+        EXPECT_TRUE(Near(At(software, sample.myX, sample.myY), sample.myColour, SAMPLE_LEVELS));
+    }
+    ExpectFramesAgree(hardware, software);
+}
+
+} // namespace
