@@ -1,0 +1,269 @@
+// A shadow drawn by the hardware device through the display: a light's stencil volume darkens the wall behind its caster, read back and written to HwFrames/.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+#include "Platform/D3D8/GlDirect3D.h"
+#include "Platform/DDraw7/MemoryDirectDraw.h"
+#include "Platform/Win32/WinWindow.h"
+#include "Technology/Code/Base/Geometry/Model.h"
+#include "Technology/Code/Base/ImageHandler/Image.h"
+#include "Technology/Code/Base/ImageHandler/PNGFormat.h"
+#include "Technology/Code/DisplayDevices/Hardware/HardwareDevice.h"
+#include "Technology/Code/Vandrel/ComponentVisual.h"
+#include "Technology/Code/Vandrel/Display.h"
+#include "Technology/Code/Vandrel/Element.h"
+#include "Technology/Code/Vandrel/Environs.h"
+
+namespace {
+
+namespace D3D8 = Platform::D3D8;
+namespace DDraw7 = Platform::DDraw7;
+namespace Win32 = Platform::Win32;
+using namespace Vandrel;
+
+constexpr int32_t WIDTH = 160;
+constexpr int32_t HEIGHT = 120;
+constexpr float WALL_GREY = 0.8f;
+
+// The OpenGL layer (and the software layer's memory estimate) for the test's lifetime.
+struct GlLayers {
+    GlLayers() : myD3D8(D3D8::SetCreator(D3D8::GlCreator())), myDDraw(DDraw7::SetCreator(DDraw7::SoftwareCreator())) { }
+    ~GlLayers()
+    {
+        D3D8::SetCreator(std::move(myD3D8));
+        DDraw7::SetCreator(std::move(myDDraw));
+    }
+    D3D8::Creator myD3D8;
+    DDraw7::Creator myDDraw;
+};
+
+class PosedElement : public BaseElement {
+public:
+    explicit PosedElement(const Vector& position) : myPosition(position) { }
+    Vector& GetPosition(Vector& out, uint32_t) override { return out = myPosition; }
+    Quaternion& GetOrientation(Quaternion& out, uint32_t) override { return out = Quaternion(); }
+    bool Query(uint32_t) override { return true; }
+
+    Vector myPosition;
+};
+
+class ListEnvirons : public IEnvirons {
+public:
+    bool Collect(const int32_t type, ElementList& out) override
+    {
+        for (IElement* const element : type == COMPONENT_LIGHT ? myLights : myVisuals)
+            out.push_back(element);
+        return true;
+    }
+    bool CollectForView(const Frustum&, const int32_t type, ElementList& out) override { return Collect(type, out); }
+
+    ElementList myLights;
+    ElementList myVisuals;
+};
+
+// A vertex of the default mesh format: position, normal, one texture pair.
+struct MeshVertex {
+    float myX, myY, myZ;
+    float myNx, myNy, myNz;
+    float myU, myV;
+};
+
+// A wall across the whole view at z = 10, unlit grey: its material gives only an emissive colour.
+class Wall : public IVisual {
+public:
+    bool Init(IDevice* const device, IElement* const element) override
+    {
+        IVisual::Init(device, element);
+        MaterialDesc desc;
+        desc.myAmbient = desc.myDiffuse = desc.mySpecular = Colour(0.0f, 0.0f, 0.0f, 0.0f);
+        desc.myEmissive = Colour(WALL_GREY, WALL_GREY, WALL_GREY, 1.0f);
+        myMaterial = device->CreateMaterialFromDesc(desc);
+        PassSettings pass;
+        pass.myCullMode = 0;
+        device->AddMaterialPass(myMaterial, DevicePass(TextureHandle(), pass));
+        const MeshVertex vertices[] = { { -50, 50, 10, 0, 0, -1, 0, 0 }, { 50, 50, 10, 0, 0, -1, 1, 0 },
+            { -50, -50, 10, 0, 0, -1, 0, 1 }, { 50, -50, 10, 0, 0, -1, 1, 1 } };
+        const uint16_t indices[] = { 0, 1, 2, 1, 3, 2 };
+        MeshDesc mesh;
+        mesh.myVertexCount = 4;
+        mesh.myFrameCount = 1;
+        mesh.myIndexCount = 6;
+        myMesh = device->CreateMesh(mesh);
+        device->SetMeshVertices(myMesh, 4, vertices, 0);
+        device->SetMeshIndices(myMesh, 6, indices);
+        myObject = device->CreateDrawObject(DRAW_OBJECT_MESH_INSTANCE);
+        device->SetDrawObjectMesh(myObject, myMesh);
+        device->SetDrawObjectMaterial(myObject, myMaterial);
+        return true;
+    }
+    ~Wall() override
+    {
+        if (myDevice) {
+            myDevice->ReleaseDrawObject(myObject);
+            myDevice->ReleaseMesh(myMesh);
+            myDevice->ReleaseMaterial(myMaterial);
+        }
+    }
+    void Render(const RenderInfo& info) override { myDevice->SubmitDrawObject(myObject, info); }
+
+private:
+    MaterialHandle myMaterial;
+    MeshHandle myMesh;
+    DrawObjectHandle myObject;
+};
+
+// An invisible shadow caster: one triangle about the view axis, turned away from the light (its
+// face towards the camera, its corners' normals along the light).
+class Caster : public IVisual {
+public:
+    void Render(const RenderInfo&) override { }
+    int32_t GetShadowMeshCount() override { return 1; }
+    RefPtr<Mesh>& GetShadowMesh(RefPtr<Mesh>& out, int32_t) override { return out = myMesh; }
+    int32_t GetShadowSurface(int32_t) override { return 0; }
+    void GetPose(Vector& position, Quaternion& orientation, uint32_t time) override
+    {
+        myElement->GetPosition(position, time);
+        myElement->GetOrientation(orientation, time);
+    }
+
+    RefPtr<Mesh> myMesh;
+};
+
+// One triangle at z = 0 wound so its face normal points along -z, vertex normals along +z.
+RefPtr<Mesh> CasterMesh(Display& display)
+{
+    const float vertices[] = { 0, 1, 0, 0, 0, 1, 1, -1, 0, 0, 0, 1, -1, -1, 0, 0, 0, 1 };
+    const uint16_t indices[] = { 0, 1, 2 };
+    Model model;
+    Model::Surface* const surface = model.AddSurface();
+    surface->Set(VERTEX_NORMAL, 3);
+    surface->AddFrame();
+    surface->SetFrameVertices(0, 3, vertices);
+    surface->SetIndices(3, indices);
+    return display.GetMeshFromModel(model, MESH_USAGE_STATIC, MESH_USAGE_STATIC, "caster", true);
+}
+
+// The back buffer as ARGB rows, top first; empty when it cannot be read.
+struct Frame {
+    uint32_t myWidth = 0;
+    uint32_t myHeight = 0;
+    std::vector<uint32_t> myPixels;
+
+    int Grey(const uint32_t x, const uint32_t y) const { return (myPixels[size_t{y} * myWidth + x] >> 8) & 0xFF; }
+};
+
+Frame ReadBack(IDevice* const device)
+{
+    Frame frame;
+    auto* const hardware = dynamic_cast<HwDevice*>(device);
+    std::shared_ptr<D3D8::ISurface> back;
+    D3D8::SurfaceDesc desc;
+    D3D8::LockedRect locked;
+    if (!hardware || !hardware->GetPlatformDevice() ||
+        D3D8::Failed(hardware->GetPlatformDevice()->GetBackBuffer(0, 0, back)) || D3D8::Failed(back->GetDesc(desc)) ||
+        D3D8::Failed(back->LockRect(locked, nullptr, 0)))
+        return frame;
+    frame.myWidth = desc.myWidth;
+    frame.myHeight = desc.myHeight;
+    frame.myPixels.resize(size_t{desc.myWidth} * desc.myHeight);
+    for (uint32_t row = 0; row < desc.myHeight; ++row)
+        std::memcpy(frame.myPixels.data() + size_t{row} * desc.myWidth,
+            static_cast<const uint8_t*>(locked.myBits) + size_t{row} * locked.myPitch, size_t{desc.myWidth} * 4);
+    back->UnlockRect();
+    return frame;
+}
+
+void SavePng(const Frame& frame)
+{
+    const ::testing::TestInfo* const test = ::testing::UnitTest::GetInstance()->current_test_info();
+    Image image;
+    image.myFormat = MakePixelFormat(3, PixelFormat::RED_LOW, 8, 8, 8, 0);
+    image.myWidth = frame.myWidth;
+    image.myHeight = frame.myHeight;
+    for (const uint32_t pixel : frame.myPixels)
+        for (const int shift : { 16, 8, 0 })
+            image.myPixels.push_back(static_cast<uint8_t>(pixel >> shift));
+    std::filesystem::create_directories("HwFrames");
+    PNGFormat().Save(image, "HwFrames/" + std::string(test->test_suite_name()) + "." + test->name() + ".png");
+}
+
+TEST(ShadowPixelTest, AShadowedPixelIsDarkenedByTheLightsShadowColour)
+{
+    // Mesa's shader-cache writer would store this test's new shader variants on a thread still
+    // running at exit, where it can crash the leak checker; the cache is read when GL first opens.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    GlLayers layers;
+    const Win32::HWND window = Win32::CreateWindow("Sorvanto", Win32::WS_OVERLAPPED, 0, 0,
+        WIDTH + Win32::FRAME_LEFT + Win32::FRAME_RIGHT, HEIGHT + Win32::FRAME_TOP + Win32::FRAME_BOTTOM);
+    ASSERT_NE(window, nullptr);
+    Frame frame;
+    {
+        PosedElement lightElement(Vector(0, 0, -5));
+        PosedElement wallElement(Vector(0, 0, 0));
+        PosedElement casterElement(Vector(0, 0, 5));
+        Display display;
+        ASSERT_TRUE(display.Open(window, DEVICE_KIND_HARDWARE, false));
+        ASSERT_NE(dynamic_cast<HwDevice*>(display.GetDevice()), nullptr);
+        {
+            Wall wall;
+            Caster caster;
+            ASSERT_TRUE(display.AttachComponent(&wallElement, &wall));
+            ASSERT_TRUE(display.AttachComponent(&casterElement, &caster));
+            caster.myMesh = CasterMesh(display);
+            // A white light without ambient travelling along the element's +z, into the view.
+            LightDesc desc;
+            desc.myDiffuse = Colour(1.0f, 1.0f, 1.0f, 1.0f);
+            desc.myAmbient = Colour(0.0f, 0.0f, 0.0f, 0.0f);
+            RefPtr<Light> light = display.CreateLight(&lightElement, desc);
+            ASSERT_TRUE(light);
+            ASSERT_TRUE(light->AddShadowCaster(&caster));
+
+            ListEnvirons environs;
+            environs.myLights.push_back(&lightElement);
+            environs.myVisuals = { &wallElement, &casterElement };
+            // The camera at the origin looking along +z; 90 degrees across.
+            ViewDesc view;
+            view.myFovX = view.myFovY = 2.0f * std::atan(1.0f);
+            display.SetView(nullptr, view);
+            display.SetClearColour(Colour(0.0f, 0.0f, 0.0f, 1.0f));
+            // The first frame's quad puts the count at its resting value everywhere; from then on
+            // the stencil is kept between frames and a volume counts from there.
+            for (int i = 0; i < 2; ++i) {
+                ASSERT_TRUE(display.BeginFrame());
+                display.RenderScene(static_cast<uint32_t>(i), &environs, QUEUE_MODE_IN_ORDER,
+                    i == 0 ? VIEW_CLEAR_DEPTH_AND_STENCIL : VIEW_CLEAR_DEPTH);
+                EXPECT_TRUE(display.EndFrame());
+            }
+            frame = ReadBack(display.GetDevice());
+            light->RemoveShadowCaster(&caster);
+            light.Reset();
+            caster.myMesh.Reset();
+        }
+        display.Close();
+    }
+    Win32::DestroyWindow(window);
+
+    ASSERT_EQ(frame.myWidth, static_cast<uint32_t>(WIDTH));
+    ASSERT_EQ(frame.myHeight, static_cast<uint32_t>(HEIGHT));
+    SavePng(frame);
+    // The wall shows its grey where nothing shadows it; behind the triangle (the view's centre)
+    // the shadow quad multiplies it by 1 - (0.5 x diffuse + 0.1 x ambient) / 2 = 0.75.
+    const int lit = static_cast<int>(WALL_GREY * 255.0f);
+    const int shadowed = static_cast<int>(std::lround(lit * 0.75));
+    EXPECT_NEAR(frame.Grey(4, 4), lit, 2);
+    EXPECT_NEAR(frame.Grey(WIDTH - 4, HEIGHT - 4), lit, 2);
+    EXPECT_NEAR(frame.Grey(WIDTH / 2, HEIGHT / 2), shadowed, 2);
+    // The shadow is the triangle's own outline carried to the wall, twice as far as the triangle,
+    // where a unit is 8 pixels across and 6 down: its base 6 pixels below the centre reaches 8
+    // pixels either side, its apex 6 pixels above.
+    EXPECT_NEAR(frame.Grey(WIDTH / 2, HEIGHT / 2 + 4), shadowed, 2);
+    EXPECT_NEAR(frame.Grey(WIDTH / 2 + 12, HEIGHT / 2), lit, 2);
+    EXPECT_NEAR(frame.Grey(WIDTH / 2, HEIGHT / 2 + 9), lit, 2);
+    EXPECT_NEAR(frame.Grey(WIDTH / 2, HEIGHT / 2 - 9), lit, 2);
+}
+
+} // namespace
