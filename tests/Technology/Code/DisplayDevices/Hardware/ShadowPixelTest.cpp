@@ -2,44 +2,23 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <string>
-#include <vector>
-#include "Platform/D3D8/GlDirect3D.h"
-#include "Platform/DDraw7/MemoryDirectDraw.h"
 #include "Platform/Win32/WinWindow.h"
 #include "Technology/Code/Base/Geometry/Model.h"
-#include "Technology/Code/Base/ImageHandler/Image.h"
-#include "Technology/Code/Base/ImageHandler/PNGFormat.h"
 #include "Technology/Code/DisplayDevices/Hardware/HardwareDevice.h"
 #include "Technology/Code/Vandrel/ComponentVisual.h"
 #include "Technology/Code/Vandrel/Display.h"
 #include "Technology/Code/Vandrel/Element.h"
 #include "Technology/Code/Vandrel/Environs.h"
+#include "tests/Technology/Code/DisplayDevices/Hardware/HardwareDeviceGlFrame.h"
 
 namespace {
 
-namespace D3D8 = Platform::D3D8;
-namespace DDraw7 = Platform::DDraw7;
 namespace Win32 = Platform::Win32;
 using namespace Vandrel;
 
 constexpr int32_t WIDTH = 160;
 constexpr int32_t HEIGHT = 120;
 constexpr float WALL_GREY = 0.8f;
-
-// The OpenGL layer (and the software layer's memory estimate) for the test's lifetime.
-struct GlLayers {
-    GlLayers() : myD3D8(D3D8::SetCreator(D3D8::GlCreator())), myDDraw(DDraw7::SetCreator(DDraw7::SoftwareCreator())) { }
-    ~GlLayers()
-    {
-        D3D8::SetCreator(std::move(myD3D8));
-        DDraw7::SetCreator(std::move(myDDraw));
-    }
-    D3D8::Creator myD3D8;
-    DDraw7::Creator myDDraw;
-};
 
 class PosedElement : public BaseElement {
 public:
@@ -147,60 +126,19 @@ RefPtr<Mesh> CasterMesh(Display& display)
     return display.GetMeshFromModel(model, MESH_USAGE_STATIC, MESH_USAGE_STATIC, "caster", true);
 }
 
-// The back buffer as ARGB rows, top first; empty when it cannot be read.
-struct Frame {
-    uint32_t myWidth = 0;
-    uint32_t myHeight = 0;
-    std::vector<uint32_t> myPixels;
-
-    int Grey(const uint32_t x, const uint32_t y) const { return (myPixels[size_t{y} * myWidth + x] >> 8) & 0xFF; }
-};
-
-Frame ReadBack(IDevice* const device)
-{
-    Frame frame;
-    auto* const hardware = dynamic_cast<HwDevice*>(device);
-    std::shared_ptr<D3D8::ISurface> back;
-    D3D8::SurfaceDesc desc;
-    D3D8::LockedRect locked;
-    if (!hardware || !hardware->GetPlatformDevice() ||
-        D3D8::Failed(hardware->GetPlatformDevice()->GetBackBuffer(0, 0, back)) || D3D8::Failed(back->GetDesc(desc)) ||
-        D3D8::Failed(back->LockRect(locked, nullptr, 0)))
-        return frame;
-    frame.myWidth = desc.myWidth;
-    frame.myHeight = desc.myHeight;
-    frame.myPixels.resize(size_t{desc.myWidth} * desc.myHeight);
-    for (uint32_t row = 0; row < desc.myHeight; ++row)
-        std::memcpy(frame.myPixels.data() + size_t{row} * desc.myWidth,
-            static_cast<const uint8_t*>(locked.myBits) + size_t{row} * locked.myPitch, size_t{desc.myWidth} * 4);
-    back->UnlockRect();
-    return frame;
-}
-
-void SavePng(const Frame& frame)
-{
-    const ::testing::TestInfo* const test = ::testing::UnitTest::GetInstance()->current_test_info();
-    Image image;
-    image.myFormat = MakePixelFormat(3, PixelFormat::RED_LOW, 8, 8, 8, 0);
-    image.myWidth = frame.myWidth;
-    image.myHeight = frame.myHeight;
-    for (const uint32_t pixel : frame.myPixels)
-        for (const int shift : { 16, 8, 0 })
-            image.myPixels.push_back(static_cast<uint8_t>(pixel >> shift));
-    std::filesystem::create_directories("HwFrames");
-    PNGFormat().Save(image, "HwFrames/" + std::string(test->test_suite_name()) + "." + test->name() + ".png");
-}
+// The green channel of a pixel of the frame: the scene is grey.
+int Grey(const HwFrames::Frame& frame, const uint32_t x, const uint32_t y) { return (frame.At(x, y) >> 8) & 0xFF; }
 
 TEST(ShadowPixelTest, AShadowedPixelIsDarkenedByTheLightsShadowColour)
 {
     // Mesa's shader-cache writer would store this test's new shader variants on a thread still
     // running at exit, where it can crash the leak checker; the cache is read when GL first opens.
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
-    GlLayers layers;
+    HwFrames::GlLayers layers;
     const Win32::HWND window = Win32::CreateWindow("Sorvanto", Win32::WS_OVERLAPPED, 0, 0,
         WIDTH + Win32::FRAME_LEFT + Win32::FRAME_RIGHT, HEIGHT + Win32::FRAME_TOP + Win32::FRAME_BOTTOM);
     ASSERT_NE(window, nullptr);
-    Frame frame;
+    HwFrames::Frame frame;
     {
         PosedElement lightElement(Vector(0, 0, -5));
         PosedElement wallElement(Vector(0, 0, 0));
@@ -238,7 +176,7 @@ TEST(ShadowPixelTest, AShadowedPixelIsDarkenedByTheLightsShadowColour)
                     i == 0 ? VIEW_CLEAR_DEPTH_AND_STENCIL : VIEW_CLEAR_DEPTH);
                 EXPECT_TRUE(display.EndFrame());
             }
-            frame = ReadBack(display.GetDevice());
+            frame = HwFrames::ReadBack(*display.GetDevice());
             light->RemoveShadowCaster(&caster);
             light.Reset();
             caster.myMesh.Reset();
@@ -249,21 +187,21 @@ TEST(ShadowPixelTest, AShadowedPixelIsDarkenedByTheLightsShadowColour)
 
     ASSERT_EQ(frame.myWidth, static_cast<uint32_t>(WIDTH));
     ASSERT_EQ(frame.myHeight, static_cast<uint32_t>(HEIGHT));
-    SavePng(frame);
+    HwFrames::SavePng(frame);
     // The wall shows its grey where nothing shadows it; behind the triangle (the view's centre)
     // the shadow quad multiplies it by 1 - (0.5 x diffuse + 0.1 x ambient) / 2 = 0.75.
     const int lit = static_cast<int>(WALL_GREY * 255.0f);
     const int shadowed = static_cast<int>(std::lround(lit * 0.75));
-    EXPECT_NEAR(frame.Grey(4, 4), lit, 2);
-    EXPECT_NEAR(frame.Grey(WIDTH - 4, HEIGHT - 4), lit, 2);
-    EXPECT_NEAR(frame.Grey(WIDTH / 2, HEIGHT / 2), shadowed, 2);
+    EXPECT_NEAR(Grey(frame, 4, 4), lit, 2);
+    EXPECT_NEAR(Grey(frame, WIDTH - 4, HEIGHT - 4), lit, 2);
+    EXPECT_NEAR(Grey(frame, WIDTH / 2, HEIGHT / 2), shadowed, 2);
     // The shadow is the triangle's own outline carried to the wall, twice as far as the triangle,
     // where a unit is 8 pixels across and 6 down: its base 6 pixels below the centre reaches 8
     // pixels either side, its apex 6 pixels above.
-    EXPECT_NEAR(frame.Grey(WIDTH / 2, HEIGHT / 2 + 4), shadowed, 2);
-    EXPECT_NEAR(frame.Grey(WIDTH / 2 + 12, HEIGHT / 2), lit, 2);
-    EXPECT_NEAR(frame.Grey(WIDTH / 2, HEIGHT / 2 + 9), lit, 2);
-    EXPECT_NEAR(frame.Grey(WIDTH / 2, HEIGHT / 2 - 9), lit, 2);
+    EXPECT_NEAR(Grey(frame, WIDTH / 2, HEIGHT / 2 + 4), shadowed, 2);
+    EXPECT_NEAR(Grey(frame, WIDTH / 2 + 12, HEIGHT / 2), lit, 2);
+    EXPECT_NEAR(Grey(frame, WIDTH / 2, HEIGHT / 2 + 9), lit, 2);
+    EXPECT_NEAR(Grey(frame, WIDTH / 2, HEIGHT / 2 - 9), lit, 2);
 }
 
 } // namespace
