@@ -6,13 +6,7 @@
 #include <vector>
 #include "Platform/Win32/WinWindow.h"
 #include "Technology/Code/DisplayDevices/Software/SoftwareDevice.h"
-#include "Technology/Code/Vandrel/ConsoleVisual.h"
-#include "Technology/Code/Vandrel/Display.h"
-#include "Technology/Code/Vandrel/Element.h"
-#include "Technology/Code/Vandrel/IconVisual.h"
-#include "Technology/Code/Vandrel/MeshVisual.h"
-#include "Technology/Code/Vandrel/TextVisual.h"
-#include "tests/Technology/Code/DisplayDevices/Hardware/HardwareDeviceGlFrame.h"
+#include "tests/Technology/Code/DisplayDevices/FacadeFrame.h"
 
 namespace {
 
@@ -42,63 +36,6 @@ Frame ReadSoftwareBack(IDevice& display)
     return frame;
 }
 
-class PosedElement : public BaseElement {
-public:
-    explicit PosedElement(const Vector& position = Vector{0.0f, 0.0f, 0.0f}) : myPosition(position) {}
-    Vector& GetPosition(Vector& out, uint32_t) override { return out = myPosition; }
-    Quaternion& GetOrientation(Quaternion& out, uint32_t) override { return out = Quaternion(); }
-    bool Query(uint32_t) override { return true; }
-
-    Vector myPosition;
-};
-
-// The scene's elements, handed over in list order.
-class ListEnvirons : public IEnvirons {
-public:
-    bool Collect(const int32_t type, ElementList& out) override
-    {
-        for (IElement* const element : type == COMPONENT_LIGHT ? myLights : myVisuals)
-            out.push_back(element);
-        return true;
-    }
-    bool CollectForView(const Frustum&, const int32_t type, ElementList& out) override { return Collect(type, out); }
-
-    ElementList myLights;
-    ElementList myVisuals;
-};
-
-constexpr uint32_t BOX_ARGB = 0xFFFF8000; // the box's diffuse colour
-constexpr uint32_t HALF_LIT_BOX_ARGB = 0xFF804000;
-constexpr uint32_t ICON_ARGB = 0xFF20C040;
-constexpr uint32_t TEXT_STYLE_ARGB = 0xFFFFFF00;
-constexpr uint32_t PANEL_ARGB = 0xFF0000FF; // the console's background, emissive
-constexpr uint32_t CELL_ARGB = 0xFFFFFFFF;  // its lit glyph cells, emissive white
-
-// A texture of one colour.
-RefPtr<TextureResource> SolidTexture(Display& display, const uint32_t argb, const uint32_t side,
-                                     const std::string& name)
-{
-    const std::vector<uint32_t> pixels(size_t{side} * side, argb);
-    TextureDesc desc{side, side};
-    desc.myPixels = pixels.data();
-    return display.CreateTexture(desc, name);
-}
-
-// A pass of a white texture that culls nothing: a material's colours show as they are lit.
-PassDesc WhitePass(Display& display)
-{
-    PassDesc pass;
-    pass.myTexture = SolidTexture(display, 0xFFFFFFFF, 4, "white");
-    pass.myCullMode = 0;
-    return pass;
-}
-
-Colour ColourOf(const uint32_t argb)
-{
-    return Colour{static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
-                  static_cast<float>(argb & 0xFF) / 255.0f, 1.0f};
-}
-
 class SwDeviceFacadeTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -121,142 +58,11 @@ protected:
     WindowHandle myWindow = nullptr;
 };
 
-// The camera sits at the origin looking along +z (no turn: its right axis x shows on the
-// left) with tan(horizontal field / 2) = 1 and tan(vertical field / 2) = 0.75, so a point
-// (x, y, z) lands on pixel (320 - 320 x / z, 240 - 320 y / z).
+// The text's sprites are tinted through the font's colour table, which the software device's
+// blitters do only for palette-index textures: a font built from a 32-bit image is skipped.
 TEST_F(SwDeviceFacadeTest, AFrameWithAMeshAnIconATextAndAConsole)
 {
-    ViewDesc view;
-    view.myFovX = 2.0f * std::atan(1.0f);
-    view.myFovY = 2.0f * std::atan(0.75f);
-    view.myNearDistance = 0.25f;
-    myDisplay.SetView(nullptr, view);
-    myDisplay.SetAmbientColour(Colour{0.0f, 0.0f, 0.0f, 0.0f});
-    myDisplay.SetClearColour(Colour{0.0f, 0.0f, 0.0f, 1.0f});
-    ListEnvirons scene;
-
-    // A white light shining along +z, onto the faces that look at the camera.
-    PosedElement lamp;
-    LightDesc lightDesc;
-    lightDesc.myDiffuse = Colour{1.0f, 1.0f, 1.0f, 1.0f};
-    lightDesc.myAmbient = Colour{0.0f, 0.0f, 0.0f, 0.0f};
-    const RefPtr<Light> light = myDisplay.CreateLight(&lamp, lightDesc);
-    ASSERT_TRUE(light);
-    scene.myLights.push_back(&lamp);
-
-    // The mesh: a unit box at (0.8, 0, 3): its front face (z = 2.5) on pixels 154..282 x 176..304.
-    // Its corner normals are its corners (length 0.87, a part of 0.5 towards the camera), so each
-    // vertex of that face takes half the light: BOX_ARGB at half strength.
-    PosedElement meshElement(Vector{0.8f, 0.0f, 3.0f});
-    Model box;
-    box.MakeBox(1, 1, 1, 1);
-    const RefPtr<Mesh> mesh = myDisplay.GetMeshFromModel(box, MESH_USAGE_STATIC, MESH_USAGE_STATIC, "box", false);
-    MaterialDesc orange;
-    orange.myDiffuse = ColourOf(BOX_ARGB);
-    orange.myAmbient = Colour{0.0f, 0.0f, 0.0f, 0.0f};
-    const RefPtr<Material> boxMaterial = myDisplay.GetMaterial(orange, "orange");
-    boxMaterial->AddPass(WhitePass(myDisplay));
-    Visual* const meshVisual = dynamic_cast<Visual*>(myDisplay.CreateVisual(&meshElement, VISUAL_MESH));
-    ASSERT_NE(meshVisual, nullptr);
-    meshVisual->SetMaterial(meshVisual->AddMesh(mesh, 0, 0), boxMaterial);
-    scene.myVisuals.push_back(&meshElement);
-
-    // The icon: 32 x 32 pixels centred 200 right of and 150 above the screen centre: 504..536 x 74..106.
-    PosedElement iconElement(Vector{200.0f, 150.0f, 0.0f});
-    const RefPtr<Material> pictured = myDisplay.GetMaterial(MaterialDesc{}, "pictured");
-    PassDesc picture;
-    picture.myTexture = SolidTexture(myDisplay, ICON_ARGB, 32, "picture");
-    pictured->AddPass(picture);
-    IconVisual* const icon = dynamic_cast<IconVisual*>(myDisplay.CreateVisual(&iconElement, VISUAL_ICON));
-    ASSERT_NE(icon, nullptr);
-    icon->SetWidth(32);
-    icon->SetHeight(32);
-    icon->SetMaterial(pictured);
-    scene.myVisuals.push_back(&iconElement);
-
-    // The text: "hi" in yellow from a font whose glyphs fill their cells (10 x 16 pixels each),
-    // at the top left of a 100 x 100 box centred 200 left of and 150 above the centre:
-    // 'h' on 70..80 x 40..56 and 'i' on 80..90.
-    PosedElement textElement(Vector{-200.0f, 150.0f, 0.0f});
-    const RefPtr<Font> font = myDisplay.GetFont(FontMetrics{10, 16, 0.5f, 0.3f}, "font");
-    const std::vector<uint32_t> glyphPixels(64 * 64, 0xFFFFFFFF);
-    TextureDesc glyphDesc{64, 64};
-    glyphDesc.myPixels = glyphPixels.data();
-    ASSERT_TRUE(font->BuildFromImage(glyphDesc, "glyphs"));
-    const RefPtr<Material> plain = myDisplay.GetMaterial(MaterialDesc{}, "plain");
-    TextVisual* const text = dynamic_cast<TextVisual*>(myDisplay.CreateVisual(&textElement, VISUAL_TEXT));
-    ASSERT_NE(text, nullptr);
-    text->SetFont(font);
-    text->SetMaterial(plain);
-    text->SetWidth(100);
-    text->SetHeight(100);
-    text->AddStyle(TextStyle{1.0f, 1.0f, 0.0f});
-    Paragraph hi;
-    hi.Append("hi", 0);
-    text->AddParagraph(hi, 0, 0);
-    scene.myVisuals.push_back(&textElement);
-
-    // The console: a blue unit panel at (-0.8, -0.6, 3) (pixels 352..459 x 257..364), with one
-    // row of four cells saying "ok" from a glyph grid in which only 'o' and 'k' are lit; seen
-    // from behind its x axis runs to the left, so the two cells fill the panel's right half.
-    PosedElement consoleElement(Vector{-0.8f, -0.6f, 3.0f});
-    MaterialDesc blue;
-    blue.myEmissive = ColourOf(PANEL_ARGB);
-    blue.myDiffuse = blue.myAmbient = Colour{0.0f, 0.0f, 0.0f, 0.0f};
-    const RefPtr<Material> panel = myDisplay.GetMaterial(blue, "panel");
-    panel->AddPass(WhitePass(myDisplay));
-    std::vector<uint32_t> grid(64 * 64, 0xFF000000);
-    for (const int c : {'o', 'k'})
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x)
-                grid[static_cast<size_t>((c / 16) * 4 + y) * 64 + (c % 16) * 4 + x] = 0xFFFFFFFF;
-    TextureDesc gridDesc{64, 64};
-    gridDesc.myPixels = grid.data();
-    MaterialDesc white;
-    white.myEmissive = ColourOf(CELL_ARGB);
-    white.myDiffuse = white.myAmbient = Colour{0.0f, 0.0f, 0.0f, 0.0f};
-    const RefPtr<Material> cells = myDisplay.GetMaterial(white, "cells");
-    PassDesc glyphs;
-    glyphs.myTexture = myDisplay.CreateTexture(gridDesc, "grid");
-    glyphs.myCullMode = 0;
-    cells->AddPass(glyphs);
-    ConsoleVisual* const console =
-        dynamic_cast<ConsoleVisual*>(myDisplay.CreateVisual(&consoleElement, VISUAL_CONSOLE));
-    ASSERT_NE(console, nullptr);
-    console->SetBackgroundMaterial(panel);
-    console->SetTextMaterial(cells);
-    console->SetTextGrid(1, 4);
-    console->SetLine(0, "ok");
-    scene.myVisuals.push_back(&consoleElement);
-
-    myDisplay.SetClearMode(CLEAR_MODE_CLEAR);
-    EXPECT_TRUE(myDisplay.BeginFrame());
-    myDisplay.RenderScene(0, &scene, QUEUE_MODE_IN_ORDER, VIEW_CLEAR_DEPTH_AND_STENCIL);
-    EXPECT_TRUE(myDisplay.EndFrame());
-    const Frame frame = ReadSoftwareBack(*myDisplay.GetDevice());
-    SavePng(frame);
-    ASSERT_EQ(frame.myWidth, 640u);
-    ASSERT_EQ(frame.myHeight, 480u);
-
-    EXPECT_TRUE(Near(frame.At(218, 240), HALF_LIT_BOX_ARGB, 2)) << std::hex << frame.At(218, 240);
-    EXPECT_TRUE(Near(frame.At(160, 180), HALF_LIT_BOX_ARGB, 2)) << std::hex << frame.At(160, 180);
-    EXPECT_EQ(frame.At(218, 170), 0xFF000000u);
-    EXPECT_EQ(frame.At(520, 90), ICON_ARGB);
-    EXPECT_EQ(frame.At(505, 75), ICON_ARGB);
-    EXPECT_EQ(frame.At(540, 90), 0xFF000000u);
-    // The text's sprites are tinted through the font's colour table, which the software
-    // device's blitters do only for palette-index textures; a font built from a 32-bit image
-    // is skipped.
-    EXPECT_EQ(frame.At(95, 48), 0xFF000000u);
-    EXPECT_TRUE(Near(frame.At(370, 310), PANEL_ARGB, 2)) << std::hex << frame.At(370, 310);
-    EXPECT_EQ(frame.At(420, 310), CELL_ARGB);
-    EXPECT_EQ(frame.At(450, 310), CELL_ARGB);
-    EXPECT_EQ(frame.At(340, 310), 0xFF000000u);
-
-    meshVisual->Release();
-    icon->Release();
-    text->Release();
-    console->Release();
+    FacadeFrame::DrawAndCheck(myDisplay, [](IDevice& device) { return ReadSoftwareBack(device); }, false);
 }
 
 } // namespace
