@@ -13,36 +13,16 @@
 #include "Technology/Code/Vandrel/MeshVisual.h"
 #include "Technology/Code/Vandrel/TextVisual.h"
 #include "tests/Technology/Code/DisplayDevices/Hardware/HardwareDeviceGlFrame.h"
+#include "tests/Support/SceneFixtures.h"
 
 namespace FacadeFrame {
 
 using namespace Vandrel;
 using namespace HwFrames;
+using Support::ListEnvirons;
+using Support::PosedElement;
 
-class PosedElement : public BaseElement {
-public:
-    explicit PosedElement(const Vector& position = Vector{0.0f, 0.0f, 0.0f}) : myPosition(position) {}
-    Vector& GetPosition(Vector& out, uint32_t) override { return out = myPosition; }
-    Quaternion& GetOrientation(Quaternion& out, uint32_t) override { return out = Quaternion(); }
-    bool Query(uint32_t) override { return true; }
 
-    Vector myPosition;
-};
-
-// The scene's elements, handed over in list order.
-class ListEnvirons : public IEnvirons {
-public:
-    bool Collect(const int32_t type, ElementList& out) override
-    {
-        for (IElement* const element : type == COMPONENT_LIGHT ? myLights : myVisuals)
-            out.push_back(element);
-        return true;
-    }
-    bool CollectForView(const Frustum&, const int32_t type, ElementList& out) override { return Collect(type, out); }
-
-    ElementList myLights;
-    ElementList myVisuals;
-};
 
 constexpr uint32_t BOX_ARGB = 0xFFFF8000; // the box's diffuse colour
 constexpr uint32_t HALF_LIT_BOX_ARGB = 0xFF804000;

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include "tests/Support/SceneFixtures.h"
 #include <memory>
 #include <set>
 #include <string>
@@ -25,31 +26,10 @@
 namespace {
 
 using namespace Vandrel;
+using Support::ListEnvirons;
+using Support::PosedElement;
 
-class PosedElement : public BaseElement {
-public:
-    Vector& GetPosition(Vector& out, uint32_t) override { return out = myPosition; }
-    Quaternion& GetOrientation(Quaternion& out, uint32_t) override { return out = myOrientation; }
-    bool Query(uint32_t) override { return true; }
 
-    Vector myPosition;
-    Quaternion myOrientation;
-};
-
-// A scene of listed elements, handed over in list order.
-class ListEnvirons : public IEnvirons {
-public:
-    bool Collect(const int32_t type, ElementList& out) override
-    {
-        for (IElement* const element : type == COMPONENT_LIGHT ? myLights : myVisuals)
-            out.push_back(element);
-        return true;
-    }
-    bool CollectForView(const Frustum&, const int32_t type, ElementList& out) override { return Collect(type, out); }
-
-    ElementList myLights;
-    ElementList myVisuals;
-};
 
 // A software-like device whose buffer operations answer textures.
 class BufferDevice : public Support::RecordingDevice {

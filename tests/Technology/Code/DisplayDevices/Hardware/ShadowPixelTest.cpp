@@ -10,39 +10,20 @@
 #include "Technology/Code/Vandrel/Element.h"
 #include "Technology/Code/Vandrel/Environs.h"
 #include "tests/Technology/Code/DisplayDevices/Hardware/HardwareDeviceGlFrame.h"
+#include "tests/Support/SceneFixtures.h"
 
 namespace {
 
 namespace Win32 = Platform::Win32;
 using namespace Vandrel;
+using Support::ListEnvirons;
+using Support::PosedElement;
 
 constexpr int32_t WIDTH = 160;
 constexpr int32_t HEIGHT = 120;
 constexpr float WALL_GREY = 0.8f;
 
-class PosedElement : public BaseElement {
-public:
-    explicit PosedElement(const Vector& position) : myPosition(position) { }
-    Vector& GetPosition(Vector& out, uint32_t) override { return out = myPosition; }
-    Quaternion& GetOrientation(Quaternion& out, uint32_t) override { return out = Quaternion(); }
-    bool Query(uint32_t) override { return true; }
 
-    Vector myPosition;
-};
-
-class ListEnvirons : public IEnvirons {
-public:
-    bool Collect(const int32_t type, ElementList& out) override
-    {
-        for (IElement* const element : type == COMPONENT_LIGHT ? myLights : myVisuals)
-            out.push_back(element);
-        return true;
-    }
-    bool CollectForView(const Frustum&, const int32_t type, ElementList& out) override { return Collect(type, out); }
-
-    ElementList myLights;
-    ElementList myVisuals;
-};
 
 // A vertex of the default mesh format: position, normal, one texture pair.
 struct MeshVertex {
