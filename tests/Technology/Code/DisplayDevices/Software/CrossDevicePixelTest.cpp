@@ -1,6 +1,6 @@
 // The same small scenes drawn with the same calls by the hardware renderer on the OpenGL layer
-// and by the software renderer on the software layer: a lit square, a fogged square and a
-// textured square. Both frames are written as PNGs (GlFrames/ and SwFrames/) and compared.
+// and by the software renderer on the software layer: a lit square, a fogged square, a
+// textured square and a magnified, linearly filtered texture. Both frames are written as PNGs (GlFrames/ and SwFrames/) and compared.
 //
 // Tolerance: the two rasterisers place edges by different coverage rules and round colours
 // their own ways, so each frame must match the other within EDGE_LEVELS per channel on all but
@@ -132,6 +132,25 @@ void TexturedSquare(Rig& rig)
     rig.Submit(rig.MakeInstance(rig.MakeSquare(), rig.MakeMaterial(settings, MaterialDesc(), texture)), View());
 }
 
+// A 2 x 2 checker (red, green / green, red), linearly filtered and magnified over a square close
+// to the camera (about 55 pixels wide), so that neighbouring pixels differ by under 10 levels.
+template <class Rig>
+void FilteredSquare(Rig& rig)
+{
+    static const uint32_t texels[4] = {0xFFFF0000, 0xFF00FF00, 0xFF00FF00, 0xFFFF0000};
+    TextureDesc desc;
+    desc.myWidth = desc.myHeight = 2;
+    desc.myFormat = PIXEL_A8R8G8B8;
+    desc.myPixels = texels;
+    const TextureHandle texture = rig.myTable.CreateTexture(desc);
+    PassSettings settings = Unlit();
+    settings.myColourBlend = 1; // the texture
+    settings.myMagFilter = settings.myMinFilter = 2;
+    settings.myMipmapFilter = 0;
+    rig.Submit(rig.MakeInstance(rig.MakeSquare(-1.25f), rig.MakeMaterial(settings, MaterialDesc(), texture)),
+               View());
+}
+
 // Draws the scene on both devices, writes both frames and compares them; false when either
 // device is missing.
 template <class Build>
@@ -202,6 +221,22 @@ TEST(CrossDevicePixelTest, ATexturedSquareLooksTheSame)
     for (const auto& sample : samples) {
         EXPECT_TRUE(Near(At(hardware, sample.myX, sample.myY), sample.myColour, SAMPLE_LEVELS));
         EXPECT_TRUE(Near(At(software, sample.myX, sample.myY), sample.myColour, SAMPLE_LEVELS));
+    }
+    ExpectFramesAgree(hardware, software);
+}
+
+TEST(CrossDevicePixelTest, ALinearlyFilteredTextureLooksTheSame)
+{
+    std::vector<uint32_t> hardware, software;
+    ASSERT_TRUE(DrawOnBoth([](auto& rig) { FilteredSquare(rig); }, hardware, software));
+    // Between the four texel centres the red channel is s + t - 2st (s, t from 0 to 1 across
+    // them, 2 texels per 55 pixels) and green its complement: half at the middle, and within a
+    // pixel of it off by 2ab for offsets a, b under 0.04, which is below a level. Point
+    // filtering would show a pure texel there.
+    const uint32_t half = Rgb(0.5, 0.5, 0.0);
+    for (const auto& [x, y] : {std::pair{32u, 32u}, std::pair{31u, 31u}, std::pair{31u, 32u}, std::pair{32u, 31u}}) {
+        EXPECT_TRUE(Near(At(hardware, x, y), half, SAMPLE_LEVELS)) << x << ", " << y;
+        EXPECT_TRUE(Near(At(software, x, y), half, SAMPLE_LEVELS)) << x << ", " << y;
     }
     ExpectFramesAgree(hardware, software);
 }
