@@ -1,6 +1,7 @@
 // The same small scenes drawn with the same calls by the hardware renderer on the OpenGL layer
 // and by the software renderer on the software layer: a lit square, a fogged square, a
-// textured square and a magnified, linearly filtered texture. Both frames are written as PNGs (GlFrames/ and SwFrames/) and compared.
+// textured square, a magnified, linearly filtered texture and a texture modulated by a second
+// one. Both frames are written as PNGs (GlFrames/ and SwFrames/) and compared.
 //
 // Tolerance: the two rasterisers place edges by different coverage rules and round colours
 // their own ways, so each frame must match the other within EDGE_LEVELS per channel on all but
@@ -151,6 +152,39 @@ void FilteredSquare(Rig& rig)
                View());
 }
 
+// A base texture modulated twice over by a second one through a second-stage pass. The
+// hardware device joins that pass to the first as its second texture stage (MODULATE2X); the
+// software device, whose stages cannot double, draws it as a pass of its own whose blend
+// factors (DESTCOLOR, SRCCOLOR) give the frame the same 2 x base x second.
+constexpr uint32_t BASE_TEXEL = 0xFFCC6633;
+constexpr uint32_t SECOND_TEXEL = 0xFF80FF40;
+
+template <class Rig>
+TextureHandle SolidTexture(Rig& rig, const uint32_t argb)
+{
+    const uint32_t texels[4] = {argb, argb, argb, argb};
+    TextureDesc desc;
+    desc.myWidth = desc.myHeight = 2;
+    desc.myFormat = PIXEL_A8R8G8B8;
+    desc.myPixels = texels;
+    return rig.myTable.CreateTexture(desc);
+}
+
+template <class Rig>
+void SecondStageSquare(Rig& rig)
+{
+    PassSettings base = Unlit();
+    base.myColourBlend = 1; // the texture
+    base.myMipmapFilter = 0;
+    const MaterialHandle material = rig.MakeMaterial(base, MaterialDesc(), SolidTexture(rig, BASE_TEXEL));
+    PassSettings second = base;
+    second.myPassType = PASS_TYPE_SECOND_STAGE;
+    second.mySrcBlend = 6;  // DESTCOLOR
+    second.myDestBlend = 2; // SRCCOLOR
+    rig.myTable.AddMaterialPass(material, DevicePass(SolidTexture(rig, SECOND_TEXEL), second));
+    rig.Submit(rig.MakeInstance(rig.MakeSquare(), material), View());
+}
+
 // Draws the scene on both devices, writes both frames and compares them; false when either
 // device is missing.
 template <class Build>
@@ -238,6 +272,18 @@ TEST(CrossDevicePixelTest, ALinearlyFilteredTextureLooksTheSame)
         EXPECT_TRUE(Near(At(hardware, x, y), half, SAMPLE_LEVELS)) << x << ", " << y;
         EXPECT_TRUE(Near(At(software, x, y), half, SAMPLE_LEVELS)) << x << ", " << y;
     }
+    ExpectFramesAgree(hardware, software);
+}
+
+TEST(CrossDevicePixelTest, ASecondTextureStageLooksTheSame)
+{
+    std::vector<uint32_t> hardware, software;
+    ASSERT_TRUE(DrawOnBoth([](auto& rig) { SecondStageSquare(rig); }, hardware, software));
+    // 2 x (0xCC, 0x66, 0x33) x (0x80, 0xFF, 0x40) / 255 per channel: red 2 x 0.8 x 0.502,
+    // green 2 x 0.4 x 1, blue 2 x 0.2 x 0.251; the first pass alone would show the base texel.
+    const uint32_t expected = Rgb(2 * 0.8 * 128 / 255.0, 2 * 0.4, 2 * 0.2 * 64 / 255.0);
+    EXPECT_TRUE(Near(At(hardware, 32, 32), expected, SAMPLE_LEVELS));
+    EXPECT_TRUE(Near(At(software, 32, 32), expected, SAMPLE_LEVELS));
     ExpectFramesAgree(hardware, software);
 }
 
