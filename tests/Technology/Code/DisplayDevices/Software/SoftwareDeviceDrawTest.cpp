@@ -1,8 +1,11 @@
 // The software device drawing through its queue on the real software layer: a lit mesh item
 // with its triangle count, a debug line after the view and queued text on top of the frame,
-// and the render options that change how meshes are drawn.
+// the render options that change how meshes are drawn, and an 8-bit palettised texture drawn
+// with its own palette and with the palettes its mesh instance is given.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <cstdlib>
 #include "Platform/DDraw7/MemoryDirectDraw.h"
 #include "Platform/Win32/WinWindow.h"
@@ -37,6 +40,8 @@ protected:
         ASSERT_EQ(myDevice->GetWidth(), SIZE);
         myDevice->SetClearColour(Colour(0.0f, 0.0f, 0.0f, 1.0f));
         myDevice->SetQueueMode(QUEUE_MODE_IN_ORDER);
+        myInfo.myCamera.myFovX = myInfo.myCamera.myFovY = 1.5f;
+        myInfo.myCamera.myNearDistance = 1.0f;
     }
     void TearDown() override
     {
@@ -46,9 +51,9 @@ protected:
         DDraw7::SetCreator(std::move(myOld));
     }
 
-    // A square of half size 1 at z = -5, normals towards +z, under one white directional light
-    // straight onto it with no ambient: the material's diffuse colour shows.
-    void SubmitSquare(const Colour& diffuse)
+    // A square of half size 1 at z = -5, normals towards +z, u from left to right, spanning
+    // pixels 32 +- 6.9 with the camera of myInfo (the view turns x around: u runs right to left).
+    MeshHandle MakeSquare()
     {
         const MeshVertex vertices[4] = {{-1, 1, -5, 0, 0, 1, 0, 0}, {1, 1, -5, 0, 0, 1, 1, 0},
                                         {-1, -1, -5, 0, 0, 1, 0, 1}, {1, -1, -5, 0, 0, 1, 1, 1}};
@@ -58,6 +63,14 @@ protected:
         const MeshHandle mesh = myDevice->CreateMesh(meshDesc);
         myDevice->SetMeshVertices(mesh, 4, vertices, 0);
         myDevice->SetMeshIndices(mesh, 6, indices);
+        return mesh;
+    }
+
+    // The square under one white directional light straight onto it with no ambient: the
+    // material's diffuse colour shows.
+    void SubmitSquare(const Colour& diffuse)
+    {
+        const MeshHandle mesh = MakeSquare();
         MaterialDesc desc;
         desc.myDiffuse = diffuse;
         desc.myAmbient = Colour(0.0f, 0.0f, 0.0f, 1.0f);
@@ -73,8 +86,6 @@ protected:
         light.myKind = 3;
         light.myDirection = Vector(0.0f, 0.0f, -1.0f);
         light.myDiffuse = Colour(1.0f, 1.0f, 1.0f, 1.0f);
-        myInfo.myCamera.myFovX = myInfo.myCamera.myFovY = 1.5f;
-        myInfo.myCamera.myNearDistance = 1.0f;
         myInfo.myLightSet.myLights[0] = myDevice->CreateLight(light);
         myInfo.myLightSet.myLightCount = 1;
         myInfo.myLightSet.myAmbient = Colour(0.0f, 0.0f, 0.0f, 1.0f);
@@ -163,6 +174,68 @@ TEST_F(SoftwareDeviceDrawTest, ModeChangesKeepTheRendererDrawing)
     myDevice->RenderView(true, false);
     ASSERT_TRUE(myDevice->EndFrame());
     EXPECT_EQ(myDevice->GetTriangleCount(), 2);
+}
+
+// A palette of four colours at indices 1 to 4 (all others black).
+std::vector<ColourEntry> FourColours(const std::array<uint32_t, 4>& rgb)
+{
+    std::vector<ColourEntry> entries(PALETTE_SIZE);
+    for (size_t i = 0; i < rgb.size(); ++i)
+        entries[i + 1] = ColourEntry{255, static_cast<uint8_t>(rgb[i] >> 16), static_cast<uint8_t>(rgb[i] >> 8),
+                                     static_cast<uint8_t>(rgb[i])};
+    return entries;
+}
+
+TEST_F(SoftwareDeviceDrawTest, APalettisedTextureWearsTheInstancesPaletteOnlyWhileItIsDrawn)
+{
+    const std::array<uint32_t, 4> own = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    const std::array<uint32_t, 4> other = {0xFFFF00, 0x00FFFF, 0xFF00FF, 0x808080};
+    const std::vector<ColourEntry> ownEntries = FourColours(own);
+    const std::vector<ColourEntry> otherEntries = FourColours(other);
+    const PaletteHandle ownPalette = myDevice->CreatePalette(PaletteDesc{ownEntries.data()});
+    const PaletteHandle otherPalette = myDevice->CreatePalette(PaletteDesc{otherEntries.data()});
+    ASSERT_TRUE(ownPalette && otherPalette);
+
+    // A 2 x 2 texture of the indices 1, 2 / 3, 4, unlit and point-filtered across the square.
+    const uint8_t indices[4] = {1, 2, 3, 4};
+    TextureDesc desc;
+    desc.myWidth = desc.myHeight = 2;
+    desc.myFormat = PIXEL_P8;
+    desc.myPixels = indices;
+    const TextureHandle texture = myDevice->CreateTexture(desc);
+    ASSERT_TRUE(texture);
+    ASSERT_TRUE(myDevice->SetTexturePalette(texture, ownPalette));
+    PassSettings settings;
+    settings.myColourBlend = 1; // the texture
+    settings.myLightMode = 0;
+    settings.myCullMode = 0;
+    settings.myMipmapFilter = 0;
+    const MaterialHandle material = myDevice->CreateMaterialFromDesc(MaterialDesc());
+    myDevice->AddMaterialPass(material, DevicePass(texture, settings));
+    const DrawObjectHandle object = myDevice->CreateDrawObject(DRAW_OBJECT_MESH_INSTANCE);
+    myDevice->SetDrawObjectMesh(object, MakeSquare());
+    myDevice->SetDrawObjectMaterial(object, material);
+
+    // Frame by frame the instance wears no palette, the other one, then none again: the texture
+    // shows its own colours again once the instance has none.
+    const struct {
+        PaletteHandle myDrawPalette;
+        const std::array<uint32_t, 4>& myColours;
+    } frames[] = {{PaletteHandle(), own}, {otherPalette, other}, {PaletteHandle(), own}};
+    // One sample in each quarter of the square, in the texture's order.
+    const std::pair<int32_t, int32_t> samples[4] = {{35, 29}, {29, 29}, {35, 35}, {29, 35}};
+    for (size_t f = 0; f < std::size(frames); ++f) {
+        myDevice->SetDrawObjectPalette(object, frames[f].myDrawPalette);
+        myDevice->BeginFrame();
+        myDevice->SubmitDrawObject(object, myInfo);
+        myDevice->RenderView(true, false);
+        ASSERT_TRUE(myDevice->EndFrame());
+        const std::vector<uint32_t> shown = Shown();
+        for (size_t i = 0; i < 4; ++i) {
+            const auto [x, y] = samples[i];
+            EXPECT_EQ(shown[y * SIZE + x], frames[f].myColours[i]) << "frame " << f << ", texel " << i;
+        }
+    }
 }
 
 } // namespace
