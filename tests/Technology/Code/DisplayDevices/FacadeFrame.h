@@ -3,6 +3,7 @@
 // where each lands.
 #pragma once
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -50,6 +51,30 @@ inline PassDesc WhitePass(Display& display)
     return pass;
 }
 
+// Stands in for the resource factory, which does this for every font made on a device that is
+// not a hardware device: the software blitters tint only palette-index sprites through a
+// colour table, so the font's texture becomes an 8-bit copy of the glyph image whose index is
+// each pixel's alpha, with a palette whose entry i is the first pixel's colour and alpha i.
+// The copy has no name: a name is looked up first, and the glyph image's own would hand back
+// the 32-bit texture.
+inline void UseAlphaIndexedTexture(Display& display, Font& font, const TextureDesc& glyphs)
+{
+    const auto* const pixels = static_cast<const uint32_t*>(glyphs.myPixels);
+    std::vector<uint8_t> indices(size_t{glyphs.myWidth} * glyphs.myHeight);
+    for (size_t i = 0; i < indices.size(); ++i)
+        indices[i] = static_cast<uint8_t>(pixels[i] >> 24);
+    std::vector<ColourEntry> entries(PALETTE_SIZE);
+    for (int32_t i = 0; i < PALETTE_SIZE; ++i)
+        entries[i] = ColourEntry{static_cast<uint8_t>(i), static_cast<uint8_t>(pixels[0] >> 16),
+                                 static_cast<uint8_t>(pixels[0] >> 8), static_cast<uint8_t>(pixels[0])};
+    TextureDesc desc{glyphs.myWidth, glyphs.myHeight, PIXEL_P8, 0};
+    desc.myPixels = indices.data();
+    const RefPtr<TextureResource> texture = display.CreateTexture(desc, "");
+    ASSERT_TRUE(texture);
+    texture->SetPalette(display.CreatePalette(PaletteDesc{entries.data()}));
+    font.SetTexture(texture);
+}
+
 inline Colour ColourOf(const uint32_t argb)
 {
     return Colour{static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
@@ -59,8 +84,8 @@ inline Colour ColourOf(const uint32_t argb)
 // The camera sits at the origin looking along +z (no turn: its right axis x shows on the
 // left) with tan(horizontal field / 2) = 1 and tan(vertical field / 2) = 0.75, so a point
 // (x, y, z) lands on pixel (320 - 320 x / z, 240 - 320 y / z).
-// readBack gives the presented frame; textDrawn says whether the device draws this text.
-inline void DrawAndCheck(Display& display, const std::function<Frame(IDevice&)>& readBack, bool textDrawn)
+// readBack gives the presented frame.
+inline void DrawAndCheck(Display& display, const std::function<Frame(IDevice&)>& readBack)
 {
     ViewDesc view;
     view.myFovX = 2.0f * std::atan(1.0f);
@@ -110,20 +135,30 @@ inline void DrawAndCheck(Display& display, const std::function<Frame(IDevice&)>&
     icon->SetMaterial(pictured);
     scene.myVisuals.push_back(&iconElement);
 
-    // The text: "hi" in yellow from a font whose glyphs fill their cells (10 x 16 pixels each),
-    // at the top left of a 100 x 100 box centred 200 left of and 150 above the centre:
-    // 'h' on 70..80 x 40..56 and 'i' on 80..90.
+    // The text: "hi" in yellow from a font whose glyphs fill their cells (10 x 16 pixels each)
+    // but for their bottom texel rows, which are transparent, at the top left of a 100 x 100 box
+    // centred 200 left of and 150 above the centre: 'h' on 70..80 x 40..56 and 'i' on 80..90,
+    // each showing on rows 40..51 only. Its material blends, so transparent texels leave the frame as
+    // it was: the hardware device tests their alpha, the software device keys index 0 out.
     PosedElement textElement(Vector{-200.0f, 150.0f, 0.0f});
     const RefPtr<Font> font = display.GetFont(FontMetrics{10, 16, 0.5f, 0.3f}, "font");
-    const std::vector<uint32_t> glyphPixels(64 * 64, 0xFFFFFFFF);
+    std::vector<uint32_t> glyphPixels(64 * 64, 0xFFFFFFFF);
+    for (size_t row = 3; row < 64; row += 4)
+        std::fill_n(glyphPixels.begin() + static_cast<ptrdiff_t>(row * 64), 64, 0x00FFFFFFu);
     TextureDesc glyphDesc{64, 64};
     glyphDesc.myPixels = glyphPixels.data();
     ASSERT_TRUE(font->BuildFromImage(glyphDesc, "glyphs"));
-    const RefPtr<Material> plain = display.GetMaterial(MaterialDesc{}, "plain");
+    if (!display.GetDevice()->IsHardware())
+        UseAlphaIndexedTexture(display, *font, glyphDesc);
+    const RefPtr<Material> blended = display.GetMaterial(MaterialDesc{}, "blended");
+    PassDesc overFrame;
+    overFrame.mySrcBlend = 4;  // SRCALPHA
+    overFrame.myDestBlend = 5; // INVSRCALPHA
+    blended->AddPass(overFrame);
     TextVisual* const text = dynamic_cast<TextVisual*>(display.CreateVisual(&textElement, VISUAL_TEXT));
     ASSERT_NE(text, nullptr);
     text->SetFont(font);
-    text->SetMaterial(plain);
+    text->SetMaterial(blended);
     text->SetWidth(100);
     text->SetHeight(100);
     text->AddStyle(TextStyle{1.0f, 1.0f, 0.0f});
@@ -180,10 +215,10 @@ inline void DrawAndCheck(Display& display, const std::function<Frame(IDevice&)>&
     EXPECT_EQ(frame.At(520, 90), ICON_ARGB);
     EXPECT_EQ(frame.At(505, 75), ICON_ARGB);
     EXPECT_EQ(frame.At(540, 90), 0xFF000000u);
-    if (textDrawn) {
-        EXPECT_EQ(frame.At(75, 48), TEXT_STYLE_ARGB);
-        EXPECT_EQ(frame.At(85, 48), TEXT_STYLE_ARGB);
-    }
+    // The software device's keyed blend gives an opaque texel 255/256 of its colour.
+    EXPECT_TRUE(Near(frame.At(75, 48), TEXT_STYLE_ARGB, 1)) << std::hex << frame.At(75, 48);
+    EXPECT_TRUE(Near(frame.At(85, 48), TEXT_STYLE_ARGB, 1)) << std::hex << frame.At(85, 48);
+    EXPECT_EQ(frame.At(75, 54), 0xFF000000u);
     EXPECT_EQ(frame.At(95, 48), 0xFF000000u);
     EXPECT_TRUE(Near(frame.At(370, 310), PANEL_ARGB, 2)) << std::hex << frame.At(370, 310);
     EXPECT_EQ(frame.At(420, 310), CELL_ARGB);

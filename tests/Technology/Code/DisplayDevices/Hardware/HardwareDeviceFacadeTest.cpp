@@ -34,7 +34,7 @@ protected:
 
 TEST_F(HwDeviceFacadeTest, AFrameWithAMeshAnIconATextAndAConsole)
 {
-    FacadeFrame::DrawAndCheck(myDisplay, [](IDevice& device) { return ReadBack(device); }, true);
+    FacadeFrame::DrawAndCheck(myDisplay, [](IDevice& device) { return ReadBack(device); });
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The display facade's frame of a lit mesh, an icon, a text and a console on the software
 // device over the real software layer, as the hardware device's facade test draws it: read back
-// from the back buffer, written to HwFrames/ and checked at the same places (but the text).
+// from the back buffer, written to HwFrames/ and checked at the same places.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <vector>
@@ -58,11 +58,9 @@ protected:
     WindowHandle myWindow = nullptr;
 };
 
-// The text's sprites are tinted through the font's colour table, which the software device's
-// blitters do only for palette-index textures: a font built from a 32-bit image is skipped.
 TEST_F(SwDeviceFacadeTest, AFrameWithAMeshAnIconATextAndAConsole)
 {
-    FacadeFrame::DrawAndCheck(myDisplay, [](IDevice& device) { return ReadSoftwareBack(device); }, false);
+    FacadeFrame::DrawAndCheck(myDisplay, [](IDevice& device) { return ReadSoftwareBack(device); });
 }
 
 } // namespace
