@@ -1,4 +1,4 @@
-// The hardware renderer's buffers, options, shared state blocks and the overdraw view.
+// The hardware renderer's buffers and the overdraw view.
 #include "Technology/Code/DisplayDevices/Hardware/HwRenderer.h"
 #include <cstring>
 
@@ -17,15 +17,6 @@ constexpr uint32_t OVERLAY_FORMAT = D3D8::FVF_XYZRHW | D3D8::FVF_DIFFUSE;
 constexpr int32_t OVERDRAW_LEVELS = 8;
 
 } // namespace
-
-D3D8::Material HwRenderer::WhiteMaterial()
-{
-    D3D8::Material material;
-    const D3D8::ColourValue white{1.0f, 1.0f, 1.0f, 1.0f};
-    material.myDiffuse = material.myAmbient = material.mySpecular = material.myEmissive = white;
-    material.myPower = 1.0f;
-    return material;
-}
 
 bool HwRenderer::Init(const HwContext& context)
 {
@@ -109,42 +100,6 @@ void HwRenderer::SetIndexBatchLimit(int32_t indices)
     }
 }
 
-bool HwRenderer::GetRenderOption(int32_t option) const
-{
-    switch (option) {
-    case RENDER_OPTION_WIREFRAME:
-        return myForceWireframe;
-    case RENDER_OPTION_WIREFRAME_OVERLAY:
-        return myWireframeOverlay;
-    case RENDER_OPTION_UNTEXTURED:
-        return myUntextured;
-    case RENDER_OPTION_OVERDRAW:
-        return myOverdraw;
-    default:
-        return false;
-    }
-}
-
-void HwRenderer::SetRenderOption(int32_t option, bool value)
-{
-    switch (option) {
-    case RENDER_OPTION_WIREFRAME:
-        myForceWireframe = value;
-        break;
-    case RENDER_OPTION_WIREFRAME_OVERLAY:
-        myWireframeOverlay = value;
-        break;
-    case RENDER_OPTION_UNTEXTURED:
-        myUntextured = value;
-        break;
-    case RENDER_OPTION_OVERDRAW:
-        myOverdraw = value;
-        break;
-    default:
-        break;
-    }
-}
-
 void HwRenderer::DrawItem(const HwContext& context, const Item& item, const HwResourceTable& resources)
 {
     myCounters = Counters{};
@@ -159,57 +114,6 @@ void HwRenderer::DrawItem(const HwContext& context, const Item& item, const HwRe
         DrawMesh(context, item, *object->AsMeshInstance(), resources);
 }
 
-void HwRenderer::ForceWireframe()
-{
-    myCache.SetRenderState(D3D8::RS_ALPHABLENDENABLE, 0);
-    myCache.SetRenderState(D3D8::RS_ALPHATESTENABLE, 0);
-    myCache.SetRenderState(D3D8::RS_FILLMODE, D3D8::FILL_WIREFRAME);
-}
-
-void HwRenderer::ApplyDefaultPass(const HwContext& context)
-{
-    myCache.SetRenderState(D3D8::RS_ALPHABLENDENABLE, 0);
-    myCache.SetRenderState(D3D8::RS_ALPHATESTENABLE, 0);
-    myCache.SetRenderState(D3D8::RS_FILLMODE, D3D8::FILL_SOLID);
-    myCache.SetRenderState(D3D8::RS_SHADEMODE, D3D8::SHADE_GOURAUD);
-    myCache.SetRenderState(D3D8::RS_CULLMODE, D3D8::CULL_CW);
-    if (context.myHasDepthBuffer) {
-        myCache.SetRenderState(D3D8::RS_ZWRITEENABLE, 1);
-        myCache.SetRenderState(D3D8::RS_ZENABLE, D3D8::ZB_TRUE);
-        myCache.SetRenderState(D3D8::RS_ZFUNC, D3D8::CMP_LESSEQUAL);
-        myCache.SetRenderState(D3D8::RS_ZBIAS, 0);
-    }
-    myCache.SetRenderState(D3D8::RS_STENCILENABLE, 0);
-    myCache.SetRenderState(D3D8::RS_LIGHTING, 1);
-    myCache.SetTexture(0, nullptr);
-    for (uint32_t stage = 0; stage < 2; ++stage) {
-        myCache.SetStageState(stage, D3D8::TSS_COLOROP, D3D8::TOP_DISABLE);
-        myCache.SetStageState(stage, D3D8::TSS_ALPHAOP, D3D8::TOP_DISABLE);
-    }
-}
-
-void HwRenderer::ApplyOverlayState(const HwContext& context)
-{
-    context.myDevice->SetMaterial(WhiteMaterial());
-    myCache.SetRenderState(D3D8::RS_COLORVERTEX, 0);
-    myCache.SetRenderState(D3D8::RS_SPECULARENABLE, 0);
-    if (context.myHasDepthBuffer) {
-        myCache.SetRenderState(D3D8::RS_ZWRITEENABLE, 0);
-        myCache.SetRenderState(D3D8::RS_ZFUNC, D3D8::CMP_ALWAYS);
-        myCache.SetRenderState(D3D8::RS_ZBIAS, 0);
-    }
-    myCache.SetRenderState(D3D8::RS_LIGHTING, 1);
-    myCache.SetRenderState(D3D8::RS_ALPHABLENDENABLE, 0);
-    myCache.SetRenderState(D3D8::RS_ALPHATESTENABLE, 0);
-    myCache.SetRenderState(D3D8::RS_STENCILENABLE, 0);
-    myCache.SetRenderState(D3D8::RS_FILLMODE, D3D8::FILL_WIREFRAME);
-    myCache.SetRenderState(D3D8::RS_CULLMODE, D3D8::CULL_CW);
-    myCache.SetRenderState(D3D8::RS_FOGENABLE, 0);
-    myCache.SetTexture(0, nullptr);
-    myCache.SetStageState(0, D3D8::TSS_COLOROP, D3D8::TOP_DISABLE);
-    myCache.SetStageState(0, D3D8::TSS_ALPHAOP, D3D8::TOP_DISABLE);
-}
-
 void HwRenderer::DrawOverdrawOverlay(const HwContext& context)
 {
     if (!context.myDevice || !myOverlayBuffer)
@@ -219,37 +123,33 @@ void HwRenderer::DrawOverdrawOverlay(const HwContext& context)
     const float height = static_cast<float>(myHeight);
     for (int32_t level = 0; level < OVERDRAW_LEVELS; ++level) {
         myCache.SetTexture(0, nullptr);
-        myCache.SetRenderState(D3D8::RS_COLORVERTEX, 1);
-        myCache.SetRenderState(D3D8::RS_FILLMODE, D3D8::FILL_SOLID);
-        myCache.SetRenderState(D3D8::RS_CULLMODE, D3D8::CULL_NONE);
-        myCache.SetRenderState(D3D8::RS_CLIPPING, 1);
-        myCache.SetRenderState(D3D8::RS_EDGEANTIALIAS, 0);
-        myCache.SetRenderState(D3D8::RS_CLIPPLANEENABLE, 0);
-        myCache.SetRenderState(D3D8::RS_VERTEXBLEND, 0);
-        myCache.SetRenderState(D3D8::RS_INDEXEDVERTEXBLENDENABLE, 0);
-        myCache.SetRenderState(D3D8::RS_FOGENABLE, 0);
-        myCache.SetRenderState(D3D8::RS_DIFFUSEMATERIALSOURCE, D3D8::MCS_COLOR1);
-        myCache.SetRenderState(D3D8::RS_SPECULARMATERIALSOURCE, D3D8::MCS_COLOR2);
-        myCache.SetRenderState(D3D8::RS_AMBIENTMATERIALSOURCE, D3D8::MCS_MATERIAL);
-        myCache.SetRenderState(D3D8::RS_EMISSIVEMATERIALSOURCE, D3D8::MCS_MATERIAL);
-        myCache.SetRenderState(D3D8::RS_LIGHTING, 0);
-        myCache.SetRenderState(D3D8::RS_STENCILENABLE, 1);
-        myCache.SetRenderState(D3D8::RS_STENCILFAIL, D3D8::STENCILOP_KEEP);
-        myCache.SetRenderState(D3D8::RS_STENCILZFAIL, D3D8::STENCILOP_KEEP);
-        myCache.SetRenderState(D3D8::RS_STENCILPASS, D3D8::STENCILOP_KEEP);
-        myCache.SetRenderState(D3D8::RS_STENCILFUNC, D3D8::CMP_EQUAL);
-        myCache.SetRenderState(D3D8::RS_STENCILREF, static_cast<uint32_t>(level));
-        myCache.SetRenderState(D3D8::RS_STENCILMASK, 0xFFFFFFFF);
-        myCache.SetRenderState(D3D8::RS_STENCILWRITEMASK, 0xFFFFFFFF);
-        for (uint32_t stage = 0; stage < 2; ++stage) {
-            myCache.SetStageState(stage, D3D8::TSS_COLOROP, D3D8::TOP_DISABLE);
-            myCache.SetStageState(stage, D3D8::TSS_ALPHAOP, D3D8::TOP_DISABLE);
-        }
-        myCache.SetRenderState(D3D8::RS_ZFUNC, D3D8::CMP_ALWAYS);
-        myCache.SetRenderState(D3D8::RS_ALPHABLENDENABLE, 1);
-        myCache.SetRenderState(D3D8::RS_SRCBLEND, D3D8::BLEND_ONE);
-        myCache.SetRenderState(D3D8::RS_DESTBLEND, D3D8::BLEND_ZERO);
-        myCache.SetRenderState(D3D8::RS_ALPHATESTENABLE, 0);
+        SetRenderStates({{D3D8::RS_COLORVERTEX, 1},
+                         {D3D8::RS_FILLMODE, D3D8::FILL_SOLID},
+                         {D3D8::RS_CULLMODE, D3D8::CULL_NONE},
+                         {D3D8::RS_CLIPPING, 1},
+                         {D3D8::RS_EDGEANTIALIAS, 0},
+                         {D3D8::RS_CLIPPLANEENABLE, 0},
+                         {D3D8::RS_VERTEXBLEND, 0},
+                         {D3D8::RS_INDEXEDVERTEXBLENDENABLE, 0},
+                         {D3D8::RS_FOGENABLE, 0}});
+        ApplyMaterialSources();
+        // Only pixels drawn exactly level times take this level's grey.
+        SetRenderStates({{D3D8::RS_LIGHTING, 0},
+                         {D3D8::RS_STENCILENABLE, 1},
+                         {D3D8::RS_STENCILFAIL, D3D8::STENCILOP_KEEP},
+                         {D3D8::RS_STENCILZFAIL, D3D8::STENCILOP_KEEP},
+                         {D3D8::RS_STENCILPASS, D3D8::STENCILOP_KEEP},
+                         {D3D8::RS_STENCILFUNC, D3D8::CMP_EQUAL},
+                         {D3D8::RS_STENCILREF, static_cast<uint32_t>(level)},
+                         {D3D8::RS_STENCILMASK, 0xFFFFFFFF},
+                         {D3D8::RS_STENCILWRITEMASK, 0xFFFFFFFF}});
+        DisableStage(0);
+        DisableStage(1);
+        SetRenderStates({{D3D8::RS_ZFUNC, D3D8::CMP_ALWAYS},
+                         {D3D8::RS_ALPHABLENDENABLE, 1},
+                         {D3D8::RS_SRCBLEND, D3D8::BLEND_ONE},
+                         {D3D8::RS_DESTBLEND, D3D8::BLEND_ZERO},
+                         {D3D8::RS_ALPHATESTENABLE, 0}});
         device.SetMaterial(WhiteMaterial());
         myCache.SetRenderState(D3D8::RS_SPECULARENABLE, 0);
 

@@ -1,22 +1,23 @@
 // The hardware renderer: one queued draw at a time turned into platform state and draw calls.
 // A sprite set becomes one indexed list of screen-space quads; a mesh instance, for every pass
-// of its material, a block of transforms, lights, fog, raster, blend, depth, stencil and
-// texture-stage state and one indexed draw. All state goes through the render-state cache.
-// The renderer also streams dynamic meshes through its own buffers, keeps the debug render
-// options and draws the overdraw view.
+// of its material, the shared pass state (MeshPasses over the hardware seam, HwPassSeam.h) and
+// one indexed draw. All state goes through the render-state cache the renderer owns. The
+// renderer also streams dynamic meshes through its own buffers and draws the overdraw view.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <vector>
-#include "Technology/Code/DisplayDevices/Common/DeviceMaterial.h"
 #include "Technology/Code/DisplayDevices/Common/DrawQueue.h"
 #include "Technology/Code/DisplayDevices/Common/HwResourceTable.h"
+#include "Technology/Code/DisplayDevices/Common/MeshPasses.h"
 #include "Technology/Code/DisplayDevices/Hardware/HwContext.h"
+#include "Technology/Code/DisplayDevices/Hardware/HwPassSeam.h"
 #include "Technology/Code/DisplayDevices/StateCache/RenderStateCache.h"
 
 namespace Vandrel {
 
-class HwRenderer {
+// The render options (GetRenderOption, SetRenderOption) are 0, 1, 2 and 7, the overdraw view.
+class HwRenderer : public MeshPasses<HardwarePassSeam> {
 public:
     using Item = Vandrel::DrawItem;
     static constexpr int32_t DEFAULT_VERTEX_BATCH_LIMIT = 8000;
@@ -29,6 +30,8 @@ public:
         int32_t mySecond = 0;
         int32_t myThird = 0;
     };
+
+    HwRenderer() : MeshPasses(myStateCache) {}
 
     // Makes the dynamic index buffer (the index batch limit's size) and the overdraw overlay's
     // buffer and sends the whole default state; false when a buffer cannot be made.
@@ -58,17 +61,10 @@ public:
     void SetIndexBatchLimit(int32_t indices);
     int32_t GetIndexBatchLimit() const { return myIndexBatchLimit; }
 
-    // Options 0 force wireframe, 1 wireframe overlay, 2 untextured, 7 overdraw view; others
-    // read false and are ignored.
-    bool GetRenderOption(int32_t option) const;
-    void SetRenderOption(int32_t option, bool value);
     // Whether the device fogs by distance (its raster capabilities).
     void SetRangeFogSupported(bool supported) { myRangeFogSupported = supported; }
 
     HardwareStateCache& Cache() { return myCache; }
-
-    // The material state that draws everything white: all colours (1, 1, 1, 1), power 1.
-    static Platform::D3D8::Material WhiteMaterial();
 
 private:
     // A buffer that draws of one vertex format stream through.
@@ -89,17 +85,6 @@ private:
                      const HwResourceTable& resources);
     void DrawMesh(const HwContext& context, const Item& item, const MeshInstance& instance,
                   const HwResourceTable& resources);
-    void ApplyPass(const HwContext& context, const Item& item, const DeviceMaterial& material,
-                   const PassRecord& pass, const HwResourceTable& resources);
-    void ApplyFog(const Item& item, const DeviceMaterial& material, const PassRecord& pass);
-    void ApplyStage(uint32_t stage, const StageRecord* record, const HwResourceTable& resources);
-    void ApplyPassTextureMatrix(const Item& item, const PassRecord& pass);
-    void ApplyProjection(const Item& item, const DeviceMaterial& material, const PassRecord& pass);
-    void ApplyStencil(const StencilRecord& stencil);
-    void ApplyLights(const HwContext& context, const Item& item, const HwResourceTable& resources);
-    void ApplyDefaultPass(const HwContext& context);
-    void ApplyOverlayState(const HwContext& context);
-    void ApplyMaterial(const HwContext& context, const DeviceMaterial& material);
     // Sets the indices and vertices of a pass; false when nothing can be drawn.
     bool BindMesh(const HwContext& context, const Item& item, const MeshInstance& instance, HwMesh& mesh,
                   MeshDraw& draw);
@@ -108,17 +93,14 @@ private:
     DynamicVertices* FindDynamicVertices(const HwContext& context, uint32_t format);
     bool MakeIndexBuffer(const HwContext& context);
     bool MakeOverlayBuffer(const HwContext& context);
-    void ForceWireframe();
 
+    // The passes' myCache: they are given it before it is made and use it only after.
+    HardwareStateCache myStateCache;
     int32_t myWidth = 0;
     int32_t myHeight = 0;
     float myNearDepth = 0.0f;
     float myFarDepth = 1.0f;
-    bool myWireframeOverlay = false;
-    bool myForceWireframe = false;
-    bool myUntextured = false;
     bool myRangeFogSupported = false;
-    bool myOverdraw = false;
     uint32_t myIndexBufferSize = 0;
     uint32_t myNextFreeIndex = 0;
     std::shared_ptr<Platform::D3D8::IIndexBuffer> myIndexBuffer;
@@ -126,7 +108,6 @@ private:
     std::shared_ptr<Platform::D3D8::IVertexBuffer> myOverlayBuffer;
     int32_t myVertexBatchLimit = DEFAULT_VERTEX_BATCH_LIMIT;
     int32_t myIndexBatchLimit = DEFAULT_INDEX_BATCH_LIMIT;
-    HardwareStateCache myCache;
     Counters myCounters;
     int32_t myFrameValue = 0;
 };

@@ -1,25 +1,12 @@
-// The software renderer's buffers, options, lights and mesh items.
+// The software renderer's buffers and mesh items.
 #include "Technology/Code/DisplayDevices/Software/SwRenderer.h"
 #include <algorithm>
 #include "Platform/DDraw7/VertexLayout.h"
-#include "Technology/Code/DisplayDevices/Common/DeviceLight.h"
-#include "Technology/Code/DisplayDevices/Device/ScreenMaths.h"
 #include "Technology/Code/DisplayDevices/Device/VertexFormats.h"
-#include "Technology/Code/DisplayDevices/Hardware/HwTransforms.h"
-#include "Technology/Code/DisplayDevices/Software/SwTransforms.h"
 
 namespace Vandrel {
 
 namespace DDraw7 = Platform::DDraw7;
-
-DDraw7::Material SwRenderer::WhiteMaterial()
-{
-    DDraw7::Material material;
-    const DDraw7::ColourValue white{1.0f, 1.0f, 1.0f, 1.0f};
-    material.myDiffuse = material.myAmbient = material.mySpecular = material.myEmissive = white;
-    material.myPower = 1.0f;
-    return material;
-}
 
 void SwRenderer::Init()
 {
@@ -53,50 +40,6 @@ void SwRenderer::SetIndexBatchLimit(const int32_t indices)
         Init();
 }
 
-bool SwRenderer::GetRenderOption(const int32_t option) const
-{
-    switch (option) {
-    case RENDER_OPTION_WIREFRAME:
-        return myForceWireframe;
-    case RENDER_OPTION_WIREFRAME_OVERLAY:
-        return myWireframeOverlay;
-    case RENDER_OPTION_UNTEXTURED:
-        return myUntextured;
-    default:
-        return false;
-    }
-}
-
-void SwRenderer::SetRenderOption(const int32_t option, const bool value)
-{
-    switch (option) {
-    case RENDER_OPTION_WIREFRAME:
-        myForceWireframe = value;
-        break;
-    case RENDER_OPTION_WIREFRAME_OVERLAY:
-        myWireframeOverlay = value;
-        break;
-    case RENDER_OPTION_UNTEXTURED:
-        myUntextured = value;
-        break;
-    default:
-        break;
-    }
-}
-
-void SwRenderer::ApplyLights(const SwContext& context, const Item& item, const SwResourceTable& resources)
-{
-    const LightSet& lights = item.myInfo.myLightSet;
-    myCache.SetRenderState(DDraw7::RS_AMBIENT, ColourToArgb(lights.myAmbient));
-    const int32_t count = std::clamp(lights.myLightCount, 0, MAX_LIGHTS);
-    for (int32_t index = 0; index < MAX_LIGHTS; ++index) {
-        const LightDesc* const light = index < count ? resources.FindLight(lights.myLights[index]) : nullptr;
-        if (light)
-            context.myDevice->SetLight(static_cast<uint32_t>(index), SoftwareLight(*light));
-        context.myDevice->LightEnable(static_cast<uint32_t>(index), light != nullptr);
-    }
-}
-
 void SwRenderer::DrawMesh(const SwContext& context, const Item& item, const SwResourceTable& resources)
 {
     const DrawObject* const object = resources.FindDrawObject(item.myObject);
@@ -107,46 +50,19 @@ void SwRenderer::DrawMesh(const SwContext& context, const Item& item, const SwRe
     DeviceMaterial* const material = resources.FindMaterial(instance->myMaterial);
     if (!mesh || !material || mesh->GetVertexCount() == 0 || mesh->GetTriangleCount() == 0)
         return;
-    material->ApplyTextureAnimation(item.myInfo.myTime);
-    myCache.SetRenderState(DDraw7::RS_DIFFUSEMATERIALSOURCE, DDraw7::MCS_COLOR1);
-    myCache.SetRenderState(DDraw7::RS_SPECULARMATERIALSOURCE, DDraw7::MCS_COLOR2);
-    myCache.SetRenderState(DDraw7::RS_AMBIENTMATERIALSOURCE, DDraw7::MCS_MATERIAL);
-    myCache.SetRenderState(DDraw7::RS_EMISSIVEMATERIALSOURCE, DDraw7::MCS_MATERIAL);
-    const DrawModifiers placement =
-        material->myBillboard.myEnabled
-            ? HwTransforms::FaceCamera(item.myInfo.myTransform, item.myInfo.myCamera, material->myBillboard)
-            : item.myInfo.myTransform;
-    myCache.SetTransform(DDraw7::TS_VIEW, SwTransforms::ToSoftware(ViewMatrix(item.myInfo.myCamera)));
-    myCache.SetTransform(DDraw7::TS_WORLD, SwTransforms::ToSoftware(HwTransforms::World(placement)));
-    ApplyLights(context, item, resources);
-    mesh->SelectDetail(item.myInfo.myDetail);
-
-    DDraw7::IDirect3DDevice& device = *context.myDevice;
     MeshDraw draw;
-    bool drawn = false;
-    const auto drawPass = [&] {
-        drawn = FindGeometry(context, item, *instance, *mesh, draw);
-        if (!drawn)
-            return;
-        device.DrawIndexedPrimitiveVB(DDraw7::PT_TRIANGLELIST, *draw.myVertices, draw.myBaseVertex,
-                                      draw.myVertexCount, draw.myIndices, 3 * draw.myTriangles, 0);
-        myTriangles += static_cast<int32_t>(draw.myTriangles);
+    const auto drawAgain = [&] {
+        context.myDevice->DrawIndexedPrimitiveVB(DDraw7::PT_TRIANGLELIST, *draw.myVertices, draw.myBaseVertex,
+                                                 draw.myVertexCount, draw.myIndices, 3 * draw.myTriangles, 0);
     };
-    if (material->myPasses.empty()) {
-        ApplyDefaultPass(context);
-        if (myForceWireframe)
-            ForceWireframe();
-        drawPass();
-    }
-    for (const PassRecord& pass : material->myPasses) {
-        ApplyPass(context, item, *instance, *material, pass, resources);
-        drawPass();
-    }
-    if (myWireframeOverlay && drawn) {
-        ApplyOverlayState(context);
-        device.DrawIndexedPrimitiveVB(DDraw7::PT_TRIANGLELIST, *draw.myVertices, draw.myBaseVertex,
-                                      draw.myVertexCount, draw.myIndices, 3 * draw.myTriangles, 0);
-    }
+    const auto drawPass = [&] {
+        if (!FindGeometry(context, item, *instance, *mesh, draw))
+            return false;
+        drawAgain();
+        myTriangles += static_cast<int32_t>(draw.myTriangles);
+        return true;
+    };
+    DrawPasses(context, item, *instance, *material, *mesh, resources, context.myRangeFog, drawPass, drawAgain);
 }
 
 bool SwRenderer::FindGeometry(const SwContext& context, const Item& item, const MeshInstance& instance, SwMesh& mesh,

@@ -1,33 +1,29 @@
 // The software renderer: one queued mesh item at a time turned into the software layer's
-// state and draw calls. For every pass of the material a block of transforms, lights, fog,
-// raster, blend, depth, stencil and texture-stage state, then one indexed draw from the mesh's
-// system-memory vertex buffer and index array. Dynamic meshes stream through the renderer's own
-// vertex buffers and index array. All state goes through the render-state cache.
+// state and draw calls. For every pass of the material the shared pass state (MeshPasses over
+// the software seam, SwPassSeam.h), then one indexed draw from the mesh's system-memory vertex
+// buffer and index array. Dynamic meshes stream through the renderer's own vertex buffers and
+// index array. All state goes through the render-state cache, which the device owns.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <vector>
 #include "Platform/DDraw7/DDraw7.h"
-#include "Technology/Code/DisplayDevices/Common/DeviceMaterial.h"
 #include "Technology/Code/DisplayDevices/Common/DrawQueue.h"
+#include "Technology/Code/DisplayDevices/Common/MeshPasses.h"
 #include "Technology/Code/DisplayDevices/Common/SwResourceTable.h"
+#include "Technology/Code/DisplayDevices/Software/SwContext.h"
+#include "Technology/Code/DisplayDevices/Software/SwPassSeam.h"
 #include "Technology/Code/DisplayDevices/StateCache/RenderStateCache.h"
 
 namespace Vandrel {
 
-// What the software device hands its renderer at every call.
-struct SwContext {
-    Platform::DDraw7::IDirect3DDevice* myDevice = nullptr; // null: nothing is drawn
-    Platform::DDraw7::IDirect3D* myDirect3D = nullptr;     // makes the dynamic vertex buffers
-    bool myHasDepthBuffer = false;
-    bool myRangeFog = false; // the device fogs by distance
-};
-
-class SwRenderer {
+// The render options (GetRenderOption, SetRenderOption) are 0, 1 and 2.
+class SwRenderer : public MeshPasses<SoftwarePassSeam> {
 public:
     using Item = Vandrel::DrawItem;
 
-    explicit SwRenderer(SoftwareStateCache& cache) : myCache(cache) {}
+    // The cache must outlive the renderer.
+    explicit SwRenderer(SoftwareStateCache& cache) : MeshPasses(cache) {}
 
     // The index array (the index batch limit's size); the render-state defaults are the
     // device's to send.
@@ -50,14 +46,6 @@ public:
     void SetIndexBatchLimit(int32_t indices);
     int32_t GetIndexBatchLimit() const { return myIndexBatchLimit; }
 
-    // Options 0 force wireframe, 1 wireframe overlay, 2 untextured; others read false and are
-    // ignored.
-    bool GetRenderOption(int32_t option) const;
-    void SetRenderOption(int32_t option, bool value);
-
-    // The material state that draws everything white: all colours (1, 1, 1, 1), power 1.
-    static Platform::DDraw7::Material WhiteMaterial();
-
     static constexpr int32_t DEFAULT_VERTEX_BATCH_LIMIT = 4000;
     static constexpr int32_t DEFAULT_INDEX_BATCH_LIMIT = 16000;
 
@@ -77,19 +65,6 @@ private:
         uint32_t myTriangles = 0;
     };
 
-    void ApplyLights(const SwContext& context, const Item& item, const SwResourceTable& resources);
-    void ApplyDefaultPass(const SwContext& context);
-    void ApplyPass(const SwContext& context, const Item& item, const MeshInstance& instance,
-                   const DeviceMaterial& material, const PassRecord& pass, const SwResourceTable& resources);
-    void ApplyFog(const SwContext& context, const Item& item, const DeviceMaterial& material, const PassRecord& pass);
-    void ApplyStage(uint32_t stage, const StageRecord* record, const MeshInstance& instance,
-                    const SwResourceTable& resources);
-    void ApplyPassTextureMatrix(const Item& item, const PassRecord& pass);
-    void ApplyProjection(const Item& item, const DeviceMaterial& material, const PassRecord& pass);
-    void ApplyStencil(const StencilRecord& stencil);
-    void ApplyMaterial(const SwContext& context, const DeviceMaterial& material);
-    void ApplyOverlayState(const SwContext& context);
-    void ForceWireframe();
     // The geometry of the mesh for this item; false when nothing can be drawn.
     bool FindGeometry(const SwContext& context, const Item& item, const MeshInstance& instance, SwMesh& mesh,
                       MeshDraw& draw);
@@ -97,10 +72,6 @@ private:
     bool StreamVertices(const SwContext& context, SwMesh& mesh, const Item& item, MeshDraw& draw);
     DynamicVertices* FindDynamicVertices(const SwContext& context, uint32_t format);
 
-    SoftwareStateCache& myCache;
-    bool myForceWireframe = false;
-    bool myWireframeOverlay = false;
-    bool myUntextured = false;
     std::vector<uint16_t> myIndexArray;
     uint32_t myNextFreeIndex = 0;
     std::vector<DynamicVertices> myDynamicVertices;
