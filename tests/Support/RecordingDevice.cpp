@@ -766,28 +766,6 @@ void RecordingDevice::SetSpriteColourIndex(const DrawObjectHandle object, const 
     Log("SetSpriteColourIndex", object, index, colourIndex);
 }
 
-void RecordingDevice::ProjectToScreen(const Camera& camera, const Vector& point, const float radius, float& x, float& y,
-                                      float& depth, float& screenRadius, const bool orthographic)
-{
-    Vandrel::ProjectToScreen(camera, point, radius, x, y, depth, screenRadius, orthographic);
-}
-
-void RecordingDevice::UnprojectFromScreen(const Camera& camera, const float x, const float y, Vector& origin,
-                                          Vector& direction)
-{
-    Vandrel::UnprojectFromScreen(camera, x, y, origin, direction);
-}
-
-void RecordingDevice::NormalisedToPixel(const float x, const float y, int32_t& px, int32_t& py)
-{
-    Vandrel::NormalisedToPixel(myWidth, myHeight, x, y, px, py);
-}
-
-void RecordingDevice::PixelToNormalised(const int32_t px, const int32_t py, float& x, float& y)
-{
-    Vandrel::PixelToNormalised(myWidth, myHeight, px, py, x, y);
-}
-
 int32_t RecordingDevice::ReservedQuery() { return 2; }
 
 void RecordingDevice::AddLine(const Vector& from, const Vector& to, const Colour& colourFrom, const Colour& colourTo)

@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 #include "Technology/Code/DisplayDevices/Device/DeviceFactory.h"
+#include "Technology/Code/DisplayDevices/Common/ScreenMathsDevice.h"
 #include "Technology/Code/DisplayDevices/Device/IDevice.h"
 
 namespace Support {
 
-class RecordingDevice : public Vandrel::IDevice {
+class RecordingDevice : public Vandrel::ScreenMathsDevice {
 public:
     struct Texture {
         Vandrel::TextureDesc myDesc;
@@ -192,12 +193,6 @@ public:
     void SetSpriteFlags(Vandrel::DrawObjectHandle object, int32_t index, int32_t flags) override;
     void SetSpriteColourTable(Vandrel::DrawObjectHandle object, Vandrel::ColourTableHandle table) override;
     void SetSpriteColourIndex(Vandrel::DrawObjectHandle object, int32_t index, int32_t colourIndex) override;
-    void ProjectToScreen(const Vandrel::Camera& camera, const Vector& point, float radius, float& x, float& y,
-                         float& depth, float& screenRadius, bool orthographic) override;
-    void UnprojectFromScreen(const Vandrel::Camera& camera, float x, float y, Vector& origin,
-                             Vector& direction) override;
-    void NormalisedToPixel(float x, float y, int32_t& px, int32_t& py) override;
-    void PixelToNormalised(int32_t px, int32_t py, float& x, float& y) override;
     int32_t ReservedQuery() override;
     void AddLine(const Vector& from, const Vector& to, const Vandrel::Colour& colourFrom,
                  const Vandrel::Colour& colourTo) override;

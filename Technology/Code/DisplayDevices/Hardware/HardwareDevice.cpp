@@ -1,5 +1,5 @@
 // The hardware device's frame cycle, presentation with lost-device recovery, the video-memory
-// resources around a reset, the loading image, gamma and the screen maths.
+// resources around a reset, the loading image and gamma.
 #include "Technology/Code/DisplayDevices/Hardware/HardwareDevice.h"
 
 #include <algorithm>
@@ -241,28 +241,6 @@ void HwDevice::GetGammaRamp(GammaRamp& out)
     std::copy(std::begin(platform.myRed), std::end(platform.myRed), out.myRed);
     std::copy(std::begin(platform.myGreen), std::end(platform.myGreen), out.myGreen);
     std::copy(std::begin(platform.myBlue), std::end(platform.myBlue), out.myBlue);
-}
-
-void HwDevice::ProjectToScreen(const Camera& camera, const Vector& point, const float radius, float& x, float& y,
-                               float& depth, float& screenRadius, const bool orthographic)
-{
-    Vandrel::ProjectToScreen(camera, point, radius, x, y, depth, screenRadius, orthographic);
-}
-
-void HwDevice::UnprojectFromScreen(const Camera& camera, const float x, const float y, Vector& origin,
-                                   Vector& direction)
-{
-    Vandrel::UnprojectFromScreen(camera, x, y, origin, direction);
-}
-
-void HwDevice::NormalisedToPixel(const float x, const float y, int32_t& px, int32_t& py)
-{
-    Vandrel::NormalisedToPixel(myWidth, myHeight, x, y, px, py);
-}
-
-void HwDevice::PixelToNormalised(const int32_t px, const int32_t py, float& x, float& y)
-{
-    Vandrel::PixelToNormalised(myWidth, myHeight, px, py, x, y);
 }
 
 } // namespace Vandrel

@@ -14,6 +14,7 @@
 #include "Platform/Win32/WinWindow.h"
 #include "Technology/Code/DisplayDevices/Common/DrawQueue.h"
 #include "Technology/Code/DisplayDevices/Common/HwResourceTable.h"
+#include "Technology/Code/DisplayDevices/Common/ScreenMathsDevice.h"
 #include "Technology/Code/DisplayDevices/Device/IDevice.h"
 #include "Technology/Code/DisplayDevices/Hardware/HwGlyphAtlas.h"
 #include "Technology/Code/DisplayDevices/Hardware/HwLineBatch.h"
@@ -22,7 +23,7 @@
 
 namespace Vandrel {
 
-class HwDevice final : public IDevice {
+class HwDevice final : public ScreenMathsDevice {
 public:
     // A device record keeps at most this many modes; further modes are not recorded.
     static constexpr size_t MAX_MODES = 150;
@@ -309,11 +310,6 @@ public:
     {
         myResources.SetSpriteColourIndex(object, index, colourIndex);
     }
-    void ProjectToScreen(const Camera& camera, const Vector& point, float radius, float& x, float& y, float& depth,
-                         float& screenRadius, bool orthographic) override;
-    void UnprojectFromScreen(const Camera& camera, float x, float y, Vector& origin, Vector& direction) override;
-    void NormalisedToPixel(float x, float y, int32_t& px, int32_t& py) override;
-    void PixelToNormalised(int32_t px, int32_t py, float& x, float& y) override;
     int32_t ReservedQuery() override { return 2; }
     void AddLine(const Vector& from, const Vector& to, const Colour& colourFrom, const Colour& colourTo) override
     {

@@ -9,6 +9,7 @@
 #include <string>
 #include "Platform/Win32/WinWindow.h"
 #include "Technology/Code/DisplayDevices/Common/DrawQueue.h"
+#include "Technology/Code/DisplayDevices/Common/ScreenMathsDevice.h"
 #include "Technology/Code/DisplayDevices/Common/SwResourceTable.h"
 #include "Technology/Code/DisplayDevices/Device/IDevice.h"
 #include "Technology/Code/DisplayDevices/Hardware/QueuedText.h"
@@ -20,7 +21,7 @@
 
 namespace Vandrel {
 
-class SwDevice final : public IDevice, private IDrawItemDrawer {
+class SwDevice final : public ScreenMathsDevice, private IDrawItemDrawer {
 public:
     static constexpr int32_t VERTEX_BATCH_LIMIT = 4000;
     static constexpr int32_t INDEX_BATCH_LIMIT = 16000;
@@ -284,11 +285,6 @@ public:
     {
         myResources.SetSpriteColourIndex(object, index, colourIndex);
     }
-    void ProjectToScreen(const Camera& camera, const Vector& point, float radius, float& x, float& y, float& depth,
-                         float& screenRadius, bool orthographic) override;
-    void UnprojectFromScreen(const Camera& camera, float x, float y, Vector& origin, Vector& direction) override;
-    void NormalisedToPixel(float x, float y, int32_t& px, int32_t& py) override;
-    void PixelToNormalised(int32_t px, int32_t py, float& x, float& y) override;
     int32_t ReservedQuery() override { return 2; }
     // Drawn after the queue of the view (RenderView), then forgotten.
     void AddLine(const Vector& from, const Vector& to, const Colour& colourFrom, const Colour& colourTo) override

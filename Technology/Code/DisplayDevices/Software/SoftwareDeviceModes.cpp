@@ -1,6 +1,5 @@
 // The software device's start-up, modes and their checks and changes, the window style and
 // the format queries.
-#include "Technology/Code/DisplayDevices/Device/ScreenMaths.h"
 #include "Technology/Code/DisplayDevices/Software/SoftwareDevice.h"
 
 namespace Vandrel {
@@ -245,27 +244,5 @@ ChannelMasks SwDevice::GetPixelFormat(ChannelMasks& out)
 bool SwDevice::GetRenderOption(const int32_t option) { return myRenderer.GetRenderOption(option); }
 
 void SwDevice::SetRenderOption(const int32_t option, const bool value) { myRenderer.SetRenderOption(option, value); }
-
-void SwDevice::ProjectToScreen(const Camera& camera, const Vector& point, const float radius, float& x, float& y,
-                               float& depth, float& screenRadius, const bool orthographic)
-{
-    Vandrel::ProjectToScreen(camera, point, radius, x, y, depth, screenRadius, orthographic);
-}
-
-void SwDevice::UnprojectFromScreen(const Camera& camera, const float x, const float y, Vector& origin,
-                                   Vector& direction)
-{
-    Vandrel::UnprojectFromScreen(camera, x, y, origin, direction);
-}
-
-void SwDevice::NormalisedToPixel(const float x, const float y, int32_t& px, int32_t& py)
-{
-    Vandrel::NormalisedToPixel(myWidth, myHeight, x, y, px, py);
-}
-
-void SwDevice::PixelToNormalised(const int32_t px, const int32_t py, float& x, float& y)
-{
-    Vandrel::PixelToNormalised(myWidth, myHeight, px, py, x, y);
-}
 
 } // namespace Vandrel
