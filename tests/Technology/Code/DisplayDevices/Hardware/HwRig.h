@@ -1,5 +1,5 @@
 // The parts of a hardware device over a platform device, as its renderer, resources, queue,
-// lines and texts need them, with helpers that make meshes, materials and draws.
+// lines and texts need them, with the makers of meshes, materials and draws (RigMakers.h).
 #pragma once
 #include <cstring>
 #include <memory>
@@ -11,20 +11,16 @@
 #include "Technology/Code/DisplayDevices/Hardware/HwLineBatch.h"
 #include "Technology/Code/DisplayDevices/Hardware/HwRenderer.h"
 #include "Technology/Code/DisplayDevices/Hardware/QueuedText.h"
+#include "tests/Technology/Code/DisplayDevices/RigMakers.h"
 
 namespace HwRig {
 
 using namespace Vandrel;
 namespace D3D8 = Platform::D3D8;
 
-// A vertex of the default mesh format: position, normal, one texture pair.
-struct MeshVertex {
-    float myX, myY, myZ;
-    float myNx, myNy, myNz;
-    float myU, myV;
-};
+using RigMakers::MeshVertex;
 
-struct Parts {
+struct Parts : RigMakers::Makers<Parts> {
     HwContext myContext;
     HwResourceTable myTable;
     HwRenderer myRenderer;
@@ -65,47 +61,6 @@ struct Parts {
         myTexts.Flush([this](float x, float y, uint32_t colour, const std::string& text) {
             myAtlas.DrawText(myContext, myRenderer.Cache(), x, y, colour, text);
         });
-    }
-
-    // A mesh of the vertices (default format) drawn as the triangles of indices.
-    MeshHandle MakeMesh(const std::vector<MeshVertex>& vertices, const std::vector<uint16_t>& indices)
-    {
-        MeshDesc desc;
-        desc.myFrameCount = 1;
-        const MeshHandle mesh = myTable.CreateMesh(desc);
-        myTable.SetMeshVertices(mesh, static_cast<int32_t>(vertices.size()), vertices.data(), 0);
-        myTable.SetMeshIndices(mesh, static_cast<int32_t>(indices.size()), indices.data());
-        return mesh;
-    }
-
-    // A square of half size 1 at z (engine coordinates), normals towards +z, u left to right.
-    MeshHandle MakeSquare(float z = -5.0f)
-    {
-        return MakeMesh({{-1, 1, z, 0, 0, 1, 0, 0}, {1, 1, z, 0, 0, 1, 1, 0}, {-1, -1, z, 0, 0, 1, 0, 1},
-                         {1, -1, z, 0, 0, 1, 1, 1}},
-                        {0, 2, 1, 1, 2, 3});
-    }
-
-    // A material of the description with one pass of the settings and texture.
-    MaterialHandle MakeMaterial(const PassSettings& settings, const MaterialDesc& desc = MaterialDesc(),
-                                TextureHandle texture = TextureHandle())
-    {
-        const MaterialHandle material = myTable.CreateMaterialFromDesc(desc);
-        myTable.AddMaterialPass(material, DevicePass(texture, settings));
-        return material;
-    }
-
-    DrawObjectHandle MakeInstance(MeshHandle mesh, MaterialHandle material)
-    {
-        const DrawObjectHandle object = myTable.CreateDrawObject(DRAW_OBJECT_MESH_INSTANCE);
-        myTable.SetDrawObjectMesh(object, mesh);
-        myTable.SetDrawObjectMaterial(object, material);
-        return object;
-    }
-
-    int32_t Submit(DrawObjectHandle object, const RenderInfo& info = RenderInfo())
-    {
-        return myTable.SubmitDrawObject(myQueue, object, info);
     }
 };
 

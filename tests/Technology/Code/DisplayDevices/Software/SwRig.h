@@ -1,7 +1,7 @@
 // The parts of a software device over the real software layer, as its renderer, resources,
 // queue, lines and texts need them, drawing into a 32-bit system-memory back buffer with a
-// depth buffer; with helpers that make meshes, materials and draws, read pixels and save the
-// frame.
+// depth buffer; with the makers of meshes, materials and draws (RigMakers.h) and helpers that
+// read pixels and save the frame.
 #pragma once
 #include <gtest/gtest.h>
 #include <cstring>
@@ -18,20 +18,16 @@
 #include "Technology/Code/DisplayDevices/Software/SwGlyphAtlas.h"
 #include "Technology/Code/DisplayDevices/Software/SwLineBatch.h"
 #include "Technology/Code/DisplayDevices/Software/SwRenderer.h"
+#include "tests/Technology/Code/DisplayDevices/RigMakers.h"
 
 namespace SwRig {
 
 using namespace Vandrel;
 namespace DDraw7 = Platform::DDraw7;
 
-// A vertex of the default mesh format: position, normal, one texture pair.
-struct MeshVertex {
-    float myX, myY, myZ;
-    float myNx, myNy, myNz;
-    float myU, myV;
-};
+using RigMakers::MeshVertex;
 
-struct Parts {
+struct Parts : RigMakers::Makers<Parts> {
     std::unique_ptr<DDraw7::IDirectDraw> myDirectDraw = DDraw7::MakeMemoryDirectDraw();
     std::unique_ptr<DDraw7::IDirect3D> myDirect3D;
     std::shared_ptr<DDraw7::ISurface> myBack;
@@ -96,45 +92,6 @@ struct Parts {
         myTexts.Flush([this](float x, float y, uint32_t colour, const std::string& text) {
             myAtlas.DrawText(myContext, myCache, x, y, colour, text);
         });
-    }
-
-    MeshHandle MakeMesh(const std::vector<MeshVertex>& vertices, const std::vector<uint16_t>& indices)
-    {
-        MeshDesc desc;
-        desc.myFrameCount = 1;
-        const MeshHandle mesh = myTable.CreateMesh(desc);
-        myTable.SetMeshVertices(mesh, static_cast<int32_t>(vertices.size()), vertices.data(), 0);
-        myTable.SetMeshIndices(mesh, static_cast<int32_t>(indices.size()), indices.data());
-        return mesh;
-    }
-
-    // A square of half size 1 at z (engine coordinates), normals towards +z, u left to right.
-    MeshHandle MakeSquare(float z = -5.0f)
-    {
-        return MakeMesh({{-1, 1, z, 0, 0, 1, 0, 0}, {1, 1, z, 0, 0, 1, 1, 0}, {-1, -1, z, 0, 0, 1, 0, 1},
-                         {1, -1, z, 0, 0, 1, 1, 1}},
-                        {0, 2, 1, 1, 2, 3});
-    }
-
-    MaterialHandle MakeMaterial(const PassSettings& settings, const MaterialDesc& desc = MaterialDesc(),
-                                TextureHandle texture = TextureHandle())
-    {
-        const MaterialHandle material = myTable.CreateMaterialFromDesc(desc);
-        myTable.AddMaterialPass(material, DevicePass(texture, settings));
-        return material;
-    }
-
-    DrawObjectHandle MakeInstance(MeshHandle mesh, MaterialHandle material)
-    {
-        const DrawObjectHandle object = myTable.CreateDrawObject(DRAW_OBJECT_MESH_INSTANCE);
-        myTable.SetDrawObjectMesh(object, mesh);
-        myTable.SetDrawObjectMaterial(object, material);
-        return object;
-    }
-
-    int32_t Submit(DrawObjectHandle object, const RenderInfo& info = RenderInfo())
-    {
-        return myTable.SubmitDrawObject(myQueue, object, info);
     }
 
     // The back buffer's pixels, rows top first, alpha dropped.
