@@ -5,7 +5,6 @@
 // variable unset (all threads).
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "Platform/Win32/WinWindow.h"
 #include "Technology/Code/DisplayDevices/Hardware/HardwareDevice.h"
 #include "Technology/Code/DisplayDevices/Software/SoftwareDevice.h"
+#include "benchmarks/GridScene.h"
 
 namespace {
 
@@ -25,118 +25,24 @@ namespace D3D8 = Platform::D3D8;
 namespace DDraw7 = Platform::DDraw7;
 namespace Win32 = Platform::Win32;
 using namespace Vandrel;
+using namespace GridScene;
 
-constexpr uint32_t WIDTH = 640;
-constexpr uint32_t HEIGHT = 480;
-constexpr uint32_t QUADS = 100; // per side: 100 x 100 quads, 20,000 triangles
-constexpr uint32_t TEXTURE_SIDE = 256;
 // Names the file a child run writes the hardware device's rate to.
 constexpr const char* FPS_FILE_VARIABLE = "SORVANTO_BENCHMARK_FPS_FILE";
-
-// A wavy grid filling the screen at z = -2 (the camera sees x from -2 to 2 and y from -1.5 to
-// 1.5 there), facing the camera, with its normals.
-void MakeGrid(std::vector<D3D8::BareVertex>& vertices, std::vector<uint16_t>& indices)
-{
-    for (uint32_t row = 0; row <= QUADS; ++row)
-        for (uint32_t column = 0; column <= QUADS; ++column) {
-            const float u = static_cast<float>(column) / QUADS;
-            const float v = static_cast<float>(row) / QUADS;
-            const float wave = 0.05f * std::sin(u * 12.0f) * std::cos(v * 9.0f);
-            const float slopeX = 0.05f * 12.0f * std::cos(u * 12.0f) * std::cos(v * 9.0f) / 4.0f;
-            const float slopeY = -0.05f * 9.0f * std::sin(u * 12.0f) * std::sin(v * 9.0f) / 3.0f;
-            const float length = std::sqrt(slopeX * slopeX + slopeY * slopeY + 1.0f);
-            vertices.push_back(D3D8::BareVertex{-2.0f + 4.0f * u, 1.5f - 3.0f * v, -2.0f + wave, -slopeX / length,
-                                                slopeY / length, 1.0f / length, u * 4.0f, v * 4.0f});
-        }
-    for (uint32_t row = 0; row < QUADS; ++row)
-        for (uint32_t column = 0; column < QUADS; ++column) {
-            const auto at = [](uint32_t r, uint32_t c) { return static_cast<uint16_t>(r * (QUADS + 1) + c); };
-            for (const uint16_t index : {at(row, column), at(row + 1, column), at(row, column + 1), at(row, column + 1),
-                                         at(row + 1, column), at(row + 1, column + 1)})
-                indices.push_back(index);
-        }
-}
-
-std::vector<uint32_t> Checker()
-{
-    std::vector<uint32_t> texels(TEXTURE_SIDE * TEXTURE_SIDE);
-    for (uint32_t y = 0; y < TEXTURE_SIDE; ++y)
-        for (uint32_t x = 0; x < TEXTURE_SIDE; ++x)
-            texels[y * TEXTURE_SIDE + x] = ((x / 32 + y / 32) % 2) ? 0xFFE0C040 : 0xFF3060A0;
-    return texels;
-}
 
 double theSoftwareFps = 0.0;
 double theHardwareFps = 0.0;
 
-// The grid as a device mesh with a textured, lit material; the frames of the device drawing it
-// (begin, queue, view, end and present) until the state stops, in frames per second.
+// The frames per second of the device drawing the grid (each frame ending with finish).
 double MeasureDevice(benchmark::State& state, IDevice& device, void (*finish)())
 {
-    std::vector<D3D8::BareVertex> vertices;
-    std::vector<uint16_t> indices;
-    MakeGrid(vertices, indices);
-    const std::vector<uint32_t> texels = Checker();
-    TextureDesc textureDesc{TEXTURE_SIDE, TEXTURE_SIDE};
-    textureDesc.myPixels = texels.data();
-    TextureHandle texture = device.CreateTexture(textureDesc);
-    LightDesc lightDesc;
-    lightDesc.myDirection = Vector{0.0f, 0.0f, -1.0f};
-    lightDesc.myDiffuse = Colour{1.0f, 1.0f, 1.0f, 1.0f};
-    lightDesc.myAmbient = Colour{0.0f, 0.0f, 0.0f, 0.0f};
-    LightHandle light = device.CreateLight(lightDesc);
-    MaterialDesc materialDesc;
-    materialDesc.myDiffuse = Colour{1.0f, 1.0f, 1.0f, 1.0f};
-    materialDesc.myAmbient = Colour{0.0f, 0.0f, 0.0f, 0.0f};
-    MaterialHandle material = device.CreateMaterialFromDesc(materialDesc);
-    PassSettings pass;
-    pass.myCullMode = 0;
-    device.AddMaterialPass(material, DevicePass(texture, pass));
-    MeshDesc meshDesc;
-    meshDesc.myVertexCount = static_cast<uint32_t>(vertices.size());
-    meshDesc.myFrameCount = 1;
-    meshDesc.myIndexCount = static_cast<uint32_t>(indices.size());
-    MeshHandle mesh = device.CreateMesh(meshDesc);
-    device.SetMeshVertices(mesh, static_cast<int32_t>(vertices.size()), vertices.data(), 0);
-    device.SetMeshIndices(mesh, static_cast<int32_t>(indices.size()), indices.data());
-    DrawObjectHandle object = device.CreateDrawObject(DRAW_OBJECT_MESH_INSTANCE);
-    device.SetDrawObjectMaterial(object, material);
-    device.SetDrawObjectMesh(object, mesh);
-    RenderInfo info;
-    // Looking along -z: a half turn about y, whose right axis is -x.
-    info.myCamera.myRight = Vector{-1.0f, 0.0f, 0.0f};
-    info.myCamera.myFovX = 2.0f * std::atan(1.0f);
-    info.myCamera.myFovY = 2.0f * std::atan(0.75f);
-    info.myLightSet.myAmbient = Colour{0.0f, 0.0f, 0.0f, 0.0f};
-    info.myLightSet.myLights[0] = light;
-    info.myLightSet.myLightCount = 1;
-    device.SetClearColour(Colour{0.0f, 0.0f, 0.0f, 1.0f});
-    const auto frame = [&] {
-        device.BeginFrame();
-        device.SetQueueMode(QUEUE_MODE_IN_ORDER);
-        device.SubmitDrawObject(object, info);
-        device.RenderView(true, false);
-        device.EndFrame();
+    DeviceGrid grid(device);
+    const double fps = MeasureFrames(state, [&] {
+        grid.DrawFrame();
         finish();
-    };
-    frame(); // the first frame makes the buffers
-    int64_t frames = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        frame();
-        ++frames;
-    }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double fps = seconds > 0.0 ? static_cast<double>(frames) / seconds : 0.0;
-    state.counters["fps"] = fps;
-    state.counters["triangles"] = 2.0 * QUADS * QUADS;
-    if (device.GetTriangleCount() != static_cast<int32_t>(2 * QUADS * QUADS))
+    });
+    if (!grid.DrewEveryTriangle())
         state.SkipWithError("the device did not draw every triangle");
-    device.ReleaseDrawObject(object);
-    device.ReleaseMesh(mesh);
-    device.ReleaseMaterial(material);
-    device.ReleaseLight(light);
-    device.ReleaseTexture(texture);
     return fps;
 }
 
