@@ -10,6 +10,7 @@
 #include "Technology/Code/DisplayDevices/Common/DrawQueue.h"
 #include "Technology/Code/DisplayDevices/Common/HwResourceTable.h"
 #include "Technology/Code/DisplayDevices/Common/MeshPasses.h"
+#include "Technology/Code/DisplayDevices/Common/StreamRing.h"
 #include "Technology/Code/DisplayDevices/Hardware/HwContext.h"
 #include "Technology/Code/DisplayDevices/Hardware/HwPassSeam.h"
 #include "Technology/Code/DisplayDevices/StateCache/RenderStateCache.h"
@@ -67,13 +68,7 @@ public:
     HardwareStateCache& Cache() { return myCache; }
 
 private:
-    // A buffer that draws of one vertex format stream through.
-    struct DynamicVertices {
-        uint32_t myFormat = 0;
-        uint32_t myCapacity = 0;
-        uint32_t myNextFree = 0;
-        std::shared_ptr<Platform::D3D8::IVertexBuffer> myBuffer;
-    };
+    using DynamicVertices = Vandrel::DynamicVertices<Platform::D3D8::IVertexBuffer>;
     // The geometry of a mesh pass once its buffers are set.
     struct MeshDraw {
         uint32_t myVertexCount = 0;

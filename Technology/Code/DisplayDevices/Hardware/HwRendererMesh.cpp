@@ -67,12 +67,9 @@ bool HwRenderer::StreamIndices(HwMesh& mesh, const Item& item, MeshDraw& draw)
     const uint64_t count = uint64_t{3} * mesh.GetTriangleCount();
     if (!holder || !myIndexBuffer || count > myIndexBufferSize)
         return false;
-    uint32_t start = myNextFreeIndex;
-    uint32_t flags = D3D8::LOCK_NOOVERWRITE;
-    if (count + myNextFreeIndex >= myIndexBufferSize) {
-        start = 0;
-        flags = D3D8::LOCK_DISCARD;
-    }
+    const RingPlace place = PlaceInRing(myNextFreeIndex, count, myIndexBufferSize);
+    const uint32_t start = place.myStart;
+    const uint32_t flags = place.myWraps ? D3D8::LOCK_DISCARD : D3D8::LOCK_NOOVERWRITE;
     void* bits = nullptr;
     if (D3D8::Failed(myIndexBuffer->Lock(start * 2, static_cast<uint32_t>(count * 2), bits, flags)))
         return false;
@@ -91,12 +88,9 @@ bool HwRenderer::StreamVertices(const HwContext& context, HwMesh& mesh, const It
     if (!holder || count == 0 || !stream || !stream->myBuffer || count > stream->myCapacity)
         return false;
     const uint32_t stride = mesh.GetStride();
-    uint32_t start = stream->myNextFree;
-    uint32_t flags = D3D8::LOCK_NOOVERWRITE;
-    if (uint64_t{count} + stream->myNextFree >= stream->myCapacity) {
-        start = 0;
-        flags = D3D8::LOCK_DISCARD;
-    }
+    const RingPlace place = PlaceInRing(stream->myNextFree, count, stream->myCapacity);
+    const uint32_t start = place.myStart;
+    const uint32_t flags = place.myWraps ? D3D8::LOCK_DISCARD : D3D8::LOCK_NOOVERWRITE;
     void* bits = nullptr;
     if (D3D8::Failed(stream->myBuffer->Lock(start * stride, count * stride, bits, flags)))
         return false;

@@ -94,9 +94,7 @@ bool SwRenderer::StreamIndices(SwMesh& mesh, const Item& item, MeshDraw& draw)
     const uint64_t count = uint64_t{3} * mesh.GetTriangleCount();
     if (!holder || count == 0 || count > myIndexArray.size())
         return false;
-    uint32_t start = myNextFreeIndex;
-    if (count + myNextFreeIndex >= myIndexArray.size())
-        start = 0;
+    const uint32_t start = PlaceInRing(myNextFreeIndex, count, myIndexArray.size()).myStart;
     holder->OnDrawIndices(myIndexArray.data() + start, static_cast<uint32_t>(count), item.myInfo.myTime);
     myNextFreeIndex = start + static_cast<uint32_t>(count);
     draw.myIndices = myIndexArray.data() + start;
@@ -110,12 +108,10 @@ bool SwRenderer::StreamVertices(const SwContext& context, SwMesh& mesh, const It
     const uint32_t count = mesh.GetVertexCount();
     if (!holder || !stream || !stream->myBuffer || count > stream->myCapacity)
         return false;
-    uint32_t start = stream->myNextFree;
-    uint32_t flags = DDraw7::LOCK_NOOVERWRITE | DDraw7::LOCK_WRITEONLY;
-    if (uint64_t{count} + stream->myNextFree >= stream->myCapacity) {
-        start = 0;
-        flags = DDraw7::LOCK_DISCARDCONTENTS;
-    }
+    const RingPlace place = PlaceInRing(stream->myNextFree, count, stream->myCapacity);
+    const uint32_t start = place.myStart;
+    const uint32_t flags =
+        place.myWraps ? DDraw7::LOCK_DISCARDCONTENTS : DDraw7::LOCK_NOOVERWRITE | DDraw7::LOCK_WRITEONLY;
     void* bits = nullptr;
     uint32_t size = 0;
     const uint64_t offset = uint64_t{start} * mesh.GetStride();

@@ -10,6 +10,7 @@
 #include "Platform/DDraw7/DDraw7.h"
 #include "Technology/Code/DisplayDevices/Common/DrawQueue.h"
 #include "Technology/Code/DisplayDevices/Common/MeshPasses.h"
+#include "Technology/Code/DisplayDevices/Common/StreamRing.h"
 #include "Technology/Code/DisplayDevices/Common/SwResourceTable.h"
 #include "Technology/Code/DisplayDevices/Software/SwContext.h"
 #include "Technology/Code/DisplayDevices/Software/SwPassSeam.h"
@@ -50,12 +51,7 @@ public:
     static constexpr int32_t DEFAULT_INDEX_BATCH_LIMIT = 16000;
 
 private:
-    struct DynamicVertices {
-        uint32_t myFormat = 0;
-        uint32_t myCapacity = 0;
-        uint32_t myNextFree = 0;
-        std::shared_ptr<Platform::DDraw7::IVertexBuffer> myBuffer;
-    };
+    using DynamicVertices = Vandrel::DynamicVertices<Platform::DDraw7::IVertexBuffer>;
     // What one pass draws once its geometry is found.
     struct MeshDraw {
         Platform::DDraw7::IVertexBuffer* myVertices = nullptr;
