@@ -13,12 +13,12 @@
 #include "Technology/Code/DisplayDevices/Common/DeviceMesh.h"
 #include "Technology/Code/DisplayDevices/Common/DrawObject.h"
 #include "Technology/Code/DisplayDevices/Common/DrawQueue.h"
+#include "Technology/Code/DisplayDevices/Common/HwMappings.h"
+#include "Technology/Code/DisplayDevices/Common/HwTransforms.h"
 #include "Technology/Code/DisplayDevices/Common/ResourceTable.h"
 #include "Technology/Code/DisplayDevices/Device/Colour.h"
 #include "Technology/Code/DisplayDevices/Device/DeviceTypes.h"
 #include "Technology/Code/DisplayDevices/Device/ScreenMaths.h"
-#include "Technology/Code/DisplayDevices/Hardware/HwMappings.h"
-#include "Technology/Code/DisplayDevices/Hardware/HwTransforms.h"
 #include "Technology/Code/DisplayDevices/StateCache/RenderStateCache.h"
 
 namespace Vandrel {

@@ -14,12 +14,12 @@
 #include "Platform/Win32/WinWindow.h"
 #include "Technology/Code/DisplayDevices/Common/DrawQueue.h"
 #include "Technology/Code/DisplayDevices/Common/HwResourceTable.h"
+#include "Technology/Code/DisplayDevices/Common/QueuedText.h"
 #include "Technology/Code/DisplayDevices/Common/ScreenMathsDevice.h"
 #include "Technology/Code/DisplayDevices/Device/IDevice.h"
 #include "Technology/Code/DisplayDevices/Hardware/HwGlyphAtlas.h"
 #include "Technology/Code/DisplayDevices/Hardware/HwLineBatch.h"
 #include "Technology/Code/DisplayDevices/Hardware/HwRenderer.h"
-#include "Technology/Code/DisplayDevices/Hardware/QueuedText.h"
 
 namespace Vandrel {
 

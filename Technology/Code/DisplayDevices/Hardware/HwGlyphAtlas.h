@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 #include "Platform/D3D8/D3D8.h"
-#include "Technology/Code/DisplayDevices/Hardware/GlyphRaster.h"
+#include "Technology/Code/DisplayDevices/Common/GlyphRaster.h"
 #include "Technology/Code/DisplayDevices/Hardware/HwContext.h"
 #include "Technology/Code/DisplayDevices/StateCache/RenderStateCache.h"
 

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include "Platform/D3D8/D3D8Types.h"
 #include "Technology/Code/DisplayDevices/Common/DeviceLight.h"
+#include "Technology/Code/DisplayDevices/Common/HwMappings.h"
 #include "Technology/Code/DisplayDevices/Common/HwResourceTable.h"
+#include "Technology/Code/DisplayDevices/Common/HwTransforms.h"
 #include "Technology/Code/DisplayDevices/Common/MeshPasses.h"
 #include "Technology/Code/DisplayDevices/Hardware/HwContext.h"
-#include "Technology/Code/DisplayDevices/Hardware/HwMappings.h"
-#include "Technology/Code/DisplayDevices/Hardware/HwTransforms.h"
 #include "Technology/Code/DisplayDevices/StateCache/StateSeams.h"
 
 namespace Vandrel {

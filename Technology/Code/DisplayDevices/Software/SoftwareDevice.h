@@ -9,10 +9,10 @@
 #include <string>
 #include "Platform/Win32/WinWindow.h"
 #include "Technology/Code/DisplayDevices/Common/DrawQueue.h"
+#include "Technology/Code/DisplayDevices/Common/QueuedText.h"
 #include "Technology/Code/DisplayDevices/Common/ScreenMathsDevice.h"
 #include "Technology/Code/DisplayDevices/Common/SwResourceTable.h"
 #include "Technology/Code/DisplayDevices/Device/IDevice.h"
-#include "Technology/Code/DisplayDevices/Hardware/QueuedText.h"
 #include "Technology/Code/DisplayDevices/Software/SwDisplayContext.h"
 #include "Technology/Code/DisplayDevices/Software/SwGlyphAtlas.h"
 #include "Technology/Code/DisplayDevices/Software/SwLineBatch.h"

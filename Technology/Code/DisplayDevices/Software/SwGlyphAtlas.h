@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 #include "Platform/DDraw7/DDraw7.h"
-#include "Technology/Code/DisplayDevices/Hardware/GlyphRaster.h"
+#include "Technology/Code/DisplayDevices/Common/GlyphRaster.h"
 #include "Technology/Code/DisplayDevices/Software/SwRenderer.h"
 
 namespace Vandrel {

@@ -2,7 +2,7 @@
 #include "Technology/Code/DisplayDevices/Software/SwMappings.h"
 #include "Platform/D3D8/D3D8Types.h"
 #include "Platform/DDraw7/DDraw7Types.h"
-#include "Technology/Code/DisplayDevices/Hardware/HwMappings.h"
+#include "Technology/Code/DisplayDevices/Common/HwMappings.h"
 
 namespace Vandrel::SwMappings {
 

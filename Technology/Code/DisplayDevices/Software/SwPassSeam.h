@@ -13,9 +13,9 @@
 #include <memory>
 #include "Platform/DDraw7/DDraw7Types.h"
 #include "Technology/Code/DisplayDevices/Common/DeviceLight.h"
+#include "Technology/Code/DisplayDevices/Common/HwTransforms.h"
 #include "Technology/Code/DisplayDevices/Common/MeshPasses.h"
 #include "Technology/Code/DisplayDevices/Common/SwResourceTable.h"
-#include "Technology/Code/DisplayDevices/Hardware/HwTransforms.h"
 #include "Technology/Code/DisplayDevices/Software/SwContext.h"
 #include "Technology/Code/DisplayDevices/Software/SwMappings.h"
 #include "Technology/Code/DisplayDevices/Software/SwTransforms.h"

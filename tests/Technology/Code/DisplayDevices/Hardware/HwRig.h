@@ -7,10 +7,10 @@
 #include "Platform/D3D8/RecordingD3D8.h"
 #include "Technology/Code/DisplayDevices/Common/DrawQueue.h"
 #include "Technology/Code/DisplayDevices/Common/HwResourceTable.h"
+#include "Technology/Code/DisplayDevices/Common/QueuedText.h"
 #include "Technology/Code/DisplayDevices/Hardware/HwGlyphAtlas.h"
 #include "Technology/Code/DisplayDevices/Hardware/HwLineBatch.h"
 #include "Technology/Code/DisplayDevices/Hardware/HwRenderer.h"
-#include "Technology/Code/DisplayDevices/Hardware/QueuedText.h"
 #include "tests/Technology/Code/DisplayDevices/RigMakers.h"
 
 namespace HwRig {

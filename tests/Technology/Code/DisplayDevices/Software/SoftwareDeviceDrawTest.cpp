@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include "Platform/DDraw7/MemoryDirectDraw.h"
 #include "Platform/Win32/WinWindow.h"
+#include "Technology/Code/DisplayDevices/Common/QueuedText.h"
 #include "Technology/Code/DisplayDevices/Device/DeviceFactory.h"
-#include "Technology/Code/DisplayDevices/Hardware/QueuedText.h"
 
 namespace {
 

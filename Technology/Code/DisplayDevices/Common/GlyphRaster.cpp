@@ -1,5 +1,5 @@
 // The glyph atlas's picture, drawn by the window system's font engine.
-#include "Technology/Code/DisplayDevices/Hardware/GlyphRaster.h"
+#include "Technology/Code/DisplayDevices/Common/GlyphRaster.h"
 #include "Platform/Win32/WinFont.h"
 
 namespace Vandrel {

@@ -1,5 +1,6 @@
 // The engine's values of pass, stage and raster settings as the hardware platform numbers
-// them. Values the engine does not define map to the platform's default named for each.
+// them. Values the engine does not define map to the platform's default named for each. The
+// software renderer sends these numbers too where its platform's agree (SwMappings checks).
 #pragma once
 #include <cstdint>
 

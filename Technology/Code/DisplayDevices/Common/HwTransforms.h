@@ -1,7 +1,8 @@
-// The matrices the hardware renderer builds from a draw's camera, placement and material:
-// world, view and projection (with z turned around, since the engine is right-handed and the
-// platform is not), the camera's rotation and the environment bias of texture coordinates,
-// and the placement of billboards turned to face the camera.
+// The matrices of the hardware draw dispatch, which the software renderer builds alike, from a
+// draw's camera, placement and material: world, view and projection (with z turned around,
+// since the engine is right-handed and the platforms are not), the camera's rotation and the
+// environment bias of texture coordinates, and the placement of billboards turned to face the
+// camera.
 #pragma once
 #include "Platform/D3D8/D3D8Types.h"
 #include "Technology/Code/Base/Geometry/Matrix4.h"

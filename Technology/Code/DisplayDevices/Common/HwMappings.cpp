@@ -1,5 +1,5 @@
 // The hardware platform's numbers of the engine's settings.
-#include "Technology/Code/DisplayDevices/Hardware/HwMappings.h"
+#include "Technology/Code/DisplayDevices/Common/HwMappings.h"
 #include "Platform/D3D8/D3D8Types.h"
 
 namespace Vandrel::HwMappings {

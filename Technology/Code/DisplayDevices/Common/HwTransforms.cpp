@@ -1,5 +1,5 @@
-// The hardware renderer's matrices.
-#include "Technology/Code/DisplayDevices/Hardware/HwTransforms.h"
+// The renderers' matrices.
+#include "Technology/Code/DisplayDevices/Common/HwTransforms.h"
 #include <cmath>
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // The texts queued during a frame.
-#include "Technology/Code/DisplayDevices/Hardware/QueuedText.h"
+#include "Technology/Code/DisplayDevices/Common/QueuedText.h"
 
 namespace Vandrel {
 

@@ -1,10 +1,10 @@
 // The engine's settings in the hardware platform's numbers, and the renderer's matrices.
-#include "Technology/Code/DisplayDevices/Hardware/HwMappings.h"
+#include "Technology/Code/DisplayDevices/Common/HwMappings.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <functional>
 #include "Platform/D3D8/D3D8Types.h"
-#include "Technology/Code/DisplayDevices/Hardware/HwTransforms.h"
+#include "Technology/Code/DisplayDevices/Common/HwTransforms.h"
 
 namespace {
 
