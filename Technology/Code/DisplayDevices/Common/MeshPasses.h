@@ -23,10 +23,10 @@
 
 namespace Vandrel {
 
-// The fog a pass draws with: the item's, off for a material without fog, otherwise with start
-// and end scaled by the material's fog scale and the colour black for a pass that adds to the
-// frame and white for one that multiplies it; darkenFog then takes red, green and blue to
-// FOG_DARKENING of that colour where the material asks for it.
+// The fog a pass draws with, from the item's: off for a material without fog; otherwise start
+// and end scaled by the material's fog scale, and the colour black for a pass that adds to the
+// frame, white for one that multiplies it. With darkenFog, a material with the fog-darkening
+// flag has the colour's red, green and blue multiplied by FOG_DARKENING.
 constexpr float FOG_DARKENING = 0.75f;
 FogSettings PassFog(const FogSettings& itemFog, const DeviceMaterial& material, const PassRecord& pass, bool darkenFog);
 
