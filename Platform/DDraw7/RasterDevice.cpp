@@ -28,6 +28,10 @@ Viewport WholeOf(const MemorySurface& surface)
     return viewport;
 }
 
+// Fewer vertices or triangles than this a thread are not worth sharing out.
+constexpr uint32_t MIN_SHARED_VERTICES = 512;
+constexpr uint32_t MIN_SHARED_TRIANGLES = 512;
+
 Rect Intersect(const Rect& a, const Rect& b)
 {
     return Rect{std::max(a.myLeft, b.myLeft), std::max(a.myTop, b.myTop), std::min(a.myRight, b.myRight),
@@ -267,12 +271,11 @@ void RasterDevice::ResolveState(Raster::State& out)
     Raster::ClassifyStages(out);
 }
 
-void RasterDevice::DrawTriangle(const Raster::State& state, const VertexPipeline& pipeline, const bool transformed,
-                                const uint32_t a, const uint32_t b, const uint32_t c)
+void RasterDevice::AddTriangle(PolygonBatch& batch, const VertexPipeline& pipeline, const bool transformed,
+                               const uint32_t a, const uint32_t b, const uint32_t c) const
 {
     if (transformed) {
-        const Raster::Vertex polygon[3] = {myScreenVertices[a], myScreenVertices[b], myScreenVertices[c]};
-        Raster::DrawPolygon(state, polygon, 3, polygon[0]);
+        batch.AddTriangle(a, b, c);
         return;
     }
     const ClipVertex& va = myClipVertices[a];
@@ -281,8 +284,7 @@ void RasterDevice::DrawTriangle(const Raster::State& state, const VertexPipeline
     if (va.myOutside & vb.myOutside & vc.myOutside)
         return;
     if (!(va.myOutside | vb.myOutside | vc.myOutside)) {
-        const Raster::Vertex polygon[3] = {myScreenVertices[a], myScreenVertices[b], myScreenVertices[c]};
-        Raster::DrawPolygon(state, polygon, 3, polygon[0]);
+        batch.AddTriangle(a, b, c);
         return;
     }
     const ClipVertex triangle[3] = {va, vb, vc};
@@ -295,7 +297,7 @@ void RasterDevice::DrawTriangle(const Raster::State& state, const VertexPipeline
         pipeline.ToScreen(clipped[i], polygon[i]);
     Raster::Vertex provoking;
     std::copy(va.myA, va.myA + Raster::ATTRIBUTE_COUNT, provoking.myA);
-    Raster::DrawPolygon(state, polygon, count, provoking);
+    batch.AddPolygon(polygon, count, provoking);
 }
 
 void RasterDevice::DrawLine(const Raster::State& state, const VertexPipeline& pipeline, const bool transformed,
@@ -322,6 +324,66 @@ void RasterDevice::DrawPoint(const Raster::State& state, const bool transformed,
         Raster::DrawPoint(state, myScreenVertices[a]);
 }
 
+void RasterDevice::ProcessVertices(const VertexPipeline& pipeline, const VertexLayout& layout,
+                                   const uint8_t* const bytes, const uint32_t count, const int threads)
+{
+    myScreenVertices.resize(count);
+    myClipVertices.resize(count);
+    const auto process = [&](const uint32_t first, const uint32_t end) {
+        for (uint32_t i = first; i < end; ++i) {
+            const uint8_t* const vertex = bytes + static_cast<size_t>(i) * layout.myStride;
+            if (layout.myTransformed) {
+                pipeline.Transformed(vertex, myScreenVertices[i]);
+            } else {
+                pipeline.Process(vertex, myClipVertices[i]);
+                if (!myClipVertices[i].myOutside)
+                    pipeline.ToScreen(myClipVertices[i], myScreenVertices[i]);
+            }
+        }
+    };
+    const int pieces = static_cast<int>(std::min<uint32_t>(static_cast<uint32_t>(threads), count / MIN_SHARED_VERTICES));
+    auto piece = [&](const int i) {
+        process(static_cast<uint32_t>(uint64_t{count} * i / pieces), static_cast<uint32_t>(uint64_t{count} * (i + 1) / pieces));
+    };
+    if (pieces > 1)
+        myWorkers.Run(threads, pieces, piece);
+    else
+        process(0, count);
+}
+
+void RasterDevice::DrawTriangles(const Raster::State& state, const VertexPipeline& pipeline, const bool transformed,
+                                 const uint32_t type, const uint16_t* const indices, const uint32_t elementCount,
+                                 const int threads)
+{
+    const uint32_t vertexCount = static_cast<uint32_t>(myScreenVertices.size());
+    const uint32_t triangles = elementCount < 3 ? 0 : type == PT_TRIANGLELIST ? elementCount / 3 : elementCount - 2;
+    const auto at = [indices](const uint32_t k) { return indices ? static_cast<uint32_t>(indices[k]) : k; };
+    // The triangles from first to before end into the batch.
+    const auto gather = [&](PolygonBatch& batch, const uint32_t first, const uint32_t end) {
+        batch.Start(myScreenVertices.data());
+        for (uint32_t t = first; t < end; ++t) {
+            const uint32_t k = type == PT_TRIANGLELIST ? 3 * t : t;
+            uint32_t a = type == PT_TRIANGLEFAN ? at(0) : at(k);
+            uint32_t b = at(k + 1);
+            const uint32_t c = at(k + 2);
+            if (type == PT_TRIANGLESTRIP && (k & 1))
+                std::swap(a, b);
+            if (a < vertexCount && b < vertexCount && c < vertexCount)
+                AddTriangle(batch, pipeline, transformed, a, b, c);
+        }
+    };
+    const int pieces =
+        std::max(1, static_cast<int>(std::min<uint32_t>(static_cast<uint32_t>(threads), triangles / MIN_SHARED_TRIANGLES)));
+    if (myBatches.size() < static_cast<size_t>(pieces))
+        myBatches.resize(static_cast<size_t>(pieces));
+    auto piece = [&](const int i) {
+        gather(myBatches[static_cast<size_t>(i)], static_cast<uint32_t>(uint64_t{triangles} * i / pieces),
+               static_cast<uint32_t>(uint64_t{triangles} * (i + 1) / pieces));
+    };
+    myWorkers.Run(threads, pieces, piece);
+    PolygonBatch::DrawInOrder(state, myBatches.data(), pieces, myWorkers, threads);
+}
+
 Result RasterDevice::Draw(const uint32_t type, IVertexBuffer& buffer, const uint32_t startVertex,
                           const uint32_t vertexCount, const uint16_t* const indices, const uint32_t elementCount)
 {
@@ -336,19 +398,10 @@ Result RasterDevice::Draw(const uint32_t type, IVertexBuffer& buffer, const uint
         return ERR_INVALIDPARAMS;
     Raster::State state;
     ResolveState(state);
+    const int threads = RasterThreads();
     const VertexPipeline pipeline(myStates, layout, myViewport);
-    myScreenVertices.resize(vertexCount);
-    myClipVertices.resize(vertexCount);
-    for (uint32_t i = 0; i < vertexCount; ++i) {
-        const uint8_t* const bytes = vertices->Bytes() + static_cast<size_t>(startVertex + i) * layout.myStride;
-        if (layout.myTransformed) {
-            pipeline.Transformed(bytes, myScreenVertices[i]);
-        } else {
-            pipeline.Process(bytes, myClipVertices[i]);
-            if (!myClipVertices[i].myOutside)
-                pipeline.ToScreen(myClipVertices[i], myScreenVertices[i]);
-        }
-    }
+    ProcessVertices(pipeline, layout, vertices->Bytes() + static_cast<size_t>(startVertex) * layout.myStride,
+                    vertexCount, threads);
     const bool transformed = layout.myTransformed;
     const auto at = [&](const uint32_t k) { return indices ? static_cast<uint32_t>(indices[k]) : k; };
     const auto valid = [vertexCount](const uint32_t index) { return index < vertexCount; };
@@ -367,17 +420,7 @@ Result RasterDevice::Draw(const uint32_t type, IVertexBuffer& buffer, const uint
         break;
     }
     default:
-        for (uint32_t k = 0; k + 2 < elementCount; k += type == PT_TRIANGLELIST ? 3 : 1) {
-            uint32_t a = at(k);
-            uint32_t b = at(k + 1);
-            uint32_t c = at(k + 2);
-            if (type == PT_TRIANGLEFAN)
-                a = at(0);
-            if (type == PT_TRIANGLESTRIP && (k & 1))
-                std::swap(a, b);
-            if (valid(a) && valid(b) && valid(c))
-                DrawTriangle(state, pipeline, transformed, a, b, c);
-        }
+        DrawTriangles(state, pipeline, transformed, type, indices, elementCount, threads);
         break;
     }
     myTarget->Touch();

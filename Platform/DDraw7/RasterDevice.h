@@ -7,6 +7,8 @@
 #include "Platform/DDraw7/DeviceStates.h"
 #include "Platform/DDraw7/MemorySurface.h"
 #include "Platform/DDraw7/PixelLayout.h"
+#include "Platform/DDraw7/PolygonBatch.h"
+#include "Platform/DDraw7/RasterWorkers.h"
 #include "Platform/DDraw7/Rasterizer.h"
 #include "Platform/DDraw7/VertexPipeline.h"
 
@@ -53,8 +55,15 @@ private:
     void ResolveState(Raster::State& out);
     Result Draw(uint32_t type, IVertexBuffer& buffer, uint32_t startVertex, uint32_t vertexCount,
                 const uint16_t* indices, uint32_t elementCount);
-    void DrawTriangle(const Raster::State& state, const VertexPipeline& pipeline, bool transformed, uint32_t a,
-                      uint32_t b, uint32_t c);
+    // Fills the clip-space and screen vertices of the draw.
+    void ProcessVertices(const VertexPipeline& pipeline, const VertexLayout& layout, const uint8_t* bytes,
+                         uint32_t count, int threads);
+    // Draws the triangles of the list, strip or fan; indices null: the vertices in order.
+    void DrawTriangles(const Raster::State& state, const VertexPipeline& pipeline, bool transformed, uint32_t type,
+                       const uint16_t* indices, uint32_t elementCount, int threads);
+    // Adds the triangle, clipped where it must be, to the batch.
+    void AddTriangle(PolygonBatch& batch, const VertexPipeline& pipeline, bool transformed, uint32_t a, uint32_t b,
+                     uint32_t c) const;
     void DrawLine(const Raster::State& state, const VertexPipeline& pipeline, bool transformed, uint32_t a,
                   uint32_t b);
     void DrawPoint(const Raster::State& state, bool transformed, uint32_t a);
@@ -66,6 +75,8 @@ private:
     bool myInScene = false;
     std::vector<ClipVertex> myClipVertices;
     std::vector<Raster::Vertex> myScreenVertices;
+    std::vector<PolygonBatch> myBatches;
+    RasterWorkers myWorkers;
 };
 
 } // namespace Platform::DDraw7

@@ -12,7 +12,6 @@ constexpr int32_t SUBPIXELS = 1 << SUBPIXEL_BITS;
 // Screen positions beyond this many pixels from the origin are not drawn (the clipper keeps
 // transformed geometry well inside; only pre-transformed vertices can reach it).
 constexpr float MAX_COORDINATE = 1 << 20;
-constexpr int MAX_POLYGON = 16;
 
 int64_t FloorDiv(const int64_t n, const int64_t d) // d > 0
 {
@@ -499,32 +498,32 @@ void DrawLine(const State& state, const Vertex& from, const Vertex& to)
     }
 }
 
-void DrawPolygon(const State& state, const Vertex* const vertices, const int count, const Vertex& provoking)
+void DrawPolygon(const State& state, const Vertex* const* const vertices, const int count, const Vertex& provoking)
 {
     if (count < 3 || count > MAX_POLYGON)
         return;
     // Twice the signed area on the screen: positive runs clockwise (y grows downwards).
     double area = 0;
     for (int i = 0; i < count; ++i) {
-        const Vertex& a = vertices[i];
-        const Vertex& b = vertices[(i + 1) % count];
+        const Vertex& a = *vertices[i];
+        const Vertex& b = *vertices[(i + 1) % count];
         area += static_cast<double>(a.myX) * b.myY - static_cast<double>(b.myX) * a.myY;
     }
     if (area == 0 || (state.myCull == CULL_CW && area > 0) || (state.myCull == CULL_CCW && area < 0))
         return;
     if (state.myFill == FILL_POINT) {
         for (int i = 0; i < count; ++i)
-            DrawPoint(state, vertices[i]);
+            DrawPoint(state, *vertices[i]);
         return;
     }
     if (state.myFill == FILL_WIREFRAME) {
         for (int i = 0; i < count; ++i)
-            DrawLine(state, vertices[i], vertices[(i + 1) % count]);
+            DrawLine(state, *vertices[i], *vertices[(i + 1) % count]);
         return;
     }
     for (int i = 1; i + 1 < count; ++i) {
         Triangle triangle;
-        if (triangle.Setup(state, vertices[0], vertices[i], vertices[i + 1], provoking))
+        if (triangle.Setup(state, *vertices[0], *vertices[i], *vertices[i + 1], provoking))
             triangle.Draw(state);
     }
 }

@@ -104,9 +104,11 @@ struct State {
 // Finds the short way for the state's stages (after every change of them).
 void ClassifyStages(State& state);
 
-// Fills and counts with the state's fill mode after culling; a polygon of up to 16 vertices,
+constexpr int MAX_POLYGON = 16;
+
+// Fills with the state's fill mode after culling; a polygon of up to MAX_POLYGON vertices,
 // convex and in order. provoking gives the colours of flat shading.
-void DrawPolygon(const State& state, const Vertex* vertices, int count, const Vertex& provoking);
+void DrawPolygon(const State& state, const Vertex* const* vertices, int count, const Vertex& provoking);
 
 // A line without its last pixel.
 void DrawLine(const State& state, const Vertex& from, const Vertex& to);

@@ -1,0 +1,144 @@
+// Gathering a draw's polygons and drawing them by bands of rows.
+#include "Platform/DDraw7/PolygonBatch.h"
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Platform::DDraw7 {
+
+namespace {
+
+// Below this many pixels in all a draw stays on the calling thread: waking the workers would
+// cost more than it saves.
+constexpr double MIN_SHARED_PIXELS = 4096;
+// Bands per thread, so that a thread with light bands takes more of them, and the fewest rows
+// in a band.
+constexpr int BANDS_PER_THREAD = 2;
+constexpr int MIN_BAND_ROWS = 8;
+
+// A row at or above (floor) or below (ceiling) a screen coordinate, within the int range.
+int32_t RowOf(const float y, const bool up)
+{
+    constexpr float LIMIT = 1 << 30;
+    const float row = up ? std::floor(y) : std::ceil(y);
+    return static_cast<int32_t>(std::clamp(row, -LIMIT, LIMIT));
+}
+
+} // namespace
+
+void PolygonBatch::Start(const Raster::Vertex* const screen)
+{
+    myScreen = screen;
+    myOwn.clear();
+    myIndices.clear();
+    myEntries.clear();
+    myPixels = 0;
+}
+
+const Raster::Vertex& PolygonBatch::At(const uint32_t reference) const
+{
+    return (reference & OWN) ? myOwn[reference & ~OWN] : myScreen[reference];
+}
+
+void PolygonBatch::AddTriangle(const uint32_t a, const uint32_t b, const uint32_t c)
+{
+    const uint32_t references[3] = {a, b, c};
+    Add(references, 3, a);
+}
+
+void PolygonBatch::AddPolygon(const Raster::Vertex* const vertices, const int count, const Raster::Vertex& provoking)
+{
+    if (count > Raster::MAX_POLYGON)
+        return;
+    uint32_t references[Raster::MAX_POLYGON];
+    for (int i = 0; i < count; ++i) {
+        references[i] = OWN | static_cast<uint32_t>(myOwn.size());
+        myOwn.push_back(vertices[i]);
+    }
+    const uint32_t provokingReference = OWN | static_cast<uint32_t>(myOwn.size());
+    myOwn.push_back(provoking);
+    Add(references, count, provokingReference);
+}
+
+void PolygonBatch::Add(const uint32_t* const references, const int count, const uint32_t provoking)
+{
+    if (count < 3)
+        return;
+    Entry entry;
+    entry.myFirst = static_cast<uint32_t>(myIndices.size());
+    entry.myCount = static_cast<uint32_t>(count);
+    entry.myProvoking = provoking;
+    float top = std::numeric_limits<float>::infinity();
+    float bottom = -top;
+    double area = 0;
+    const Raster::Vertex& first = At(references[0]);
+    for (int i = 0; i < count; ++i) {
+        const Raster::Vertex& v = At(references[i]);
+        myIndices.push_back(references[i]);
+        top = std::min(top, v.myY);
+        bottom = std::max(bottom, v.myY);
+        if (i >= 2) {
+            const Raster::Vertex& previous = At(references[i - 1]);
+            area += std::fabs((previous.myX - first.myX) * (v.myY - first.myY) -
+                              (v.myX - first.myX) * (previous.myY - first.myY));
+        }
+    }
+    // Rows are drawn from the row at or below the top to the one at or above the bottom;
+    // points and lines may round half a row further. Positions that are not numbers give no
+    // bound.
+    if (std::isfinite(top) && std::isfinite(bottom)) {
+        entry.myTop = RowOf(top, true);
+        entry.myBottom = RowOf(bottom, false) + 2;
+        if (std::isfinite(area))
+            myPixels += std::min(area * 0.5, static_cast<double>(1 << 30));
+    } else {
+        entry.myTop = std::numeric_limits<int32_t>::min();
+        entry.myBottom = std::numeric_limits<int32_t>::max();
+    }
+    myEntries.push_back(entry);
+}
+
+void PolygonBatch::DrawRows(const Raster::State& state) const
+{
+    const Raster::Vertex* vertices[Raster::MAX_POLYGON];
+    for (const Entry& entry : myEntries) {
+        if (entry.myBottom <= state.myClip.myTop || entry.myTop >= state.myClip.myBottom)
+            continue;
+        for (uint32_t i = 0; i < entry.myCount; ++i)
+            vertices[i] = &At(myIndices[entry.myFirst + i]);
+        Raster::DrawPolygon(state, vertices, static_cast<int>(entry.myCount), At(entry.myProvoking));
+    }
+}
+
+void PolygonBatch::DrawInOrder(const Raster::State& state, const PolygonBatch* const batches, const int count,
+                               RasterWorkers& workers, const int threads)
+{
+    double pixels = 0;
+    size_t entries = 0;
+    for (int i = 0; i < count; ++i) {
+        pixels += batches[i].myPixels;
+        entries += batches[i].myEntries.size();
+    }
+    const int32_t top = state.myClip.myTop;
+    const int32_t rows = state.myClip.myBottom - top;
+    const int bands = std::min(threads * BANDS_PER_THREAD, rows / MIN_BAND_ROWS);
+    const auto draw = [&](const Raster::State& cut) {
+        for (int i = 0; i < count; ++i)
+            batches[i].DrawRows(cut);
+    };
+    if (threads <= 1 || bands <= 1 || pixels < MIN_SHARED_PIXELS || entries < 2) {
+        draw(state);
+        return;
+    }
+    // Band i holds the rows from top + rows x i / bands on; each is drawn by one thread with
+    // the clip cut to its rows, so the threads write only their own rows.
+    auto band = [&](const int i) {
+        Raster::State cut = state;
+        cut.myClip.myTop = top + static_cast<int32_t>(static_cast<int64_t>(rows) * i / bands);
+        cut.myClip.myBottom = top + static_cast<int32_t>(static_cast<int64_t>(rows) * (i + 1) / bands);
+        draw(cut);
+    };
+    workers.Run(threads, bands, band);
+}
+
+} // namespace Platform::DDraw7

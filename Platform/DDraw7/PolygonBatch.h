@@ -1,0 +1,53 @@
+// Polygons of one draw of the software device, gathered after vertex processing (in pieces,
+// one batch a piece) and drawn in order: on the calling thread when they are few or small,
+// otherwise in bands of rows shared out among the workers, each band drawing every polygon
+// that reaches it. Every pixel therefore sees the polygons in the order they came, and the
+// frame is the same whatever the number of threads.
+#pragma once
+#include <cstdint>
+#include <vector>
+#include "Platform/DDraw7/RasterWorkers.h"
+#include "Platform/DDraw7/Rasterizer.h"
+
+namespace Platform::DDraw7 {
+
+class PolygonBatch {
+public:
+    // Starts an empty batch over the draw's screen vertices, which stay in place until Draw.
+    void Start(const Raster::Vertex* screen);
+    // A triangle of screen vertices; a gives the colours of flat shading.
+    void AddTriangle(uint32_t a, uint32_t b, uint32_t c);
+    // A polygon of up to MAX_POLYGON vertices of its own (copied).
+    void AddPolygon(const Raster::Vertex* vertices, int count, const Raster::Vertex& provoking);
+    // The polygons' areas in pixels, a measure of the work.
+    double Pixels() const { return myPixels; }
+    // Draws the polygons that reach the rows of the state's clip.
+    void DrawRows(const Raster::State& state) const;
+
+    // Draws the batches' polygons, batch by batch, on up to threads threads.
+    static void DrawInOrder(const Raster::State& state, const PolygonBatch* batches, int count,
+                            RasterWorkers& workers, int threads);
+
+private:
+    struct Entry {
+        uint32_t myFirst = 0;     // in myIndices
+        uint32_t myCount = 0;
+        uint32_t myProvoking = 0; // a vertex reference
+        int32_t myTop = 0;        // rows that may be drawn, from myTop to before myBottom
+        int32_t myBottom = 0;
+    };
+
+    // Vertex references name a screen vertex or, with OWN set, one of the batch's own.
+    static constexpr uint32_t OWN = 0x80000000u;
+
+    const Raster::Vertex& At(uint32_t reference) const;
+    void Add(const uint32_t* references, int count, uint32_t provoking);
+
+    const Raster::Vertex* myScreen = nullptr;
+    std::vector<Raster::Vertex> myOwn;
+    std::vector<uint32_t> myIndices;
+    std::vector<Entry> myEntries;
+    double myPixels = 0;
+};
+
+} // namespace Platform::DDraw7

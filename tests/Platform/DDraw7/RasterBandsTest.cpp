@@ -1,0 +1,101 @@
+// The software device draws the same frame with any number of threads: overlapping, blended,
+// depth-tested and textured triangles across the borders of the bands, and clipped ones.
+#include <gtest/gtest.h>
+#include "Platform/DDraw7/RasterWorkers.h"
+#include "RasterFixture.h"
+
+namespace {
+
+using namespace RasterTesting;
+
+class Random {
+public:
+    float Next(const float low, const float high)
+    {
+        mySeed = mySeed * 1103515245u + 12345u;
+        return low + (high - low) * static_cast<float>((mySeed >> 8) & 0xFFFF) / 65535.0f;
+    }
+    uint32_t Word()
+    {
+        mySeed = mySeed * 1103515245u + 12345u;
+        return mySeed ^ (mySeed >> 16);
+    }
+
+private:
+    uint32_t mySeed = 2024;
+};
+
+// Near 1, far 10, a 90-degree view each way, looking along +z.
+Matrix Perspective()
+{
+    Matrix m;
+    m.myM[0][0] = 1;
+    m.myM[1][1] = 1;
+    m.myM[2][2] = 10.0f / 9.0f;
+    m.myM[2][3] = 1;
+    m.myM[3][2] = -10.0f / 9.0f;
+    return m;
+}
+
+// Two draws of many triangles: screen triangles blended over each other with a texture, then
+// triangles in the world added on, some through the near plane.
+std::vector<uint32_t> Frame(const int threads)
+{
+    SetRasterThreads(threads);
+    RasterFixture fixture(96, 80);
+    Random random;
+    std::vector<uint32_t> texels;
+    for (int i = 0; i < 16; ++i)
+        texels.push_back(0xFF000000u | (random.Word() & 0xFFFFFF));
+    const auto texture = fixture.Texture(4, 4, texels);
+    IDirect3DDevice& device = fixture.Device();
+    device.SetTexture(0, texture.get());
+    device.SetTextureStageState(0, TSS_COLOROP, TOP_MODULATE);
+    device.SetTextureStageState(0, TSS_COLORARG1, TA_TEXTURE);
+    device.SetTextureStageState(0, TSS_COLORARG2, TA_DIFFUSE);
+    device.SetTextureStageState(0, TSS_ALPHAOP, TOP_SELECTARG1);
+    device.SetTextureStageState(0, TSS_ALPHAARG1, TA_DIFFUSE);
+    device.SetRenderState(RS_ALPHABLENDENABLE, 1);
+    device.SetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
+    device.SetRenderState(RS_DESTBLEND, BLEND_INVSRCALPHA);
+    std::vector<ScreenVertex> screen;
+    for (int i = 0; i < 1500; ++i) {
+        const float x = random.Next(-8, 104);
+        const float y = random.Next(-8, 88);
+        for (int corner = 0; corner < 3; ++corner)
+            screen.push_back(ScreenVertex{x + random.Next(-12, 12), y + random.Next(-12, 12), random.Next(0, 1), 1,
+                                          random.Word(), random.Next(-1, 2), random.Next(-1, 2)});
+    }
+    EXPECT_EQ(fixture.Draw(SCREEN_FORMAT, screen), OK);
+
+    device.SetTexture(0, nullptr);
+    device.SetTextureStageState(0, TSS_COLOROP, TOP_DISABLE);
+    device.SetRenderState(RS_SRCBLEND, BLEND_ONE);
+    device.SetRenderState(RS_DESTBLEND, BLEND_ONE);
+    device.SetTransform(TS_PROJECTION, Perspective());
+    std::vector<WorldVertex> world;
+    for (int i = 0; i < 1200; ++i) {
+        const float z = random.Next(0.5f, 9);
+        const float x = random.Next(-z, z);
+        const float y = random.Next(-z, z);
+        for (int corner = 0; corner < 3; ++corner)
+            world.push_back(WorldVertex{x + random.Next(-1, 1), y + random.Next(-1, 1), z + random.Next(-1, 1),
+                                        {0, 0, -1}, random.Word() & 0x3F3F3F});
+    }
+    EXPECT_EQ(fixture.Draw(WORLD_FORMAT, world), OK);
+    SetRasterThreads(0);
+    return fixture.Pixels();
+}
+
+TEST(RasterBandsTest, AFrameIsTheSameWithAnyNumberOfThreads)
+{
+    const std::vector<uint32_t> one = Frame(1);
+    size_t drawn = 0;
+    for (const uint32_t pixel : one)
+        drawn += pixel != 0;
+    ASSERT_GT(drawn, one.size() * 9 / 10);
+    for (const int threads : {2, 3, MAX_RASTER_THREADS})
+        EXPECT_TRUE(Frame(threads) == one) << threads << " threads";
+}
+
+} // namespace
