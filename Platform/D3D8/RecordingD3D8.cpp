@@ -7,19 +7,6 @@ namespace Platform::D3D8 {
 
 namespace {
 
-std::string Text(uint32_t value) { return std::to_string(value); }
-std::string Text(int32_t value) { return std::to_string(value); }
-std::string Text(bool value) { return value ? "1" : "0"; }
-std::string Text(float value) { return std::to_string(value); }
-
-template <class... Args>
-std::string Call(const char* name, Args... args)
-{
-    std::string line = name;
-    ((line += ' ', line += Text(args)), ...);
-    return line;
-}
-
 uint32_t NextId()
 {
     static uint32_t theNextId = 0;
@@ -263,62 +250,38 @@ public:
     }
     Result SetTransform(TransformKind kind, const Matrix& matrix) override
     {
-        myTables->Record(Call("SetTransform", kind));
-        myTables->myTransforms[kind] = matrix;
+        myTables->RecordTransform(kind, matrix);
         return OK;
     }
     Result SetViewport(const Viewport& viewport) override
     {
-        myTables->Record(Call("SetViewport", viewport.myX, viewport.myY, viewport.myWidth, viewport.myHeight,
-                              viewport.myMinZ, viewport.myMaxZ));
-        myTables->myViewport = viewport;
+        myTables->RecordViewport(viewport);
         return OK;
     }
     Result SetMaterial(const Material& material) override
     {
-        myTables->Record("SetMaterial");
-        myTables->myMaterial = material;
+        myTables->RecordMaterial(material);
         return OK;
     }
     Result SetLight(uint32_t index, const Light& light) override
     {
-        myTables->Record(Call("SetLight", index, light.myType));
-        if (index >= myTables->myLights.size())
-            return ERR_INVALIDCALL;
-        myTables->myLights[index] = light;
-        return OK;
+        return myTables->RecordLight(index, light) ? OK : ERR_INVALIDCALL;
     }
     Result LightEnable(uint32_t index, bool enable) override
     {
-        myTables->Record(Call("LightEnable", index, enable));
-        if (index >= myTables->myLightsEnabled.size())
-            return ERR_INVALIDCALL;
-        myTables->myLightsEnabled[index] = enable;
-        return OK;
+        return myTables->RecordLightEnable(index, enable) ? OK : ERR_INVALIDCALL;
     }
     Result SetRenderState(RenderState state, uint32_t value) override
     {
-        myTables->Record(Call("SetRenderState", state, value));
-        if (state >= myTables->myRenderStates.size())
-            return ERR_INVALIDCALL;
-        myTables->myRenderStates[state] = value;
-        return OK;
+        return myTables->RecordRenderState(state, value) ? OK : ERR_INVALIDCALL;
     }
     Result SetTexture(uint32_t stage, ITexture* texture) override
     {
-        myTables->Record(Call("SetTexture", stage, IdOf<RecordingTexture>(texture)));
-        if (stage >= myTables->myTextures.size())
-            return ERR_INVALIDCALL;
-        myTables->myTextures[stage] = texture;
-        return OK;
+        return myTables->RecordTexture(stage, texture, IdOf<RecordingTexture>(texture)) ? OK : ERR_INVALIDCALL;
     }
     Result SetTextureStageState(uint32_t stage, StageState state, uint32_t value) override
     {
-        myTables->Record(Call("SetTextureStageState", stage, state, value));
-        if (stage >= myTables->myStageStates.size() || state >= myTables->myStageStates[0].size())
-            return ERR_INVALIDCALL;
-        myTables->myStageStates[stage][state] = value;
-        return OK;
+        return myTables->RecordStageState(stage, state, value) ? OK : ERR_INVALIDCALL;
     }
     Result SetPaletteEntries(uint32_t paletteNumber, const PaletteEntry* entries) override
     {
@@ -534,24 +497,6 @@ RecordingTables RecordingTables::Default()
         return !IsCompressed(format);
     };
     return tables;
-}
-
-bool RecordingTables::ShouldFail(const std::string& name)
-{
-    const auto found = myFailCalls.find(name);
-    if (found == myFailCalls.end() || found->second <= 0)
-        return false;
-    --found->second;
-    return true;
-}
-
-std::vector<std::string> RecordingTables::CallsNamed(const std::string& name) const
-{
-    std::vector<std::string> calls;
-    for (const std::string& call : myCalls)
-        if (call == name || call.compare(0, name.size() + 1, name + ' ') == 0)
-            calls.push_back(call);
-    return calls;
 }
 
 uint32_t BytesPerPixel(Format format)

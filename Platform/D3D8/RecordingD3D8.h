@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 #include "Platform/D3D8/D3D8.h"
+#include "Platform/Direct3D/CallLog.h"
 
 namespace Platform::D3D8 {
 
 // What the recording layer answers and what it was told, shared by the object, its device
 // and their resources.
-struct RecordingTables {
+struct RecordingTables : Direct3D::RecordedDevice<ITexture> {
     struct DeviceType {
         bool myPresent = true;
         Caps myCaps;
@@ -32,7 +33,6 @@ struct RecordingTables {
     std::vector<Adapter> myAdapters;
     bool myFailCreate = false;              // Direct3DCreate8 answers null
     bool myFailCreateDevice = false;        // CreateDevice fails
-    std::map<std::string, int> myFailCalls; // a call name fails this many more times
     std::deque<Result> myPresentResults;    // answered by Present before OK
     std::deque<Result> myCooperativeResults; // answered by TestCooperativeLevel before OK
     // Format checks; an empty function accepts.
@@ -44,28 +44,9 @@ struct RecordingTables {
     std::function<bool(uint32_t adapter, uint32_t type, Format adapterFormat, Format target, Format depth)>
         myCheckDepthStencilMatch;
 
-    // Every call, as "Name arg arg ...".
-    std::vector<std::string> myCalls;
-    // The device's state as last set.
-    std::array<uint32_t, 256> myRenderStates = {};
-    std::array<std::array<uint32_t, 256>, 8> myStageStates = {};
-    std::array<ITexture*, 8> myTextures = {};
-    std::map<TransformKind, Matrix> myTransforms;
-    std::array<Light, 8> myLights = {};
-    std::array<bool, 8> myLightsEnabled = {};
-    Material myMaterial;
-    Viewport myViewport;
-    GammaRamp myGammaRamp;
     std::map<uint32_t, std::array<PaletteEntry, 256>> myPalettes;
     uint32_t myCurrentPalette = 0;
     PresentParameters myPresentParameters;
-
-    // Appends a call to the log.
-    void Record(const std::string& call) { myCalls.push_back(call); }
-    // True when a failure was asked for this call (and counts it down).
-    bool ShouldFail(const std::string& name);
-    // The calls whose name is name.
-    std::vector<std::string> CallsNamed(const std::string& name) const;
 };
 
 // Bytes per pixel of a format, 0 for formats without a fixed pixel size.

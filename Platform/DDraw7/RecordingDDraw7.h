@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 #include "Platform/DDraw7/DDraw7.h"
+#include "Platform/Direct3D/CallLog.h"
 
 namespace Platform::DDraw7 {
 
 // What the recording layer answers and what it was told.
-struct RecordingTables {
+struct RecordingTables : Direct3D::RecordedDevice<ISurface> {
     // A 1024x768 32-bit desktop, modes 640x480, 800x600 and 1024x768 at 8, 16 and 32 bits,
     // one RGB device rendering 16 and 32 bits with range fog, the texture formats R5G6B5,
     // X1R5G5B5, A1R5G5B5, A4R4G4B4, A8R8G8B8, X8R8G8B8 and P8, and a 16-bit depth format.
@@ -28,25 +29,10 @@ struct RecordingTables {
     std::vector<PixelFormat> myZBufferFormats;
     bool myPrimaryLost = false;             // IsLost of a primary surface answers lost
     bool myFailRestore = false;
-    std::map<std::string, int> myFailCalls; // a call name fails this many more times
 
-    std::vector<std::string> myCalls;
-    std::array<uint32_t, 256> myRenderStates = {};
-    std::array<std::array<uint32_t, 256>, 8> myStageStates = {};
-    std::array<ISurface*, 8> myTextures = {};
-    std::map<TransformKind, Matrix> myTransforms;
-    std::array<Light, 8> myLights = {};
-    std::array<bool, 8> myLightsEnabled = {};
-    Material myMaterial;
-    Viewport myViewport;
-    GammaRamp myGammaRamp;
     uint32_t myCooperativeLevel = 0;
     // The entries of every palette made, by the id its CreatePalette call logs.
     std::map<uint32_t, std::array<PaletteEntry, 256>> myPalettes;
-
-    void Record(const std::string& call) { myCalls.push_back(call); }
-    bool ShouldFail(const std::string& name);
-    std::vector<std::string> CallsNamed(const std::string& name) const;
 };
 
 // Bytes of one vertex of a vertex-format code.
