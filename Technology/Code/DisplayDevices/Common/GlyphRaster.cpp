@@ -1,5 +1,6 @@
 // The glyph atlas's picture, drawn by the window system's font engine.
 #include "Technology/Code/DisplayDevices/Common/GlyphRaster.h"
+#include <cstring>
 #include "Platform/Win32/WinFont.h"
 
 namespace Vandrel {
@@ -55,6 +56,14 @@ bool GlyphRaster::Rasterise(const std::string& fontName, int32_t points, int32_t
         myTexels[i] = alpha == 0 ? 0 : static_cast<uint16_t>(alpha << 12 | 0x0FFF);
     }
     return true;
+}
+
+void GlyphRaster::CopyTexels(void* const bits, const ptrdiff_t pitch) const
+{
+    const auto side = static_cast<size_t>(mySide);
+    for (size_t row = 0; row < side; ++row)
+        std::memcpy(static_cast<uint8_t*>(bits) + static_cast<ptrdiff_t>(row) * pitch, myTexels.data() + row * side,
+                    side * sizeof(uint16_t));
 }
 
 } // namespace Vandrel

@@ -3,6 +3,7 @@
 // fractions of the side.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ struct GlyphRaster {
     bool Rasterise(const std::string& fontName, int32_t points, int32_t flags, int32_t maxTextureWidth);
 
     const GlyphRecord& Glyph(char c) const { return myGlyphs[static_cast<unsigned char>(c) - FIRST_GLYPH]; }
+
+    // Copies the texels into a locked texture of the side, its rows pitch bytes apart.
+    void CopyTexels(void* bits, ptrdiff_t pitch) const;
 };
 
 } // namespace Vandrel

@@ -1,5 +1,7 @@
 // The hardware renderer's sprite batches: a set's quads in one indexed draw.
+#include "Technology/Code/DisplayDevices/Common/FixedStates.h"
 #include "Technology/Code/DisplayDevices/Common/SpriteGeometry.h"
+#include "Technology/Code/DisplayDevices/Hardware/HwDrawSeam.h"
 #include "Technology/Code/DisplayDevices/Hardware/HwRenderer.h"
 
 namespace Vandrel {
@@ -14,13 +16,9 @@ void HwRenderer::DrawSprites(const HwContext& context, const Item&, HwSpriteSet&
         return;
     D3D8::IDirect3DDevice& device = *context.myDevice;
     const auto state = [this](D3D8::RenderState name, uint32_t value) { myCache.SetRenderState(name, value); };
-    const auto stage = [this](uint32_t index, D3D8::StageState name, uint32_t value) {
-        myCache.SetStageState(index, name, value);
-    };
     myCache.SetTexture(0, texture->GetPlatformTexture());
-    state(D3D8::RS_ALPHABLENDENABLE, 1);
-    state(D3D8::RS_SRCBLEND, D3D8::BLEND_SRCALPHA);
-    state(D3D8::RS_DESTBLEND, D3D8::BLEND_INVSRCALPHA);
+    FixedStates::ScreenQuads<HardwareDrawSeam>(myCache, D3D8::CULL_NONE);
+    state(D3D8::RS_INDEXEDVERTEXBLENDENABLE, 0);
     state(D3D8::RS_ALPHATESTENABLE, texture->HasAlphaTest() ? 1 : 0);
     state(D3D8::RS_DIFFUSEMATERIALSOURCE, D3D8::MCS_COLOR1);
     state(D3D8::RS_SPECULARMATERIALSOURCE, D3D8::MCS_COLOR1);
@@ -39,31 +37,7 @@ void HwRenderer::DrawSprites(const HwContext& context, const Item&, HwSpriteSet&
         state(D3D8::RS_ALPHAREF, 0);
     }
     state(D3D8::RS_COLORVERTEX, 1);
-    state(D3D8::RS_FILLMODE, D3D8::FILL_SOLID);
-    state(D3D8::RS_CULLMODE, D3D8::CULL_NONE);
-    state(D3D8::RS_ZFUNC, D3D8::CMP_ALWAYS);
-    state(D3D8::RS_STENCILENABLE, 0);
-    state(D3D8::RS_CLIPPING, 1);
-    state(D3D8::RS_EDGEANTIALIAS, 0);
-    state(D3D8::RS_CLIPPLANEENABLE, 0);
-    state(D3D8::RS_VERTEXBLEND, 0);
-    state(D3D8::RS_INDEXEDVERTEXBLENDENABLE, 0);
-    state(D3D8::RS_FOGENABLE, 0);
-    stage(0, D3D8::TSS_COLOROP, D3D8::TOP_MODULATE);
-    stage(0, D3D8::TSS_COLORARG1, D3D8::TA_TEXTURE);
-    stage(0, D3D8::TSS_COLORARG2, D3D8::TA_DIFFUSE);
-    stage(0, D3D8::TSS_ALPHAOP, D3D8::TOP_SELECTARG1);
-    stage(0, D3D8::TSS_ALPHAARG1, D3D8::TA_TEXTURE);
-    stage(0, D3D8::TSS_ALPHAARG2, D3D8::TA_DIFFUSE);
-    stage(0, D3D8::TSS_MINFILTER, D3D8::TEXF_POINT);
-    stage(0, D3D8::TSS_MAGFILTER, D3D8::TEXF_POINT);
-    stage(0, D3D8::TSS_MIPFILTER, D3D8::TEXF_NONE);
-    stage(0, D3D8::TSS_TEXCOORDINDEX, 0);
-    stage(0, D3D8::TSS_TEXTURETRANSFORMFLAGS, D3D8::TTFF_DISABLE);
-    stage(0, D3D8::TSS_ADDRESSU, D3D8::TADDRESS_CLAMP);
-    stage(0, D3D8::TSS_ADDRESSV, D3D8::TADDRESS_CLAMP);
-    stage(1, D3D8::TSS_COLOROP, D3D8::TOP_DISABLE);
-    stage(1, D3D8::TSS_ALPHAOP, D3D8::TOP_DISABLE);
+    FixedStates::TexturedStage<HardwareDrawSeam>(myCache, D3D8::TOP_SELECTARG1, D3D8::TEXF_POINT, D3D8::TEXF_POINT);
     for (uint32_t light = 0; light < MAX_LIGHTS; ++light)
         device.LightEnable(light, false);
     device.SetMaterial(WhiteMaterial());
