@@ -11,11 +11,9 @@ public:
     virtual ~Target() = default;
 
     // Drops one reference; at 0 or below the object is deleted through its virtual destructor.
-    void Release()
-    {
-        if (DropRef() <= 0)
-            delete this;
-    }
+    // Out of line: inlined into a derived destructor, g++ guesses the dynamic type and warns
+    // that the delete it then sees frees a pointer into the middle of an object.
+    void Release();
 
 protected:
     Target() = default;
