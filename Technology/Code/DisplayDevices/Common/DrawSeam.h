@@ -5,15 +5,14 @@
 // the device's state seam (StateSeams.h) and gives:
 // - the types Cache (its render-state cache), Context (what the device hands its renderer),
 //   Buffer (a vertex buffer), BufferMaker and TextureMaker (what makes buffers and the atlas
-//   texture) and Material;
-// - the platform's numbers of FILL_WIREFRAME, CULL_NONE, CULL_CCW, BLEND_SRCALPHA,
-//   BLEND_INVSRCALPHA, CMP_GREATEREQUAL, TOP_MODULATE, TA_TEXTURE, TADDRESS_CLAMP,
-//   PT_LINELIST, PT_TRIANGLELIST, and the vertex formats LINE_FORMAT (XYZ | DIFFUSE) and
-//   TEXT_FORMAT (XYZRHW | DIFFUSE | TEX1);
+//   texture);
+// - the platform's numbers of the vertex formats LINE_FORMAT (XYZ | DIFFUSE) and TEXT_FORMAT
+//   (XYZRHW | DIFFUSE | TEX1); every other state and value the shared drawing sets is in the
+//   numbering both platforms share (Platform/Direct3D);
 // - by name, where the device draws lines and text its own way: the text's alpha reference,
 //   alpha operation and filters (TEXT_ALPHA_REFERENCE, TEXT_ALPHA_OPERATION, TEXT_MINFILTER,
 //   TEXT_MAGFILTER), whether the line state switches depth writes off without a depth buffer
-//   (DEPTHLESS_LINES_WRITE_NO_DEPTH) and whether it has indexed vertex blending to switch off
+//   (DEPTHLESS_LINES_ZWRITE_OFF) and whether it has indexed vertex blending to switch off
 //   (INDEXED_VERTEX_BLEND, with RS_INDEXEDVERTEXBLENDENABLE);
 // - the platform calls, each answering null or false on failure:
 //   MakeBuffer (maker, format, vertices, stride) -> shared_ptr<Buffer>, a write-only buffer the

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "Platform/Direct3D/Direct3DTypes.h"
 #include "Technology/Code/DisplayDevices/Common/DrawSeam.h"
 #include "Technology/Code/DisplayDevices/Common/FixedStates.h"
 #include "Technology/Code/DisplayDevices/Common/GlyphRaster.h"
@@ -65,8 +66,8 @@ public:
         const std::vector<GlyphVertex> vertices = LayOut(myRaster, x, y, colour, text);
         ApplyTextState(cache);
         Seam::BindBuffer(*context.myDevice, *myBuffer, Seam::TEXT_FORMAT, sizeof(GlyphVertex));
-        DrawInBatches<Seam>(*context.myDevice, *myBuffer, Seam::PT_TRIANGLELIST, vertices.data(), vertices.size(),
-                            sizeof(GlyphVertex), BUFFER_VERTICES);
+        DrawInBatches<Seam>(*context.myDevice, *myBuffer, Platform::Direct3D::PT_TRIANGLELIST, vertices.data(),
+                            vertices.size(), sizeof(GlyphVertex), BUFFER_VERTICES);
     }
 
     const GlyphRaster& Raster() const { return myRaster; }
@@ -112,13 +113,13 @@ private:
     // alpha operation and filters.
     void ApplyTextState(Cache& cache) const
     {
+        namespace D3D = Platform::Direct3D;
         cache.SetTexture(0, myTexture.get());
-        FixedStates::ScreenQuads<Seam>(cache, Seam::CULL_CCW);
-        cache.SetRenderState(Seam::RS_ALPHATESTENABLE, 1);
-        cache.SetRenderState(Seam::RS_ALPHAFUNC, Seam::CMP_GREATEREQUAL);
-        cache.SetRenderState(Seam::RS_ALPHAREF, Seam::TEXT_ALPHA_REFERENCE);
-        FixedStates::TexturedStage<Seam>(cache, Seam::TEXT_ALPHA_OPERATION, Seam::TEXT_MINFILTER,
-                                         Seam::TEXT_MAGFILTER);
+        FixedStates::ScreenQuads(cache, D3D::CULL_CCW);
+        cache.SetRenderState(D3D::RS_ALPHATESTENABLE, 1);
+        cache.SetRenderState(D3D::RS_ALPHAFUNC, D3D::CMP_GREATEREQUAL);
+        cache.SetRenderState(D3D::RS_ALPHAREF, Seam::TEXT_ALPHA_REFERENCE);
+        FixedStates::TexturedStage(cache, Seam::TEXT_ALPHA_OPERATION, Seam::TEXT_MINFILTER, Seam::TEXT_MAGFILTER);
     }
 
     GlyphRaster myRaster;

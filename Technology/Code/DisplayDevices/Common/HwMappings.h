@@ -1,6 +1,7 @@
 // The engine's values of pass, stage and raster settings as the hardware platform numbers
-// them. Values the engine does not define map to the platform's default named for each. The
-// software renderer sends these numbers too where its platform's agree (SwMappings checks).
+// them. Values the engine does not define map to the platform's default named for each. All
+// but the filters are in the numbering both platforms share, and the software renderer sends
+// those too (SwMappings has its own texture operations and filters).
 #pragma once
 #include <cstdint>
 

@@ -38,14 +38,14 @@ Vector Rotated(const Vector& axis, const Vector& row0, const Vector& row1, const
 
 } // namespace
 
-Platform::D3D8::Matrix ToPlatform(const Matrix4& matrix)
+Platform::Direct3D::Matrix ToPlatform(const Matrix4& matrix)
 {
-    Platform::D3D8::Matrix out;
+    Platform::Direct3D::Matrix out;
     std::memcpy(out.myM, matrix.m, sizeof out.myM);
     return out;
 }
 
-Matrix4 FromPlatform(const Platform::D3D8::Matrix& matrix)
+Matrix4 FromPlatform(const Platform::Direct3D::Matrix& matrix)
 {
     Matrix4 out;
     std::memcpy(out.m, matrix.myM, sizeof out.m);

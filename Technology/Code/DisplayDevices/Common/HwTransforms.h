@@ -4,15 +4,16 @@
 // environment bias of texture coordinates, and the placement of billboards turned to face the
 // camera.
 #pragma once
-#include "Platform/D3D8/D3D8Types.h"
+#include "Platform/Direct3D/Direct3DTypes.h"
 #include "Technology/Code/Base/Geometry/Matrix4.h"
 #include "Technology/Code/DisplayDevices/Device/MaterialDesc.h"
 #include "Technology/Code/DisplayDevices/Device/RenderInfo.h"
 
 namespace Vandrel::HwTransforms {
 
-Platform::D3D8::Matrix ToPlatform(const Matrix4& matrix);
-Matrix4 FromPlatform(const Platform::D3D8::Matrix& matrix);
+// The matrix record both platforms take.
+Platform::Direct3D::Matrix ToPlatform(const Matrix4& matrix);
+Matrix4 FromPlatform(const Platform::Direct3D::Matrix& matrix);
 
 // Rows: the scaled right, up and forward axes and the position, each with z negated.
 Matrix4 World(const DrawModifiers& placement);

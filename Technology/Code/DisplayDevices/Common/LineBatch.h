@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+#include "Platform/Direct3D/Direct3DTypes.h"
 #include "Technology/Code/Base/Geometry/Vector.h"
 #include "Technology/Code/DisplayDevices/Common/DrawSeam.h"
 #include "Technology/Code/DisplayDevices/Common/FixedStates.h"
@@ -66,8 +67,8 @@ public:
             return;
         ApplyLineState(context, cache);
         Seam::BindBuffer(*context.myDevice, *myBuffer, Seam::LINE_FORMAT, sizeof(LineVertex));
-        DrawInBatches<Seam>(*context.myDevice, *myBuffer, Seam::PT_LINELIST, myLines.data(), 2 * size_t{count},
-                            sizeof(LineVertex), BUFFER_VERTICES);
+        DrawInBatches<Seam>(*context.myDevice, *myBuffer, Platform::Direct3D::PT_LINELIST, myLines.data(),
+                            2 * size_t{count}, sizeof(LineVertex), BUFFER_VERTICES);
     }
 
     uint32_t GetCount() const { return myCount; }
@@ -84,34 +85,35 @@ private:
     // blended nor alpha-tested, untextured, in world coordinates.
     static void ApplyLineState(const Context& context, Cache& cache)
     {
+        namespace D3D = Platform::Direct3D;
         cache.SetTexture(0, nullptr);
-        cache.SetRenderState(Seam::RS_COLORVERTEX, 1);
-        cache.SetRenderState(Seam::RS_FILLMODE, Seam::FILL_WIREFRAME);
-        cache.SetRenderState(Seam::RS_CULLMODE, Seam::CULL_NONE);
-        FixedStates::PlainVertices<Seam>(cache);
+        cache.SetRenderState(D3D::RS_COLORVERTEX, 1);
+        cache.SetRenderState(D3D::RS_FILLMODE, D3D::FILL_WIREFRAME);
+        cache.SetRenderState(D3D::RS_CULLMODE, D3D::CULL_NONE);
+        FixedStates::PlainVertices(cache);
         if constexpr (Seam::INDEXED_VERTEX_BLEND)
             cache.SetRenderState(Seam::RS_INDEXEDVERTEXBLENDENABLE, 0);
-        cache.SetRenderState(Seam::RS_DIFFUSEMATERIALSOURCE, Seam::MCS_COLOR1);
-        cache.SetRenderState(Seam::RS_SPECULARMATERIALSOURCE, Seam::MCS_COLOR2);
-        cache.SetRenderState(Seam::RS_AMBIENTMATERIALSOURCE, Seam::MCS_MATERIAL);
-        cache.SetRenderState(Seam::RS_EMISSIVEMATERIALSOURCE, Seam::MCS_MATERIAL);
-        cache.SetRenderState(Seam::RS_LIGHTING, 0);
+        cache.SetRenderState(D3D::RS_DIFFUSEMATERIALSOURCE, D3D::MCS_COLOR1);
+        cache.SetRenderState(D3D::RS_SPECULARMATERIALSOURCE, D3D::MCS_COLOR2);
+        cache.SetRenderState(D3D::RS_AMBIENTMATERIALSOURCE, D3D::MCS_MATERIAL);
+        cache.SetRenderState(D3D::RS_EMISSIVEMATERIALSOURCE, D3D::MCS_MATERIAL);
+        cache.SetRenderState(D3D::RS_LIGHTING, 0);
         for (uint32_t stage = 0; stage < 2; ++stage) {
-            cache.SetStageState(stage, Seam::TSS_COLOROP, Seam::TOP_DISABLE);
-            cache.SetStageState(stage, Seam::TSS_ALPHAOP, Seam::TOP_DISABLE);
+            cache.SetStageState(stage, D3D::TSS_COLOROP, D3D::TOP_DISABLE);
+            cache.SetStageState(stage, D3D::TSS_ALPHAOP, D3D::TOP_DISABLE);
         }
         if (context.myHasDepthBuffer) {
-            cache.SetRenderState(Seam::RS_ZWRITEENABLE, 1);
-            cache.SetRenderState(Seam::RS_ZFUNC, Seam::CMP_LESSEQUAL);
+            cache.SetRenderState(D3D::RS_ZWRITEENABLE, 1);
+            cache.SetRenderState(D3D::RS_ZFUNC, D3D::CMP_LESSEQUAL);
         } else if constexpr (Seam::DEPTHLESS_LINES_ZWRITE_OFF) {
-            cache.SetRenderState(Seam::RS_ZWRITEENABLE, 0);
+            cache.SetRenderState(D3D::RS_ZWRITEENABLE, 0);
         }
-        cache.SetRenderState(Seam::RS_ALPHABLENDENABLE, 0);
-        cache.SetRenderState(Seam::RS_SRCBLEND, Seam::BLEND_ONE);
-        cache.SetRenderState(Seam::RS_DESTBLEND, Seam::BLEND_ONE);
-        cache.SetRenderState(Seam::RS_ALPHATESTENABLE, 0);
+        cache.SetRenderState(D3D::RS_ALPHABLENDENABLE, 0);
+        cache.SetRenderState(D3D::RS_SRCBLEND, D3D::BLEND_ONE);
+        cache.SetRenderState(D3D::RS_DESTBLEND, D3D::BLEND_ONE);
+        cache.SetRenderState(D3D::RS_ALPHATESTENABLE, 0);
         Seam::SetWhiteMaterial(*context.myDevice);
-        cache.SetRenderState(Seam::RS_SPECULARENABLE, 0);
+        cache.SetRenderState(D3D::RS_SPECULARENABLE, 0);
         typename Seam::Matrix identity;
         for (int i = 0; i < 4; ++i)
             identity.myM[i][i] = 1.0f;

@@ -43,7 +43,10 @@ std::shared_ptr<D3D8::ITexture> HardwareDrawSeam::MakeAtlasTexture(D3D8::IDirect
     return texture;
 }
 
-void HardwareDrawSeam::SetWhiteMaterial(D3D8::IDirect3DDevice& device) { device.SetMaterial(HwRenderer::WhiteMaterial()); }
+void HardwareDrawSeam::SetWhiteMaterial(D3D8::IDirect3DDevice& device)
+{
+    device.SetMaterial(HwRenderer::WhiteMaterial());
+}
 
 void HardwareDrawSeam::BindBuffer(D3D8::IDirect3DDevice& device, D3D8::IVertexBuffer& buffer, const uint32_t format,
                                   const uint32_t stride)

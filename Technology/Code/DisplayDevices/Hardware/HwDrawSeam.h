@@ -1,7 +1,7 @@
 // The hardware device's draw seam for the shared debug lines and text (DrawSeam.h): the hardware
-// platform's names and calls, and the hardware's own text state: alpha from 8, modulated by
-// the vertex colour, linearly filtered. Its line state also switches indexed vertex blending
-// off.
+// platform's calls (dynamic buffers in the default pool, a managed atlas, DrawPrimitive), and
+// the hardware's own text state: alpha from 8, modulated by the vertex colour, linearly
+// filtered. Its line state also switches indexed vertex blending off.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -19,14 +19,6 @@ struct HardwareDrawSeam : HardwareSeam {
     using BufferMaker = Platform::D3D8::IDirect3DDevice;
     using TextureMaker = Platform::D3D8::IDirect3DDevice;
 
-    static constexpr uint32_t FILL_WIREFRAME = Platform::D3D8::FILL_WIREFRAME, CULL_NONE = Platform::D3D8::CULL_NONE,
-                              CULL_CCW = Platform::D3D8::CULL_CCW, BLEND_SRCALPHA = Platform::D3D8::BLEND_SRCALPHA,
-                              BLEND_INVSRCALPHA = Platform::D3D8::BLEND_INVSRCALPHA,
-                              CMP_GREATEREQUAL = Platform::D3D8::CMP_GREATEREQUAL,
-                              TOP_MODULATE = Platform::D3D8::TOP_MODULATE, TA_TEXTURE = Platform::D3D8::TA_TEXTURE,
-                              TADDRESS_CLAMP = Platform::D3D8::TADDRESS_CLAMP,
-                              PT_LINELIST = Platform::D3D8::PT_LINELIST,
-                              PT_TRIANGLELIST = Platform::D3D8::PT_TRIANGLELIST;
     static constexpr uint32_t LINE_FORMAT = Platform::D3D8::FVF_XYZ | Platform::D3D8::FVF_DIFFUSE;
     static constexpr uint32_t TEXT_FORMAT =
         Platform::D3D8::FVF_XYZRHW | Platform::D3D8::FVF_DIFFUSE | Platform::D3D8::FVF_TEX1;

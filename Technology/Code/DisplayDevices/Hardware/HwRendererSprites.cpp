@@ -1,7 +1,6 @@
 // The hardware renderer's sprite batches: a set's quads in one indexed draw.
 #include "Technology/Code/DisplayDevices/Common/FixedStates.h"
 #include "Technology/Code/DisplayDevices/Common/SpriteGeometry.h"
-#include "Technology/Code/DisplayDevices/Hardware/HwDrawSeam.h"
 #include "Technology/Code/DisplayDevices/Hardware/HwRenderer.h"
 
 namespace Vandrel {
@@ -17,7 +16,7 @@ void HwRenderer::DrawSprites(const HwContext& context, const Item&, HwSpriteSet&
     D3D8::IDirect3DDevice& device = *context.myDevice;
     const auto state = [this](D3D8::RenderState name, uint32_t value) { myCache.SetRenderState(name, value); };
     myCache.SetTexture(0, texture->GetPlatformTexture());
-    FixedStates::ScreenQuads<HardwareDrawSeam>(myCache, D3D8::CULL_NONE);
+    FixedStates::ScreenQuads(myCache, D3D8::CULL_NONE);
     state(D3D8::RS_INDEXEDVERTEXBLENDENABLE, 0);
     state(D3D8::RS_ALPHATESTENABLE, texture->HasAlphaTest() ? 1 : 0);
     state(D3D8::RS_DIFFUSEMATERIALSOURCE, D3D8::MCS_COLOR1);
@@ -37,7 +36,7 @@ void HwRenderer::DrawSprites(const HwContext& context, const Item&, HwSpriteSet&
         state(D3D8::RS_ALPHAREF, 0);
     }
     state(D3D8::RS_COLORVERTEX, 1);
-    FixedStates::TexturedStage<HardwareDrawSeam>(myCache, D3D8::TOP_SELECTARG1, D3D8::TEXF_POINT, D3D8::TEXF_POINT);
+    FixedStates::TexturedStage(myCache, D3D8::TOP_SELECTARG1, D3D8::TEXF_POINT, D3D8::TEXF_POINT);
     for (uint32_t light = 0; light < MAX_LIGHTS; ++light)
         device.LightEnable(light, false);
     device.SetMaterial(WhiteMaterial());

@@ -59,7 +59,10 @@ std::shared_ptr<DDraw7::ISurface> SoftwareDrawSeam::MakeAtlasTexture(DDraw7::IDi
     return texture;
 }
 
-void SoftwareDrawSeam::SetWhiteMaterial(DDraw7::IDirect3DDevice& device) { device.SetMaterial(SwRenderer::WhiteMaterial()); }
+void SoftwareDrawSeam::SetWhiteMaterial(DDraw7::IDirect3DDevice& device)
+{
+    device.SetMaterial(SwRenderer::WhiteMaterial());
+}
 
 bool SoftwareDrawSeam::DrawBatch(DDraw7::IDirect3DDevice& device, DDraw7::IVertexBuffer& buffer, const uint32_t type,
                                  const void* const vertices, const uint32_t count, const uint32_t stride)

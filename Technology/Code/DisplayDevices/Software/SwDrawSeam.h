@@ -22,15 +22,6 @@ struct SoftwareDrawSeam : SoftwareSeam {
     using BufferMaker = Platform::DDraw7::IDirect3D;
     using TextureMaker = Platform::DDraw7::IDirectDraw;
 
-    static constexpr uint32_t FILL_WIREFRAME = Platform::DDraw7::FILL_WIREFRAME,
-                              CULL_NONE = Platform::DDraw7::CULL_NONE, CULL_CCW = Platform::DDraw7::CULL_CCW,
-                              BLEND_SRCALPHA = Platform::DDraw7::BLEND_SRCALPHA,
-                              BLEND_INVSRCALPHA = Platform::DDraw7::BLEND_INVSRCALPHA,
-                              CMP_GREATEREQUAL = Platform::DDraw7::CMP_GREATEREQUAL,
-                              TOP_MODULATE = Platform::DDraw7::TOP_MODULATE, TA_TEXTURE = Platform::DDraw7::TA_TEXTURE,
-                              TADDRESS_CLAMP = Platform::DDraw7::TADDRESS_CLAMP,
-                              PT_LINELIST = Platform::DDraw7::PT_LINELIST,
-                              PT_TRIANGLELIST = Platform::DDraw7::PT_TRIANGLELIST;
     static constexpr uint32_t LINE_FORMAT = Platform::DDraw7::FVF_XYZ | Platform::DDraw7::FVF_DIFFUSE;
     static constexpr uint32_t TEXT_FORMAT = Platform::DDraw7::FVF_XYZRHW | Platform::DDraw7::FVF_DIFFUSE |
                                             1u << Platform::DDraw7::FVF_TEXCOUNT_SHIFT;

@@ -1,7 +1,8 @@
 // The engine's values of pass, stage and raster settings as the software layer numbers them.
 // Blend factors, comparisons, stencil operations, fill, shade, cull, stage arguments,
-// addressing, coordinate generation and transform flags are numbered as on the hardware
-// layer and are mapped there; the texture operations and filters differ and are mapped here.
+// addressing, coordinate generation and transform flags are in the numbering both layers
+// share and are mapped by HwMappings; the texture operations and filters differ and are
+// mapped here.
 #pragma once
 #include <cstdint>
 

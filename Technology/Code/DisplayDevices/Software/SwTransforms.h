@@ -1,17 +1,10 @@
-// The engine's matrices in the software layer's form.
+// The engine's matrices in the software layer's form, which is the matrix record both layers
+// share (HwTransforms).
 #pragma once
-#include <cstring>
-#include "Platform/DDraw7/DDraw7Types.h"
-#include "Technology/Code/Base/Geometry/Matrix4.h"
+#include "Technology/Code/DisplayDevices/Common/HwTransforms.h"
 
 namespace Vandrel::SwTransforms {
 
-inline Platform::DDraw7::Matrix ToSoftware(const Matrix4& matrix)
-{
-    Platform::DDraw7::Matrix out;
-    static_assert(sizeof out.myM == sizeof matrix.m);
-    std::memcpy(out.myM, matrix.m, sizeof out.myM);
-    return out;
-}
+inline Platform::Direct3D::Matrix ToSoftware(const Matrix4& matrix) { return HwTransforms::ToPlatform(matrix); }
 
 } // namespace Vandrel::SwTransforms
