@@ -13,8 +13,8 @@ bool HwGlyphAtlas::Init(const HwContext& context, const std::string& fontName, c
         ReleaseVideo();
         return false;
     }
-    return Init(*context.myDevice, *context.myDevice, static_cast<int32_t>(context.myCaps.myMaxTextureWidth), fontName,
-                points, flags);
+    const auto maxTextureWidth = static_cast<int32_t>(context.myCaps.myMaxTextureWidth);
+    return GlyphAtlas::Init(*context.myDevice, *context.myDevice, maxTextureWidth, fontName, points, flags);
 }
 
 } // namespace Vandrel

@@ -13,7 +13,6 @@ extern template class GlyphAtlas<HardwareDrawSeam>;
 
 class HwGlyphAtlas : public GlyphAtlas<HardwareDrawSeam> {
 public:
-    using GlyphAtlas::Init;
     // The atlas on the context's device, as wide as its capabilities allow; false without a
     // device.
     bool Init(const HwContext& context, const std::string& fontName, int32_t points, int32_t flags);
