@@ -10,7 +10,7 @@
 #include "Platform/Win32/WinWindow.h"
 #include "Technology/Code/DisplayDevices/Common/DrawQueue.h"
 #include "Technology/Code/DisplayDevices/Common/QueuedText.h"
-#include "Technology/Code/DisplayDevices/Common/ScreenMathsDevice.h"
+#include "Technology/Code/DisplayDevices/Common/ResourceDevice.h"
 #include "Technology/Code/DisplayDevices/Common/SwResourceTable.h"
 #include "Technology/Code/DisplayDevices/Device/IDevice.h"
 #include "Technology/Code/DisplayDevices/Software/SwDisplayContext.h"
@@ -21,7 +21,7 @@
 
 namespace Vandrel {
 
-class SwDevice final : public ScreenMathsDevice, private IDrawItemDrawer {
+class SwDevice final : public ResourceDevice, private IDrawItemDrawer {
 public:
     static constexpr int32_t VERTEX_BATCH_LIMIT = 4000;
     static constexpr int32_t INDEX_BATCH_LIMIT = 16000;
@@ -98,192 +98,14 @@ public:
     // cut to 640 x 480, centred on the clear colour.
     void ShowImageCentred(const Image& image, const std::string& text) override;
 
-    LightHandle CreateLight(const LightDesc& desc) override { return myResources.CreateLight(desc); }
-    void ReleaseLight(LightHandle& light) override { myResources.ReleaseLight(light); }
-    void SetLight(LightHandle light, const LightDesc& desc) override { myResources.SetLight(light, desc); }
-    TextureHandle CreateTexture(const TextureDesc& desc) override { return myResources.CreateTexture(desc); }
-    void ReleaseTexture(TextureHandle& texture) override { myResources.ReleaseTexture(texture); }
-    void CopyTextureRect(TextureHandle destination, const PixelRect& destinationRect, TextureHandle source,
-                         const PixelRect& sourceRect, int32_t value) override
-    {
-        myResources.CopyTextureRect(destination, destinationRect, source, sourceRect, value);
-    }
-    void CopyTexture(TextureHandle destination, TextureHandle source, int32_t value) override
-    {
-        myResources.CopyTexture(destination, source, value);
-    }
-    bool SetTexturePalette(TextureHandle texture, PaletteHandle palette) override
-    {
-        return myResources.SetTexturePalette(texture, palette);
-    }
-    void SetTextureColourKey(TextureHandle texture, const uint32_t* key) override
-    {
-        myResources.SetTextureColourKey(texture, key);
-    }
-    int32_t GetTextureColourKey(TextureHandle texture) override { return myResources.GetTextureColourKey(texture); }
-    int32_t GetTextureWidth(TextureHandle texture) override { return myResources.GetTextureWidth(texture); }
-    int32_t GetTextureHeight(TextureHandle texture) override { return myResources.GetTextureHeight(texture); }
-    PaletteHandle CreatePalette(const PaletteDesc& desc) override { return myResources.CreatePalette(desc); }
-    void ReleasePalette(PaletteHandle& palette) override { myResources.ReleasePalette(palette); }
-    void SetPaletteEntries(PaletteHandle palette, int32_t first, int32_t count, const ColourEntry* entries) override
-    {
-        myResources.SetPaletteEntries(palette, first, count, entries);
-    }
-    ColourTableHandle CreateColourTable(const ColourTableDesc& desc) override
-    {
-        return myResources.CreateColourTable(desc);
-    }
-    void ReleaseColourTable(ColourTableHandle& table) override { myResources.ReleaseColourTable(table); }
-    void SetColourTableEntries(ColourTableHandle table, const ColourEntry* entries) override
-    {
-        myResources.SetColourTableEntries(table, entries);
-    }
-    MaterialHandle CreateMaterialFromDesc(const MaterialDesc& desc) override
-    {
-        return myResources.CreateMaterialFromDesc(desc);
-    }
-    MaterialHandle CreateMaterial(MaterialHandle source) override { return myResources.CreateMaterial(source); }
-    void ReleaseMaterial(MaterialHandle& material) override { myResources.ReleaseMaterial(material); }
-    void AddMaterialPass(MaterialHandle material, const DevicePass& pass) override
-    {
-        myResources.AddMaterialPass(material, pass);
-    }
-    void SetMaterialPass(MaterialHandle material, int32_t index, const DevicePass& pass) override
-    {
-        myResources.SetMaterialPass(material, index, pass);
-    }
-    void ReservedMaterialCall(MaterialHandle material, int32_t value) override
-    {
-        myResources.ReservedMaterialCall(material, value);
-    }
-    void AddMaterialModifier(MaterialHandle material, const ModifierDesc& modifier) override
-    {
-        myResources.AddMaterialModifier(material, modifier);
-    }
-    void SetMaterialAnimation(MaterialHandle material, bool enabled, uint32_t startTime) override
-    {
-        myResources.SetMaterialAnimation(material, enabled, startTime);
-    }
-    void SetPassTexture(MaterialHandle material, TextureHandle texture, int32_t passIndex) override
-    {
-        myResources.SetPassTexture(material, texture, passIndex);
-    }
-    void SetColourVertex(MaterialHandle material, bool value) override { myResources.SetColourVertex(material, value); }
-    void SetAmbient(MaterialHandle material, const Colour& colour) override { myResources.SetAmbient(material, colour); }
-    void SetDiffuse(MaterialHandle material, const Colour& colour) override { myResources.SetDiffuse(material, colour); }
-    void SetSpecular(MaterialHandle material, const Colour& colour) override
-    {
-        myResources.SetSpecular(material, colour);
-    }
-    void SetEmissive(MaterialHandle material, const Colour& colour) override
-    {
-        myResources.SetEmissive(material, colour);
-    }
-    void SetSpecularEnable(MaterialHandle material, bool value) override
-    {
-        myResources.SetSpecularEnable(material, value);
-    }
-    void SetPower(MaterialHandle material, float power) override { myResources.SetPower(material, power); }
-    void SetOrthographic(MaterialHandle material, const OrthographicBlock& block) override
-    {
-        myResources.SetOrthographic(material, block);
-    }
-    void SetFogOptions(MaterialHandle material, const FogOptions& options) override
-    {
-        myResources.SetFogOptions(material, options);
-    }
-    void SetBillboard(MaterialHandle material, const MaterialParams& billboard) override
-    {
-        myResources.SetBillboard(material, billboard);
-    }
-    void SetSortBias(MaterialHandle material, float bias) override { myResources.SetSortBias(material, bias); }
-    MeshHandle CreateMesh(const MeshDesc& desc) override { return myResources.CreateMesh(desc); }
-    void ReleaseMesh(MeshHandle& mesh) override { myResources.ReleaseMesh(mesh); }
     void SetVertexBatchLimit(int32_t vertices) override { myRenderer.SetVertexBatchLimit(vertices); }
     int32_t GetBatchLimit() override { return myRenderer.GetIndexBatchLimit(); }
     void SetIndexBatchLimit(int32_t indices) override { myRenderer.SetIndexBatchLimit(indices); }
     int32_t GetIndexBatchLimit() override { return myRenderer.GetIndexBatchLimit(); }
     int32_t GetVertexBatchLimit() const { return myRenderer.GetVertexBatchLimit(); }
-    bool SetMeshIndices(MeshHandle mesh, int32_t count, const uint16_t* indices) override
-    {
-        return myResources.SetMeshIndices(mesh, count, indices);
-    }
-    void SetMeshIndexCount(MeshHandle mesh, int32_t count) override { myResources.SetMeshIndexCount(mesh, count); }
-    bool SetMeshVertices(MeshHandle mesh, int32_t count, const void* data, int32_t frame) override
-    {
-        return myResources.SetMeshVertices(mesh, count, data, frame);
-    }
-    void SetMeshVertexCount(MeshHandle mesh, int32_t count) override { myResources.SetMeshVertexCount(mesh, count); }
-    void SetMeshDrawRecords(MeshHandle mesh, int32_t count, const Model::DrawRecord* records) override
-    {
-        myResources.SetMeshDrawRecords(mesh, count, records);
-    }
-    void SetMeshDynamicVertices(MeshHandle mesh, int32_t flag) override { myResources.SetMeshDynamicVertices(mesh, flag); }
-    void SetMeshDynamicIndices(MeshHandle mesh, int32_t flag) override { myResources.SetMeshDynamicIndices(mesh, flag); }
-    void SetMeshCallback(MeshHandle mesh, MeshCallbackHolder* holder) override
-    {
-        myResources.SetMeshCallback(mesh, holder);
-    }
-    MeshCallbackHolder* GetMeshCallback(MeshHandle mesh) override { return myResources.GetMeshCallback(mesh); }
-    void LockMeshVertices(MeshHandle mesh, void** out, int32_t frame) override
-    {
-        myResources.LockMeshVertices(mesh, out, frame);
-    }
-    void UnlockMeshVertices(MeshHandle mesh, int32_t frame) override { myResources.UnlockMeshVertices(mesh, frame); }
-    void LockMeshIndices(MeshHandle mesh, uint16_t** out) override { myResources.LockMeshIndices(mesh, out); }
-    void UnlockMeshIndices(MeshHandle mesh) override { myResources.UnlockMeshIndices(mesh); }
-    DrawObjectHandle CreateDrawObject(int32_t kind) override { return myResources.CreateDrawObject(kind); }
-    void ReleaseDrawObject(DrawObjectHandle& object) override { myResources.ReleaseDrawObject(object); }
     int32_t SubmitDrawObject(DrawObjectHandle object, const RenderInfo& info) override
     {
         return myResources.SubmitDrawObject(myQueue, object, info);
-    }
-    void SetDrawObjectPalette(DrawObjectHandle object, PaletteHandle palette) override
-    {
-        myResources.SetDrawObjectPalette(object, palette);
-    }
-    int32_t SetDrawObjectMaterial(DrawObjectHandle object, MaterialHandle material) override
-    {
-        return myResources.SetDrawObjectMaterial(object, material);
-    }
-    void SetDrawObjectMesh(DrawObjectHandle object, MeshHandle mesh) override
-    {
-        myResources.SetDrawObjectMesh(object, mesh);
-    }
-    void SetMeshInstanceFrame(DrawObjectHandle object, int32_t frame, int32_t value, float value2) override
-    {
-        myResources.SetMeshInstanceFrame(object, frame, value, value2);
-    }
-    void SetSpriteCount(DrawObjectHandle object, int32_t count) override { myResources.SetSpriteCount(object, count); }
-    void SetSpriteDepth(DrawObjectHandle object, int32_t index, float depth) override
-    {
-        myResources.SetSpriteDepth(object, index, depth);
-    }
-    void SetSpriteTexture(DrawObjectHandle object, TextureHandle texture) override
-    {
-        myResources.SetSpriteTexture(object, texture);
-    }
-    void SetSpriteSourceRect(DrawObjectHandle object, int32_t index, int32_t left, int32_t top, int32_t right,
-                             int32_t bottom) override
-    {
-        myResources.SetSpriteSourceRect(object, index, left, top, right, bottom);
-    }
-    void SetSpriteDestRect(DrawObjectHandle object, int32_t index, int32_t left, int32_t top, int32_t right,
-                           int32_t bottom) override
-    {
-        myResources.SetSpriteDestRect(object, index, left, top, right, bottom);
-    }
-    void SetSpriteFlags(DrawObjectHandle object, int32_t index, int32_t flags) override
-    {
-        myResources.SetSpriteFlags(object, index, flags);
-    }
-    void SetSpriteColourTable(DrawObjectHandle object, ColourTableHandle table) override
-    {
-        myResources.SetSpriteColourTable(object, table);
-    }
-    void SetSpriteColourIndex(DrawObjectHandle object, int32_t index, int32_t colourIndex) override
-    {
-        myResources.SetSpriteColourIndex(object, index, colourIndex);
     }
     int32_t ReservedQuery() override { return 2; }
     // Drawn after the queue of the view (RenderView), then forgotten.
@@ -298,6 +120,7 @@ public:
     int32_t GetFrameStatistic3() override { return myLastCounters.myThird; }
 
 private:
+    ResourceTable& Resources() override { return myResources; }
     void DrawItem(const Vandrel::DrawItem& item) override;
 
     // Modes (SoftwareDeviceModes.cpp).
