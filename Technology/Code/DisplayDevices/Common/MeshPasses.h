@@ -14,7 +14,7 @@
 #include "Technology/Code/DisplayDevices/Common/DrawObject.h"
 #include "Technology/Code/DisplayDevices/Common/DrawQueue.h"
 #include "Technology/Code/DisplayDevices/Common/HwMappings.h"
-#include "Technology/Code/DisplayDevices/Common/HwTransforms.h"
+#include "Technology/Code/DisplayDevices/Common/DeviceTransforms.h"
 #include "Technology/Code/DisplayDevices/Common/ResourceTable.h"
 #include "Technology/Code/DisplayDevices/Device/Colour.h"
 #include "Technology/Code/DisplayDevices/Device/DeviceTypes.h"
@@ -113,10 +113,10 @@ protected:
         ApplyMaterialSources();
         const DrawModifiers placement =
             material.myBillboard.myEnabled
-                ? HwTransforms::FaceCamera(item.myInfo.myTransform, item.myInfo.myCamera, material.myBillboard)
+                ? DeviceTransforms::FaceCamera(item.myInfo.myTransform, item.myInfo.myCamera, material.myBillboard)
                 : item.myInfo.myTransform;
         myCache.SetTransform(StateSeam::TS_VIEW, PassSeam::ToPlatform(ViewMatrix(item.myInfo.myCamera)));
-        myCache.SetTransform(StateSeam::TS_WORLD, PassSeam::ToPlatform(HwTransforms::World(placement)));
+        myCache.SetTransform(StateSeam::TS_WORLD, PassSeam::ToPlatform(DeviceTransforms::World(placement)));
         ApplyLights(context, item.myInfo.myLightSet, resources);
         mesh.SelectDetail(item.myInfo.myDetail);
 
@@ -370,8 +370,8 @@ private:
     {
         const float nearScale = pass.myDepth.myBias != 0.0f ? 1.0f + 0.1f * pass.myDepth.myBias : 1.0f;
         const Matrix4 projection = material.myOrthographic.myEnabled
-                                       ? HwTransforms::Orthographic(material.myOrthographic, nearScale)
-                                       : HwTransforms::Perspective(camera, nearScale);
+                                       ? DeviceTransforms::Orthographic(material.myOrthographic, nearScale)
+                                       : DeviceTransforms::Perspective(camera, nearScale);
         myCache.SetTransform(StateSeam::TS_PROJECTION, PassSeam::ToPlatform(projection));
     }
 

@@ -8,7 +8,7 @@
 #include "Technology/Code/DisplayDevices/Common/DeviceLight.h"
 #include "Technology/Code/DisplayDevices/Common/HwMappings.h"
 #include "Technology/Code/DisplayDevices/Common/HwResourceTable.h"
-#include "Technology/Code/DisplayDevices/Common/HwTransforms.h"
+#include "Technology/Code/DisplayDevices/Common/DeviceTransforms.h"
 #include "Technology/Code/DisplayDevices/Common/MeshPasses.h"
 #include "Technology/Code/DisplayDevices/Hardware/HwContext.h"
 #include "Technology/Code/DisplayDevices/StateCache/StateSeams.h"
@@ -30,7 +30,7 @@ struct HardwarePassSeam {
     // The fog colour is the pass's as it stands.
     static constexpr bool DARKENS_FOG = false;
 
-    static Platform::D3D8::Matrix ToPlatform(const Matrix4& matrix) { return HwTransforms::ToPlatform(matrix); }
+    static Platform::D3D8::Matrix ToPlatform(const Matrix4& matrix) { return DeviceTransforms::ToPlatform(matrix); }
     static Platform::D3D8::Light PlatformLight(const LightDesc& desc) { return HardwareLight(desc); }
 
     // Every stage with an operation is drawn, with all six texture operations.
@@ -59,8 +59,8 @@ struct HardwarePassSeam {
         const StageRecord& stage = pass.myStages[0];
         Matrix4 source = stage.mySourceMatrix;
         if (stage.myCoordGeneration == 4 || stage.myCoordGeneration == 5)
-            Matrix4::Product(source, HwTransforms::CameraRotation(camera), source);
-        out.Multiply(source, HwTransforms::EnvironmentBias());
+            Matrix4::Product(source, DeviceTransforms::CameraRotation(camera), source);
+        out.Multiply(source, DeviceTransforms::EnvironmentBias());
         return true;
     }
 };

@@ -13,12 +13,11 @@
 #include <memory>
 #include "Platform/DDraw7/DDraw7Types.h"
 #include "Technology/Code/DisplayDevices/Common/DeviceLight.h"
-#include "Technology/Code/DisplayDevices/Common/HwTransforms.h"
+#include "Technology/Code/DisplayDevices/Common/DeviceTransforms.h"
 #include "Technology/Code/DisplayDevices/Common/MeshPasses.h"
 #include "Technology/Code/DisplayDevices/Common/SwResourceTable.h"
 #include "Technology/Code/DisplayDevices/Software/SwContext.h"
 #include "Technology/Code/DisplayDevices/Software/SwMappings.h"
-#include "Technology/Code/DisplayDevices/Software/SwTransforms.h"
 #include "Technology/Code/DisplayDevices/StateCache/StateSeams.h"
 
 namespace Vandrel {
@@ -36,7 +35,7 @@ struct SoftwarePassSeam {
     static constexpr bool OVERDRAW_VIEW = false;
     static constexpr bool DARKENS_FOG = true;
 
-    static Platform::DDraw7::Matrix ToPlatform(const Matrix4& matrix) { return SwTransforms::ToSoftware(matrix); }
+    static Platform::DDraw7::Matrix ToPlatform(const Matrix4& matrix) { return DeviceTransforms::ToPlatform(matrix); }
     static Platform::DDraw7::Light PlatformLight(const LightDesc& desc) { return SoftwareLight(desc); }
 
     // A stage whose colour operation the platform cannot do is not drawn at all.
@@ -71,9 +70,9 @@ struct SoftwarePassSeam {
         const StageRecord& stage = pass.myStages[0];
         if (stage.myCoordGeneration != 4 && stage.myCoordGeneration != 5)
             return false;
-        out.Multiply(HwTransforms::CameraRotation(camera), stage.mySourceMatrix);
+        out.Multiply(DeviceTransforms::CameraRotation(camera), stage.mySourceMatrix);
         if (pass.myType == PASS_TYPE_ENVIRONMENT)
-            Matrix4::Product(out, out, HwTransforms::EnvironmentBias());
+            Matrix4::Product(out, out, DeviceTransforms::EnvironmentBias());
         return true;
     }
 };

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 #include "Platform/D3D8/D3D8Types.h"
-#include "Technology/Code/DisplayDevices/Common/HwTransforms.h"
+#include "Technology/Code/DisplayDevices/Common/DeviceTransforms.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ TEST(HwMappingsTest, EveryEngineValueHasItsPlatformValue)
     EXPECT_EQ(CoordinateIndex(6, 1), 1u);
 }
 
-TEST(HwTransformsTest, TheWorldMatrixScalesTheAxesAndTurnsZAround)
+TEST(DeviceTransformsTest, TheWorldMatrixScalesTheAxesAndTurnsZAround)
 {
     DrawModifiers placement;
     placement.myPosition = Vector(1, 2, 3);
@@ -86,21 +86,21 @@ TEST(HwTransformsTest, TheWorldMatrixScalesTheAxesAndTurnsZAround)
     placement.myAxisY = Vector(0, 1, 0);
     placement.myAxisZ = Vector(-1, 0, 0);
     placement.myScale = Vector(2, 3, 4);
-    const Matrix4 world = HwTransforms::World(placement);
+    const Matrix4 world = DeviceTransforms::World(placement);
     const float expected[4][4] = {{0, 0, -2, 0}, {0, 3, 0, 0}, {-4, 0, 0, 0}, {1, 2, -3, 1}};
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 4; ++column)
             EXPECT_FLOAT_EQ(world.m[row][column], expected[row][column]) << row << ", " << column;
 }
 
-TEST(HwTransformsTest, PerspectiveAndOrthographicProjectionsMapNearToZeroAndFarToOne)
+TEST(DeviceTransformsTest, PerspectiveAndOrthographicProjectionsMapNearToZeroAndFarToOne)
 {
     Camera camera;
     camera.myFovX = 1.5f;
     camera.myFovY = 1.0f;
     camera.myNearDistance = 2.0f;
     camera.myFarDistance = 50.0f;
-    const Matrix4 perspective = HwTransforms::Perspective(camera, 1.0f);
+    const Matrix4 perspective = DeviceTransforms::Perspective(camera, 1.0f);
     const auto depth = [&](float z) { return (z * perspective.m[2][2] + perspective.m[3][2]) / (z * perspective.m[2][3]); };
     EXPECT_NEAR(depth(2.0f), 0.0f, 1e-6);
     EXPECT_NEAR(depth(50.0f), 1.0f, 1e-6);
@@ -108,10 +108,10 @@ TEST(HwTransformsTest, PerspectiveAndOrthographicProjectionsMapNearToZeroAndFarT
     EXPECT_FLOAT_EQ(perspective.m[1][1], 1.0f / std::tan(0.5f));
     EXPECT_FLOAT_EQ(perspective.m[3][3], 0.0f);
     // A near scale moves near out.
-    const Matrix4 biased = HwTransforms::Perspective(camera, 1.5f);
+    const Matrix4 biased = DeviceTransforms::Perspective(camera, 1.5f);
     EXPECT_NEAR((3.0f * biased.m[2][2] + biased.m[3][2]) / 3.0f, 0.0f, 1e-6);
 
-    const Matrix4 orthographic = HwTransforms::Orthographic(OrthographicBlock{true, 8, 4, 1, 9}, 1.0f);
+    const Matrix4 orthographic = DeviceTransforms::Orthographic(OrthographicBlock{true, 8, 4, 1, 9}, 1.0f);
     EXPECT_FLOAT_EQ(1.0f * orthographic.m[2][2] + orthographic.m[3][2], 0.0f);
     EXPECT_FLOAT_EQ(9.0f * orthographic.m[2][2] + orthographic.m[3][2], 1.0f);
     EXPECT_FLOAT_EQ(orthographic.m[0][0], 0.25f);
@@ -119,7 +119,7 @@ TEST(HwTransformsTest, PerspectiveAndOrthographicProjectionsMapNearToZeroAndFarT
     EXPECT_FLOAT_EQ(orthographic.m[3][3], 1.0f);
 }
 
-TEST(HwTransformsTest, BillboardsTurnTheirAxesTowardsTheCamera)
+TEST(DeviceTransformsTest, BillboardsTurnTheirAxesTowardsTheCamera)
 {
     Camera camera;
     camera.myPosition = Vector(0, 0, 10);
@@ -127,32 +127,32 @@ TEST(HwTransformsTest, BillboardsTurnTheirAxesTowardsTheCamera)
     MaterialParams billboard;
     billboard.myEnabled = true;
     // Free: the forward axis points at the camera, right is up x (to the camera).
-    const DrawModifiers free = HwTransforms::FaceCamera(placement, camera, billboard);
+    const DrawModifiers free = DeviceTransforms::FaceCamera(placement, camera, billboard);
     EXPECT_NEAR(free.myAxisZ.z, 1.0f, 1e-3);
     EXPECT_NEAR(free.myAxisX.x, 1.0f, 1e-3);
     EXPECT_NEAR(free.myAxisY.y, 1.0f, 1e-3);
     // Locked about y with the camera off to +x: up stays y and forward turns to +x.
     camera.myPosition = Vector(10, 5, 0);
     billboard.myAxisLocked = true;
-    const DrawModifiers locked = HwTransforms::FaceCamera(placement, camera, billboard);
+    const DrawModifiers locked = DeviceTransforms::FaceCamera(placement, camera, billboard);
     EXPECT_NEAR(locked.myAxisY.y, 1.0f, 1e-3);
     EXPECT_NEAR(locked.myAxisZ.x, 1.0f, 1e-3);
     EXPECT_NEAR(locked.myAxisZ.y, 0.0f, 1e-3);
     EXPECT_NEAR(locked.myAxisX.z, -1.0f, 1e-3);
 }
 
-TEST(HwTransformsTest, TheCameraRotationHasTheAxesAsRows)
+TEST(DeviceTransformsTest, TheCameraRotationHasTheAxesAsRows)
 {
     Camera camera;
     camera.myRight = Vector(0, 0, 1);
     camera.myUp = Vector(0, 1, 0);
     camera.myForward = Vector(1, 0, 0);
-    const Matrix4 rotation = HwTransforms::CameraRotation(camera);
+    const Matrix4 rotation = DeviceTransforms::CameraRotation(camera);
     const float expected[4][4] = {{0, 0, 1, 0}, {0, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 1}};
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 4; ++column)
             EXPECT_FLOAT_EQ(rotation.m[row][column], expected[row][column]) << row << ", " << column;
-    const Matrix4 bias = HwTransforms::EnvironmentBias();
+    const Matrix4 bias = DeviceTransforms::EnvironmentBias();
     EXPECT_FLOAT_EQ(bias.m[1][1], -0.5f);
     EXPECT_FLOAT_EQ(bias.m[3][1], 0.5f);
     EXPECT_FLOAT_EQ(bias.m[3][3], 1.0f);

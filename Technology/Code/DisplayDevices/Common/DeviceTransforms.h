@@ -1,5 +1,5 @@
-// The matrices of the hardware draw dispatch, which the software renderer builds alike, from a
-// draw's camera, placement and material: world, view and projection (with z turned around,
+// The matrices of the draw dispatch, built alike by both devices' renderers from a draw's
+// camera, placement and material: world, view and projection (with z turned around,
 // since the engine is right-handed and the platforms are not), the camera's rotation and the
 // environment bias of texture coordinates, and the placement of billboards turned to face the
 // camera.
@@ -9,7 +9,7 @@
 #include "Technology/Code/DisplayDevices/Device/MaterialDesc.h"
 #include "Technology/Code/DisplayDevices/Device/RenderInfo.h"
 
-namespace Vandrel::HwTransforms {
+namespace Vandrel::DeviceTransforms {
 
 // The matrix record both platforms take.
 Platform::Direct3D::Matrix ToPlatform(const Matrix4& matrix);
@@ -30,4 +30,4 @@ Matrix4 EnvironmentBias();
 // when it is locked.
 DrawModifiers FaceCamera(const DrawModifiers& placement, const Camera& camera, const MaterialParams& billboard);
 
-} // namespace Vandrel::HwTransforms
+} // namespace Vandrel::DeviceTransforms

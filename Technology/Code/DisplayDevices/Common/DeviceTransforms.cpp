@@ -1,9 +1,9 @@
 // The renderers' matrices.
-#include "Technology/Code/DisplayDevices/Common/HwTransforms.h"
+#include "Technology/Code/DisplayDevices/Common/DeviceTransforms.h"
 #include <cmath>
 #include <cstring>
 
-namespace Vandrel::HwTransforms {
+namespace Vandrel::DeviceTransforms {
 
 namespace {
 
@@ -133,4 +133,4 @@ DrawModifiers FaceCamera(const DrawModifiers& placement, const Camera& camera, c
     return faced;
 }
 
-} // namespace Vandrel::HwTransforms
+} // namespace Vandrel::DeviceTransforms
