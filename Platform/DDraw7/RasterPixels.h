@@ -243,17 +243,10 @@ inline void BlendFactor(const uint32_t factor, const Colour& source, const Colou
     }
 }
 
-inline Colour Blend(const State& state, const Colour& source, const Colour& destination)
+// The factors are resolved ones: neither of the both-alpha kinds.
+inline Colour Blend(const uint32_t sourceFactor, const uint32_t destinationFactor, const Colour& source,
+                    const Colour& destination)
 {
-    uint32_t sourceFactor = state.mySourceBlend;
-    uint32_t destinationFactor = state.myDestinationBlend;
-    if (sourceFactor == BLEND_BOTHSRCALPHA) {
-        sourceFactor = BLEND_SRCALPHA;
-        destinationFactor = BLEND_INVSRCALPHA;
-    } else if (sourceFactor == BLEND_BOTHINVSRCALPHA) {
-        sourceFactor = BLEND_INVSRCALPHA;
-        destinationFactor = BLEND_SRCALPHA;
-    }
     Colour fs;
     Colour fd;
     BlendFactor(sourceFactor, source, destination, fs);
@@ -274,60 +267,162 @@ struct Fragment {
     int64_t myV[STAGES] = {};
 };
 
+// The per-pixel rules of a draw, copied out of the state and the texture views so that the
+// pixel loops hold them in registers: as far as the compiler knows, a store to the target
+// could change anything it reads through a pointer.
+struct PixelRules {
+    uint32_t myDepthFunc = CMP_LESSEQUAL;
+    bool myDepthWrite = true;
+    StageProgram myProgram = StageProgram::GENERAL;
+    bool myModulateAlpha = false;
+    bool mySpecular = false;
+    bool myFog = false;
+    Colour myFogColour;
+    bool myAlphaTest = false;
+    uint32_t myAlphaFunc = CMP_ALWAYS;
+    uint32_t myAlphaRef = 0;
+    bool myBlend = false;
+    uint32_t mySourceBlend = BLEND_ONE;
+    uint32_t myDestinationBlend = BLEND_ZERO;
+    // Pixels of 8-bit red, green and blue at bits 16, 8 and 0, alpha (when kept) at 24.
+    bool myArgb32 = false;
+    uint32_t myAlphaMask = 0;
+    int myPackRight[4] = {}; // alpha, red, green, blue
+    int myPackLeft[4] = {};
+    TextureView myView;      // the first stage's
+};
+
+inline PixelRules MakeRules(const State& state, const TextureView* const views)
+{
+    PixelRules rules;
+    rules.myDepthFunc = state.myDepthFunc;
+    rules.myDepthWrite = state.myDepthWrite;
+    rules.myProgram = state.myProgram;
+    rules.myModulateAlpha = state.myModulateAlpha;
+    rules.mySpecular = state.mySpecular;
+    rules.myFog = state.myFog;
+    rules.myFogColour = FromArgb(state.myFogColour);
+    rules.myAlphaTest = state.myAlphaTest;
+    rules.myAlphaFunc = state.myAlphaFunc;
+    rules.myAlphaRef = state.myAlphaRef;
+    rules.myBlend = state.myBlend;
+    rules.mySourceBlend = state.mySourceBlend;
+    rules.myDestinationBlend = state.myDestinationBlend;
+    if (rules.mySourceBlend == BLEND_BOTHSRCALPHA) {
+        rules.mySourceBlend = BLEND_SRCALPHA;
+        rules.myDestinationBlend = BLEND_INVSRCALPHA;
+    } else if (rules.mySourceBlend == BLEND_BOTHINVSRCALPHA) {
+        rules.mySourceBlend = BLEND_INVSRCALPHA;
+        rules.myDestinationBlend = BLEND_SRCALPHA;
+    }
+    const PixelLayout& layout = *state.myTarget.myLayout;
+    rules.myArgb32 = state.myTarget.myBytes == 4 && layout.myRed.myMask == 0xFF0000 &&
+                     layout.myGreen.myMask == 0xFF00 && layout.myBlue.myMask == 0xFF &&
+                     (layout.myAlpha.myMask == 0 || layout.myAlpha.myMask == 0xFF000000u);
+    rules.myAlphaMask = layout.myAlpha.myMask;
+    const ChannelLayout* const channels[4] = {&layout.myAlpha, &layout.myRed, &layout.myGreen, &layout.myBlue};
+    for (int i = 0; i < 4; ++i) {
+        rules.myPackRight[i] = channels[i]->myPackRight;
+        rules.myPackLeft[i] = channels[i]->myPackLeft;
+    }
+    if (state.myActiveStages > 0)
+        rules.myView = views[0];
+    return rules;
+}
+
+// The colour of the texture stages (the diffuse colour without any).
+template <bool TEXTURED>
+SORVANTO_PIXEL_INLINE Colour StageColour(const State& state, const PixelRules& rules, const TextureView* views,
+                                         const Fragment& fragment)
+{
+    if (!TEXTURED)
+        return fragment.myDiffuse;
+    if (rules.myProgram == StageProgram::TEXTURE)
+        return Sample(rules.myView, fragment.myU[0], fragment.myV[0]);
+    if (rules.myProgram == StageProgram::MODULATE_DIFFUSE) {
+        const Colour texel = Sample(rules.myView, fragment.myU[0], fragment.myV[0]);
+        const Colour& diffuse = fragment.myDiffuse;
+        return Colour{Mul(texel.myR, diffuse.myR), Mul(texel.myG, diffuse.myG), Mul(texel.myB, diffuse.myB),
+                      rules.myModulateAlpha ? Mul(texel.myA, diffuse.myA) : texel.myA};
+    }
+    StageInputs in;
+    in.myDiffuse = fragment.myDiffuse;
+    in.mySpecular = fragment.mySpecular;
+    in.myFactor = FromArgb(state.myTextureFactor);
+    if (state.myActiveStages > 0)
+        in.myTexture[0] = Sample(views[0], fragment.myU[0], fragment.myV[0]);
+    if (state.myActiveStages > 1)
+        in.myTexture[1] = Sample(views[1], fragment.myU[1], fragment.myV[1]);
+    return RunStages(state, in);
+}
+
+template <bool DEPTH>
+SORVANTO_PIXEL_INLINE bool DepthPasses(const PixelRules& rules, const uint32_t z, const uint16_t* const depth)
+{
+    if (!DEPTH)
+        return true;
+    return rules.myDepthFunc == CMP_LESSEQUAL ? z <= *depth : Compare(rules.myDepthFunc, z, *depth);
+}
+
+// The last of the work on a pixel that passed the depth test: the alpha test, blending and the
+// writes.
+template <uint32_t BYTES, bool DEPTH>
+SORVANTO_PIXEL_INLINE void WritePixel(const State& state, const PixelRules& rules, Colour colour, const uint32_t z,
+                                      uint8_t* const pixel, uint16_t* const depth)
+{
+    if (rules.myAlphaTest && !Compare(rules.myAlphaFunc, static_cast<uint32_t>(colour.myA), rules.myAlphaRef))
+        return;
+    const bool argb32 = BYTES == 4 && rules.myArgb32;
+    if (rules.myBlend) {
+        const uint32_t old = LoadPixel(pixel, BYTES);
+        Colour destination;
+        if (argb32) {
+            destination = Colour{static_cast<int32_t>((old >> 16) & 0xFF), static_cast<int32_t>((old >> 8) & 0xFF),
+                                 static_cast<int32_t>(old & 0xFF),
+                                 rules.myAlphaMask ? static_cast<int32_t>(old >> 24) : 255};
+        } else {
+            const PixelLayout& layout = *state.myTarget.myLayout;
+            destination = Colour{static_cast<int32_t>(layout.myRed.Read(old)), static_cast<int32_t>(layout.myGreen.Read(old)),
+                                 static_cast<int32_t>(layout.myBlue.Read(old)), static_cast<int32_t>(layout.myAlpha.Read(old))};
+        }
+        colour = Blend(rules.mySourceBlend, rules.myDestinationBlend, colour, destination);
+    }
+    const auto a = static_cast<uint32_t>(colour.myA);
+    const auto r = static_cast<uint32_t>(colour.myR);
+    const auto g = static_cast<uint32_t>(colour.myG);
+    const auto b = static_cast<uint32_t>(colour.myB);
+    const uint32_t packed = argb32 ? ((a << 24) & rules.myAlphaMask) | r << 16 | g << 8 | b
+                                   : (a >> rules.myPackRight[0]) << rules.myPackLeft[0] |
+                                         (r >> rules.myPackRight[1]) << rules.myPackLeft[1] |
+                                         (g >> rules.myPackRight[2]) << rules.myPackLeft[2] |
+                                         (b >> rules.myPackRight[3]) << rules.myPackLeft[3];
+    StorePixel(pixel, BYTES, packed);
+    if (DEPTH && rules.myDepthWrite)
+        *depth = static_cast<uint16_t>(z);
+}
+
 // Shades and writes one pixel at its place in the target and depth buffer. TEXTURED: the
 // stages sample their textures.
 template <uint32_t BYTES, bool DEPTH, bool TEXTURED>
-SORVANTO_PIXEL_INLINE void ShadeFragment(const State& state, const TextureView* views, const Fragment& fragment, uint8_t* const pixel,
-                          uint16_t* const depth)
+SORVANTO_PIXEL_INLINE void ShadeFragment(const State& state, const PixelRules& rules, const TextureView* views,
+                                         const Fragment& fragment, uint8_t* const pixel, uint16_t* const depth)
 {
-    if (DEPTH && !Compare(state.myDepthFunc, fragment.myZ, *depth))
+    if (!DepthPasses<DEPTH>(rules, fragment.myZ, depth))
         return;
-    Colour colour = fragment.myDiffuse;
-    if (TEXTURED || state.myActiveStages) {
-        if (state.myProgram == StageProgram::TEXTURE) {
-            colour = Sample(views[0], fragment.myU[0], fragment.myV[0]);
-        } else if (state.myProgram == StageProgram::MODULATE_DIFFUSE) {
-            const Colour texel = Sample(views[0], fragment.myU[0], fragment.myV[0]);
-            colour = Colour{Mul(texel.myR, colour.myR), Mul(texel.myG, colour.myG), Mul(texel.myB, colour.myB),
-                            state.myModulateAlpha ? Mul(texel.myA, colour.myA) : texel.myA};
-        } else {
-            StageInputs in;
-            in.myDiffuse = fragment.myDiffuse;
-            in.mySpecular = fragment.mySpecular;
-            in.myFactor = FromArgb(state.myTextureFactor);
-            for (int s = 0; s < state.myActiveStages; ++s)
-                in.myTexture[s] = Sample(views[s], fragment.myU[s], fragment.myV[s]);
-            colour = RunStages(state, in);
-        }
-    }
-    if (state.mySpecular) {
+    Colour colour = StageColour<TEXTURED>(state, rules, views, fragment);
+    if (rules.mySpecular) {
         colour.myR = std::min(255, colour.myR + fragment.mySpecular.myR);
         colour.myG = std::min(255, colour.myG + fragment.mySpecular.myG);
         colour.myB = std::min(255, colour.myB + fragment.mySpecular.myB);
     }
-    if (state.myFog) {
-        const Colour fog = FromArgb(state.myFogColour);
+    if (rules.myFog) {
+        const Colour& fog = rules.myFogColour;
         const int32_t f = fragment.myFog;
         colour.myR = Mul(colour.myR, f) + Mul(fog.myR, 255 - f);
         colour.myG = Mul(colour.myG, f) + Mul(fog.myG, 255 - f);
         colour.myB = Mul(colour.myB, f) + Mul(fog.myB, 255 - f);
     }
-    if (state.myAlphaTest && !Compare(state.myAlphaFunc, static_cast<uint32_t>(colour.myA), state.myAlphaRef))
-        return;
-    const PixelLayout& layout = *state.myTarget.myLayout;
-    if (state.myBlend) {
-        const uint32_t old = LoadPixel(pixel, BYTES);
-        const Colour destination{static_cast<int32_t>(layout.myRed.Read(old)),
-                                 static_cast<int32_t>(layout.myGreen.Read(old)),
-                                 static_cast<int32_t>(layout.myBlue.Read(old)),
-                                 static_cast<int32_t>(layout.myAlpha.Read(old))};
-        colour = Blend(state, colour, destination);
-    }
-    StorePixel(pixel, BYTES,
-               layout.Pack(static_cast<uint32_t>(colour.myA), static_cast<uint32_t>(colour.myR),
-                           static_cast<uint32_t>(colour.myG), static_cast<uint32_t>(colour.myB)));
-    if (DEPTH && state.myDepthWrite)
-        *depth = static_cast<uint16_t>(fragment.myZ);
+    WritePixel<BYTES, DEPTH>(state, rules, colour, fragment.myZ, pixel, depth);
 }
 
 #undef SORVANTO_PIXEL_INLINE

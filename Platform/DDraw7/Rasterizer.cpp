@@ -1,5 +1,6 @@
 // Triangles by spans with exact top-left edges in 28.4 fixed point, lines and points.
 #include "Platform/DDraw7/Rasterizer.h"
+#include <bit>
 #include <cmath>
 #include "Platform/DDraw7/RasterPixels.h"
 
@@ -21,11 +22,13 @@ int64_t FloorDiv(const int64_t n, const int64_t d) // d > 0
 
 int64_t CeilDiv(const int64_t n, const int64_t d) { return -FloorDiv(-n, d); } // d > 0
 
-// A fixed-point value of 16 fraction bits from a float, bounded so that it always converts.
+// A fixed-point value of 16 fraction bits from a float (rounded down), bounded so that it
+// always converts.
 int64_t ToFixed(const float value)
 {
-    const float bounded = std::clamp(value, -1.0e12f, 1.0e12f);
-    return static_cast<int64_t>(std::floor(bounded * 65536.0f));
+    const float scaled = std::clamp(value, -1.0e12f, 1.0e12f) * 65536.0f;
+    const auto whole = static_cast<int64_t>(scaled); // towards zero
+    return whole - (static_cast<float>(whole) > scaled ? 1 : 0);
 }
 
 // Walks an edge down the rows, giving for each row the first pixel column at or right of it:
@@ -66,11 +69,18 @@ private:
 
 // An attribute over the triangle's plane.
 struct Plane {
-    float myBase = 0; // at the first vertex
-    float myDx = 0;
-    float myDy = 0;
+    float myBase; // at the first vertex
+    float myDx;
+    float myDy;
     float At(const float dx, const float dy) const { return myBase + myDx * dx + myDy * dy; }
 };
+
+// A plane's step along a row in fixed point of the given scale, bounded so that it always
+// converts (the spans check it before using it).
+int64_t StepOf(const Plane& plane, const float scale)
+{
+    return static_cast<int64_t>(std::clamp(plane.myDx * scale, -1.0e18f, 1.0e18f));
+}
 
 // The texture level a stage samples for the triangle: the mip level for its texels per pixel
 // and the filter of magnification or minification.
@@ -79,10 +89,13 @@ TextureView ChooseLevel(const Stage& stage, const float texelsPerPixelSquared)
     TextureView view;
     if (stage.myLevelCount <= 0)
         return view;
-    const float lod = texelsPerPixelSquared > 0 ? 0.5f * std::log2(texelsPerPixelSquared) : 0.0f;
+    // More than one texel a pixel (a level of detail above 0) minifies.
+    const bool minified = texelsPerPixelSquared > 1.0f;
     int level = 0;
-    if (stage.myMipFilter != TFP_NONE && lod > 0)
-        level = static_cast<int>(std::floor(lod + 0.5f));
+    // The level nearest to the level of detail, half the base 2 logarithm: the whole part of
+    // log2(2 x) / 2, the exponent of 2 x halved.
+    if (stage.myMipFilter != TFP_NONE && minified)
+        level = (static_cast<int>((std::bit_cast<uint32_t>(2.0f * texelsPerPixelSquared) >> 23) & 0xFF) - 127) / 2;
     level = std::clamp(level, std::min(stage.myMaxMipLevel, stage.myLevelCount - 1), stage.myLevelCount - 1);
     const TextureLevel& chosen = stage.myLevels[level];
     view.myTexels = chosen.myTexels;
@@ -90,14 +103,47 @@ TextureView ChooseLevel(const Stage& stage, const float texelsPerPixelSquared)
     view.myHeight = chosen.myHeight;
     view.myAddressU = stage.myAddressU;
     view.myAddressV = stage.myAddressV;
-    const uint32_t filter = lod > 0 ? stage.myMinFilter : stage.myMagFilter;
+    const uint32_t filter = minified ? stage.myMinFilter : stage.myMagFilter;
     view.myLinear = filter != TFG_POINT && filter != 0;
     PrepareView(view);
     return view;
 }
 
-// Channels of the span cursor that run in 16.16 fixed point between clamped end values.
+// Channels of the span cursor, in 16.16 fixed point, kept within their ranges at both ends of
+// every span.
 enum Channel { C_RED, C_GREEN, C_BLUE, C_ALPHA, C_SPECULAR_RED, C_SPECULAR_GREEN, C_SPECULAR_BLUE, C_FOG, CHANNELS };
+
+// The channels a draw reads, in groups.
+enum ChannelGroup : uint32_t { G_DIFFUSE = 1, G_DIFFUSE_ALPHA = 2, G_SPECULAR = 4, G_FOG = 8 };
+
+uint32_t GroupOf(const int channel)
+{
+    return channel < C_ALPHA ? G_DIFFUSE : channel == C_ALPHA ? G_DIFFUSE_ALPHA : channel < C_FOG ? G_SPECULAR : G_FOG;
+}
+
+uint32_t GroupsOf(const State& state)
+{
+    const bool textured = state.myActiveStages > 0;
+    const bool general = textured && state.myProgram == StageProgram::GENERAL;
+    uint32_t groups = 0;
+    if (!textured || state.myProgram != StageProgram::TEXTURE)
+        groups |= G_DIFFUSE;
+    if (!textured || general || state.myModulateAlpha)
+        groups |= G_DIFFUSE_ALPHA;
+    if (state.mySpecular || general)
+        groups |= G_SPECULAR;
+    if (state.myFog)
+        groups |= G_FOG;
+    return groups;
+}
+
+constexpr float Z_SCALE = 65535.0f * 65536.0f;
+
+float ChannelHigh(const int channel) { return channel == C_FOG ? 1.0f : 255.0f; }
+float ChannelScale(const int channel) { return channel == C_FOG ? 255.0f * 65536.0f : 65536.0f; }
+
+// The span functions inline into the row loop, which holds the pixel rules.
+#define SORVANTO_SPAN_INLINE [[gnu::always_inline]] inline
 
 class Triangle {
 public:
@@ -106,27 +152,39 @@ public:
     void Draw(const State& state) const;
 
 private:
-    // TEX: 0 untextured, 1 affine, 2 perspective-correct.
-    template <uint32_t BYTES, bool DEPTH, int TEX>
+    // TEX: 0 untextured, 1 affine, 2 perspective-correct. PLAIN: untextured or affine with a
+    // short-way program, neither specular nor fog.
+    template <uint32_t BYTES, bool DEPTH, int TEX, bool PLAIN>
     void DrawRows(const State& state) const;
+    template <uint32_t BYTES, bool DEPTH, int TEX, bool PLAIN>
+    SORVANTO_SPAN_INLINE void DrawSpan(const State& state, const PixelRules& rules, int32_t row, int32_t left,
+                                       int32_t right) const;
     template <uint32_t BYTES, bool DEPTH, int TEX>
-    void DrawSpan(const State& state, int32_t row, int32_t left, int32_t right) const;
+    SORVANTO_SPAN_INLINE void DrawPlainPixels(const State& state, const PixelRules& rules, int32_t count,
+                                              const int64_t* channels, const int64_t* channelSteps, int64_t z,
+                                              int64_t zStep, int64_t u, int64_t v, uint8_t* pixel,
+                                              uint16_t* depth) const;
     template <uint32_t BYTES, bool DEPTH>
     void DrawWithTextures(const State& state) const;
 
-    const Vertex* myV[3] = {};
     int32_t myX[3] = {};
     int32_t myY[3] = {};
     float myX0 = 0;
     float myY0 = 0;
     bool myLongEdgeLeft = false;
+    // Set up for what the state uses, and left as they come otherwise: a triangle is made for
+    // every one drawn.
     Plane myZ;
+    int64_t myZStep;
     Plane myChannels[CHANNELS];
-    float myFlat[CHANNELS] = {};
-    bool myFlatChannels = false;
+    int64_t myChannelSteps[CHANNELS];
+    bool myVarying[CHANNELS];         // interpolated; otherwise myFixed throughout
+    int64_t myFixed[CHANNELS];
     Plane myS[STAGES];
     Plane myT[STAGES];
     Plane myQ;
+    int64_t myUStep[STAGES];          // affine steps a pixel
+    int64_t myVStep[STAGES];
     TextureView myViews[STAGES];
 };
 
@@ -152,19 +210,26 @@ bool Triangle::Setup(const State& state, const Vertex& a, const Vertex& b, const
         x[i] = static_cast<int32_t>(std::lrint(sorted[i]->myX * SUBPIXELS));
         y[i] = static_cast<int32_t>(std::lrint(sorted[i]->myY * SUBPIXELS));
     }
-    // Top to bottom.
-    for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 2 - i; ++j)
-            if (y[j] > y[j + 1]) {
-                std::swap(y[j], y[j + 1]);
-                std::swap(x[j], x[j + 1]);
-                std::swap(sorted[j], sorted[j + 1]);
-            }
+    // Top to bottom, keeping the order of equal rows: the exchanges of a bubble sort, without
+    // branches.
+    const auto exchange = [&](const int i, const int j) {
+        const bool swap = y[i] > y[j];
+        const int32_t xi = x[i], yi = y[i];
+        const Vertex* const vi = sorted[i];
+        x[i] = swap ? x[j] : xi;
+        y[i] = swap ? y[j] : yi;
+        sorted[i] = swap ? sorted[j] : vi;
+        x[j] = swap ? xi : x[j];
+        y[j] = swap ? yi : y[j];
+        sorted[j] = swap ? vi : sorted[j];
+    };
+    exchange(0, 1);
+    exchange(1, 2);
+    exchange(0, 1);
     const int64_t cross = int64_t{x[1] - x[0]} * (y[2] - y[0]) - int64_t{x[2] - x[0]} * (y[1] - y[0]);
     if (cross == 0)
         return false;
     for (int i = 0; i < 3; ++i) {
-        myV[i] = sorted[i];
         myX[i] = x[i];
         myY[i] = y[i];
     }
@@ -185,16 +250,28 @@ bool Triangle::Setup(const State& state, const Vertex& a, const Vertex& b, const
     const Vertex& v0 = *sorted[0];
     const Vertex& v1 = *sorted[1];
     const Vertex& v2 = *sorted[2];
-    myZ = plane(std::clamp(v0.myZ, 0.0f, 1.0f), std::clamp(v1.myZ, 0.0f, 1.0f), std::clamp(v2.myZ, 0.0f, 1.0f));
-    myFlatChannels = state.myFlat;
+    if (state.myDepthEnable) {
+        myZ = plane(std::clamp(v0.myZ, 0.0f, 1.0f), std::clamp(v1.myZ, 0.0f, 1.0f), std::clamp(v2.myZ, 0.0f, 1.0f));
+        myZStep = StepOf(myZ, Z_SCALE);
+    }
+    const uint32_t groups = GroupsOf(state);
     for (int channel = 0; channel < CHANNELS; ++channel) {
         const int attribute = channel; // the channels are the first attributes, in order
-        if (myFlatChannels)
-            myFlat[channel] = provoking.myA[attribute];
-        else
+        myVarying[channel] = false;
+        myFixed[channel] = 0;
+        if (!(groups & GroupOf(channel)))
+            continue;
+        if (state.myFlat)
+            myFixed[channel] = static_cast<int64_t>(std::clamp(provoking.myA[attribute], 0.0f, ChannelHigh(channel)) *
+                                                    ChannelScale(channel));
+        else {
+            myVarying[channel] = true;
             myChannels[channel] = plane(v0.myA[attribute], v1.myA[attribute], v2.myA[attribute]);
+            myChannelSteps[channel] = StepOf(myChannels[channel], ChannelScale(channel));
+        }
     }
-    myQ = plane(v0.myRhw, v1.myRhw, v2.myRhw);
+    if (state.myPerspective)
+        myQ = plane(v0.myRhw, v1.myRhw, v2.myRhw);
     for (int s = 0; s < state.myActiveStages; ++s) {
         const int u = s == 0 ? U0 : U1;
         const int v = s == 0 ? V0 : V1;
@@ -219,51 +296,109 @@ bool Triangle::Setup(const State& state, const Vertex& a, const Vertex& b, const
         } else {
             myS[s] = plane(v0.myA[u] * w, v1.myA[u] * w, v2.myA[u] * w);
             myT[s] = plane(v0.myA[v] * h, v1.myA[v] * h, v2.myA[v] * h);
+            myUStep[s] = ToFixed(myS[s].myDx);
+            myVStep[s] = ToFixed(myT[s].myDx);
         }
     }
     return true;
 }
 
 template <uint32_t BYTES, bool DEPTH, int TEX>
-void Triangle::DrawSpan(const State& state, const int32_t row, const int32_t left, const int32_t right) const
+void Triangle::DrawPlainPixels(const State& state, const PixelRules& rules, const int32_t count,
+                               const int64_t* const channels, const int64_t* const channelSteps, int64_t z,
+                               const int64_t zStep, int64_t u, int64_t v, uint8_t* pixel, uint16_t* depth) const
+{
+    int64_t red = channels[C_RED];
+    int64_t green = channels[C_GREEN];
+    int64_t blue = channels[C_BLUE];
+    int64_t alpha = channels[C_ALPHA];
+    const int64_t uStep = myUStep[0];
+    const int64_t vStep = myVStep[0];
+    for (int32_t i = 0; i < count; ++i) {
+        const auto pixelZ = static_cast<uint32_t>(z >> 16);
+        if (DepthPasses<DEPTH>(rules, pixelZ, depth)) {
+            const Colour diffuse{static_cast<int32_t>(red >> 16), static_cast<int32_t>(green >> 16),
+                                 static_cast<int32_t>(blue >> 16), static_cast<int32_t>(alpha >> 16)};
+            Colour colour = diffuse;
+            if (TEX) {
+                const Colour texel = Sample(rules.myView, u, v);
+                colour = rules.myProgram == StageProgram::TEXTURE
+                             ? texel
+                             : Colour{Mul(texel.myR, diffuse.myR), Mul(texel.myG, diffuse.myG),
+                                      Mul(texel.myB, diffuse.myB),
+                                      rules.myModulateAlpha ? Mul(texel.myA, diffuse.myA) : texel.myA};
+            }
+            WritePixel<BYTES, DEPTH>(state, rules, colour, pixelZ, pixel, depth);
+        }
+        pixel += BYTES;
+        if (DEPTH) {
+            ++depth;
+            z += zStep;
+        }
+        red += channelSteps[C_RED];
+        green += channelSteps[C_GREEN];
+        blue += channelSteps[C_BLUE];
+        alpha += channelSteps[C_ALPHA];
+        if (TEX) {
+            u += uStep;
+            v += vStep;
+        }
+    }
+}
+
+template <uint32_t BYTES, bool DEPTH, int TEX, bool PLAIN>
+void Triangle::DrawSpan(const State& state, const PixelRules& rules, const int32_t row, const int32_t left,
+                        const int32_t right) const
 {
     const int32_t count = right - left;
     const float fy = static_cast<float>(row) - myY0;
     const float first = static_cast<float>(left) - myX0;
     const float last = static_cast<float>(right - 1) - myX0;
-    const auto between = [count](const float from, const float to, const float low, const float high,
-                                 const float scale, int64_t& value, int64_t& step) {
-        const int64_t a = static_cast<int64_t>(std::clamp(from, low, high) * scale);
-        const int64_t b = static_cast<int64_t>(std::clamp(to, low, high) * scale);
-        value = a;
-        step = count > 1 ? (b - a) / (count - 1) : 0;
+    // From the plane's value at the first pixel, clamped, by the plane's step when the last
+    // pixel stays in range, or held when the span would change by less than a unit (of 16
+    // fraction bits) out of range; otherwise between the clamped values at both ends, stepping
+    // toward zero so that the last pixel does not pass its value.
+    const auto between = [&](const Plane& plane, const int64_t gradient, const float high, const float scale,
+                             int64_t& value, int64_t& step) {
+        value = static_cast<int64_t>(std::clamp(plane.At(first, fy), 0.0f, high) * scale);
+        step = 0;
+        if (count == 1)
+            return;
+        const auto limit = static_cast<int64_t>(high * scale);
+        if (gradient >= -limit && gradient <= limit) {
+            const int64_t change = gradient * (count - 1);
+            const int64_t end = value + change;
+            if (end >= 0 && end <= limit)
+                step = gradient;
+            if ((end >= 0 && end <= limit) || (change > -65536 && change < 65536))
+                return;
+        }
+        const auto end = static_cast<int64_t>(std::clamp(plane.At(last, fy), 0.0f, high) * scale);
+        step = (end - value) / (count - 1);
     };
 
     int64_t z = 0;
     int64_t zStep = 0;
     if (DEPTH)
-        between(myZ.At(first, fy), myZ.At(last, fy), 0.0f, 1.0f, 65535.0f * 65536.0f, z, zStep);
-    // Diffuse always; specular and fog only when the state uses them.
-    const int channelCount = state.myFog ? CHANNELS : state.mySpecular ? C_FOG : C_SPECULAR_RED;
-    int64_t channels[CHANNELS] = {};
-    int64_t channelSteps[CHANNELS] = {};
-    for (int channel = 0; channel < channelCount; ++channel) {
-        const float high = channel == C_FOG ? 1.0f : 255.0f;
-        const float scale = channel == C_FOG ? 255.0f * 65536.0f : 65536.0f;
-        if (myFlatChannels)
-            between(myFlat[channel], myFlat[channel], 0.0f, high, scale, channels[channel], channelSteps[channel]);
-        else
-            between(myChannels[channel].At(first, fy), myChannels[channel].At(last, fy), 0.0f, high, scale,
+        between(myZ, myZStep, 1.0f, Z_SCALE, z, zStep);
+    constexpr int USED = PLAIN ? C_SPECULAR_RED : CHANNELS;
+    int64_t channels[CHANNELS];
+    int64_t channelSteps[CHANNELS];
+    for (int channel = 0; channel < USED; ++channel) {
+        if (myVarying[channel]) {
+            between(myChannels[channel], myChannelSteps[channel], ChannelHigh(channel), ChannelScale(channel),
                     channels[channel], channelSteps[channel]);
+        } else {
+            channels[channel] = myFixed[channel];
+            channelSteps[channel] = 0;
+        }
     }
+    const int stages = TEX ? state.myActiveStages : 0;
     int64_t u[STAGES] = {};
     int64_t v[STAGES] = {};
-    int64_t uStep[STAGES] = {};
-    int64_t vStep[STAGES] = {};
     float s[STAGES] = {};
     float t[STAGES] = {};
     float q = 0;
-    const int stages = TEX ? state.myActiveStages : 0;
     for (int i = 0; i < stages; ++i) {
         if (TEX == 2) {
             s[i] = myS[i].At(first, fy);
@@ -271,8 +406,6 @@ void Triangle::DrawSpan(const State& state, const int32_t row, const int32_t lef
         } else {
             u[i] = ToFixed(myS[i].At(first, fy));
             v[i] = ToFixed(myT[i].At(first, fy));
-            uStep[i] = ToFixed(myS[i].myDx);
-            vStep[i] = ToFixed(myT[i].myDx);
         }
     }
     if (TEX == 2)
@@ -282,6 +415,11 @@ void Triangle::DrawSpan(const State& state, const int32_t row, const int32_t lef
                      static_cast<ptrdiff_t>(left) * BYTES;
     uint16_t* depth = DEPTH ? state.myDepth.myValues + static_cast<ptrdiff_t>(row) * state.myDepth.myPitch + left
                             : nullptr;
+    if (PLAIN) {
+        DrawPlainPixels<BYTES, DEPTH, TEX>(state, rules, count, channels, channelSteps, z, zStep, u[0], v[0], pixel,
+                                           depth);
+        return;
+    }
     Fragment fragment;
     for (int32_t i = 0; i < count; ++i) {
         if (DEPTH)
@@ -294,34 +432,44 @@ void Triangle::DrawSpan(const State& state, const int32_t row, const int32_t lef
                                      static_cast<int32_t>(channels[C_SPECULAR_GREEN] >> 16),
                                      static_cast<int32_t>(channels[C_SPECULAR_BLUE] >> 16), 0};
         fragment.myFog = static_cast<int32_t>(channels[C_FOG] >> 16);
-        for (int k = 0; k < stages; ++k) {
-            if (TEX == 2) {
-                const float w = q != 0 ? 1.0f / q : 0.0f;
-                fragment.myU[k] = ToFixed(s[k] * w);
-                fragment.myV[k] = ToFixed(t[k] * w);
-                s[k] += myS[k].myDx;
-                t[k] += myT[k].myDx;
-            } else {
-                fragment.myU[k] = u[k];
-                fragment.myV[k] = v[k];
-                u[k] += uStep[k];
-                v[k] += vStep[k];
+        // Written out for each stage: a loop over them would copy the arrays whole.
+        if (TEX == 2) {
+            const float w = q != 0 ? 1.0f / q : 0.0f;
+            fragment.myU[0] = ToFixed(s[0] * w);
+            fragment.myV[0] = ToFixed(t[0] * w);
+            s[0] += myS[0].myDx;
+            t[0] += myT[0].myDx;
+            if (stages > 1) {
+                fragment.myU[1] = ToFixed(s[1] * w);
+                fragment.myV[1] = ToFixed(t[1] * w);
+                s[1] += myS[1].myDx;
+                t[1] += myT[1].myDx;
+            }
+            q += myQ.myDx;
+        } else if (TEX == 1) {
+            fragment.myU[0] = u[0];
+            fragment.myV[0] = v[0];
+            u[0] += myUStep[0];
+            v[0] += myVStep[0];
+            if (stages > 1) {
+                fragment.myU[1] = u[1];
+                fragment.myV[1] = v[1];
+                u[1] += myUStep[1];
+                v[1] += myVStep[1];
             }
         }
-        if (TEX == 2)
-            q += myQ.myDx;
-        ShadeFragment<BYTES, DEPTH, TEX != 0>(state, myViews, fragment, pixel, depth);
+        ShadeFragment<BYTES, DEPTH, TEX != 0>(state, rules, myViews, fragment, pixel, depth);
         pixel += BYTES;
         if (DEPTH) {
             ++depth;
             z += zStep;
         }
-        for (int channel = 0; channel < channelCount; ++channel)
+        for (int channel = 0; channel < CHANNELS; ++channel)
             channels[channel] += channelSteps[channel];
     }
 }
 
-template <uint32_t BYTES, bool DEPTH, int TEX>
+template <uint32_t BYTES, bool DEPTH, int TEX, bool PLAIN>
 void Triangle::DrawRows(const State& state) const
 {
     const Rect& clip = state.myClip;
@@ -332,6 +480,7 @@ void Triangle::DrawRows(const State& state) const
     const int32_t end = std::min(bottom, clip.myBottom);
     if (first >= end)
         return;
+    const PixelRules rules = MakeRules(state, myViews);
     Edge longEdge;
     longEdge.Start(myX[0], myY[0], myX[2], myY[2], first);
     Edge shortEdge;
@@ -350,7 +499,7 @@ void Triangle::DrawRows(const State& state) const
         const int64_t left = std::max<int64_t>(myLongEdgeLeft ? a : b, clip.myLeft);
         const int64_t right = std::min<int64_t>(myLongEdgeLeft ? b : a, clip.myRight);
         if (left < right)
-            DrawSpan<BYTES, DEPTH, TEX>(state, row, static_cast<int32_t>(left), static_cast<int32_t>(right));
+            DrawSpan<BYTES, DEPTH, TEX, PLAIN>(state, rules, row, static_cast<int32_t>(left), static_cast<int32_t>(right));
         longEdge.Step();
         shortEdge.Step();
     }
@@ -359,12 +508,14 @@ void Triangle::DrawRows(const State& state) const
 template <uint32_t BYTES, bool DEPTH>
 void Triangle::DrawWithTextures(const State& state) const
 {
-    if (state.myActiveStages == 0)
-        DrawRows<BYTES, DEPTH, 0>(state);
+    const bool textured = state.myActiveStages > 0;
+    const bool plain = !state.mySpecular && !state.myFog && (!textured || state.myProgram != StageProgram::GENERAL);
+    if (!textured)
+        plain ? DrawRows<BYTES, DEPTH, 0, true>(state) : DrawRows<BYTES, DEPTH, 0, false>(state);
     else if (state.myPerspective)
-        DrawRows<BYTES, DEPTH, 2>(state);
+        DrawRows<BYTES, DEPTH, 2, false>(state);
     else
-        DrawRows<BYTES, DEPTH, 1>(state);
+        plain ? DrawRows<BYTES, DEPTH, 1, true>(state) : DrawRows<BYTES, DEPTH, 1, false>(state);
 }
 
 void Triangle::Draw(const State& state) const
@@ -375,6 +526,8 @@ void Triangle::Draw(const State& state) const
     else
         depth ? DrawWithTextures<4, true>(state) : DrawWithTextures<4, false>(state);
 }
+
+#undef SORVANTO_SPAN_INLINE
 
 // The fragment of a vertex or of a point between two, for lines and points (affine textures).
 Fragment FragmentOf(const State& state, const Vertex& a, const Vertex& b, const float t, const TextureView* views)
@@ -408,12 +561,13 @@ void ShadeAt(const State& state, const TextureView* views, const Fragment& fragm
                            static_cast<ptrdiff_t>(x) * state.myTarget.myBytes;
     const bool depth = state.myDepthEnable && state.myDepth.myValues;
     uint16_t* const z = depth ? state.myDepth.myValues + static_cast<ptrdiff_t>(y) * state.myDepth.myPitch + x : nullptr;
+    const PixelRules rules = MakeRules(state, views);
     if (state.myTarget.myBytes == 2)
-        depth ? ShadeFragment<2, true, true>(state, views, fragment, pixel, z)
-              : ShadeFragment<2, false, true>(state, views, fragment, pixel, z);
+        depth ? ShadeFragment<2, true, true>(state, rules, views, fragment, pixel, z)
+              : ShadeFragment<2, false, true>(state, rules, views, fragment, pixel, z);
     else
-        depth ? ShadeFragment<4, true, true>(state, views, fragment, pixel, z)
-              : ShadeFragment<4, false, true>(state, views, fragment, pixel, z);
+        depth ? ShadeFragment<4, true, true>(state, rules, views, fragment, pixel, z)
+              : ShadeFragment<4, false, true>(state, rules, views, fragment, pixel, z);
 }
 
 void StageViews(const State& state, TextureView* views)
