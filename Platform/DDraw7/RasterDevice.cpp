@@ -253,6 +253,9 @@ void RasterDevice::ResolveState(Raster::State& out)
         stage.myAlphaArg2 = ss[TSS_ALPHAARG2];
         stage.myAddressU = ss[TSS_ADDRESSU];
         stage.myAddressV = ss[TSS_ADDRESSV];
+        // Wrapping belongs to the coordinate set the stage reads.
+        const uint32_t set = ss[TSS_TEXCOORDINDEX] & 0xFFFF;
+        stage.myWrap = set < 8 ? rs[RS_WRAP0 + set] & (Raster::WRAP_U | Raster::WRAP_V) : 0;
         stage.myMagFilter = ss[TSS_MAGFILTER];
         stage.myMinFilter = ss[TSS_MINFILTER];
         stage.myMipFilter = ss[TSS_MIPFILTER];

@@ -31,6 +31,29 @@ int64_t ToFixed(const float value)
     return whole - (static_cast<float>(whole) > scaled ? 1 : 0);
 }
 
+// The coordinate moved by whole turns to within half a turn of the reference (exactly half a
+// turn away stays).
+float ShortWay(const float value, const float reference)
+{
+    const float difference = value - reference;
+    return value - std::copysign(std::ceil(std::fabs(difference) - 0.5f), difference);
+}
+
+// A stage's coordinates of a polygon's vertices, the wrapped ones taken the short way from the
+// first vertex's.
+void StageCoordinates(const Stage& stage, const int u, const int v, const Vertex* const* vertices, const int count,
+                      float* us, float* vs)
+{
+    for (int i = 0; i < count; ++i) {
+        us[i] = vertices[i]->myA[u];
+        vs[i] = vertices[i]->myA[v];
+        if (i > 0 && (stage.myWrap & WRAP_U))
+            us[i] = ShortWay(us[i], us[0]);
+        if (i > 0 && (stage.myWrap & WRAP_V))
+            vs[i] = ShortWay(vs[i], vs[0]);
+    }
+}
+
 // Walks an edge down the rows, giving for each row the first pixel column at or right of it:
 // ceil(x) exactly, from the edge's 28.4 end points.
 class Edge {
@@ -272,30 +295,32 @@ bool Triangle::Setup(const State& state, const Vertex& a, const Vertex& b, const
     }
     if (state.myPerspective)
         myQ = plane(v0.myRhw, v1.myRhw, v2.myRhw);
+    const Vertex* const corners[3] = {&v0, &v1, &v2};
     for (int s = 0; s < state.myActiveStages; ++s) {
-        const int u = s == 0 ? U0 : U1;
-        const int v = s == 0 ? V0 : V1;
-        // Texels per pixel from the triangle's area in both spaces, on the largest level.
         const Stage& stage = state.myStages[s];
+        float us[3];
+        float vs[3];
+        StageCoordinates(stage, s == 0 ? U0 : U1, s == 0 ? V0 : V1, corners, 3, us, vs);
+        // Texels per pixel from the triangle's area in both spaces, on the largest level.
         float texelsSquared = 0;
         if (stage.myLevelCount > 0) {
             const float w = static_cast<float>(stage.myLevels[0].myWidth);
             const float h = static_cast<float>(stage.myLevels[0].myHeight);
-            const float du1 = (v1.myA[u] - v0.myA[u]) * w;
-            const float dv1 = (v1.myA[v] - v0.myA[v]) * h;
-            const float du2 = (v2.myA[u] - v0.myA[u]) * w;
-            const float dv2 = (v2.myA[v] - v0.myA[v]) * h;
+            const float du1 = (us[1] - us[0]) * w;
+            const float dv1 = (vs[1] - vs[0]) * h;
+            const float du2 = (us[2] - us[0]) * w;
+            const float dv2 = (vs[2] - vs[0]) * h;
             texelsSquared = std::fabs((du1 * dv2 - du2 * dv1) / area);
         }
         myViews[s] = ChooseLevel(stage, texelsSquared);
         const float w = static_cast<float>(myViews[s].myWidth);
         const float h = static_cast<float>(myViews[s].myHeight);
         if (state.myPerspective) {
-            myS[s] = plane(v0.myA[u] * w * v0.myRhw, v1.myA[u] * w * v1.myRhw, v2.myA[u] * w * v2.myRhw);
-            myT[s] = plane(v0.myA[v] * h * v0.myRhw, v1.myA[v] * h * v1.myRhw, v2.myA[v] * h * v2.myRhw);
+            myS[s] = plane(us[0] * w * v0.myRhw, us[1] * w * v1.myRhw, us[2] * w * v2.myRhw);
+            myT[s] = plane(vs[0] * h * v0.myRhw, vs[1] * h * v1.myRhw, vs[2] * h * v2.myRhw);
         } else {
-            myS[s] = plane(v0.myA[u] * w, v1.myA[u] * w, v2.myA[u] * w);
-            myT[s] = plane(v0.myA[v] * h, v1.myA[v] * h, v2.myA[v] * h);
+            myS[s] = plane(us[0] * w, us[1] * w, us[2] * w);
+            myT[s] = plane(vs[0] * h, vs[1] * h, vs[2] * h);
             myUStep[s] = ToFixed(myS[s].myDx);
             myVStep[s] = ToFixed(myT[s].myDx);
         }
@@ -541,11 +566,13 @@ Fragment FragmentOf(const State& state, const Vertex& a, const Vertex& b, const 
     fragment.myDiffuse = Colour{channel(RED), channel(GREEN), channel(BLUE), channel(ALPHA)};
     fragment.mySpecular = Colour{channel(SPECULAR_RED), channel(SPECULAR_GREEN), channel(SPECULAR_BLUE), 0};
     fragment.myFog = static_cast<int32_t>(std::clamp(mix(a.myA[FOG], b.myA[FOG]), 0.0f, 1.0f) * 255.0f);
+    const Vertex* const ends[2] = {&a, &b};
     for (int s = 0; s < state.myActiveStages; ++s) {
-        const int u = s == 0 ? U0 : U1;
-        const int v = s == 0 ? V0 : V1;
-        fragment.myU[s] = ToFixed(mix(a.myA[u], b.myA[u]) * views[s].myWidth);
-        fragment.myV[s] = ToFixed(mix(a.myA[v], b.myA[v]) * views[s].myHeight);
+        float us[2];
+        float vs[2];
+        StageCoordinates(state.myStages[s], s == 0 ? U0 : U1, s == 0 ? V0 : V1, ends, 2, us, vs);
+        fragment.myU[s] = ToFixed(mix(us[0], us[1]) * views[s].myWidth);
+        fragment.myV[s] = ToFixed(mix(vs[0], vs[1]) * views[s].myHeight);
     }
     return fragment;
 }

@@ -1,8 +1,8 @@
 // The CPU rasteriser behind the software device: convex polygons, lines and points in screen
 // space, drawn by spans with the top-left fill rule (pixel centres at whole coordinates), a
 // 16-bit depth buffer, flat or Gouraud colours, two texture stages sampled point or linear,
-// perspective-correct or affine, specular, fog, alpha test and blending, into 16- or 32-bit
-// targets.
+// perspective-correct or affine, with coordinates wrapped round or not, specular, fog, alpha
+// test and blending, into 16- or 32-bit targets.
 #pragma once
 #include <cstdint>
 #include "Platform/DDraw7/DDraw7Types.h"
@@ -49,6 +49,12 @@ struct TextureLevel {
 constexpr int MAX_LEVELS = 16;
 constexpr int STAGES = 2;
 
+// Bits of a coordinate set's wrap state: the coordinates that wrap round, interpolated between
+// two vertices the shorter way round the unit circle (through the seam at the whole numbers
+// when they lie more than half apart).
+constexpr uint32_t WRAP_U = 1;
+constexpr uint32_t WRAP_V = 2;
+
 struct Stage {
     uint32_t myColourOp = TOP_DISABLE;
     uint32_t myColourArg1 = TA_TEXTURE;
@@ -58,6 +64,7 @@ struct Stage {
     uint32_t myAlphaArg2 = TA_CURRENT;
     uint32_t myAddressU = TADDRESS_WRAP;
     uint32_t myAddressV = TADDRESS_WRAP;
+    uint32_t myWrap = 0; // WRAP_U, WRAP_V
     uint32_t myMagFilter = TFG_POINT;
     uint32_t myMinFilter = TFN_POINT;
     uint32_t myMipFilter = TFP_NONE;

@@ -1,6 +1,6 @@
 // The CPU rasteriser through the software device: the top-left fill rule, depth, Gouraud and
-// flat colours, textures (affine and perspective-correct), alpha test, blending, culling and
-// the wire and point fill modes.
+// flat colours, textures (affine and perspective-correct, wrapped coordinates), alpha test,
+// blending, culling and the wire and point fill modes.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
@@ -198,6 +198,53 @@ TEST(RasterizerTest, PerspectiveCorrectTexturesFollowDepthWhileAffineOnesFollowT
             EXPECT_EQ(fixture.Pixel(x, 0), 16u * static_cast<uint32_t>(texel)) << "x " << x << " perspective " << perspective;
         }
     }
+}
+
+TEST(RasterizerTest, WrappedCoordinatesRunTheShortWayThroughTheSeam)
+{
+    // Ten by ten texels, texel (x, y) with red 16 x and green 16 y, on a quad of 8 x 8 pixels
+    // whose u runs from 0.9 at its left edge to 0.1 at its right and v likewise down it. At
+    // pixel p (centre p + 0.5 from the edge) a coordinate taken the long way is 0.9 - 0.1 (p +
+    // 0.5), texel 8 - p; taken through the seam it is 0.9 + 0.025 (p + 0.5), texel 9 for
+    // p < 4 and then 10, which wraps to 0.
+    std::vector<uint32_t> texels;
+    for (uint32_t y = 0; y < 10; ++y)
+        for (uint32_t x = 0; x < 10; ++x)
+            texels.push_back(0xFF000000u | (16 * x) << 16 | (16 * y) << 8);
+    constexpr uint32_t WRAP_U = 1; // the bits of a wrap state
+    constexpr uint32_t WRAP_V = 2;
+    const auto longWay = [](const int32_t p) { return static_cast<uint32_t>(8 - p); };
+    const auto shortWay = [](const int32_t p) { return p < 4 ? 9u : 0u; };
+    struct Case {
+        uint32_t myState; // of the coordinate set the stage reads
+        uint32_t myWrap;
+        bool myU;
+        bool myV;
+    };
+    for (const Case c : {Case{RS_WRAP0, 0, false, false}, Case{RS_WRAP0, WRAP_U, true, false},
+                         Case{RS_WRAP0, WRAP_V, false, true}, Case{RS_WRAP0, WRAP_U | WRAP_V, true, true},
+                         Case{RS_WRAP0 + 1, WRAP_U | WRAP_V, false, false}})
+        for (const uint32_t perspective : {0u, 1u}) {
+            RasterFixture fixture(8, 8);
+            const auto texture = fixture.Texture(10, 10, texels);
+            UseTexture(fixture, *texture);
+            fixture.Device().SetRenderState(RS_TEXTUREPERSPECTIVE, perspective);
+            fixture.Device().SetRenderState(c.myState, c.myWrap);
+            fixture.Draw(SCREEN_FORMAT, std::vector<ScreenVertex>{{-0.5f, -0.5f, 0.5f, 1, 0, 0.9f, 0.9f},
+                                                                  {7.5f, -0.5f, 0.5f, 1, 0, 0.1f, 0.9f},
+                                                                  {7.5f, 7.5f, 0.5f, 1, 0, 0.1f, 0.1f},
+                                                                  {-0.5f, 7.5f, 0.5f, 1, 0, 0.9f, 0.1f}},
+                         {0, 1, 2, 0, 2, 3});
+            const std::vector<uint32_t> pixels = fixture.Pixels();
+            for (int32_t y = 0; y < 8; ++y)
+                for (int32_t x = 0; x < 8; ++x) {
+                    const uint32_t column = c.myU ? shortWay(x) : longWay(x);
+                    const uint32_t row = c.myV ? shortWay(y) : longWay(y);
+                    ASSERT_EQ(pixels[y * 8 + x], (16 * column) << 16 | (16 * row) << 8)
+                        << x << ", " << y << " state " << c.myState << " wrap " << c.myWrap << " perspective "
+                        << perspective;
+                }
+        }
 }
 
 TEST(RasterizerTest, AlphaTestDropsPixelsAndBlendingMixesWithTheTarget)
