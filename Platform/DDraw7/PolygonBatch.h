@@ -11,7 +11,7 @@
 
 namespace Platform::DDraw7 {
 
-class PolygonBatch {
+class alignas(64) PolygonBatch {
 public:
     // Starts an empty batch over the draw's screen vertices, which stay in place until Draw.
     void Start(const Raster::Vertex* screen);

@@ -1,6 +1,7 @@
 // The software device: states, clears and draws through the vertex pipeline and rasteriser.
 #include "Platform/DDraw7/RasterDevice.h"
 #include <algorithm>
+#include <cstring>
 #include "Platform/DDraw7/MemoryDirect3D.h"
 
 namespace Platform::DDraw7 {
@@ -31,6 +32,8 @@ Viewport WholeOf(const MemorySurface& surface)
 // Fewer vertices or triangles than this a thread are not worth sharing out.
 constexpr uint32_t MIN_SHARED_VERTICES = 512;
 constexpr uint32_t MIN_SHARED_TRIANGLES = 512;
+// Nor are clears of fewer pixels than this in all.
+constexpr size_t MIN_SHARED_CLEAR = 65536;
 
 Rect Intersect(const Rect& a, const Rect& b)
 {
@@ -120,19 +123,36 @@ Result RasterDevice::Clear(const uint32_t count, const Rect* const rects, const 
     const uint16_t depthValue = static_cast<uint16_t>(std::clamp(z, 0.0f, 1.0f) * 65535.0f + 0.5f);
     const uint32_t bytes = myTarget->BytesPerPixel();
     const uint32_t areas = rects ? count : 1;
+    const int threads = RasterThreads();
     for (uint32_t i = 0; i < areas; ++i) {
         const Rect area = rects ? Intersect(rects[i], viewport) : viewport;
-        for (int32_t y = area.myTop; y < area.myBottom; ++y) {
-            if (flags & CLEAR_TARGET) {
-                uint8_t* row = myTarget->Pixels() + static_cast<ptrdiff_t>(y) * myTarget->Pitch();
-                for (int32_t x = area.myLeft; x < area.myRight; ++x)
-                    StorePixel(row + static_cast<ptrdiff_t>(x) * bytes, bytes, pixel);
+        if (area.myLeft >= area.myRight || area.myTop >= area.myBottom)
+            continue;
+        const auto width = static_cast<size_t>(area.myRight - area.myLeft);
+        // One row of the colour, copied onto every row.
+        myClearRow.resize(width * bytes);
+        for (size_t x = 0; x < width; ++x)
+            StorePixel(myClearRow.data() + x * bytes, bytes, pixel);
+        const auto clearRows = [&](const int32_t top, const int32_t bottom) {
+            for (int32_t y = top; y < bottom; ++y) {
+                if (flags & CLEAR_TARGET)
+                    std::memcpy(myTarget->Pixels() + static_cast<ptrdiff_t>(y) * myTarget->Pitch() +
+                                    static_cast<ptrdiff_t>(area.myLeft) * bytes,
+                                myClearRow.data(), myClearRow.size());
+                if (flags & CLEAR_ZBUFFER) {
+                    auto* const row =
+                        reinterpret_cast<uint16_t*>(depth->Pixels() + static_cast<ptrdiff_t>(y) * depth->Pitch());
+                    std::fill(row + area.myLeft, row + area.myRight, depthValue);
+                }
             }
-            if (flags & CLEAR_ZBUFFER) {
-                auto* const row = reinterpret_cast<uint16_t*>(depth->Pixels() + static_cast<ptrdiff_t>(y) * depth->Pitch());
-                std::fill(row + area.myLeft, row + std::max(area.myLeft, area.myRight), depthValue);
-            }
-        }
+        };
+        const int32_t rows = area.myBottom - area.myTop;
+        const int pieces = width * static_cast<size_t>(rows) < MIN_SHARED_CLEAR ? 1 : std::min(threads, rows);
+        auto piece = [&](const int k) {
+            clearRows(area.myTop + static_cast<int32_t>(int64_t{rows} * k / pieces),
+                      area.myTop + static_cast<int32_t>(int64_t{rows} * (k + 1) / pieces));
+        };
+        myWorkers.Run(threads, pieces, piece);
     }
     myTarget->Touch();
     return OK;

@@ -76,6 +76,7 @@ private:
     std::vector<ClipVertex> myClipVertices;
     std::vector<Raster::Vertex> myScreenVertices;
     std::vector<PolygonBatch> myBatches;
+    std::vector<uint8_t> myClearRow;
     RasterWorkers myWorkers;
 };
 

@@ -1,10 +1,14 @@
 // The software device's worker pool and its thread count.
 #include "Platform/DDraw7/RasterWorkers.h"
 #include <algorithm>
+#include <chrono>
 
 namespace Platform::DDraw7 {
 
 namespace {
+
+// How long a worker looks out for another job before it sleeps.
+constexpr std::chrono::microseconds LOOK_OUT{200};
 
 std::atomic<int>& RequestedThreads()
 {
@@ -54,12 +58,23 @@ void RasterWorkers::Work()
 {
     uint64_t joined = 0;
     for (;;) {
+        // A draw's jobs follow each other closely: a worker looks out for the next one a little
+        // while before it sleeps, since waking a sleeping thread takes longer than many a job.
+        const auto until = std::chrono::steady_clock::now() + LOOK_OUT;
+        while (myJob.load(std::memory_order_relaxed) == joined && !myQuit.load(std::memory_order_relaxed) &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
         {
             std::unique_lock lock(myMutex);
-            myWake.wait(lock, [&] { return myQuit || (myOpen && myJob != joined); });
+            if (myJob == joined)
+                myWake.wait(lock, [&] { return myQuit || (myOpen && myJob != joined); });
             if (myQuit)
                 return;
+            const bool open = myOpen;
             joined = myJob;
+            // A job closed before the worker came: it looks out for the next.
+            if (!open)
+                continue;
             ++myActive;
         }
         TakePieces();
@@ -88,10 +103,17 @@ void RasterWorkers::RunPieces(const int threads, const int count, const Piece pi
     }
     myWake.notify_all();
     TakePieces();
-    // Every piece is taken; the workers that took one are still inside the job.
+    // Every piece is taken: workers that come now would find nothing, and those inside the
+    // job are finishing theirs, which the caller too looks out for a while before it sleeps.
+    {
+        const std::lock_guard lock(myMutex);
+        myOpen = false;
+    }
+    const auto until = std::chrono::steady_clock::now() + LOOK_OUT;
+    while (myActive.load(std::memory_order_acquire) != 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
     std::unique_lock lock(myMutex);
     myFinished.wait(lock, [&] { return myActive == 0; });
-    myOpen = false;
 }
 
 } // namespace Platform::DDraw7

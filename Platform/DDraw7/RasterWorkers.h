@@ -1,5 +1,6 @@
-// The threads the software device draws with: a pool of workers that sleep between draws and
-// share the pieces of one job with the calling thread, and the count of threads to use.
+// The threads the software device draws with: a pool of workers that share the pieces of one
+// job with the calling thread, look out for the next job a moment and then sleep until it
+// comes, and the count of threads to use.
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -48,10 +49,11 @@ private:
     std::condition_variable myWake;     // a job is open, or the workers are to quit
     std::condition_variable myFinished; // the last worker in the job left it
     std::vector<std::thread> myThreads;
-    bool myQuit = false;
+    // Changed under the mutex; read without it while a worker looks out for a job.
+    std::atomic<bool> myQuit{false};
+    std::atomic<uint64_t> myJob{0};     // counts the jobs, so that none is joined twice
     bool myOpen = false;                // workers may join the job
-    uint64_t myJob = 0;                 // counts the jobs, so that none is joined twice
-    int myActive = 0;                   // workers inside the job
+    std::atomic<int> myActive{0};       // workers inside the job
     Piece myPiece = nullptr;
     void* myContext = nullptr;
     int myCount = 0;

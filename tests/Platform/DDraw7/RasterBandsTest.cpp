@@ -1,5 +1,6 @@
 // The software device draws the same frame with any number of threads: overlapping, blended,
-// depth-tested and textured triangles across the borders of the bands, and clipped ones.
+// depth-tested and textured triangles across the borders of the bands, clipped ones, and
+// clears shared among the threads.
 #include <gtest/gtest.h>
 #include "Platform/DDraw7/RasterWorkers.h"
 #include "RasterFixture.h"
@@ -96,6 +97,23 @@ TEST(RasterBandsTest, AFrameIsTheSameWithAnyNumberOfThreads)
     ASSERT_GT(drawn, one.size() * 9 / 10);
     for (const int threads : {2, 3, MAX_RASTER_THREADS})
         EXPECT_TRUE(Frame(threads) == one) << threads << " threads";
+}
+
+TEST(RasterBandsTest, AClearSharedAmongThreadsFillsItsRectangleOnly)
+{
+    SetRasterThreads(4);
+    RasterFixture fixture(320, 240);
+    const Rect rect{5, 10, 315, 235}; // 69,750 pixels
+    const Rect whole{0, 0, 320, 240};
+    ASSERT_EQ(fixture.Device().Clear(1, &whole, CLEAR_TARGET, 0x00FF00, 1.0f, 0), OK);
+    ASSERT_EQ(fixture.Device().Clear(1, &rect, CLEAR_TARGET, 0x123456, 1.0f, 0), OK);
+    SetRasterThreads(0);
+    const std::vector<uint32_t> pixels = fixture.Pixels();
+    for (int32_t y = 0; y < 240; ++y)
+        for (int32_t x = 0; x < 320; ++x) {
+            const bool inside = x >= rect.myLeft && x < rect.myRight && y >= rect.myTop && y < rect.myBottom;
+            ASSERT_EQ(pixels[y * 320 + x], inside ? 0x123456u : 0x00FF00u) << x << ", " << y;
+        }
 }
 
 } // namespace
