@@ -1,12 +1,13 @@
-// Fill rates of the software device on one thread, in pixels a second: the sprite
-// blitters (equal, scaled, mirrored, keyed and palette blits in 16 and 32 bits) and the
-// rasteriser (flat, Gouraud with depth, affine and perspective-correct textures, blending) on
-// a 640 x 480 target, with screen-filling and small triangles.
+// Fill rates of the software device, in pixels a second: the sprite blitters on one thread
+// (equal, scaled, mirrored, keyed and palette blits in 16 and 32 bits) and the rasteriser
+// (flat, Gouraud with depth, affine and perspective-correct textures, blending) on a 640 x 480
+// target, with screen-filling and small triangles, on one thread and on all it may use.
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <memory>
 #include <vector>
 #include "Platform/DDraw7/MemoryDirectDraw.h"
+#include "Platform/DDraw7/RasterWorkers.h"
 #include "Technology/Code/DisplayDevices/Common/ColourRamp.h"
 #include "Technology/Code/DisplayDevices/Software/SpriteBlitters.h"
 
@@ -205,6 +206,7 @@ private:
 
 void BM_TriangleFill(benchmark::State& state)
 {
+    DDraw7::SetRasterThreads(static_cast<int>(state.range(3)));
     Scene scene(static_cast<uint32_t>(state.range(1)), static_cast<Mode>(state.range(0)));
     if (!scene.IsReady()) {
         state.SkipWithError("no video driver (try SDL_VIDEODRIVER=offscreen)");
@@ -214,16 +216,20 @@ void BM_TriangleFill(benchmark::State& state)
     for (auto _ : state)
         scene.Draw();
     CountPixels(state, pixels);
+    DDraw7::SetRasterThreads(0);
 }
 
+// threads 0: as many as the machine offers, up to the device's bound.
 void TriangleArguments(benchmark::internal::Benchmark* benchmark)
 {
-    benchmark->ArgNames({"mode", "bits", "cell"});
-    for (const int mode : {FLAT, GOURAUD_DEPTH, TEXTURED_AFFINE, TEXTURED_PERSPECTIVE, BLENDED})
-        for (const int bits : {16, 32})
-            benchmark->Args({mode, bits, 480});
-    for (const int cell : {8, 32})
-        benchmark->Args({TEXTURED_AFFINE, 32, cell});
+    benchmark->ArgNames({"mode", "bits", "cell", "threads"});
+    for (const int threads : {1, 0}) {
+        for (const int mode : {FLAT, GOURAUD_DEPTH, TEXTURED_AFFINE, TEXTURED_PERSPECTIVE, BLENDED})
+            for (const int bits : {16, 32})
+                benchmark->Args({mode, bits, 480, threads});
+        for (const int cell : {8, 32})
+            benchmark->Args({TEXTURED_AFFINE, 32, cell, threads});
+    }
 }
 BENCHMARK(BM_TriangleFill)->Apply(TriangleArguments);
 
