@@ -1,12 +1,13 @@
 // The same small scenes drawn with the same calls by the hardware renderer on the OpenGL layer
-// and by the software renderer on the software layer: a lit square, a fogged square, a
-// textured square, a magnified, linearly filtered texture and a texture modulated by a second
-// one. Both frames are written as PNGs (GlFrames/ and SwFrames/) and compared.
+// and by the software renderer on the software layer: a lit square, a square lit by eight
+// lights of all kinds, a fogged square, a textured square, a magnified, linearly filtered
+// texture and a texture modulated by a second one. Both frames are written as PNGs (GlFrames/ and SwFrames/) and compared.
 //
 // Tolerance: the two rasterisers place edges by different coverage rules and round colours
 // their own ways, so each frame must match the other within EDGE_LEVELS per channel on all but
 // EDGE_SHARE of its pixels, and within SAMPLE_LEVELS at the sample points inside the square.
 #include <gtest/gtest.h>
+#include <array>
 #include <cmath>
 #include "tests/Platform/D3D8/GlPixelTest.h"
 #include "tests/Technology/Code/DisplayDevices/Hardware/HwRig.h"
@@ -101,6 +102,151 @@ void LitSquare(Rig& rig)
     info.myLightSet.myLightCount = 1;
     info.myLightSet.myAmbient = Colour(0.25f, 0.25f, 0.25f, 1.0f);
     rig.Submit(rig.MakeInstance(rig.MakeSquare(), rig.MakeMaterial(settings, desc)), info);
+}
+
+// Eight lights of distinct colours at once over a 3 x 3 grid of 10 x 10 cells at z = -3, whose
+// middle vertex lies on the middle pixel: lighting is worked out per vertex, so that pixel
+// shows the vertex's own colour. The lights sit far off or straight above the middle, so the
+// colour changes by about a level per pixel around it. Engine coordinates.
+constexpr float GRID_Z = -3.0f;
+
+struct LightCase {
+    int32_t myKind;
+    Vector myPosition;
+    Vector myDirection;
+    Colour myDiffuse;
+    Colour myAmbient;
+    float myAttenuation[3];
+    float myRange;
+    float myFalloff;
+    float myTheta;
+    float myPhi;
+};
+
+const Colour NONE(0.0f, 0.0f, 0.0f, 0.0f);
+
+const LightCase EIGHT_LIGHTS[] = {
+    // Straight on, and 36.87 degrees off the normal (N.L 0.8).
+    {3, Vector(0, 0, 0), Vector(0, 0, -1), Colour(0.2f, 0.05f, 0, 1), NONE, {1, 0, 0}, 100, 1, 0, 0},
+    {3, Vector(0, 0, 0), Vector(-0.6f, 0, -0.8f), Colour(0, 0.15f, 0.05f, 1), NONE, {1, 0, 0}, 100, 1, 0, 0},
+    // 2 above the middle with all three attenuation terms (1 / 1.5) and an ambient part.
+    {1, Vector(0, 0, -1), Vector(0, 0, -1), Colour(0.05f, 0, 0.3f, 1), Colour(0.2f, 0.2f, 0.2f, 1), {0.5f, 0.25f, 0.125f},
+     100, 1, 0, 0},
+    // Out of range of the whole square (1.5 at the nearest).
+    {1, Vector(0, -1, -1.5f), Vector(0, 0, -1), Colour(0.4f, 0, 0.4f, 1), NONE, {1, 0, 0}, 1.2f, 1, 0, 0},
+    // Spots 8 and 20 away: the middle 0.5 off the axis outside half-angle 0.4, on the axis
+    // (inside the inner cone, attenuation 1 / 1.64) and 0.5 off it between half-angles 0.3 and
+    // 0.8 (falloff 2). The last of them comes last, so that the eighth light shows.
+    {2, Vector(0, 0, 5), Vector(std::sin(0.5f), 0, -std::cos(0.5f)), Colour(0.4f, 0.4f, 0.4f, 1), NONE, {1, 0, 0}, 100,
+     1, 0.4f, 0.8f},
+    {2, Vector(0, 0, 5), Vector(0, 0, -1), Colour(0, 0.25f, 0.2f, 1), NONE, {1, 0, 0.01f}, 100, 1, 0.4f, 0.8f},
+    // 5 away at N.L 0.6, attenuation 1 / (0.25 d).
+    {1, Vector(4, 0, 0), Vector(0, 0, -1), Colour(0.3f, 0.3f, 0, 1), NONE, {0, 0.25f, 0}, 100, 1, 0, 0},
+    {2, Vector(0, 0, 17), Vector(0, std::sin(0.5f), -std::cos(0.5f)), Colour(0.3f, 0.15f, 0.45f, 1), NONE, {1, 0, 0},
+     100, 2, 0.6f, 1.6f},
+};
+const Colour EIGHT_AMBIENT(0.2f, 0.2f, 0.2f, 1.0f); // packs to 51, exactly 0.2
+const Colour EIGHT_MATERIAL_DIFFUSE(0.9f, 0.9f, 0.9f, 1.0f);
+const Colour EIGHT_MATERIAL_AMBIENT(0.5f, 0.5f, 0.5f, 1.0f);
+
+template <class Rig>
+MeshHandle MakeGrid(Rig& rig)
+{
+    constexpr int CELLS = 10;
+    constexpr float HALF = 1.5f;
+    std::vector<RigMakers::MeshVertex> vertices;
+    for (int row = 0; row <= CELLS; ++row)
+        for (int column = 0; column <= CELLS; ++column) {
+            const float u = static_cast<float>(column) / CELLS, v = static_cast<float>(row) / CELLS;
+            vertices.push_back({-HALF + 2 * HALF * u, HALF - 2 * HALF * v, GRID_Z, 0, 0, 1, u, v});
+        }
+    std::vector<uint16_t> indices;
+    for (int row = 0; row < CELLS; ++row)
+        for (int column = 0; column < CELLS; ++column) {
+            const auto at = [](int r, int c) { return static_cast<uint16_t>(r * (CELLS + 1) + c); };
+            for (const uint16_t index : {at(row, column), at(row + 1, column), at(row, column + 1), at(row, column + 1),
+                                         at(row + 1, column), at(row + 1, column + 1)})
+                indices.push_back(index);
+        }
+    return rig.MakeMesh(vertices, indices);
+}
+
+template <class Rig>
+void EightLightSquare(Rig& rig)
+{
+    PassSettings settings;
+    settings.myColourBlend = 0;
+    settings.myCullMode = 0;
+    MaterialDesc desc;
+    desc.myDiffuse = EIGHT_MATERIAL_DIFFUSE;
+    desc.myAmbient = EIGHT_MATERIAL_AMBIENT;
+    RenderInfo info = View();
+    for (const LightCase& source : EIGHT_LIGHTS) {
+        LightDesc light;
+        light.myKind = source.myKind;
+        light.myPosition = source.myPosition;
+        light.myDirection = source.myDirection;
+        light.myDiffuse = source.myDiffuse;
+        light.myAmbient = source.myAmbient;
+        light.myAttenuation0 = source.myAttenuation[0];
+        light.myAttenuation1 = source.myAttenuation[1];
+        light.myAttenuation2 = source.myAttenuation[2];
+        light.myRange = source.myRange;
+        light.myFalloff = source.myFalloff;
+        light.myTheta = source.myTheta;
+        light.myPhi = source.myPhi;
+        info.myLightSet.myLights[info.myLightSet.myLightCount++] = rig.myTable.CreateLight(light);
+    }
+    info.myLightSet.myAmbient = EIGHT_AMBIENT;
+    rig.Submit(rig.MakeInstance(MakeGrid(rig), rig.MakeMaterial(settings, desc)), info);
+}
+
+std::array<double, 3> Components(const Colour& colour) { return {colour.r, colour.g, colour.b}; }
+
+// The fixed-function lighting of the grid's middle vertex (0, 0, GRID_Z), normal +z, in double
+// precision: global ambient plus each light's ambient part times the material ambient, plus
+// each light's diffuse times N.L times the material diffuse, where a point or spot light is
+// scaled by 1 / (a0 + a1 d + a2 d^2) (nothing beyond its range) and a spot light by 1 inside
+// its inner half-angle, 0 outside its outer one and ((rho - cos outer) / (cos inner - cos
+// outer))^falloff between; the sums clamped to 1.
+uint32_t EightLightsExpected()
+{
+    const double point[3] = {0, 0, GRID_Z};
+    const auto unit = [](double x, double y, double z) {
+        const double length = std::sqrt(x * x + y * y + z * z);
+        return std::array<double, 3>{x / length, y / length, z / length};
+    };
+    const double ambient = 51 / 255.0;
+    const std::array<double, 3> materialAmbient = Components(EIGHT_MATERIAL_AMBIENT);
+    const std::array<double, 3> materialDiffuse = Components(EIGHT_MATERIAL_DIFFUSE);
+    std::array<double, 3> sum;
+    for (int c = 0; c < 3; ++c)
+        sum[c] = ambient * materialAmbient[c];
+    for (const LightCase& light : EIGHT_LIGHTS) {
+        std::array<double, 3> towards = unit(-light.myDirection.x, -light.myDirection.y, -light.myDirection.z);
+        double scale = 1;
+        if (light.myKind != 3) {
+            const double offset[3] = {light.myPosition.x - point[0], light.myPosition.y - point[1],
+                                      light.myPosition.z - point[2]};
+            const double d = std::sqrt(offset[0] * offset[0] + offset[1] * offset[1] + offset[2] * offset[2]);
+            if (d > light.myRange)
+                continue;
+            towards = unit(offset[0], offset[1], offset[2]);
+            scale = 1 / (light.myAttenuation[0] + light.myAttenuation[1] * d + light.myAttenuation[2] * d * d);
+            if (light.myKind == 2) {
+                const std::array<double, 3> axis = unit(light.myDirection.x, light.myDirection.y, light.myDirection.z);
+                const double rho = -(towards[0] * axis[0] + towards[1] * axis[1] + towards[2] * axis[2]);
+                const double inner = std::cos(light.myTheta / 2.0), outer = std::cos(light.myPhi / 2.0);
+                scale *= rho > inner ? 1 : rho <= outer ? 0 : std::pow((rho - outer) / (inner - outer), light.myFalloff);
+            }
+        }
+        const double facing = std::max(0.0, towards[2]);
+        const std::array<double, 3> lightAmbient = Components(light.myAmbient);
+        const std::array<double, 3> lightDiffuse = Components(light.myDiffuse);
+        for (int c = 0; c < 3; ++c)
+            sum[c] += scale * (lightAmbient[c] * materialAmbient[c] + facing * lightDiffuse[c] * materialDiffuse[c]);
+    }
+    return Rgb(std::min(sum[0], 1.0), std::min(sum[1], 1.0), std::min(sum[2], 1.0));
 }
 
 // Linear fog from 2 to 12 towards blue over a white square; by range every corner is
@@ -227,6 +373,18 @@ TEST(CrossDevicePixelTest, ALitSquareLooksTheSame)
     EXPECT_TRUE(Near(At(hardware, 32, 32), expected, SAMPLE_LEVELS));
     EXPECT_TRUE(Near(At(software, 32, 32), expected, SAMPLE_LEVELS));
     EXPECT_EQ(At(software, 2, 2), 0u);
+    ExpectFramesAgree(hardware, software);
+}
+
+TEST(CrossDevicePixelTest, EightLightsOfEveryKindLookTheSame)
+{
+    std::vector<uint32_t> hardware, software;
+    ASSERT_TRUE(DrawOnBoth([](auto& rig) { EightLightSquare(rig); }, hardware, software));
+    // Red: ambient 25.5, then 45.9, 0, 24.6 (17 of it diffuse), 0, 0, 0, 33, 33.7 by light;
+    // (163, 166, 176) in all. A light missing or doubled moves a channel by 27 levels or more.
+    const uint32_t expected = EightLightsExpected();
+    EXPECT_TRUE(Near(At(hardware, 32, 32), expected, SAMPLE_LEVELS));
+    EXPECT_TRUE(Near(At(software, 32, 32), expected, SAMPLE_LEVELS));
     ExpectFramesAgree(hardware, software);
 }
 
