@@ -49,15 +49,13 @@ Light Convert(const LightDesc& desc)
     return light;
 }
 
-static_assert(Platform::D3D8::LIGHT_POINT == 1 && Platform::D3D8::LIGHT_SPOT == 2 &&
-              Platform::D3D8::LIGHT_DIRECTIONAL == 3);
-static_assert(Platform::DDraw7::LIGHT_POINT == 1 && Platform::DDraw7::LIGHT_SPOT == 2 &&
-              Platform::DDraw7::LIGHT_DIRECTIONAL == 3);
+static_assert(Platform::Direct3D::LIGHT_POINT == 1 && Platform::Direct3D::LIGHT_SPOT == 2 &&
+              Platform::Direct3D::LIGHT_DIRECTIONAL == 3);
 
 } // namespace
 
-Platform::D3D8::Light HardwareLight(const LightDesc& desc) { return Convert<Platform::D3D8::Light>(desc); }
+Platform::Direct3D::Light HardwareLight(const LightDesc& desc) { return Convert<Platform::Direct3D::Light>(desc); }
 
-Platform::DDraw7::Light SoftwareLight(const LightDesc& desc) { return Convert<Platform::DDraw7::Light>(desc); }
+Platform::Direct3D::Light SoftwareLight(const LightDesc& desc) { return Convert<Platform::Direct3D::Light>(desc); }
 
 } // namespace Vandrel

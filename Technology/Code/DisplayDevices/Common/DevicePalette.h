@@ -1,20 +1,17 @@
-// The palettes of both devices: engine entries turned into platform entries, the hardware
-// device's palette numbers and the software device's palette objects.
+// Palette entries as both platforms take them, and the part of a palette an entry range
+// covers (the devices' palettes are HwPalette and SwPalette).
 #pragma once
 #include <array>
 #include <cstdint>
-#include <memory>
-#include <set>
-#include "Platform/D3D8/D3D8.h"
-#include "Platform/DDraw7/DDraw7.h"
+#include "Platform/Direct3D/Direct3DTypes.h"
 #include "Technology/Code/DisplayDevices/Device/TextureDesc.h"
 
 namespace Vandrel {
 
 // Red, green and blue of the engine entry (alpha, red, green, blue in memory), and its alpha
 // in the flags byte.
-Platform::D3D8::PaletteEntry HardwarePaletteEntry(const ColourEntry& entry);
-Platform::DDraw7::PaletteEntry SoftwarePaletteEntry(const ColourEntry& entry);
+Platform::Direct3D::PaletteEntry HardwarePaletteEntry(const ColourEntry& entry);
+Platform::Direct3D::PaletteEntry SoftwarePaletteEntry(const ColourEntry& entry);
 
 // The part of first .. first + count - 1 that lies inside the palette's 256 entries, as the
 // first palette index and the number of entries; the entries before index 0 are skipped by
@@ -25,61 +22,4 @@ struct PaletteRange {
     uint32_t mySkip = 0;
 };
 PaletteRange ClampPaletteRange(int32_t first, int32_t count);
-
-// The hardware palette numbers in use, from 1 to 16383.
-class PaletteNumbers {
-public:
-    static constexpr uint32_t FIRST_NUMBER = 1;
-    static constexpr uint32_t LAST_NUMBER = 16383;
-
-    // The lowest free number, now in use; 0 when every number is in use.
-    uint32_t Take();
-    void Give(uint32_t number);
-    bool IsInUse(uint32_t number) const { return myInUse.count(number) != 0; }
-
-private:
-    std::set<uint32_t> myInUse;
-    uint32_t myLowestFree = FIRST_NUMBER; // every number below it is in use
-};
-
-// The hardware device's palette: a number the platform keeps the entries under.
-class HwPalette {
-public:
-    // Takes the lowest free number and loads the 256 entries under it; null when every
-    // number is in use, no entries are given or the platform refuses.
-    static std::unique_ptr<HwPalette> Create(Platform::D3D8::IDirect3DDevice& device, PaletteNumbers& numbers,
-                                             const ColourEntry* entries);
-    // Gives the number back.
-    ~HwPalette();
-    HwPalette(const HwPalette&) = delete;
-    HwPalette& operator=(const HwPalette&) = delete;
-
-    // Loads entries over the part of first .. first + count - 1 inside the palette (the other
-    // platform entries are read back first, so they stay as they were).
-    void SetEntries(Platform::D3D8::IDirect3DDevice& device, int32_t first, int32_t count, const ColourEntry* entries);
-
-    uint32_t GetNumber() const { return myNumber; }
-
-private:
-    HwPalette(PaletteNumbers& numbers, uint32_t number) : myNumbers(numbers), myNumber(number) {}
-
-    PaletteNumbers& myNumbers;
-    uint32_t myNumber;
-};
-
-// The software device's palette: a 256-entry platform palette.
-class SwPalette {
-public:
-    // Null when no entries are given or the platform refuses.
-    static std::unique_ptr<SwPalette> Create(Platform::DDraw7::IDirectDraw& directDraw, const ColourEntry* entries);
-
-    // Loads entries over the part of first .. first + count - 1 inside the palette.
-    void SetEntries(int32_t first, int32_t count, const ColourEntry* entries);
-
-    const std::shared_ptr<Platform::DDraw7::IPalette>& GetPlatformPalette() const { return myPalette; }
-
-private:
-    std::shared_ptr<Platform::DDraw7::IPalette> myPalette;
-};
-
 } // namespace Vandrel

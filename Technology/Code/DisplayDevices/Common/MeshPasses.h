@@ -13,7 +13,7 @@
 #include "Technology/Code/DisplayDevices/Common/DeviceMesh.h"
 #include "Technology/Code/DisplayDevices/Common/DrawObject.h"
 #include "Technology/Code/DisplayDevices/Common/DrawQueue.h"
-#include "Technology/Code/DisplayDevices/Common/HwMappings.h"
+#include "Technology/Code/DisplayDevices/Common/DeviceMappings.h"
 #include "Technology/Code/DisplayDevices/Common/DeviceTransforms.h"
 #include "Technology/Code/DisplayDevices/Common/ResourceTable.h"
 #include "Technology/Code/DisplayDevices/Device/Colour.h"
@@ -241,7 +241,7 @@ private:
         // Without a depth buffer the depth states are left as they are.
         if (context.myHasDepthBuffer) {
             myCache.SetRenderState(StateSeam::RS_ZWRITEENABLE, pass.myDepth.myWrite != 0);
-            myCache.SetRenderState(StateSeam::RS_ZFUNC, HwMappings::DepthCompare(pass.myDepth.myCompare));
+            myCache.SetRenderState(StateSeam::RS_ZFUNC, DeviceMappings::DepthCompare(pass.myDepth.myCompare));
         }
         ApplyStencil(pass.myStencil);
         ApplyMaterial(context, material);
@@ -282,30 +282,30 @@ private:
         myCache.SetTexture(stage, texture.myTexture, texture.myDrawPalette);
         const auto set = [this, stage](uint32_t name, uint32_t value) { myCache.SetStageState(stage, name, value); };
         set(StateSeam::TSS_COLOROP, PassSeam::TextureOperation(record->myColourOp));
-        set(StateSeam::TSS_COLORARG1, HwMappings::FirstArgument(record->myColourArg1));
-        set(StateSeam::TSS_COLORARG2, HwMappings::SecondArgument(record->myColourArg2));
+        set(StateSeam::TSS_COLORARG1, DeviceMappings::FirstArgument(record->myColourArg1));
+        set(StateSeam::TSS_COLORARG2, DeviceMappings::SecondArgument(record->myColourArg2));
         set(StateSeam::TSS_ALPHAOP, PassSeam::TextureOperation(record->myAlphaOp));
-        set(StateSeam::TSS_ALPHAARG1, HwMappings::FirstArgument(record->myAlphaArg1));
-        set(StateSeam::TSS_ALPHAARG2, HwMappings::SecondArgument(record->myAlphaArg2));
+        set(StateSeam::TSS_ALPHAARG1, DeviceMappings::FirstArgument(record->myAlphaArg1));
+        set(StateSeam::TSS_ALPHAARG2, DeviceMappings::SecondArgument(record->myAlphaArg2));
         set(StateSeam::TSS_MAGFILTER, PassSeam::MagnificationFilter(record->myMagFilter));
         set(StateSeam::TSS_MINFILTER, PassSeam::MinificationFilter(record->myMinFilter));
         set(StateSeam::TSS_MIPFILTER, PassSeam::MipFilter(record->myMipFilter));
         myCache.SetStageStateFloat(stage, StateSeam::TSS_MIPMAPLODBIAS, record->myMipBias);
         set(StateSeam::TSS_MAXMIPLEVEL, static_cast<uint32_t>(record->myMaxMipLevel));
-        set(StateSeam::TSS_ADDRESSU, HwMappings::Address(record->myAddressU));
-        set(StateSeam::TSS_ADDRESSV, HwMappings::Address(record->myAddressV));
+        set(StateSeam::TSS_ADDRESSU, DeviceMappings::Address(record->myAddressU));
+        set(StateSeam::TSS_ADDRESSV, DeviceMappings::Address(record->myAddressV));
         myCache.SetRenderState(StateSeam::RS_WRAP0 + stage, record->myWrap ? PassSeam::WRAP_COORDINATES : 0);
-        set(StateSeam::TSS_TEXTURETRANSFORMFLAGS, HwMappings::TransformFlags(record->myTransformFlags));
+        set(StateSeam::TSS_TEXTURETRANSFORMFLAGS, DeviceMappings::TransformFlags(record->myTransformFlags));
         myCache.SetTransform(StateSeam::TS_TEXTURE0 + stage, PassSeam::ToPlatform(PassSeam::StageMatrix(*record)));
-        set(StateSeam::TSS_TEXCOORDINDEX, HwMappings::CoordinateIndex(record->myCoordGeneration, record->myCoordIndex));
+        set(StateSeam::TSS_TEXCOORDINDEX, DeviceMappings::CoordinateIndex(record->myCoordGeneration, record->myCoordIndex));
     }
 
     void ApplyRaster(const RasterRecord& raster)
     {
         myCache.SetRenderState(StateSeam::RS_FILLMODE,
-                               myForceWireframe ? PassSeam::FILL_WIREFRAME : HwMappings::Fill(raster.myFill));
-        myCache.SetRenderState(StateSeam::RS_SHADEMODE, HwMappings::Shade(raster.myShade));
-        myCache.SetRenderState(StateSeam::RS_CULLMODE, HwMappings::Cull(raster.myCull));
+                               myForceWireframe ? PassSeam::FILL_WIREFRAME : DeviceMappings::Fill(raster.myFill));
+        myCache.SetRenderState(StateSeam::RS_SHADEMODE, DeviceMappings::Shade(raster.myShade));
+        myCache.SetRenderState(StateSeam::RS_CULLMODE, DeviceMappings::Cull(raster.myCull));
         myCache.SetRenderState(StateSeam::RS_LIGHTING, raster.myLighting != 0);
         myCache.SetRenderState(StateSeam::RS_NORMALIZENORMALS, raster.myNormaliseNormals != 0);
     }
@@ -318,9 +318,9 @@ private:
         myCache.SetRenderState(StateSeam::RS_ALPHATESTENABLE, blend.myAlphaTest != 0);
         if (!blend.myBlending && !blend.myAlphaTest)
             return;
-        myCache.SetRenderState(StateSeam::RS_SRCBLEND, HwMappings::BlendFactor(blend.mySource));
-        myCache.SetRenderState(StateSeam::RS_DESTBLEND, HwMappings::BlendFactor(blend.myDestination));
-        myCache.SetRenderState(StateSeam::RS_ALPHAFUNC, HwMappings::AlphaCompare(blend.myAlphaCompare));
+        myCache.SetRenderState(StateSeam::RS_SRCBLEND, DeviceMappings::BlendFactor(blend.mySource));
+        myCache.SetRenderState(StateSeam::RS_DESTBLEND, DeviceMappings::BlendFactor(blend.myDestination));
+        myCache.SetRenderState(StateSeam::RS_ALPHAFUNC, DeviceMappings::AlphaCompare(blend.myAlphaCompare));
         myCache.SetRenderState(StateSeam::RS_ALPHAREF,
                                static_cast<uint32_t>(std::clamp(blend.myAlphaReference, 0.0f, 1.0f) * 255.0f));
     }
@@ -341,10 +341,10 @@ private:
             return;
         }
         SetRenderStates({{StateSeam::RS_STENCILENABLE, stencil.myEnabled != 0},
-                         {StateSeam::RS_STENCILFUNC, HwMappings::DepthCompare(stencil.myCompare)},
-                         {StateSeam::RS_STENCILFAIL, HwMappings::StencilOperation(stencil.myFail)},
-                         {StateSeam::RS_STENCILZFAIL, HwMappings::StencilOperation(stencil.myDepthFail)},
-                         {StateSeam::RS_STENCILPASS, HwMappings::StencilOperation(stencil.myPass)},
+                         {StateSeam::RS_STENCILFUNC, DeviceMappings::DepthCompare(stencil.myCompare)},
+                         {StateSeam::RS_STENCILFAIL, DeviceMappings::StencilOperation(stencil.myFail)},
+                         {StateSeam::RS_STENCILZFAIL, DeviceMappings::StencilOperation(stencil.myDepthFail)},
+                         {StateSeam::RS_STENCILPASS, DeviceMappings::StencilOperation(stencil.myPass)},
                          {StateSeam::RS_STENCILREF, static_cast<uint32_t>(stencil.myReference)},
                          {StateSeam::RS_STENCILMASK, static_cast<uint32_t>(stencil.myMask)},
                          {StateSeam::RS_STENCILWRITEMASK, static_cast<uint32_t>(stencil.myWriteMask)}});

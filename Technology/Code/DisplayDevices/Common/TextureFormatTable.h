@@ -1,9 +1,7 @@
-// Which texture formats a device can use, rebuilt whenever a mode is selected, and the
-// hardware platform's format of each engine format.
+// Which texture formats a device can use, rebuilt whenever a mode is selected.
 #pragma once
 #include <array>
 #include <cstdint>
-#include "Platform/D3D8/D3D8.h"
 #include "Technology/Code/DisplayDevices/Device/DeviceTypes.h"
 
 namespace Vandrel {
@@ -21,14 +19,5 @@ struct TextureFormatTable {
         return format >= 0 && format < TEXTURE_FORMAT_COUNT && myTexture[format];
     }
 };
-
-// The hardware platform's format of an engine format; FMT_UNKNOWN outside 0 to 12.
-Platform::D3D8::Format HardwareTextureFormat(int32_t format);
-
-// Asks the graphics object about every format for textures and render-target textures on the
-// display format (the mode's full screen, the desktop's in a window), and reads the maximum
-// texture size from the device's capabilities.
-TextureFormatTable BuildHardwareFormatTable(Platform::D3D8::IDirect3D& direct3D, uint32_t adapter,
-                                            uint32_t deviceType, Platform::D3D8::Format displayFormat);
 
 } // namespace Vandrel

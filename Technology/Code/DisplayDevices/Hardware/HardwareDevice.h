@@ -13,7 +13,7 @@
 #include "Platform/D3D8/D3D8.h"
 #include "Platform/Win32/WinWindow.h"
 #include "Technology/Code/DisplayDevices/Common/DrawQueue.h"
-#include "Technology/Code/DisplayDevices/Common/HwResourceTable.h"
+#include "Technology/Code/DisplayDevices/Hardware/HwResourceTable.h"
 #include "Technology/Code/DisplayDevices/Common/QueuedText.h"
 #include "Technology/Code/DisplayDevices/Common/ResourceDevice.h"
 #include "Technology/Code/DisplayDevices/Device/IDevice.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <tuple>
 #include "Platform/DDraw7/DDraw7.h"
-#include "Technology/Code/DisplayDevices/Common/TextureFormatTable.h"
+#include "Technology/Code/DisplayDevices/Hardware/HwTextureFormats.h"
 #include "Technology/Code/DisplayDevices/Device/ScreenMaths.h"
 #include "Technology/Code/DisplayDevices/Hardware/HardwareDevice.h"
 

@@ -8,7 +8,7 @@
 #include "Platform/D3D8/D3D8.h"
 #include "Technology/Code/DisplayDevices/Common/GlyphRaster.h"
 #include "Technology/Code/DisplayDevices/Hardware/HwContext.h"
-#include "Technology/Code/DisplayDevices/StateCache/RenderStateCache.h"
+#include "Technology/Code/DisplayDevices/Hardware/HwStateSeam.h"
 
 namespace Vandrel {
 

@@ -6,12 +6,13 @@
 #include <cstdint>
 #include "Platform/D3D8/D3D8Types.h"
 #include "Technology/Code/DisplayDevices/Common/DeviceLight.h"
-#include "Technology/Code/DisplayDevices/Common/HwMappings.h"
-#include "Technology/Code/DisplayDevices/Common/HwResourceTable.h"
+#include "Technology/Code/DisplayDevices/Common/DeviceMappings.h"
+#include "Technology/Code/DisplayDevices/Hardware/HwMappings.h"
+#include "Technology/Code/DisplayDevices/Hardware/HwResourceTable.h"
 #include "Technology/Code/DisplayDevices/Common/DeviceTransforms.h"
 #include "Technology/Code/DisplayDevices/Common/MeshPasses.h"
 #include "Technology/Code/DisplayDevices/Hardware/HwContext.h"
-#include "Technology/Code/DisplayDevices/StateCache/StateSeams.h"
+#include "Technology/Code/DisplayDevices/Hardware/HwStateSeam.h"
 
 namespace Vandrel {
 
@@ -35,7 +36,7 @@ struct HardwarePassSeam {
 
     // Every stage with an operation is drawn, with all six texture operations.
     static bool DrawsStage(const StageRecord& record) { return record.IsActive(); }
-    static uint32_t TextureOperation(const int32_t value) { return HwMappings::TextureOperation(value); }
+    static uint32_t TextureOperation(const int32_t value) { return DeviceMappings::TextureOperation(value); }
     static uint32_t MagnificationFilter(const int32_t value) { return HwMappings::Filter(value); }
     static uint32_t MinificationFilter(const int32_t value) { return HwMappings::Filter(value); }
     static uint32_t MipFilter(const int32_t value) { return HwMappings::MipFilter(value); }

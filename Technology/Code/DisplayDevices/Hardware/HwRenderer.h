@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 #include "Technology/Code/DisplayDevices/Common/DrawQueue.h"
-#include "Technology/Code/DisplayDevices/Common/HwResourceTable.h"
+#include "Technology/Code/DisplayDevices/Hardware/HwResourceTable.h"
 #include "Technology/Code/DisplayDevices/Common/MeshPasses.h"
 #include "Technology/Code/DisplayDevices/Common/StreamRing.h"
 #include "Technology/Code/DisplayDevices/Hardware/HwContext.h"
 #include "Technology/Code/DisplayDevices/Hardware/HwPassSeam.h"
-#include "Technology/Code/DisplayDevices/StateCache/RenderStateCache.h"
+#include "Technology/Code/DisplayDevices/Hardware/HwStateSeam.h"
 
 namespace Vandrel {
 

@@ -11,13 +11,13 @@
 #include "Technology/Code/DisplayDevices/Common/DrawQueue.h"
 #include "Technology/Code/DisplayDevices/Common/QueuedText.h"
 #include "Technology/Code/DisplayDevices/Common/ResourceDevice.h"
-#include "Technology/Code/DisplayDevices/Common/SwResourceTable.h"
+#include "Technology/Code/DisplayDevices/Software/SwResourceTable.h"
 #include "Technology/Code/DisplayDevices/Device/IDevice.h"
 #include "Technology/Code/DisplayDevices/Software/SwDisplayContext.h"
 #include "Technology/Code/DisplayDevices/Software/SwGlyphAtlas.h"
 #include "Technology/Code/DisplayDevices/Software/SwLineBatch.h"
 #include "Technology/Code/DisplayDevices/Software/SwRenderer.h"
-#include "Technology/Code/DisplayDevices/StateCache/RenderStateCache.h"
+#include "Technology/Code/DisplayDevices/Software/SwStateSeam.h"
 
 namespace Vandrel {
 

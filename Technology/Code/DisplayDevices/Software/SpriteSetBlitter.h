@@ -6,7 +6,7 @@
 #include "Platform/DDraw7/DDraw7.h"
 #include "Technology/Code/DisplayDevices/Common/ColourTable.h"
 #include "Technology/Code/DisplayDevices/Common/DrawObject.h"
-#include "Technology/Code/DisplayDevices/Common/SwTexture.h"
+#include "Technology/Code/DisplayDevices/Software/SwTexture.h"
 
 namespace Vandrel {
 

@@ -11,7 +11,7 @@
 #include "Platform/DDraw7/VertexLayout.h"
 #include "Technology/Code/DisplayDevices/Common/GlyphRaster.h"
 #include "Technology/Code/DisplayDevices/Software/SwContext.h"
-#include "Technology/Code/DisplayDevices/StateCache/RenderStateCache.h"
+#include "Technology/Code/DisplayDevices/Software/SwStateSeam.h"
 
 namespace Vandrel {
 

@@ -1,7 +1,7 @@
 // The software layer's texture operations and filters.
 #include "Technology/Code/DisplayDevices/Software/SwMappings.h"
 #include "Platform/DDraw7/DDraw7Types.h"
-#include "Technology/Code/DisplayDevices/Common/HwMappings.h"
+#include "Technology/Code/DisplayDevices/Common/DeviceMappings.h"
 
 namespace Vandrel::SwMappings {
 
@@ -9,7 +9,7 @@ namespace DDraw7 = Platform::DDraw7;
 
 uint32_t TextureOperation(const int32_t value)
 {
-    return value == 4 ? DDraw7::TOP_DISABLE : HwMappings::TextureOperation(value);
+    return value == 4 ? DDraw7::TOP_DISABLE : DeviceMappings::TextureOperation(value);
 }
 
 uint32_t MagnificationFilter(const int32_t value)

@@ -15,10 +15,10 @@
 #include "Technology/Code/DisplayDevices/Common/DeviceLight.h"
 #include "Technology/Code/DisplayDevices/Common/DeviceTransforms.h"
 #include "Technology/Code/DisplayDevices/Common/MeshPasses.h"
-#include "Technology/Code/DisplayDevices/Common/SwResourceTable.h"
+#include "Technology/Code/DisplayDevices/Software/SwResourceTable.h"
 #include "Technology/Code/DisplayDevices/Software/SwContext.h"
 #include "Technology/Code/DisplayDevices/Software/SwMappings.h"
-#include "Technology/Code/DisplayDevices/StateCache/StateSeams.h"
+#include "Technology/Code/DisplayDevices/Software/SwStateSeam.h"
 
 namespace Vandrel {
 

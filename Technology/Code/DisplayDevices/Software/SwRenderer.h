@@ -11,10 +11,10 @@
 #include "Technology/Code/DisplayDevices/Common/DrawQueue.h"
 #include "Technology/Code/DisplayDevices/Common/MeshPasses.h"
 #include "Technology/Code/DisplayDevices/Common/StreamRing.h"
-#include "Technology/Code/DisplayDevices/Common/SwResourceTable.h"
+#include "Technology/Code/DisplayDevices/Software/SwResourceTable.h"
 #include "Technology/Code/DisplayDevices/Software/SwContext.h"
 #include "Technology/Code/DisplayDevices/Software/SwPassSeam.h"
-#include "Technology/Code/DisplayDevices/StateCache/RenderStateCache.h"
+#include "Technology/Code/DisplayDevices/Software/SwStateSeam.h"
 
 namespace Vandrel {
 

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include "Technology/Code/DisplayDevices/StateCache/StateSeams.h"
 
 namespace Vandrel {
 
@@ -158,11 +157,5 @@ private:
     int32_t myPalette = 0;
     std::array<Matrix, TRANSFORMS> myTransforms = {};
 };
-
-using HardwareStateCache = RenderStateCache<HardwareSeam>;
-using SoftwareStateCache = RenderStateCache<SoftwareSeam>;
-
-extern template class RenderStateCache<HardwareSeam>;
-extern template class RenderStateCache<SoftwareSeam>;
 
 } // namespace Vandrel

@@ -1,95 +1,92 @@
-// The two platform seams as the render-state cache sees them: their devices, texture
-// objects and matrices, how a state reaches the device, and the numbers of the states and
-// values that make up the default state.
+// The part of the render-state cache's seams both platforms share: the numbers of the states
+// and values that make up the default state. Each device's seam (HwStateSeam.h, SwStateSeam.h)
+// adds its device, texture objects and matrices, its world-transform and filter numbers, and
+// how a state reaches the device.
 #pragma once
-#include "Platform/D3D8/D3D8.h"
-#include "Platform/DDraw7/DDraw7.h"
+#include <cstdint>
+#include "Platform/Direct3D/Direct3DTypes.h"
 
 namespace Vandrel {
 
-// The state and value names of the default state, taken from a seam's own numbering.
-#define SORVANTO_STATE_NAMES(ns)                                                                                     \
-    static constexpr uint32_t RS_ZENABLE = ns::RS_ZENABLE, RS_ZWRITEENABLE = ns::RS_ZWRITEENABLE,                    \
-                              RS_ZFUNC = ns::RS_ZFUNC, RS_ZBIAS = ns::RS_ZBIAS, RS_CLIPPING = ns::RS_CLIPPING,       \
-                              RS_EDGEANTIALIAS = ns::RS_EDGEANTIALIAS, RS_CLIPPLANEENABLE = ns::RS_CLIPPLANEENABLE,  \
-                              RS_VERTEXBLEND = ns::RS_VERTEXBLEND, RS_FOGVERTEXMODE = ns::RS_FOGVERTEXMODE,          \
-                              RS_RANGEFOGENABLE = ns::RS_RANGEFOGENABLE,                                             \
-                              RS_DIFFUSEMATERIALSOURCE = ns::RS_DIFFUSEMATERIALSOURCE,                               \
-                              RS_SPECULARMATERIALSOURCE = ns::RS_SPECULARMATERIALSOURCE,                             \
-                              RS_AMBIENTMATERIALSOURCE = ns::RS_AMBIENTMATERIALSOURCE,                               \
-                              RS_EMISSIVEMATERIALSOURCE = ns::RS_EMISSIVEMATERIALSOURCE, RS_AMBIENT = ns::RS_AMBIENT, \
-                              RS_COLORVERTEX = ns::RS_COLORVERTEX, RS_SPECULARENABLE = ns::RS_SPECULARENABLE,        \
-                              RS_FOGCOLOR = ns::RS_FOGCOLOR, RS_FOGENABLE = ns::RS_FOGENABLE,                        \
-                              RS_FOGSTART = ns::RS_FOGSTART, RS_FOGEND = ns::RS_FOGEND,                              \
-                              RS_ALPHABLENDENABLE = ns::RS_ALPHABLENDENABLE,                                         \
-                              RS_ALPHATESTENABLE = ns::RS_ALPHATESTENABLE, RS_SRCBLEND = ns::RS_SRCBLEND,            \
-                              RS_DESTBLEND = ns::RS_DESTBLEND, RS_ALPHAFUNC = ns::RS_ALPHAFUNC,                      \
-                              RS_ALPHAREF = ns::RS_ALPHAREF, RS_FILLMODE = ns::RS_FILLMODE,                          \
-                              RS_SHADEMODE = ns::RS_SHADEMODE, RS_CULLMODE = ns::RS_CULLMODE,                        \
-                              RS_LIGHTING = ns::RS_LIGHTING, RS_NORMALIZENORMALS = ns::RS_NORMALIZENORMALS,          \
-                              RS_STENCILENABLE = ns::RS_STENCILENABLE, RS_STENCILFUNC = ns::RS_STENCILFUNC,          \
-                              RS_STENCILFAIL = ns::RS_STENCILFAIL, RS_STENCILZFAIL = ns::RS_STENCILZFAIL,            \
-                              RS_STENCILPASS = ns::RS_STENCILPASS, RS_STENCILREF = ns::RS_STENCILREF,                \
-                              RS_STENCILMASK = ns::RS_STENCILMASK, RS_STENCILWRITEMASK = ns::RS_STENCILWRITEMASK,    \
-                              RS_WRAP0 = ns::RS_WRAP0, TSS_COLOROP = ns::TSS_COLOROP,                                \
-                              TSS_COLORARG1 = ns::TSS_COLORARG1, TSS_COLORARG2 = ns::TSS_COLORARG2,                  \
-                              TSS_ALPHAOP = ns::TSS_ALPHAOP, TSS_ALPHAARG1 = ns::TSS_ALPHAARG1,                      \
-                              TSS_ALPHAARG2 = ns::TSS_ALPHAARG2, TSS_MAGFILTER = ns::TSS_MAGFILTER,                  \
-                              TSS_MINFILTER = ns::TSS_MINFILTER, TSS_MIPFILTER = ns::TSS_MIPFILTER,                  \
-                              TSS_MIPMAPLODBIAS = ns::TSS_MIPMAPLODBIAS, TSS_MAXMIPLEVEL = ns::TSS_MAXMIPLEVEL,       \
-                              TSS_ADDRESSU = ns::TSS_ADDRESSU, TSS_ADDRESSV = ns::TSS_ADDRESSV,                      \
-                              TSS_TEXTURETRANSFORMFLAGS = ns::TSS_TEXTURETRANSFORMFLAGS,                             \
-                              TSS_TEXCOORDINDEX = ns::TSS_TEXCOORDINDEX, TS_WORLD = ns::TS_WORLD,                    \
-                              TS_VIEW = ns::TS_VIEW, TS_PROJECTION = ns::TS_PROJECTION,                              \
-                              TS_TEXTURE0 = ns::TS_TEXTURE0, ZB_TRUE = ns::ZB_TRUE, ZB_FALSE = ns::ZB_FALSE,         \
-                              CMP_LESSEQUAL = ns::CMP_LESSEQUAL, CMP_ALWAYS = ns::CMP_ALWAYS,                        \
-                              FOG_LINEAR = ns::FOG_LINEAR, MCS_MATERIAL = ns::MCS_MATERIAL,                          \
-                              MCS_COLOR1 = ns::MCS_COLOR1, MCS_COLOR2 = ns::MCS_COLOR2, BLEND_ONE = ns::BLEND_ONE,   \
-                              BLEND_ZERO = ns::BLEND_ZERO, FILL_SOLID = ns::FILL_SOLID,                              \
-                              SHADE_GOURAUD = ns::SHADE_GOURAUD, CULL_CW = ns::CULL_CW,                              \
-                              STENCILOP_KEEP = ns::STENCILOP_KEEP, TOP_DISABLE = ns::TOP_DISABLE,                    \
-                              TA_DIFFUSE = ns::TA_DIFFUSE, TA_CURRENT = ns::TA_CURRENT, TADDRESS_WRAP = ns::TADDRESS_WRAP, \
-                              TTFF_DISABLE = ns::TTFF_DISABLE
-
-// The hardware seam.
-struct HardwareSeam {
-    using Device = Platform::D3D8::IDirect3DDevice;
-    using Texture = Platform::D3D8::ITexture;
-    using Matrix = Platform::D3D8::Matrix;
-    static constexpr bool HARDWARE = true;
-    SORVANTO_STATE_NAMES(Platform::D3D8);
-    static constexpr uint32_t FILTER_POINT = Platform::D3D8::TEXF_POINT;
-    static constexpr uint32_t MIPFILTER_NONE = Platform::D3D8::TEXF_NONE;
-
-    static void SendRenderState(Device& device, uint32_t state, uint32_t value) { device.SetRenderState(state, value); }
-    static void SendStageState(Device& device, uint32_t stage, uint32_t state, uint32_t value)
-    {
-        device.SetTextureStageState(stage, state, value);
-    }
-    static void SendTexture(Device& device, uint32_t stage, Texture* texture) { device.SetTexture(stage, texture); }
-    static void SendTransform(Device& device, uint32_t kind, const Matrix& matrix) { device.SetTransform(kind, matrix); }
+struct SharedStateNames {
+    static constexpr uint32_t RS_ZENABLE = Platform::Direct3D::RS_ZENABLE;
+    static constexpr uint32_t RS_ZWRITEENABLE = Platform::Direct3D::RS_ZWRITEENABLE;
+    static constexpr uint32_t RS_ZFUNC = Platform::Direct3D::RS_ZFUNC;
+    static constexpr uint32_t RS_ZBIAS = Platform::Direct3D::RS_ZBIAS;
+    static constexpr uint32_t RS_CLIPPING = Platform::Direct3D::RS_CLIPPING;
+    static constexpr uint32_t RS_EDGEANTIALIAS = Platform::Direct3D::RS_EDGEANTIALIAS;
+    static constexpr uint32_t RS_CLIPPLANEENABLE = Platform::Direct3D::RS_CLIPPLANEENABLE;
+    static constexpr uint32_t RS_VERTEXBLEND = Platform::Direct3D::RS_VERTEXBLEND;
+    static constexpr uint32_t RS_FOGVERTEXMODE = Platform::Direct3D::RS_FOGVERTEXMODE;
+    static constexpr uint32_t RS_RANGEFOGENABLE = Platform::Direct3D::RS_RANGEFOGENABLE;
+    static constexpr uint32_t RS_DIFFUSEMATERIALSOURCE = Platform::Direct3D::RS_DIFFUSEMATERIALSOURCE;
+    static constexpr uint32_t RS_SPECULARMATERIALSOURCE = Platform::Direct3D::RS_SPECULARMATERIALSOURCE;
+    static constexpr uint32_t RS_AMBIENTMATERIALSOURCE = Platform::Direct3D::RS_AMBIENTMATERIALSOURCE;
+    static constexpr uint32_t RS_EMISSIVEMATERIALSOURCE = Platform::Direct3D::RS_EMISSIVEMATERIALSOURCE;
+    static constexpr uint32_t RS_AMBIENT = Platform::Direct3D::RS_AMBIENT;
+    static constexpr uint32_t RS_COLORVERTEX = Platform::Direct3D::RS_COLORVERTEX;
+    static constexpr uint32_t RS_SPECULARENABLE = Platform::Direct3D::RS_SPECULARENABLE;
+    static constexpr uint32_t RS_FOGCOLOR = Platform::Direct3D::RS_FOGCOLOR;
+    static constexpr uint32_t RS_FOGENABLE = Platform::Direct3D::RS_FOGENABLE;
+    static constexpr uint32_t RS_FOGSTART = Platform::Direct3D::RS_FOGSTART;
+    static constexpr uint32_t RS_FOGEND = Platform::Direct3D::RS_FOGEND;
+    static constexpr uint32_t RS_ALPHABLENDENABLE = Platform::Direct3D::RS_ALPHABLENDENABLE;
+    static constexpr uint32_t RS_ALPHATESTENABLE = Platform::Direct3D::RS_ALPHATESTENABLE;
+    static constexpr uint32_t RS_SRCBLEND = Platform::Direct3D::RS_SRCBLEND;
+    static constexpr uint32_t RS_DESTBLEND = Platform::Direct3D::RS_DESTBLEND;
+    static constexpr uint32_t RS_ALPHAFUNC = Platform::Direct3D::RS_ALPHAFUNC;
+    static constexpr uint32_t RS_ALPHAREF = Platform::Direct3D::RS_ALPHAREF;
+    static constexpr uint32_t RS_FILLMODE = Platform::Direct3D::RS_FILLMODE;
+    static constexpr uint32_t RS_SHADEMODE = Platform::Direct3D::RS_SHADEMODE;
+    static constexpr uint32_t RS_CULLMODE = Platform::Direct3D::RS_CULLMODE;
+    static constexpr uint32_t RS_LIGHTING = Platform::Direct3D::RS_LIGHTING;
+    static constexpr uint32_t RS_NORMALIZENORMALS = Platform::Direct3D::RS_NORMALIZENORMALS;
+    static constexpr uint32_t RS_STENCILENABLE = Platform::Direct3D::RS_STENCILENABLE;
+    static constexpr uint32_t RS_STENCILFUNC = Platform::Direct3D::RS_STENCILFUNC;
+    static constexpr uint32_t RS_STENCILFAIL = Platform::Direct3D::RS_STENCILFAIL;
+    static constexpr uint32_t RS_STENCILZFAIL = Platform::Direct3D::RS_STENCILZFAIL;
+    static constexpr uint32_t RS_STENCILPASS = Platform::Direct3D::RS_STENCILPASS;
+    static constexpr uint32_t RS_STENCILREF = Platform::Direct3D::RS_STENCILREF;
+    static constexpr uint32_t RS_STENCILMASK = Platform::Direct3D::RS_STENCILMASK;
+    static constexpr uint32_t RS_STENCILWRITEMASK = Platform::Direct3D::RS_STENCILWRITEMASK;
+    static constexpr uint32_t RS_WRAP0 = Platform::Direct3D::RS_WRAP0;
+    static constexpr uint32_t TSS_COLOROP = Platform::Direct3D::TSS_COLOROP;
+    static constexpr uint32_t TSS_COLORARG1 = Platform::Direct3D::TSS_COLORARG1;
+    static constexpr uint32_t TSS_COLORARG2 = Platform::Direct3D::TSS_COLORARG2;
+    static constexpr uint32_t TSS_ALPHAOP = Platform::Direct3D::TSS_ALPHAOP;
+    static constexpr uint32_t TSS_ALPHAARG1 = Platform::Direct3D::TSS_ALPHAARG1;
+    static constexpr uint32_t TSS_ALPHAARG2 = Platform::Direct3D::TSS_ALPHAARG2;
+    static constexpr uint32_t TSS_MAGFILTER = Platform::Direct3D::TSS_MAGFILTER;
+    static constexpr uint32_t TSS_MINFILTER = Platform::Direct3D::TSS_MINFILTER;
+    static constexpr uint32_t TSS_MIPFILTER = Platform::Direct3D::TSS_MIPFILTER;
+    static constexpr uint32_t TSS_MIPMAPLODBIAS = Platform::Direct3D::TSS_MIPMAPLODBIAS;
+    static constexpr uint32_t TSS_MAXMIPLEVEL = Platform::Direct3D::TSS_MAXMIPLEVEL;
+    static constexpr uint32_t TSS_ADDRESSU = Platform::Direct3D::TSS_ADDRESSU;
+    static constexpr uint32_t TSS_ADDRESSV = Platform::Direct3D::TSS_ADDRESSV;
+    static constexpr uint32_t TSS_TEXTURETRANSFORMFLAGS = Platform::Direct3D::TSS_TEXTURETRANSFORMFLAGS;
+    static constexpr uint32_t TSS_TEXCOORDINDEX = Platform::Direct3D::TSS_TEXCOORDINDEX;
+    static constexpr uint32_t TS_VIEW = Platform::Direct3D::TS_VIEW;
+    static constexpr uint32_t TS_PROJECTION = Platform::Direct3D::TS_PROJECTION;
+    static constexpr uint32_t TS_TEXTURE0 = Platform::Direct3D::TS_TEXTURE0;
+    static constexpr uint32_t ZB_TRUE = Platform::Direct3D::ZB_TRUE;
+    static constexpr uint32_t ZB_FALSE = Platform::Direct3D::ZB_FALSE;
+    static constexpr uint32_t CMP_LESSEQUAL = Platform::Direct3D::CMP_LESSEQUAL;
+    static constexpr uint32_t CMP_ALWAYS = Platform::Direct3D::CMP_ALWAYS;
+    static constexpr uint32_t FOG_LINEAR = Platform::Direct3D::FOG_LINEAR;
+    static constexpr uint32_t MCS_MATERIAL = Platform::Direct3D::MCS_MATERIAL;
+    static constexpr uint32_t MCS_COLOR1 = Platform::Direct3D::MCS_COLOR1;
+    static constexpr uint32_t MCS_COLOR2 = Platform::Direct3D::MCS_COLOR2;
+    static constexpr uint32_t BLEND_ONE = Platform::Direct3D::BLEND_ONE;
+    static constexpr uint32_t BLEND_ZERO = Platform::Direct3D::BLEND_ZERO;
+    static constexpr uint32_t FILL_SOLID = Platform::Direct3D::FILL_SOLID;
+    static constexpr uint32_t SHADE_GOURAUD = Platform::Direct3D::SHADE_GOURAUD;
+    static constexpr uint32_t CULL_CW = Platform::Direct3D::CULL_CW;
+    static constexpr uint32_t STENCILOP_KEEP = Platform::Direct3D::STENCILOP_KEEP;
+    static constexpr uint32_t TOP_DISABLE = Platform::Direct3D::TOP_DISABLE;
+    static constexpr uint32_t TA_DIFFUSE = Platform::Direct3D::TA_DIFFUSE;
+    static constexpr uint32_t TA_CURRENT = Platform::Direct3D::TA_CURRENT;
+    static constexpr uint32_t TADDRESS_WRAP = Platform::Direct3D::TADDRESS_WRAP;
+    static constexpr uint32_t TTFF_DISABLE = Platform::Direct3D::TTFF_DISABLE;
 };
-
-// The software seam: its own world-transform and filter numbers, and texture perspective.
-struct SoftwareSeam {
-    using Device = Platform::DDraw7::IDirect3DDevice;
-    using Texture = Platform::DDraw7::ISurface;
-    using Matrix = Platform::DDraw7::Matrix;
-    static constexpr bool HARDWARE = false;
-    SORVANTO_STATE_NAMES(Platform::DDraw7);
-    static constexpr uint32_t RS_TEXTUREPERSPECTIVE = Platform::DDraw7::RS_TEXTUREPERSPECTIVE;
-    static constexpr uint32_t FILTER_POINT = Platform::DDraw7::TFG_POINT;
-    static constexpr uint32_t MIPFILTER_NONE = Platform::DDraw7::TFP_NONE;
-
-    static void SendRenderState(Device& device, uint32_t state, uint32_t value) { device.SetRenderState(state, value); }
-    static void SendStageState(Device& device, uint32_t stage, uint32_t state, uint32_t value)
-    {
-        device.SetTextureStageState(stage, state, value);
-    }
-    static void SendTexture(Device& device, uint32_t stage, Texture* texture) { device.SetTexture(stage, texture); }
-    static void SendTransform(Device& device, uint32_t kind, const Matrix& matrix) { device.SetTransform(kind, matrix); }
-};
-
-#undef SORVANTO_STATE_NAMES
 
 } // namespace Vandrel

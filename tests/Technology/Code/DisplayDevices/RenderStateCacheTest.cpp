@@ -6,6 +6,8 @@
 #include <cstring>
 #include "Platform/D3D8/RecordingD3D8.h"
 #include "Platform/DDraw7/RecordingDDraw7.h"
+#include "Technology/Code/DisplayDevices/Hardware/HwStateSeam.h"
+#include "Technology/Code/DisplayDevices/Software/SwStateSeam.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Hardware textures on the recording layer: every pixel format through its mip chain, the
 // box filter with its clamped edges, the refused descriptions and the colour key.
-#include "Technology/Code/DisplayDevices/Common/HwTexture.h"
+#include "Technology/Code/DisplayDevices/Hardware/HwTexture.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <cmath>

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include "Rigs.h"
+#include "Technology/Code/DisplayDevices/Hardware/HwPalette.h"
+#include "Technology/Code/DisplayDevices/Software/SwPalette.h"
 
 namespace {
 

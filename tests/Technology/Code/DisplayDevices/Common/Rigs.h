@@ -5,8 +5,8 @@
 #include <vector>
 #include "Platform/D3D8/RecordingD3D8.h"
 #include "Platform/DDraw7/RecordingDDraw7.h"
-#include "Technology/Code/DisplayDevices/Common/HwResourceTable.h"
-#include "Technology/Code/DisplayDevices/Common/SwResourceTable.h"
+#include "Technology/Code/DisplayDevices/Hardware/HwResourceTable.h"
+#include "Technology/Code/DisplayDevices/Software/SwResourceTable.h"
 
 namespace Rigs {
 

@@ -1,6 +1,6 @@
 // Sprite sets through the resource table: their records, the hardware buffers and when they
 // are rebuilt, the colours from the colour table, and the kind checks.
-#include "Technology/Code/DisplayDevices/Common/HwSpriteSet.h"
+#include "Technology/Code/DisplayDevices/Hardware/HwSpriteSet.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <cstring>

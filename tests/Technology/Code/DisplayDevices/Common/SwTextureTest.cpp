@@ -1,6 +1,6 @@
 // Software textures on the recording layer: the format table and matching, mip chains through
 // the attached levels, palettes, colour keys and the clipped copies.
-#include "Technology/Code/DisplayDevices/Common/SwTexture.h"
+#include "Technology/Code/DisplayDevices/Software/SwTexture.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <cstring>

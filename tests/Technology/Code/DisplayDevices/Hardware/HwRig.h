@@ -6,7 +6,7 @@
 #include <vector>
 #include "Platform/D3D8/RecordingD3D8.h"
 #include "Technology/Code/DisplayDevices/Common/DrawQueue.h"
-#include "Technology/Code/DisplayDevices/Common/HwResourceTable.h"
+#include "Technology/Code/DisplayDevices/Hardware/HwResourceTable.h"
 #include "Technology/Code/DisplayDevices/Common/QueuedText.h"
 #include "Technology/Code/DisplayDevices/Hardware/HwGlyphAtlas.h"
 #include "Technology/Code/DisplayDevices/Hardware/HwLineBatch.h"

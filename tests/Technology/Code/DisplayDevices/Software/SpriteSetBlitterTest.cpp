@@ -6,7 +6,7 @@
 #include <vector>
 #include "Platform/DDraw7/MemoryDirect3D.h"
 #include "Platform/DDraw7/MemoryDirectDraw.h"
-#include "Technology/Code/DisplayDevices/Common/SwTextureFormats.h"
+#include "Technology/Code/DisplayDevices/Software/SwTextureFormats.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "Technology/Code/Base/ImageHandler/PNGFormat.h"
 #include "Technology/Code/DisplayDevices/Common/DrawQueue.h"
 #include "Technology/Code/DisplayDevices/Common/QueuedText.h"
-#include "Technology/Code/DisplayDevices/Common/SwResourceTable.h"
+#include "Technology/Code/DisplayDevices/Software/SwResourceTable.h"
 #include "Technology/Code/DisplayDevices/Software/SwGlyphAtlas.h"
 #include "Technology/Code/DisplayDevices/Software/SwLineBatch.h"
 #include "Technology/Code/DisplayDevices/Software/SwRenderer.h"

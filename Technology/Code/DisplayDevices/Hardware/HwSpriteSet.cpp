@@ -1,5 +1,5 @@
 // Hardware sprite quads.
-#include "Technology/Code/DisplayDevices/Common/HwSpriteSet.h"
+#include "Technology/Code/DisplayDevices/Hardware/HwSpriteSet.h"
 #include <cstring>
 #include "Technology/Code/DisplayDevices/Common/ColourTable.h"
 

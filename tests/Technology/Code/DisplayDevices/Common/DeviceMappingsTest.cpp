@@ -1,9 +1,10 @@
-// The engine's settings in the hardware platform's numbers, and the renderer's matrices.
-#include "Technology/Code/DisplayDevices/Common/HwMappings.h"
+// The engine's settings in the platforms' shared numbering and the hardware's filter numbers, and the renderer's matrices.
+#include "Technology/Code/DisplayDevices/Common/DeviceMappings.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <functional>
 #include "Platform/D3D8/D3D8Types.h"
+#include "Technology/Code/DisplayDevices/Hardware/HwMappings.h"
 #include "Technology/Code/DisplayDevices/Common/DeviceTransforms.h"
 
 namespace {
@@ -20,6 +21,7 @@ struct MappingCase {
 
 TEST(HwMappingsTest, EveryEngineValueHasItsPlatformValue)
 {
+    using namespace DeviceMappings;
     using namespace HwMappings;
     const MappingCase cases[] = {
         {"blend", BlendFactor,

@@ -2,11 +2,11 @@
 // colour tables with their converted ramps, and meshes with system-memory buffers.
 #pragma once
 #include "Platform/DDraw7/DDraw7.h"
-#include "Technology/Code/DisplayDevices/Common/DevicePalette.h"
+#include "Technology/Code/DisplayDevices/Software/SwPalette.h"
 #include "Technology/Code/DisplayDevices/Common/ResourceTable.h"
-#include "Technology/Code/DisplayDevices/Common/SwMesh.h"
-#include "Technology/Code/DisplayDevices/Common/SwTexture.h"
-#include "Technology/Code/DisplayDevices/Common/SwTextureFormats.h"
+#include "Technology/Code/DisplayDevices/Software/SwMesh.h"
+#include "Technology/Code/DisplayDevices/Software/SwTexture.h"
+#include "Technology/Code/DisplayDevices/Software/SwTextureFormats.h"
 
 namespace Vandrel {
 

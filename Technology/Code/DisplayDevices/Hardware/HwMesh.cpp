@@ -1,5 +1,5 @@
 // The hardware mesh's buffers.
-#include "Technology/Code/DisplayDevices/Common/HwMesh.h"
+#include "Technology/Code/DisplayDevices/Hardware/HwMesh.h"
 #include "Technology/Code/DisplayDevices/Device/VertexFormats.h"
 
 namespace Vandrel {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include "Platform/DDraw7/DDraw7.h"
-#include "Technology/Code/DisplayDevices/Common/SwTextureFormats.h"
+#include "Technology/Code/DisplayDevices/Software/SwTextureFormats.h"
 #include "Technology/Code/DisplayDevices/Device/DeviceTypes.h"
 #include "Technology/Code/DisplayDevices/Device/TextureDesc.h"
 

@@ -1,5 +1,5 @@
 // The software device's resources.
-#include "Technology/Code/DisplayDevices/Common/SwResourceTable.h"
+#include "Technology/Code/DisplayDevices/Software/SwResourceTable.h"
 
 namespace Vandrel {
 

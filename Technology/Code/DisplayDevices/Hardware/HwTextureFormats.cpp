@@ -1,5 +1,5 @@
 // The hardware texture-format table.
-#include "Technology/Code/DisplayDevices/Common/TextureFormatTable.h"
+#include "Technology/Code/DisplayDevices/Hardware/HwTextureFormats.h"
 
 namespace Vandrel {
 

@@ -1,11 +1,12 @@
-// The engine's values of pass, stage and raster settings as the hardware platform numbers
-// them. Values the engine does not define map to the platform's default named for each. All
-// but the filters are in the numbering both platforms share, and the software renderer sends
-// those too (SwMappings has its own texture operations and filters).
+// The engine's values of pass, stage and raster settings in the numbering both Direct3D-shaped
+// platforms share. Values the engine does not define map to the platform's default named for
+// each. The filters are numbered by each platform its own way (HwMappings, SwMappings), and the
+// software renderer has its own texture operations on top of these.
 #pragma once
 #include <cstdint>
 
-namespace Vandrel::HwMappings {
+namespace Vandrel::DeviceMappings {
+
 
 // 0 ZERO, 1 ONE, 2 SRCCOLOR, 3 INVSRCCOLOR, 4 SRCALPHA, 5 INVSRCALPHA, 6 DESTCOLOR,
 // 7 INVDESTCOLOR, 8 DESTALPHA, 9 INVDESTALPHA; others ONE.
@@ -30,10 +31,6 @@ uint32_t TextureOperation(int32_t value);
 uint32_t FirstArgument(int32_t value);
 // Second: 1 DIFFUSE, 2 TEXTURE, 3 TFACTOR, 4 SPECULAR, others CURRENT.
 uint32_t SecondArgument(int32_t value);
-// Magnification and minification: 0 and 1 POINT, 3 ANISOTROPIC, others LINEAR.
-uint32_t Filter(int32_t value);
-// 0 and 3 NONE, 2 LINEAR, others POINT.
-uint32_t MipFilter(int32_t value);
 // 1 MIRROR, 2 CLAMP, others WRAP.
 uint32_t Address(int32_t value);
 // The coordinate index of a stage: 1 and 4 CAMERASPACENORMAL, 2 CAMERASPACEPOSITION, 3 and 5
@@ -42,4 +39,4 @@ uint32_t CoordinateIndex(int32_t generation, int32_t coordinateSet);
 // 1 to 4 COUNT1 to COUNT4, 256 PROJECTED, others DISABLE.
 uint32_t TransformFlags(int32_t value);
 
-} // namespace Vandrel::HwMappings
+} // namespace Vandrel::DeviceMappings

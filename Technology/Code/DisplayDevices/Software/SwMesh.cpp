@@ -1,5 +1,5 @@
 // The software mesh's buffers.
-#include "Technology/Code/DisplayDevices/Common/SwMesh.h"
+#include "Technology/Code/DisplayDevices/Software/SwMesh.h"
 #include "Technology/Code/DisplayDevices/Device/VertexFormats.h"
 
 namespace Vandrel {

@@ -1,5 +1,5 @@
 // Making, filling and copying software textures.
-#include "Technology/Code/DisplayDevices/Common/SwTexture.h"
+#include "Technology/Code/DisplayDevices/Software/SwTexture.h"
 #include <algorithm>
 #include <vector>
 #include "Technology/Code/DisplayDevices/Common/TextureUpload.h"

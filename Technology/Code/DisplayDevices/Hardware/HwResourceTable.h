@@ -2,10 +2,10 @@
 // tables, and the meshes and sprite sets whose buffers the hardware device makes.
 #pragma once
 #include "Platform/D3D8/D3D8.h"
-#include "Technology/Code/DisplayDevices/Common/DevicePalette.h"
-#include "Technology/Code/DisplayDevices/Common/HwMesh.h"
-#include "Technology/Code/DisplayDevices/Common/HwSpriteSet.h"
-#include "Technology/Code/DisplayDevices/Common/HwTexture.h"
+#include "Technology/Code/DisplayDevices/Hardware/HwPalette.h"
+#include "Technology/Code/DisplayDevices/Hardware/HwMesh.h"
+#include "Technology/Code/DisplayDevices/Hardware/HwSpriteSet.h"
+#include "Technology/Code/DisplayDevices/Hardware/HwTexture.h"
 #include "Technology/Code/DisplayDevices/Common/ResourceTable.h"
 
 namespace Vandrel {

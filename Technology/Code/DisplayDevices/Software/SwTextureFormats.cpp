@@ -1,5 +1,5 @@
 // The software device's texture formats and their matching.
-#include "Technology/Code/DisplayDevices/Common/SwTextureFormats.h"
+#include "Technology/Code/DisplayDevices/Software/SwTextureFormats.h"
 #include <algorithm>
 #include "Technology/Code/DisplayDevices/Device/ScreenMaths.h"
 

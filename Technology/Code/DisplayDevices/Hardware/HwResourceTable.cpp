@@ -1,5 +1,5 @@
 // The hardware device's resources.
-#include "Technology/Code/DisplayDevices/Common/HwResourceTable.h"
+#include "Technology/Code/DisplayDevices/Hardware/HwResourceTable.h"
 
 namespace Vandrel {
 

@@ -1,7 +1,7 @@
 // Making and filling hardware textures.
-#include "Technology/Code/DisplayDevices/Common/HwTexture.h"
+#include "Technology/Code/DisplayDevices/Hardware/HwTexture.h"
 #include "Technology/Code/DisplayDevices/Common/FloatImage.h"
-#include "Technology/Code/DisplayDevices/Common/TextureFormatTable.h"
+#include "Technology/Code/DisplayDevices/Hardware/HwTextureFormats.h"
 #include "Technology/Code/DisplayDevices/Common/TextureUpload.h"
 
 namespace Vandrel {
