@@ -2,7 +2,7 @@
 // draw seam, and the batch streaming built on it.
 //
 // A draw seam (HardwareDrawSeam in HwDrawSeam.h, SoftwareDrawSeam in SwDrawSeam.h) derives from
-// the device's state seam (StateSeams.h) and gives:
+// the device's state seam (HwStateSeam.h, SwStateSeam.h) and gives:
 // - the types Cache (its render-state cache), Context (what the device hands its renderer),
 //   Buffer (a vertex buffer), BufferMaker and TextureMaker (what makes buffers and the atlas
 //   texture);

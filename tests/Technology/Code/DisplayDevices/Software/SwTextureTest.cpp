@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <cstring>
-#include "Rigs.h"
+#include "tests/Technology/Code/DisplayDevices/Common/Rigs.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include "Rigs.h"
+#include "tests/Technology/Code/DisplayDevices/Common/Rigs.h"
 
 namespace {
 
