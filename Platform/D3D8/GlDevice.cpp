@@ -1,6 +1,7 @@
 // The OpenGL rendering device: state keeping, resources, clears, copies and presentation.
 // Drawing lives in GlDeviceDraw.cpp.
 #include "Platform/D3D8/GlDevice.h"
+#include "Platform/Direct3D/StageDefaults.h"
 #include <algorithm>
 #include <cstring>
 #include "Platform/D3D8/GlResources.h"
@@ -204,15 +205,7 @@ void GlDevice::ResetState()
     for (uint32_t stage = 0; stage < STAGES; ++stage) {
         std::array<uint32_t, STAGE_STATES>& states = myStageStates[stage];
         states.fill(0);
-        states[TSS_COLOROP] = stage == 0 ? TOP_MODULATE : TOP_DISABLE;
-        states[TSS_COLORARG1] = TA_TEXTURE;
-        states[TSS_COLORARG2] = TA_CURRENT;
-        states[TSS_ALPHAOP] = stage == 0 ? TOP_SELECTARG1 : TOP_DISABLE;
-        states[TSS_ALPHAARG1] = TA_TEXTURE;
-        states[TSS_ALPHAARG2] = TA_CURRENT;
-        states[TSS_TEXCOORDINDEX] = stage;
-        states[TSS_ADDRESSU] = TADDRESS_WRAP;
-        states[TSS_ADDRESSV] = TADDRESS_WRAP;
+        SetStageDefaults(states, stage);
         states[TSS_MAGFILTER] = TEXF_POINT;
         states[TSS_MINFILTER] = TEXF_POINT;
         states[TSS_MIPFILTER] = TEXF_NONE;

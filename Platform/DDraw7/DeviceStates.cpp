@@ -1,5 +1,6 @@
 // The defaults of the software device's states.
 #include "Platform/DDraw7/DeviceStates.h"
+#include "Platform/Direct3D/StageDefaults.h"
 
 namespace Platform::DDraw7 {
 
@@ -62,15 +63,7 @@ DeviceStates::DeviceStates(const bool hasDepthBuffer)
     rs[RS_EMISSIVEMATERIALSOURCE] = MCS_MATERIAL;
     for (uint32_t stage = 0; stage < STAGES; ++stage) {
         auto& ss = myStageStates[stage];
-        ss[TSS_COLOROP] = stage == 0 ? TOP_MODULATE : TOP_DISABLE;
-        ss[TSS_COLORARG1] = TA_TEXTURE;
-        ss[TSS_COLORARG2] = TA_CURRENT;
-        ss[TSS_ALPHAOP] = stage == 0 ? TOP_SELECTARG1 : TOP_DISABLE;
-        ss[TSS_ALPHAARG1] = TA_TEXTURE;
-        ss[TSS_ALPHAARG2] = TA_CURRENT;
-        ss[TSS_TEXCOORDINDEX] = stage;
-        ss[TSS_ADDRESSU] = TADDRESS_WRAP;
-        ss[TSS_ADDRESSV] = TADDRESS_WRAP;
+        SetStageDefaults(ss, stage);
         ss[TSS_MAGFILTER] = TFG_POINT;
         ss[TSS_MINFILTER] = TFN_POINT;
         ss[TSS_MIPFILTER] = TFP_NONE;
