@@ -475,9 +475,15 @@ bool HwDevice::ChangeMode(const bool fullscreen, const int32_t width, const int3
 
 void HwDevice::ReleaseEverything()
 {
+    myReady = false;
     myAdapters.clear();
     myUsableAdapters = 0;
     myHasSelection = false;
+    // Whatever holds the platform device or a buffer of it lets go before the device goes.
+    myRenderer.ForgetDevice();
+    myAtlas.ReleaseVideo();
+    myAtlas.ReleaseTexture();
+    myLines.ReleaseBuffer();
     myResources.SetDevice(nullptr, D3D8::Caps{});
     myDevice.reset();
     myDirect3D.reset();

@@ -36,6 +36,12 @@ void HwRenderer::ReleaseVideo()
     myOverlayBuffer.reset();
 }
 
+void HwRenderer::ForgetDevice()
+{
+    ReleaseVideo();
+    myCache.SetDevice(nullptr);
+}
+
 void HwRenderer::RestoreVideo(const HwContext& context)
 {
     myCache.SetDevice(context.myDevice);

@@ -41,6 +41,9 @@ public:
     void ReleaseVideo();
     // After it: the index and overlay buffers again, and the default state.
     void RestoreVideo(const HwContext& context);
+    // When the platform device is released: its buffers go and nothing is sent any more until
+    // Init or RestoreVideo give a device again.
+    void ForgetDevice();
     // The back buffer's size (after Initialise and every mode change).
     void SetSize(int32_t width, int32_t height);
     // Resets the per-frame value.
