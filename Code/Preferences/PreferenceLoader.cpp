@@ -78,6 +78,25 @@ bool IsTypeWord(const std::string& word)
     return word == "const" || TypeOf(word, isVector) != Option::UNSET;
 }
 
+// A line's value into the option's field of the given type.
+void Store(Option& option, int type, float number, const std::string& text)
+{
+    switch (type) {
+    case Option::BOOL:
+        option.SetBool(number != 0.0f);
+        break;
+    case Option::INT:
+        option.SetInt(Os::TruncateToInt(number));
+        break;
+    case Option::FLOAT:
+        option.SetFloat(number);
+        break;
+    default:
+        option.SetString(text);
+        break;
+    }
+}
+
 std::string Where(const std::string& path, int line)
 {
     return path + " line " + std::to_string(line);
@@ -232,6 +251,7 @@ void PreferenceLoader::ReadOptionLine(FileState& file, std::string typeWord, con
     if (type == Option::UNSET)
         return;
     const char* const name = cursor;
+    bool reportedType = false;
     for (int component = 0; component < (isVector ? 3 : 1); ++component) {
         Option* const option = NextRegistration(file);
         if (option == nullptr)
@@ -263,20 +283,14 @@ void PreferenceLoader::ReadOptionLine(FileState& file, std::string typeWord, con
         }
         option->SetMin(min);
         option->SetMax(max);
-        switch (type) {
-        case Option::BOOL:
-            option->SetBool(number != 0.0f);
-            break;
-        case Option::INT:
-            option->SetInt(Os::TruncateToInt(number));
-            break;
-        case Option::FLOAT:
-            option->SetFloat(number);
-            break;
-        default:
-            option->SetString(text);
-            break;
+        // The game reads the registered field; a line of another type is stored into that one.
+        const int registered = option->GetType() == Option::UNSET ? type : option->GetType();
+        if (registered != type && !reportedType) {
+            reportedType = true;
+            ShowError("Preference line of another type than its registered option; the value was stored as the registered type.",
+                option->GetDisplayName() + " (" + Where(file.myPath, file.myLine) + ")");
         }
+        Store(*option, registered, number, text);
         ++file.myCursor;
     }
 }

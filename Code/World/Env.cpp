@@ -37,8 +37,9 @@ bool Env::Remove(Entity* const entity, const bool deleteIt)
         return false;
     }
     myEntities.erase(found);
-    if (deleteIt)
-        delete entity;
+    // A parent or a handle that still counts the entity frees it with its last release.
+    if (deleteIt && entity->GetRefCount() <= 0)
+        entity->Release();
     return true;
 }
 

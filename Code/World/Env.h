@@ -26,8 +26,10 @@ public:
 
     // False for a null entity; otherwise appends it.
     bool Add(Entity* entity);
-    // Takes out the first entry of entity and, with deleteIt, deletes it. False for a null entity,
-    // and false with an error box when it is not listed (then nothing is deleted).
+    // Takes out the first entry of entity and, with deleteIt, deletes it unless something still
+    // holds a reference on it (a parent, a RefPtr): then its holders' last release deletes it.
+    // False for a null entity, and false with an error box when it is not listed (then nothing
+    // is deleted).
     bool Remove(Entity* entity, bool deleteIt);
     // Unlists entity's Entity children (recursively, in child order, stopping at the first that
     // fails), then entity itself. Children are only unlisted; deleting the parent releases them.

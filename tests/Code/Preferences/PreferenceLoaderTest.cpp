@@ -114,7 +114,7 @@ TEST(PreferenceLoader, ReadsValuesLimitsAndNames)
         { "float", "float SOME_VALUE is 1 unknown is 2", 2, "", -999, 999 },
         { "float", "const float SOME_VALUE=is(7)", 7, "", -999, 999 },
         { "float", "f\rloat SOME_VALUE is 4\r", 4, "", -999, 999 },
-        { "int", "float SOME_VALUE is 3.5", -999, "", -999, 999 },
+        { "int", "float SOME_VALUE is 3.5", 3, "", -999, 999 },
     };
     for (const auto& c : cases) {
         Fixture f;
@@ -285,6 +285,52 @@ TEST(PreferenceLoader, LinesWithNothingToBindAreSkippedAndReportedOncePerBlock)
     EXPECT_EQ(f.myRegistry.Get(0)->GetDisplayName(), "Value");
     ASSERT_EQ(f.myLoader.GetBlockCount(), 3);
     EXPECT_EQ(f.myLoader.GetBlock(2)->myIndices, (std::vector<int> { 0 }));
+}
+
+TEST(PreferenceLoader, ALineOfAnotherTypeIsReportedAndStoredAsRegistered)
+{
+    Fixture f;
+    f.myRegistry.RegisterBlock("a.cpp", "Block");
+    int* const count = RegisterInt(f.myRegistry, 5);
+    float* const speed = RegisterFloat(f.myRegistry, 1.0f);
+    bool* const on = RegisterBool(f.myRegistry, false);
+    std::string* const tag = RegisterString(f.myRegistry, "old");
+    Vector* const point = RegisterVector(f.myRegistry);
+    int* const last = RegisterInt(f.myRegistry, 0);
+    float* const afterLast = RegisterFloat(f.myRegistry, 0);
+    RegisterFloat(f.myRegistry, 0);
+    Support::BoxCapture boxes;
+    f.Load("PREFERENCES Block\n"
+           "float COUNT is 7.9\n"
+           "int SPEED is 2\n"
+           "float ON is 1\n"
+           "float TAG is 3\n"
+           "int POINT is 4\n"
+           "float POINT_Y is 5.5\n"
+           "float POINT_Z is 6\n"
+           "Vector LAST is 8 9 10\n");
+    EXPECT_EQ(*count, 7);
+    EXPECT_EQ(*speed, 2.0f);
+    EXPECT_TRUE(*on);
+    EXPECT_EQ(*tag, "3");
+    EXPECT_EQ(point->x, 4.0f);
+    EXPECT_EQ(point->y, 5.5f);
+    EXPECT_EQ(*last, 8);
+    EXPECT_EQ(*afterLast, 9.0f);
+    const int registered[] = { Option::INT, Option::FLOAT, Option::BOOL, Option::STRING, Option::FLOAT };
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(f.myRegistry.Get(i)->GetType(), registered[i]) << i;
+    // One box per line, the vector line included, naming the option, the file and the line.
+    const std::string path = f.myFolder / "p.txt";
+    const std::string title = "Preference line of another type than its registered option; the value was stored as the registered type.\n";
+    EXPECT_EQ(Texts(boxes), (Strings {
+        title + "Count (" + path + " line 2)",
+        title + "Speed (" + path + " line 3)",
+        title + "On (" + path + " line 4)",
+        title + "Tag (" + path + " line 5)",
+        title + "Point x (" + path + " line 6)",
+        title + "Last (" + path + " line 9)",
+    }));
 }
 
 TEST(PreferenceLoader, ALongLineIsReportedAndTheFileReadOn)

@@ -119,6 +119,35 @@ TEST(Env, RemoveWithChildrenUnlistsTheTreeAndDeletesThroughTheParent)
     EXPECT_FALSE(env.RemoveWithChildren(nullptr, true));
 }
 
+TEST(Env, RemoveWithDeleteLeavesAHeldEntityToItsHolder)
+{
+    bool parentDeleted = false, childDeleted = false, heldDeleted = false;
+    TrackedEntity* const parent = new TrackedEntity("parent", &parentDeleted);
+    TrackedEntity* const child = new TrackedEntity("child", &childDeleted);
+    parent->AddChild(child);
+    TrackedEntity* const held = new TrackedEntity("held", &heldDeleted);
+    Vandrel::RefPtr<Entity> holder(held);
+    Env env;
+    env.Add(parent);
+    env.Add(child);
+    env.Add(held);
+
+    // The child lives on under its parent, the held entity under its handle.
+    EXPECT_TRUE(env.Remove(child, true));
+    EXPECT_TRUE(env.Remove(held, true));
+    EXPECT_FALSE(childDeleted);
+    EXPECT_FALSE(heldDeleted);
+    EXPECT_EQ(child->GetName(), "child");
+    EXPECT_EQ(holder->GetName(), "held");
+    EXPECT_EQ(env.GetCount(), 1u);
+
+    holder.Reset();
+    EXPECT_TRUE(heldDeleted);
+    EXPECT_TRUE(env.Remove(parent, true));
+    EXPECT_TRUE(parentDeleted);
+    EXPECT_TRUE(childDeleted);
+}
+
 TEST(Env, RemoveWithChildrenStopsAtTheFirstFailureAndReportsEachLevel)
 {
     Entity parent;

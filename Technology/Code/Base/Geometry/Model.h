@@ -114,8 +114,10 @@ public:
     virtual void MakeCube(float size, uint8_t facing);
     // A box from -size/2 to +size/2 on each axis.
     virtual void MakeBox(float sizeX, float sizeY, float sizeZ, uint8_t facing);
+    // The most sphere levels whose vertex numbers the 16-bit indices hold.
+    static constexpr uint32_t MAX_SPHERE_LEVELS = 6;
     // An octahedron subdivided levels times onto the sphere of radius size/2: 8 x 4^levels triangles.
-    // Up to 6 levels keep the vertex numbers within the 16-bit indices.
+    // More than MAX_SPHERE_LEVELS throws an Exception and leaves the model as it was.
     virtual void MakeSphere(float size, uint8_t facing, uint32_t levels);
     virtual uint32_t GetSurfaceCount() const;
     // Deletes the surfaces past count, or appends empty ones.

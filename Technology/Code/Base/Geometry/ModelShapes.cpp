@@ -1,5 +1,6 @@
 // The built-in shapes of the model: quad, box and subdivided-octahedron sphere.
 #include "Technology/Code/Base/Geometry/Model.h"
+#include "Technology/Code/Base/Os/Exception.h"
 
 #include <array>
 #include <cmath>
@@ -143,6 +144,10 @@ void Model::MakeBox(float sizeX, float sizeY, float sizeZ, uint8_t facing)
 
 void Model::MakeSphere(float size, uint8_t facing, uint32_t levels)
 {
+    // Level L has 4^(L + 1) + 2 vertices: level 7 is the first past what 16-bit indices reach.
+    if (levels > MAX_SPHERE_LEVELS)
+        THROW_EXCEPTION("A sphere of %u levels has more vertices than 16-bit indices reach (at most %u levels)", levels,
+            MAX_SPHERE_LEVELS);
     std::vector<ShapeVertex> vertices = {
         MakeVertex(-0.5f, 0.0f, 0.0f, -1.0f, 0.0f, 0.0f, 0.0f, 0.5f),
         MakeVertex(0.0f, -0.5f, 0.0f, 0.0f, -1.0f, 0.0f, 0.5f, 0.0f),

@@ -1,6 +1,8 @@
 // The minimal standard generator by Schrage's method, without 64-bit products.
 #include "Technology/Code/Base/Geometry/Random.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr int32_t MULTIPLIER = 16807;
@@ -19,5 +21,8 @@ float Maths::MinStandard_Random::Next()
         s += MODULUS;
     const double result = s * (1.0 / MODULUS);
     myState = s ^ MASK;
-    return static_cast<float>(result);
+    // States within about 64 of the modulus round up to the float 1.0f; callers scale values
+    // to indices (int(Next() * n)) and need them below 1.
+    const float value = static_cast<float>(result);
+    return value < 1.0f ? value : std::nextafter(1.0f, 0.0f);
 }

@@ -14,6 +14,13 @@ namespace {
     std::snprintf(text, sizeof text, what, detail);
     throw StdioFile::StdioException(text);
 }
+
+// Why a read came up short: a read that met the end of the file leaves errno at 0, which
+// strerror calls "Success".
+const char* ReadFailure(std::FILE* stream)
+{
+    return std::feof(stream) && !std::ferror(stream) ? "end of file" : std::strerror(errno);
+}
 } // namespace
 
 StdioFile::StdioException::StdioException(const std::string& text)
@@ -51,7 +58,7 @@ bool StdioFile::Read(void* buffer, uint32_t count, bool required)
         return true;
     if (!required && std::feof(myStream))
         return false;
-    ThrowStdio("Read failed (%s)", std::strerror(errno));
+    ThrowStdio("Read failed (%s)", ReadFailure(myStream));
 }
 
 uint32_t StdioFile::ReadSome(void* buffer, uint32_t count)
@@ -59,7 +66,7 @@ uint32_t StdioFile::ReadSome(void* buffer, uint32_t count)
     const size_t read = std::fread(buffer, 1, count, myStream);
     if (read == count || std::feof(myStream))
         return static_cast<uint32_t>(read);
-    ThrowStdio("Read failed (%s)", std::strerror(errno));
+    ThrowStdio("Read failed (%s)", ReadFailure(myStream));
 }
 
 uint32_t StdioFile::Write(const void* buffer, uint32_t count)

@@ -5,9 +5,11 @@
 #include "Technology/Code/Base/Geometry/Quaternion.h"
 #include "Technology/Code/Base/Geometry/Sphere.h"
 #include "Technology/Code/Base/Geometry/Vector.h"
+#include "Technology/Code/Base/Os/Exception.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -237,6 +239,32 @@ TEST(ModelShapes, SphereSubdividesTheOctahedron)
             const Vector n = NormalOf(sphere, 0, v);
             EXPECT_NEAR(n.x * 2.0f, p.x, 1e-5f);
         }
+    }
+}
+
+TEST(ModelShapes, SphereRefusesLevelsPastTheSixteenBitIndices)
+{
+    // Six levels: 4^7 + 2 vertices, every one reached by an index.
+    Model model;
+    model.MakeSphere(1.0f, 1, 6);
+    const Model::Surface& sphere = *model.GetSurface(0);
+    ASSERT_EQ(sphere.GetVertexCount(), 16386u);
+    ASSERT_EQ(sphere.GetTriangleCount(), 32768u);
+    const uint16_t* const indices = sphere.GetIndexData();
+    EXPECT_EQ(*std::max_element(indices, indices + sphere.GetTriangleCount() * 3), 16385u);
+
+    // Seven levels would need 65,538 vertices; the model keeps what it held.
+    Model quad;
+    quad.MakeQuad(1.0f, 1);
+    for (const uint32_t levels : { 7u, 0xFFFFFFFFu }) {
+        try {
+            quad.MakeSphere(1.0f, 1, levels);
+            ADD_FAILURE() << levels;
+        } catch (const Exception& error) {
+            EXPECT_NE(error.GetMessage().find("16-bit indices"), std::string::npos) << error.GetMessage();
+        }
+        EXPECT_EQ(quad.GetSurfaceCount(), 1u);
+        EXPECT_EQ(quad.GetSurface(0)->GetVertexCount(), 4u);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Technology/Code/Base/Geometry/Random.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <set>
@@ -16,6 +17,18 @@ int32_t MinStandardStep(const int32_t s)
     if (next < 0)
         next += 2147483647;
     return static_cast<int32_t>(next);
+}
+
+// The unmasked state whose minimal standard step gives next: next times the inverse of 16807,
+// which is 16807^(m - 2) mod m for the prime m.
+int32_t StateBefore(const int32_t next)
+{
+    const int64_t m = 2147483647;
+    int64_t inverse = 1, base = 16807;
+    for (int64_t e = m - 2; e > 0; e >>= 1, base = base * base % m)
+        if (e & 1)
+            inverse = inverse * base % m;
+    return static_cast<int32_t>(next * inverse % m);
 }
 
 // The C standard's portable rand: next = next * 1103515245 + 12345, (next / 65536) % 32768.
@@ -63,6 +76,21 @@ TEST(MinStandardRandom, FollowsTheMaskedMinimalStandardStep)
                 ASSERT_LT(value, 1.0f);
             }
         }
+    }
+}
+
+TEST(MinStandardRandom, StatesNextToTheModulusStayBelowOne)
+{
+    const int32_t m = 2147483647;
+    const float belowOne = std::nextafter(1.0f, 0.0f);
+    // (m - 63) / m and above lie nearer 1.0f than the float below it; (m - 64) / m does not.
+    for (const int32_t state : { m - 1, m - 63, m - 64 }) {
+        Maths::MinStandard_Random random(StateBefore(state) ^ Maths::MinStandard_Random::MASK);
+        const float value = random.Next();
+        EXPECT_EQ(value, belowOne) << state;
+        EXPECT_LT(static_cast<int>(value * 10.0f), 10) << state;
+        // The sequence goes on from the state itself.
+        EXPECT_EQ(random.Next(), static_cast<float>(MinStandardStep(state) / 2147483647.0)) << state;
     }
 }
 

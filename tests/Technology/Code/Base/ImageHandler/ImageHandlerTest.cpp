@@ -55,6 +55,16 @@ TEST(ImageHandler, PicksTheReaderByExtensionIgnoringCase)
     }
 }
 
+TEST(ImageHandler, AnEmptyFileNamesTheEndOfTheFile)
+{
+    const Support::TempDir folder;
+    ImageHandler handler(ImageScale().RoundUpPow2(1), NO_SIZE_LIMIT, NO_SIZE_LIMIT);
+    for (const char* name : { "empty.png", "empty.tga" }) {
+        std::unique_ptr<Image> image;
+        EXPECT_EQ(MessageOf([&] { handler.Load(folder.Write(name, ""), image, 0); }), "Read failed (end of file)") << name;
+    }
+}
+
 TEST(ImageHandler, ShrinksByThePowerOfTwoThatFits)
 {
     const Support::TempDir folder;

@@ -71,7 +71,7 @@ TEST(File, RequiredShortReadNamesTheEnd)
     Os::File file(path, W::GENERIC_READ, W::OPEN_EXISTING);
     EXPECT_EQ(MessageOf([&] { file.Read(buffer, 10, true); }), "Insufficient data read (eof). [err 0x26, 38]\n");
     Os::StdioFile stdio(path, "rb");
-    EXPECT_EQ(MessageOf([&] { stdio.Read(buffer, 10, true); }).rfind("Read failed (", 0), 0u);
+    EXPECT_EQ(MessageOf([&] { stdio.Read(buffer, 10, true); }), "Read failed (end of file)");
 }
 
 TEST(File, SeeksReturnThePositionWhereStdioReturnsZero)
