@@ -28,6 +28,27 @@ uint32_t BytesPerPixelOf(const D3D8::Format format)
     return 0;
 }
 
+// What of an image's row (or column) of length pixels shows on a target of size pixels when
+// its middle sits at the target's: it starts at size / 2 - length / 2 (integer halves), and
+// what lies outside the target is cut off.
+struct CentredCopy {
+    uint32_t mySource = 0;
+    uint32_t myDestination = 0;
+    uint32_t myLength = 0;
+};
+
+CentredCopy CentreOn(const uint32_t length, const int32_t size)
+{
+    if (size <= 0)
+        return {};
+    const int64_t start = int64_t{size / 2} - int64_t{length / 2};
+    CentredCopy copy;
+    copy.mySource = start < 0 ? static_cast<uint32_t>(-start) : 0;
+    copy.myDestination = start < 0 ? 0 : static_cast<uint32_t>(start);
+    copy.myLength = std::min(length - copy.mySource, static_cast<uint32_t>(size) - copy.myDestination);
+    return copy;
+}
+
 } // namespace
 
 class HwDevice::ItemDrawer final : public IDrawItemDrawer {
@@ -191,32 +212,34 @@ void HwDevice::ShowImageCentred(const Image& image, const std::string&)
     if (!myDevice || !myReady)
         return;
     ClearTarget();
-    const D3D8::Format format = DisplayFormat();
+    // The image holds the display's pixels; the surface takes the back buffer's format (an
+    // alpha-carrying back buffer on a display without alpha has the same layout), as a copy
+    // never converts between formats.
+    const D3D8::Format format = myBackBuffer.myFormat != D3D8::FMT_UNKNOWN ? myBackBuffer.myFormat : DisplayFormat();
     const uint32_t bytesPerPixel = BytesPerPixelOf(format);
     std::shared_ptr<D3D8::ISurface> surface;
     std::shared_ptr<D3D8::ISurface> backBuffer;
-    if (bytesPerPixel == 0 || image.myFormat.myBytesPerPixel != bytesPerPixel ||
-        image.myPixels.size() < image.GetPitch() * image.myHeight ||
+    if (bytesPerPixel == 0 || BytesPerPixelOf(DisplayFormat()) != bytesPerPixel ||
+        image.myFormat.myBytesPerPixel != bytesPerPixel || image.myPixels.size() < image.GetPitch() * image.myHeight ||
         D3D8::Failed(myDevice->CreateImageSurface(static_cast<uint32_t>(myWidth), static_cast<uint32_t>(myHeight),
                                                   format, surface)) ||
         D3D8::Failed(myDevice->GetBackBuffer(0, D3D8::BACKBUFFER_TYPE_MONO, backBuffer)))
         return;
-    // An image larger than the back buffer shows its middle.
-    const uint32_t copyWidth = std::min(image.myWidth, static_cast<uint32_t>(myWidth));
-    const uint32_t copyHeight = std::min(image.myHeight, static_cast<uint32_t>(myHeight));
-    const uint32_t sourceLeft = (image.myWidth - copyWidth) / 2;
-    const uint32_t sourceTop = (image.myHeight - copyHeight) / 2;
+    const CentredCopy across = CentreOn(image.myWidth, myWidth);
+    const CentredCopy down = CentreOn(image.myHeight, myHeight);
+    if (across.myLength == 0 || down.myLength == 0)
+        return;
     D3D8::LockedRect locked;
     if (D3D8::Failed(surface->LockRect(locked, nullptr, 0)) || !locked.myBits)
         return;
-    for (uint32_t row = 0; row < copyHeight; ++row)
+    for (uint32_t row = 0; row < down.myLength; ++row)
         std::memcpy(static_cast<uint8_t*>(locked.myBits) + static_cast<size_t>(row) * locked.myPitch,
-                    image.myPixels.data() + (sourceTop + row) * image.GetPitch() + size_t{sourceLeft} * bytesPerPixel,
-                    size_t{copyWidth} * bytesPerPixel);
+                    image.myPixels.data() + (down.mySource + row) * image.GetPitch() +
+                        size_t{across.mySource} * bytesPerPixel,
+                    size_t{across.myLength} * bytesPerPixel);
     surface->UnlockRect();
-    const D3D8::Rect rect{0, 0, static_cast<int32_t>(copyWidth), static_cast<int32_t>(copyHeight)};
-    const D3D8::Point point{myWidth / 2 - static_cast<int32_t>(image.myWidth) / 2 + static_cast<int32_t>(sourceLeft),
-                            myHeight / 2 - static_cast<int32_t>(image.myHeight) / 2 + static_cast<int32_t>(sourceTop)};
+    const D3D8::Rect rect{0, 0, static_cast<int32_t>(across.myLength), static_cast<int32_t>(down.myLength)};
+    const D3D8::Point point{static_cast<int32_t>(across.myDestination), static_cast<int32_t>(down.myDestination)};
     myDevice->CopyRects(*surface, &rect, 1, *backBuffer, &point);
     Present();
 }
