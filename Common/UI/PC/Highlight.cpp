@@ -1,0 +1,61 @@
+// The highlight's target, margins and the rectangle it leaves behind.
+#include "Common/UI/PC/Highlight.h"
+
+#include "Common/UI/PC/Manager.h"
+#include "Common/UI/PC/Widget.h"
+
+namespace Ui {
+
+Highlight::Highlight(Manager* const manager)
+    : Obj(manager, 0)
+{
+}
+
+Highlight::~Highlight() = default;
+
+int32_t Highlight::CollectElements(int32_t, Vandrel::ElementList&) { return 0; }
+
+void Highlight::GetWorldPosition(Vector& out, const Vector& offset)
+{
+    if (Widget* const target = GetTarget())
+        target->GetWorldPosition(out, offset);
+    else
+        out = Vector::ZERO;
+}
+
+void Highlight::GetWorldOrientation(Quaternion& out)
+{
+    if (Widget* const target = GetTarget())
+        target->GetWorldOrientation(out);
+    else
+        out = Quaternion::IDENTITY;
+}
+
+Widget* Highlight::GetTarget() const
+{
+    return myTarget ? static_cast<Widget*>(myTarget->GetObject()) : nullptr;
+}
+
+void Highlight::SetTarget(Widget* const widget)
+{
+    if (Widget* const old = GetTarget()) {
+        // The pixels the highlight covered around the old target: its size and 3 each side.
+        Vector position;
+        GetWorldPosition(position, Vector::ZERO);
+        float w = 0.0f;
+        float h = 0.0f;
+        old->GetSize(w, h);
+        const int32_t targetW = int32_t(w + 6.0f);
+        const int32_t targetH = int32_t(h + 6.0f);
+        const int32_t width = GetManager()->GetDisplayWidth();
+        const int32_t height = GetManager()->GetDisplayHeight();
+        DirtyRect& rect = GetDirtyRectRef();
+        rect.myLeft = int32_t(float(width) / 2 + position.x - float(targetW) / 2);
+        rect.myTop = int32_t(float(height) / 2 - position.y - float(targetH) / 2);
+        rect.myRight = rect.myLeft + targetW;
+        rect.myBottom = rect.myTop + targetH;
+    }
+    myTarget = ObjHandleRef(widget ? widget->GetHandle() : nullptr);
+}
+
+} // namespace Ui

@@ -1,0 +1,37 @@
+// The object that follows a target widget and marks it: the manager's focus, a frame's selection.
+#pragma once
+#include "Common/UI/PC/Obj.h"
+
+namespace Ui {
+
+class Widget;
+
+// Owned by the manager or a frame; its target is held through the target's liveness handle.
+class Highlight : public Obj {
+public:
+    static constexpr int32_t DEFAULT_MARGIN = 3;
+
+    explicit Highlight(Manager* manager);
+    ~Highlight() override;
+
+    int32_t CollectElements(int32_t type, Vandrel::ElementList& list) override;
+    // The target's, or the origin (identity) without a live target.
+    void GetWorldPosition(Vector& out, const Vector& offset) override;
+    void GetWorldOrientation(Quaternion& out) override;
+
+    // Null without a target and once the target has died.
+    virtual Widget* GetTarget() const;
+    // Leaves the rectangle the old target covered as the dirty rectangle, then follows widget.
+    virtual void SetTarget(Widget* widget);
+    virtual int32_t GetMarginX() const { return myMarginX; }
+    virtual int32_t GetMarginY() const { return myMarginY; }
+    virtual void SetMarginX(int32_t margin) { myMarginX = margin; }
+    virtual void SetMarginY(int32_t margin) { myMarginY = margin; }
+
+private:
+    ObjHandleRef myTarget;
+    int32_t myMarginX = DEFAULT_MARGIN;
+    int32_t myMarginY = DEFAULT_MARGIN;
+};
+
+} // namespace Ui

@@ -1,0 +1,16 @@
+// Small rotation helpers the widget tree shares.
+#pragma once
+#include "Technology/Code/Base/Geometry/Quaternion.h"
+#include "Technology/Code/Base/Geometry/Vector.h"
+
+namespace Ui {
+
+// Rotates v by the inverse of the unit quaternion q; the identity leaves v exactly as it is.
+inline Vector& RotateByInverse(Vector& v, const Quaternion& q)
+{
+    if (q == Quaternion::IDENTITY)
+        return v;
+    return v.RotateByQuaternion(Quaternion(q.w, -q.x, -q.y, -q.z));
+}
+
+} // namespace Ui

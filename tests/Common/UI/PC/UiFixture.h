@@ -1,0 +1,126 @@
+// What the UI tests share: a manager over a display on the recording device, and plain widgets
+// and objects that log the messages and ticks they receive.
+#pragma once
+#include "Common/UI/PC/Compound.h"
+#include "Common/UI/PC/Manager.h"
+#include "Platform/Win32/WinWindow.h"
+#include "Technology/Code/DisplayDevices/Device/DeviceFactory.h"
+#include "Technology/Code/Vandrel/Display.h"
+#include "tests/Support/RecordingDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace UiTest {
+
+// One message as a widget received it: who got it, its type and where it started.
+struct Received {
+    std::string myWidget;
+    int32_t myType = 0;
+    std::string myOrigin;
+    bool operator==(const Received& other) const = default;
+};
+
+using Log = std::vector<Received>;
+
+// A widget that logs every message reaching its OnMsg, then answers as a widget does, unless
+// answering says otherwise.
+class LogWidget : public Ui::Widget {
+public:
+    LogWidget(Ui::Manager* manager, Log& log) : Widget(manager), myLog(log) { }
+    void ReadFromFile(Ui::UiFile&) override { }
+    bool OnMsg(Ui::Widget* origin, const Ui::MsgRef& msg) override
+    {
+        myLog.push_back({ GetName(), msg->GetType(), origin->GetName() });
+        if (myOnMsg)
+            return myOnMsg(msg);
+        return Widget::OnMsg(origin, msg);
+    }
+    void OnTick() override { myLog.push_back({ GetName(), -1, "tick" }); }
+    bool StepFade() override
+    {
+        myLog.push_back({ GetName(), -2, "fade" });
+        return true;
+    }
+
+    Log& myLog;
+    // Replaces the widget's answer when set.
+    std::function<bool(const Ui::MsgRef&)> myOnMsg;
+};
+
+// A compound that logs as LogWidget does, then answers as a compound.
+class LogCompound : public Ui::Compound {
+public:
+    LogCompound(Ui::Manager* manager, Log& log) : Compound(manager), myLog(log) { }
+    bool OnMsg(Ui::Widget* origin, const Ui::MsgRef& msg) override
+    {
+        myLog.push_back({ GetName(), msg->GetType(), origin->GetName() });
+        return Compound::OnMsg(origin, msg);
+    }
+
+    Log& myLog;
+};
+
+// A manager on a display of width x height pixels. Widgets made through Add hang under the root
+// or a given compound, which owns them.
+class UiFixture : public ::testing::Test {
+protected:
+    explicit UiFixture(int32_t width = 640, int32_t height = 480)
+        : myKind(Vandrel::DEVICE_KIND_HARDWARE,
+            [width, height] { return std::make_unique<Support::RecordingDevice>(Vandrel::DEVICE_KIND_HARDWARE, width, height); })
+    {
+        myWindow = Platform::Win32::CreateWindow("Sorvanto", Platform::Win32::WS_OVERLAPPED, 0, 0,
+            width + Platform::Win32::FRAME_LEFT + Platform::Win32::FRAME_RIGHT,
+            height + Platform::Win32::FRAME_TOP + Platform::Win32::FRAME_BOTTOM);
+        EXPECT_NE(myWindow, nullptr);
+        EXPECT_TRUE(myDisplay.Open(myWindow, Vandrel::DEVICE_KIND_HARDWARE, false));
+        myManager = std::make_unique<Ui::Manager>(myDisplay, nullptr, nullptr, false);
+    }
+    ~UiFixture() override
+    {
+        myManager.reset();
+        myDisplay.Close();
+        Platform::Win32::DestroyWindow(myWindow);
+    }
+
+    // A logging widget named name under parent (the root by default), w x h at (x, y).
+    LogWidget* AddWidget(const std::string& name, uint32_t flags = 0, Ui::Compound* parent = nullptr, float w = 10.0f,
+        float h = 10.0f, float x = 0.0f, float y = 0.0f)
+    {
+        auto* widget = new LogWidget(myManager.get(), myLog);
+        widget->Init(name, flags, Ui::STATE_ENABLED, w, h, 1.0f);
+        widget->SetPosition(Vector(x, y, 0.0f), true);
+        (parent ? parent : myManager->GetRoot())->AddChild(widget);
+        return widget;
+    }
+    LogCompound* AddCompound(const std::string& name, uint32_t flags = 0, Ui::Compound* parent = nullptr,
+        float w = 100.0f, float h = 100.0f)
+    {
+        auto* compound = new LogCompound(myManager.get(), myLog);
+        compound->Init(name, flags, Ui::STATE_ENABLED, w, h, 1.0f);
+        compound->SetPosition(Vector::ZERO, true);
+        (parent ? parent : myManager->GetRoot())->AddChild(compound);
+        return compound;
+    }
+    // Messages of type the log holds, in order, as "widget<-origin".
+    std::vector<std::string> Deliveries(int32_t type) const
+    {
+        std::vector<std::string> out;
+        for (const Received& received : myLog)
+            if (received.myType == type)
+                out.push_back(received.myWidget + "<-" + received.myOrigin);
+        return out;
+    }
+
+    Vandrel::ScopedDeviceKind myKind;
+    Vandrel::Display myDisplay;
+    Platform::Win32::HWND myWindow = nullptr;
+    std::unique_ptr<Ui::Manager> myManager;
+    Log myLog;
+};
+
+} // namespace UiTest
