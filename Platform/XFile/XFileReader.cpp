@@ -1,0 +1,49 @@
+// Registering templates and opening enumerations over .x files.
+#include "Platform/XFile/XFileReader.h"
+
+#include "Platform/XFile/XFileParser.h"
+
+#include <string_view>
+
+namespace Platform::XFile {
+
+Result EnumObject::GetNextDataObject(const DataObject*& out)
+{
+    out = nullptr;
+    if (myNext < myObjects.size()) {
+        out = myObjects[myNext++].get();
+        return OK;
+    }
+    return myFailed ? PARSE_ERROR : NO_MORE_OBJECTS;
+}
+
+Result Reader::RegisterTemplates(const void* data, const size_t size)
+{
+    myError.clear();
+    if (data == nullptr && size != 0) {
+        myError = "no template data";
+        return BAD_FILE_TYPE;
+    }
+    const std::string_view text(static_cast<const char*>(data), size);
+    return myTemplates.Register(text, myError);
+}
+
+Result Reader::CreateEnumObject(const void* data, const size_t size, std::unique_ptr<EnumObject>& out)
+{
+    myError.clear();
+    out.reset();
+    const std::string_view text(data == nullptr ? "" : static_cast<const char*>(data), data == nullptr ? 0 : size);
+    const Result header = CheckHeader(text);
+    if (header != OK) {
+        myError = header == NOT_SUPPORTED ? "binary and compressed .x files are not read" : "not a .x file";
+        return header;
+    }
+    auto enumeration = std::make_unique<EnumObject>();
+    enumeration->myTemplates = myTemplates.Copy();
+    DataParser parser(enumeration->myTemplates, text.substr(HEADER_SIZE));
+    enumeration->myFailed = !parser.Run(enumeration->myObjects, enumeration->myError);
+    out = std::move(enumeration);
+    return OK;
+}
+
+} // namespace Platform::XFile
