@@ -108,14 +108,13 @@ std::unique_ptr<GlDevice> GlDevice::Create(WindowHandle window, const PresentPar
     const GlFunctions& gl = context->Gl();
     gl.glGenVertexArrays(1, &device->myVertexArray);
     gl.glBindVertexArray(device->myVertexArray);
-    gl.glGenSamplers(GlUniforms::STAGES, device->mySamplers);
+    gl.glGenSamplers(GlProgramKey::STAGES, device->mySamplers);
     gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // Flat shading takes the colour of a triangle's first vertex.
     gl.glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
-    device->mySmooth = GlProgram::Create(*context, false);
-    device->myFlat = GlProgram::Create(*context, true);
-    if (!device->mySmooth || !device->myFlat || !device->MakeTarget(parameters))
+    // One program made now shows that the shaders compile on this GL.
+    if (!device->ProgramFor(GlProgramKey()) || !device->MakeTarget(parameters))
         return nullptr;
     for (uint32_t i = 0; i < 256; ++i)
         device->myGammaRamp.myRed[i] = device->myGammaRamp.myGreen[i] = device->myGammaRamp.myBlue[i] =
@@ -128,7 +127,7 @@ GlDevice::~GlDevice()
 {
     myContext->Use();
     const GlFunctions& gl = myContext->Gl();
-    gl.glDeleteSamplers(GlUniforms::STAGES, mySamplers);
+    gl.glDeleteSamplers(GlProgramKey::STAGES, mySamplers);
     gl.glDeleteVertexArrays(1, &myVertexArray);
 }
 

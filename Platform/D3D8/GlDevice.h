@@ -1,7 +1,7 @@
 // The rendering device of the graphics layer over OpenGL. It keeps the device's state as the
 // layer numbers it (render states, stage states, transforms, lights, the material) and turns
-// it into GL state and shader uniforms at each draw. Its back buffer is a framebuffer of its
-// own that Present copies onto the window.
+// it into GL state, a program made for that state and the program's uniforms at each draw.
+// Its back buffer is a framebuffer of its own that Present copies onto the window.
 #pragma once
 #include <array>
 #include <map>
@@ -83,10 +83,13 @@ private:
     void ResetState();
     Result Submit(uint32_t type, uint32_t primitiveCount, uint32_t first, bool indexed);
     bool VerticesInside(const VertexLayout& layout, const Draw& draw) const;
+    GlProgramKey ProgramKeyFor(const VertexLayout& layout) const;
+    // The program for key, made on its first use; null when it cannot be made.
+    GlProgram* ProgramFor(const GlProgramKey& key);
     void ApplyRaster(bool pretransformed);
-    void ApplyVertexUniforms(const GlUniforms& uniforms, const VertexLayout& layout);
-    void ApplyLights(const GlUniforms& uniforms);
-    void ApplyStages(const GlUniforms& uniforms, const VertexLayout& layout);
+    void ApplyVertexUniforms(GlProgram& program, const GlProgramKey& key);
+    void ApplyLights(GlProgram& program);
+    void ApplyStages(GlProgram& program, const GlProgramKey& key);
     void ApplySampler(uint32_t stage);
     void ApplyAttributes(const VertexLayout& layout);
     GlTexture* LiveTexture(uint32_t stage) const;
@@ -94,10 +97,14 @@ private:
 
     std::shared_ptr<GlContext> myContext;
     std::shared_ptr<GlRenderTarget> myTarget;
-    std::unique_ptr<GlProgram> mySmooth;
-    std::unique_ptr<GlProgram> myFlat;
+    std::map<GlProgramKey, std::unique_ptr<GlProgram>> myPrograms;
     GLuint myVertexArray = 0;
-    GLuint mySamplers[GlUniforms::STAGES] = {};
+    GLuint mySamplers[GlProgramKey::STAGES] = {};
+    // The stage states each sampler was last given: magnification, minification and mip
+    // filters, the two address modes, the level bias and the largest level.
+    using SamplerStates = std::array<uint32_t, 7>;
+    std::array<SamplerStates, GlProgramKey::STAGES> mySamplerStates = {};
+    std::array<bool, GlProgramKey::STAGES> mySamplerApplied = {};
     PresentParameters myParameters;
     GammaRamp myGammaRamp;
     bool myInScene = false;

@@ -1,5 +1,6 @@
-// The OpenGL rendering device's draws: the device's state turned into GL state and shader
-// uniforms, the vertex layout into attributes, and the draw call.
+// The OpenGL rendering device's draws: the device's state turned into GL state, the key of the
+// program that draws it and that program's uniforms, the vertex layout into attributes, and
+// the draw call.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,11 +10,6 @@
 namespace Platform::D3D8 {
 
 namespace {
-
-// Pixels from the layer's pixel centres (on whole coordinates) to GL's (on halves), a little
-// short of a half so that an edge through a pixel centre keeps the pixel on its left and top
-// sides and drops it on the right and bottom ones, as the layer's fill rule has it.
-constexpr float PIXEL_SHIFT = 63.0f / 128.0f;
 
 // Row-vector product a * b.
 Matrix Multiply(const Matrix& a, const Matrix& b)
@@ -197,13 +193,16 @@ Result GlDevice::Submit(uint32_t type, uint32_t primitiveCount, uint32_t first, 
     if (!VerticesInside(layout, draw))
         return ERR_INVALIDCALL;
 
+    const GlProgramKey key = ProgramKeyFor(layout);
+    GlProgram* const program = ProgramFor(key);
+    if (!program)
+        return ERR_NOTAVAILABLE;
     myTarget->Bind();
     const GlFunctions& gl = myContext->Gl();
-    const GlProgram& program = myRenderStates[RS_SHADEMODE] == SHADE_FLAT ? *myFlat : *mySmooth;
-    gl.glUseProgram(program.Id());
+    gl.glUseProgram(program->Id());
     ApplyRaster(layout.myPretransformed);
-    ApplyVertexUniforms(program.Uniforms(), layout);
-    ApplyStages(program.Uniforms(), layout);
+    ApplyVertexUniforms(*program, key);
+    ApplyStages(*program, key);
     ApplyAttributes(layout);
     if (indexed) {
         gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<GlIndexBuffer*>(myIndices)->Id());
@@ -283,64 +282,133 @@ void GlDevice::ApplyRaster(bool pretransformed)
     SetEnabled(gl, GL_LINE_SMOOTH, state(RS_EDGEANTIALIAS) != 0);
 }
 
-void GlDevice::ApplyVertexUniforms(const GlUniforms& u, const VertexLayout& layout)
+GlProgramKey GlDevice::ProgramKeyFor(const VertexLayout& layout) const
 {
-    const GlFunctions& gl = myContext->Gl();
     const auto state = [this](RenderState which) { return myRenderStates[which]; };
-    const Matrix worldView = Multiply(myWorld, myView);
-    float normal[9];
-    NormalMatrix(worldView, normal);
-    gl.glUniformMatrix4fv(u.myWorldView, 1, GL_FALSE, &worldView.myM[0][0]);
-    gl.glUniformMatrix4fv(u.myProjection, 1, GL_FALSE, &myProjection.myM[0][0]);
-    gl.glUniformMatrix3fv(u.myNormalMatrix, 1, GL_FALSE, normal);
-    gl.glUniform1i(u.myPretransformed, layout.myPretransformed);
-    gl.glUniform2f(u.myScreen, 2.0f / static_cast<float>(myTarget->Width()), 2.0f / static_cast<float>(myTarget->Height()));
-    gl.glUniform1f(u.myPixelShift, PIXEL_SHIFT);
-    gl.glUniform2f(u.myViewportSize, static_cast<float>(myViewport.myWidth), static_cast<float>(myViewport.myHeight));
-
-    gl.glUniform1i(u.myLighting, state(RS_LIGHTING) != 0);
-    gl.glUniform1i(u.myNormalize, state(RS_NORMALIZENORMALS) != 0);
-    gl.glUniform1i(u.mySpecularEnable, state(RS_SPECULARENABLE) != 0);
-    // A colour source names a vertex colour only when the vertices carry it.
-    const bool colourVertex = state(RS_COLORVERTEX) != 0;
-    GLint sources[4];
-    const RenderState sourceStates[4] = {RS_DIFFUSEMATERIALSOURCE, RS_SPECULARMATERIALSOURCE, RS_AMBIENTMATERIALSOURCE,
-                                         RS_EMISSIVEMATERIALSOURCE};
-    for (int i = 0; i < 4; ++i) {
-        const uint32_t source = state(sourceStates[i]);
-        sources[i] = colourVertex && source == MCS_COLOR1 && layout.myDiffuse != VertexLayout::ABSENT    ? 1
-                     : colourVertex && source == MCS_COLOR2 && layout.mySpecular != VertexLayout::ABSENT ? 2
-                                                                                                         : 0;
+    GlProgramKey key;
+    key.myFlat = state(RS_SHADEMODE) == SHADE_FLAT;
+    key.myPretransformed = layout.myPretransformed;
+    if (!layout.myPretransformed) {
+        key.myNormalize = state(RS_NORMALIZENORMALS) != 0;
+        key.myLighting = state(RS_LIGHTING) != 0;
     }
-    gl.glUniform1iv(u.myMaterialSource, 4, sources);
-    float material[16];
-    const ColourValue* colours[4] = {&myMaterial.myDiffuse, &myMaterial.mySpecular, &myMaterial.myAmbient,
-                                     &myMaterial.myEmissive};
-    for (int i = 0; i < 4; ++i)
-        std::copy(Values(*colours[i]), Values(*colours[i]) + 4, material + 4 * i);
-    gl.glUniform4fv(u.myMaterial, 4, material);
-    gl.glUniform1f(u.myPower, myMaterial.myPower);
-    float ambient[4];
-    ColourOf(state(RS_AMBIENT), ambient);
-    gl.glUniform4fv(u.myGlobalAmbient, 1, ambient);
-    ApplyLights(u);
-
+    if (key.myLighting) {
+        key.mySpecularLight = state(RS_SPECULARENABLE) != 0;
+        // A colour source names a vertex colour only when the vertices carry it.
+        const bool colourVertex = state(RS_COLORVERTEX) != 0;
+        const RenderState sourceStates[4] = {RS_DIFFUSEMATERIALSOURCE, RS_SPECULARMATERIALSOURCE,
+                                             RS_AMBIENTMATERIALSOURCE, RS_EMISSIVEMATERIALSOURCE};
+        for (int i = 0; i < 4; ++i) {
+            const uint32_t source = colourVertex ? state(sourceStates[i]) : MCS_MATERIAL;
+            if (source == MCS_COLOR1 && layout.myDiffuse != VertexLayout::ABSENT)
+                key.myMaterialSource[i] = 1;
+            else if (source == MCS_COLOR2 && layout.mySpecular != VertexLayout::ABSENT)
+                key.myMaterialSource[i] = 2;
+        }
+        for (uint32_t index = 0; index < LIGHTS; ++index)
+            if (myLightsEnabled[index]) {
+                const uint32_t type = myLights[index].myType;
+                key.myLightType[key.myLightCount++] =
+                    static_cast<uint8_t>(type == LIGHT_POINT || type == LIGHT_SPOT ? type : LIGHT_DIRECTIONAL);
+            }
+    }
     // Vertex fog: linear from the camera-space depth (or distance), or the specular alpha.
-    GLint fogMode = 0;
     if (state(RS_FOGENABLE) != 0) {
         if (layout.myPretransformed || state(RS_FOGVERTEXMODE) != FOG_LINEAR)
-            fogMode = layout.mySpecular != VertexLayout::ABSENT ? 2 : 0;
+            key.myFogMode = layout.mySpecular != VertexLayout::ABSENT ? 2 : 0;
         else
-            fogMode = 1;
+            key.myFogMode = 1;
     }
-    gl.glUniform1i(u.myFogMode, fogMode);
-    gl.glUniform1i(u.myRangeFog, state(RS_RANGEFOGENABLE) != 0);
-    gl.glUniform2f(u.myFogRange, StateFloat(RS_FOGSTART), StateFloat(RS_FOGEND));
+    key.myRangeFog = key.myFogMode == 1 && state(RS_RANGEFOGENABLE) != 0;
+    key.myFogEnable = key.myFogMode != 0;
+    key.mySpecularAdd = state(RS_SPECULARENABLE) != 0;
+    key.myAlphaTest = state(RS_ALPHATESTENABLE) != 0;
+    if (key.myAlphaTest)
+        key.myAlphaFunction = static_cast<uint8_t>(std::min<uint32_t>(state(RS_ALPHAFUNC), 255));
+    // A disabled stage ends the cascade: the stages after it are left out of the key.
+    bool reached = true;
+    for (int stage = 0; stage < GlProgramKey::STAGES; ++stage) {
+        const std::array<uint32_t, STAGE_STATES>& states = myStageStates[stage];
+        reached = reached && states[TSS_COLOROP] != TOP_DISABLE;
+        if (!reached) {
+            key.myColourOp[stage] = TOP_DISABLE;
+            continue;
+        }
+        key.myColourOp[stage] = states[TSS_COLOROP];
+        key.myAlphaOp[stage] = states[TSS_ALPHAOP];
+        key.myColourArgument[2 * stage] = states[TSS_COLORARG1];
+        key.myColourArgument[2 * stage + 1] = states[TSS_COLORARG2];
+        if (states[TSS_ALPHAOP] != TOP_DISABLE) {
+            key.myAlphaArgument[2 * stage] = states[TSS_ALPHAARG1];
+            key.myAlphaArgument[2 * stage + 1] = states[TSS_ALPHAARG2];
+        }
+        key.myHasTexture[stage] = LiveTexture(static_cast<uint32_t>(stage)) != nullptr;
+        if (!key.myHasTexture[stage])
+            continue;
+        const uint32_t index = states[TSS_TEXCOORDINDEX];
+        key.myCoordinateSet[stage] =
+            static_cast<uint8_t>(std::min<uint32_t>(index & 0xFFFF, VertexLayout::MAX_TEXTURE_SETS - 1));
+        key.myCoordinateSize[stage] =
+            static_cast<uint8_t>((index & 0xFFFF) < layout.myTextureSets ? layout.myTextureSize[index & 0xFFFF] : 2);
+        if (layout.myPretransformed)
+            continue;
+        key.myTextureGeneration[stage] = static_cast<uint8_t>(std::min<uint32_t>(index >> 16, 3));
+        const uint32_t flags = states[TSS_TEXTURETRANSFORMFLAGS];
+        key.myTransformCount[stage] = static_cast<uint8_t>(std::min<uint32_t>(flags & 0xFF, 4));
+        key.myTransformProjected[stage] = key.myTransformCount[stage] > 0 && (flags & TTFF_PROJECTED) != 0;
+    }
+    return key;
 }
 
-void GlDevice::ApplyLights(const GlUniforms& u)
+GlProgram* GlDevice::ProgramFor(const GlProgramKey& key)
 {
-    GLint types[LIGHTS] = {};
+    const auto found = myPrograms.find(key);
+    if (found != myPrograms.end())
+        return found->second.get();
+    std::unique_ptr<GlProgram> program = GlProgram::Create(*myContext, key);
+    if (!program)
+        return nullptr;
+    return myPrograms.emplace(key, std::move(program)).first->second.get();
+}
+
+void GlDevice::ApplyVertexUniforms(GlProgram& program, const GlProgramKey& key)
+{
+    const auto state = [this](RenderState which) { return myRenderStates[which]; };
+    if (key.myPretransformed) {
+        const float screen[2] = {2.0f / static_cast<float>(myTarget->Width()),
+                                 2.0f / static_cast<float>(myTarget->Height())};
+        program.Set(GlUniform::SCREEN, 1, screen);
+    } else {
+        const Matrix worldView = Multiply(myWorld, myView);
+        float normal[9];
+        NormalMatrix(worldView, normal);
+        program.Set(GlUniform::WORLD_VIEW, 1, &worldView.myM[0][0]);
+        program.Set(GlUniform::PROJECTION, 1, &myProjection.myM[0][0]);
+        program.Set(GlUniform::NORMAL_MATRIX, 1, normal);
+        const float viewport[2] = {static_cast<float>(myViewport.myWidth), static_cast<float>(myViewport.myHeight)};
+        program.Set(GlUniform::VIEWPORT_SIZE, 1, viewport);
+    }
+    if (key.myLighting) {
+        float material[16];
+        const ColourValue* colours[4] = {&myMaterial.myDiffuse, &myMaterial.mySpecular, &myMaterial.myAmbient,
+                                         &myMaterial.myEmissive};
+        for (int i = 0; i < 4; ++i)
+            std::copy(Values(*colours[i]), Values(*colours[i]) + 4, material + 4 * i);
+        program.Set(GlUniform::MATERIAL, 4, material);
+        program.Set(GlUniform::POWER, 1, &myMaterial.myPower);
+        float ambient[4];
+        ColourOf(state(RS_AMBIENT), ambient);
+        program.Set(GlUniform::GLOBAL_AMBIENT, 1, ambient);
+        ApplyLights(program);
+    }
+    if (key.myFogMode == 1) {
+        const float range[2] = {StateFloat(RS_FOGSTART), StateFloat(RS_FOGEND)};
+        program.Set(GlUniform::FOG_RANGE, 1, range);
+    }
+}
+
+void GlDevice::ApplyLights(GlProgram& program)
+{
     float positions[3 * LIGHTS] = {};
     float directions[3 * LIGHTS] = {};
     float diffuse[4 * LIGHTS] = {};
@@ -348,7 +416,7 @@ void GlDevice::ApplyLights(const GlUniforms& u)
     float ambient[4 * LIGHTS] = {};
     float attenuation[4 * LIGHTS] = {};
     float spot[3 * LIGHTS] = {};
-    GLint count = 0;
+    int count = 0;
     for (uint32_t index = 0; index < LIGHTS; ++index) {
         if (!myLightsEnabled[index])
             continue;
@@ -356,8 +424,6 @@ void GlDevice::ApplyLights(const GlUniforms& u)
         const Light& light = myLights[index];
         const Vector3 position = TransformPoint(light.myPosition, myView);
         const Vector3 direction = Normalised(TransformDirection(light.myDirection, myView));
-        types[count] = light.myType == LIGHT_POINT || light.myType == LIGHT_SPOT ? static_cast<GLint>(light.myType)
-                                                                                : LIGHT_DIRECTIONAL;
         std::copy(&position.myX, &position.myX + 3, positions + 3 * count);
         std::copy(&direction.myX, &direction.myX + 3, directions + 3 * count);
         std::copy(Values(light.myDiffuse), Values(light.myDiffuse) + 4, diffuse + 4 * count);
@@ -370,46 +436,21 @@ void GlDevice::ApplyLights(const GlUniforms& u)
         spot[3 * count + 2] = light.myFalloff;
         ++count;
     }
-    const GlFunctions& gl = myContext->Gl();
-    gl.glUniform1i(u.myLightCount, count);
-    gl.glUniform1iv(u.myLightType, LIGHTS, types);
-    gl.glUniform3fv(u.myLightPosition, LIGHTS, positions);
-    gl.glUniform3fv(u.myLightDirection, LIGHTS, directions);
-    gl.glUniform4fv(u.myLightDiffuse, LIGHTS, diffuse);
-    gl.glUniform4fv(u.myLightSpecular, LIGHTS, specular);
-    gl.glUniform4fv(u.myLightAmbient, LIGHTS, ambient);
-    gl.glUniform4fv(u.myLightAttenuation, LIGHTS, attenuation);
-    gl.glUniform3fv(u.myLightSpot, LIGHTS, spot);
+    program.Set(GlUniform::LIGHT_POSITION, count, positions);
+    program.Set(GlUniform::LIGHT_DIRECTION, count, directions);
+    program.Set(GlUniform::LIGHT_DIFFUSE, count, diffuse);
+    program.Set(GlUniform::LIGHT_SPECULAR, count, specular);
+    program.Set(GlUniform::LIGHT_AMBIENT, count, ambient);
+    program.Set(GlUniform::LIGHT_ATTENUATION, count, attenuation);
+    program.Set(GlUniform::LIGHT_SPOT, count, spot);
 }
 
-void GlDevice::ApplyStages(const GlUniforms& u, const VertexLayout& layout)
+void GlDevice::ApplyStages(GlProgram& program, const GlProgramKey& key)
 {
     const GlFunctions& gl = myContext->Gl();
-    constexpr int STAGES_DRAWN = GlUniforms::STAGES;
-    GLint set[STAGES_DRAWN], size[STAGES_DRAWN], generation[STAGES_DRAWN], count[STAGES_DRAWN],
-        projected[STAGES_DRAWN], hasTexture[STAGES_DRAWN], colourOp[STAGES_DRAWN], alphaOp[STAGES_DRAWN];
-    GLint colourArguments[2 * STAGES_DRAWN], alphaArguments[2 * STAGES_DRAWN];
-    float matrices[16 * STAGES_DRAWN];
     const auto palette = myPalettes.find(myCurrentPalette);
-    for (int stage = 0; stage < STAGES_DRAWN; ++stage) {
-        const std::array<uint32_t, STAGE_STATES>& states = myStageStates[stage];
-        const uint32_t index = states[TSS_TEXCOORDINDEX];
-        set[stage] = static_cast<GLint>(std::min<uint32_t>(index & 0xFFFF, VertexLayout::MAX_TEXTURE_SETS - 1));
-        size[stage] = (index & 0xFFFF) < layout.myTextureSets ? static_cast<GLint>(layout.myTextureSize[index & 0xFFFF]) : 2;
-        generation[stage] = static_cast<GLint>(std::min<uint32_t>(index >> 16, 3));
-        const uint32_t flags = states[TSS_TEXTURETRANSFORMFLAGS];
-        count[stage] = static_cast<GLint>(std::min<uint32_t>(flags & 0xFF, 4));
-        projected[stage] = (flags & TTFF_PROJECTED) != 0;
-        std::copy(&myTextureMatrices[stage].myM[0][0], &myTextureMatrices[stage].myM[0][0] + 16, matrices + 16 * stage);
-        colourOp[stage] = static_cast<GLint>(states[TSS_COLOROP]);
-        alphaOp[stage] = static_cast<GLint>(states[TSS_ALPHAOP]);
-        colourArguments[2 * stage] = static_cast<GLint>(states[TSS_COLORARG1]);
-        colourArguments[2 * stage + 1] = static_cast<GLint>(states[TSS_COLORARG2]);
-        alphaArguments[2 * stage] = static_cast<GLint>(states[TSS_ALPHAARG1]);
-        alphaArguments[2 * stage + 1] = static_cast<GLint>(states[TSS_ALPHAARG2]);
-
-        GlTexture* const texture = LiveTexture(static_cast<uint32_t>(stage));
-        hasTexture[stage] = texture != nullptr;
+    for (int stage = 0; stage < GlProgramKey::STAGES; ++stage) {
+        GlTexture* const texture = key.myHasTexture[stage] ? LiveTexture(static_cast<uint32_t>(stage)) : nullptr;
         gl.glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(stage));
         gl.glBindTexture(GL_TEXTURE_2D, texture ? texture->Id() : 0);
         if (texture && texture->HoldsPaletteIndices()) {
@@ -419,54 +460,57 @@ void GlDevice::ApplyStages(const GlUniforms& u, const VertexLayout& layout)
             texture->ExpandThrough(known ? palette->second.myEntries.data() : theBlack.data(),
                                    known ? palette->second.myGeneration : 0);
         }
-        ApplySampler(static_cast<uint32_t>(stage));
+        if (texture)
+            ApplySampler(static_cast<uint32_t>(stage));
     }
     gl.glActiveTexture(GL_TEXTURE0);
-    gl.glUniform1iv(u.myCoordinateSet, STAGES_DRAWN, set);
-    gl.glUniform1iv(u.myCoordinateSize, STAGES_DRAWN, size);
-    gl.glUniform1iv(u.myTextureGeneration, STAGES_DRAWN, generation);
-    gl.glUniform1iv(u.myTransformCount, STAGES_DRAWN, count);
-    gl.glUniform1iv(u.myTransformProjected, STAGES_DRAWN, projected);
-    gl.glUniformMatrix4fv(u.myTextureMatrix, STAGES_DRAWN, GL_FALSE, matrices);
-    gl.glUniform1iv(u.myHasTexture, STAGES_DRAWN, hasTexture);
-    gl.glUniform1iv(u.myColourOp, STAGES_DRAWN, colourOp);
-    gl.glUniform1iv(u.myColourArgument, 2 * STAGES_DRAWN, colourArguments);
-    gl.glUniform1iv(u.myAlphaOp, STAGES_DRAWN, alphaOp);
-    gl.glUniform1iv(u.myAlphaArgument, 2 * STAGES_DRAWN, alphaArguments);
-
+    if (key.myTransformCount[0] > 0 || key.myTransformCount[1] > 0) {
+        float matrices[16 * GlProgramKey::STAGES];
+        for (int stage = 0; stage < GlProgramKey::STAGES; ++stage)
+            std::copy(&myTextureMatrices[stage].myM[0][0], &myTextureMatrices[stage].myM[0][0] + 16,
+                      matrices + 16 * stage);
+        program.Set(GlUniform::TEXTURE_MATRIX, GlProgramKey::STAGES, matrices);
+    }
     const auto state = [this](RenderState which) { return myRenderStates[which]; };
     float factor[4];
     ColourOf(state(RS_TEXTUREFACTOR), factor);
-    gl.glUniform4fv(u.myTextureFactor, 1, factor);
-    gl.glUniform1i(u.mySpecularAdd, state(RS_SPECULARENABLE) != 0);
-    const bool fog = state(RS_FOGENABLE) != 0 &&
-                     ((!layout.myPretransformed && state(RS_FOGVERTEXMODE) == FOG_LINEAR) ||
-                      layout.mySpecular != VertexLayout::ABSENT);
-    gl.glUniform1i(u.myFogEnable, fog);
-    float fogColour[4];
-    ColourOf(state(RS_FOGCOLOR), fogColour);
-    gl.glUniform3fv(u.myFogColour, 1, fogColour);
-    gl.glUniform1i(u.myAlphaTest, state(RS_ALPHATESTENABLE) != 0);
-    gl.glUniform1i(u.myAlphaFunction, static_cast<GLint>(state(RS_ALPHAFUNC)));
-    gl.glUniform1i(u.myAlphaReference, static_cast<GLint>(state(RS_ALPHAREF) & 0xFF));
+    program.Set(GlUniform::TEXTURE_FACTOR, 1, factor);
+    if (key.myFogEnable) {
+        float fogColour[4];
+        ColourOf(state(RS_FOGCOLOR), fogColour);
+        program.Set(GlUniform::FOG_COLOUR, 1, fogColour);
+    }
+    if (key.myAlphaTest)
+        program.Set(GlUniform::ALPHA_REFERENCE, static_cast<int>(state(RS_ALPHAREF) & 0xFF));
 }
 
+// Sampler objects belong to the device alone, so their parameters are sent only when the
+// stage's filter or address states change.
 void GlDevice::ApplySampler(uint32_t stage)
 {
     const GlFunctions& gl = myContext->Gl();
     const std::array<uint32_t, STAGE_STATES>& states = myStageStates[stage];
     const GLuint sampler = mySamplers[stage];
-    const uint32_t magnification = states[TSS_MAGFILTER];
-    gl.glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER,
-                           magnification == TEXF_LINEAR || magnification == TEXF_ANISOTROPIC ? GL_LINEAR : GL_NEAREST);
-    gl.glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, MinificationFilter(states[TSS_MINFILTER], states[TSS_MIPFILTER]));
-    gl.glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, Address(states[TSS_ADDRESSU]));
-    gl.glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, Address(states[TSS_ADDRESSV]));
-    float bias;
-    std::memcpy(&bias, &states[TSS_MIPMAPLODBIAS], sizeof bias);
-    gl.glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, std::isfinite(bias) ? bias : 0.0f);
-    // The largest level allowed is the most detailed one drawn.
-    gl.glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, static_cast<float>(std::min<uint32_t>(states[TSS_MAXMIPLEVEL], 16)));
+    const SamplerStates applied = {states[TSS_MAGFILTER], states[TSS_MINFILTER],       states[TSS_MIPFILTER],
+                                   states[TSS_ADDRESSU],  states[TSS_ADDRESSV],        states[TSS_MIPMAPLODBIAS],
+                                   states[TSS_MAXMIPLEVEL]};
+    if (!mySamplerApplied[stage] || mySamplerStates[stage] != applied) {
+        mySamplerApplied[stage] = true;
+        mySamplerStates[stage] = applied;
+        const uint32_t magnification = states[TSS_MAGFILTER];
+        gl.glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER,
+                               magnification == TEXF_LINEAR || magnification == TEXF_ANISOTROPIC ? GL_LINEAR : GL_NEAREST);
+        gl.glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER,
+                               MinificationFilter(states[TSS_MINFILTER], states[TSS_MIPFILTER]));
+        gl.glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, Address(states[TSS_ADDRESSU]));
+        gl.glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, Address(states[TSS_ADDRESSV]));
+        float bias;
+        std::memcpy(&bias, &states[TSS_MIPMAPLODBIAS], sizeof bias);
+        gl.glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, std::isfinite(bias) ? bias : 0.0f);
+        // The largest level allowed is the most detailed one drawn.
+        gl.glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD,
+                               static_cast<float>(std::min<uint32_t>(states[TSS_MAXMIPLEVEL], 16)));
+    }
     gl.glBindSampler(stage, sampler);
 }
 

@@ -138,7 +138,7 @@ public:
         out.myAlphaCmpCaps = 0xFF; // every comparison
         out.myMaxTextureWidth = GlDevice::MAX_TEXTURE_SIZE;
         out.myMaxTextureHeight = GlDevice::MAX_TEXTURE_SIZE;
-        out.myMaxTextureBlendStages = GlUniforms::STAGES;
+        out.myMaxTextureBlendStages = GlProgramKey::STAGES;
         out.myVertexShaderVersion = 0;
         return OK;
     }

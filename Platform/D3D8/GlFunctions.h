@@ -20,8 +20,8 @@ namespace Platform::D3D8 {
     F(glDrawElementsBaseVertex) F(glCreateShader) F(glShaderSource) F(glCompileShader) F(glGetShaderiv)              \
     F(glGetShaderInfoLog) F(glDeleteShader) F(glCreateProgram) F(glAttachShader) F(glLinkProgram) F(glGetProgramiv)  \
     F(glGetProgramInfoLog) F(glDeleteProgram) F(glUseProgram) F(glGetUniformLocation) F(glUniform1i) F(glUniform1iv) \
-    F(glUniform1f) F(glUniform2f) F(glUniform4f) F(glUniform3fv) F(glUniform4fv) F(glUniformMatrix3fv)              \
-    F(glUniformMatrix4fv) F(glGenFramebuffers) F(glDeleteFramebuffers) F(glBindFramebuffer)                          \
+    F(glUniform1f) F(glUniform1fv) F(glUniform2f) F(glUniform2fv) F(glUniform4f) F(glUniform3fv) F(glUniform4fv)     \
+    F(glUniformMatrix3fv) F(glUniformMatrix4fv) F(glGenFramebuffers) F(glDeleteFramebuffers) F(glBindFramebuffer)   \
     F(glFramebufferRenderbuffer) F(glFramebufferTexture2D) F(glCheckFramebufferStatus) F(glGenRenderbuffers)         \
     F(glDeleteRenderbuffers) F(glBindRenderbuffer) F(glRenderbufferStorage) F(glBlitFramebuffer)                     \
     F(glProvokingVertex) F(glLineWidth)

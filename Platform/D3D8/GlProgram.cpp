@@ -1,8 +1,13 @@
-// The shader pair of the graphics layer. The vertex shader works in the layer's own
+// The shader programs of the graphics layer. The vertex shader works in the layer's own
 // conventions (row vectors, a left-handed camera space with z ahead, depth 0 to 1, pixel
-// centres on whole coordinates) and converts to GL's clip space only at its very end.
+// centres on whole coordinates) and converts to GL's clip space only at its very end. The
+// switches (names starting with k) are constants of the program's key, so the compiler drops
+// every branch the key does not take.
 #include "Platform/D3D8/GlProgram.h"
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <type_traits>
 
 namespace Platform::D3D8 {
 
@@ -23,20 +28,12 @@ layout(location = 7) in vec4 aTexture3;
 uniform mat4 uWorldView;
 uniform mat4 uProjection;
 uniform mat3 uNormalMatrix;
-uniform bool uPretransformed;
 uniform vec2 uScreen;
-uniform float uPixelShift;
 uniform vec2 uViewportSize;
 
-uniform bool uLighting;
-uniform bool uNormalize;
-uniform bool uSpecularEnable;
-uniform int uMaterialSource[4];
 uniform vec4 uMaterial[4];
 uniform float uPower;
 uniform vec4 uGlobalAmbient;
-uniform int uLightCount;
-uniform int uLightType[8];
 uniform vec3 uLightPosition[8];
 uniform vec3 uLightDirection[8];
 uniform vec4 uLightDiffuse[8];
@@ -45,15 +42,8 @@ uniform vec4 uLightAmbient[8];
 uniform vec4 uLightAttenuation[8];
 uniform vec3 uLightSpot[8];
 
-uniform int uFogMode;
-uniform bool uRangeFog;
 uniform vec2 uFogRange;
 
-uniform int uCoordinateSet[2];
-uniform int uCoordinateSize[2];
-uniform int uTextureGeneration[2];
-uniform int uTransformCount[2];
-uniform bool uTransformProjected[2];
 uniform mat4 uTextureMatrix[2];
 
 SHADE out vec4 vDiffuse;
@@ -76,18 +66,18 @@ vec4 Source(int source, vec4 material)
 
 void Light(vec3 position, vec3 normal, out vec4 diffuse, out vec4 specular)
 {
-    vec4 materialDiffuse = Source(uMaterialSource[0], uMaterial[0]);
-    vec4 materialSpecular = Source(uMaterialSource[1], uMaterial[1]);
-    vec4 materialAmbient = Source(uMaterialSource[2], uMaterial[2]);
-    vec4 materialEmissive = Source(uMaterialSource[3], uMaterial[3]);
+    vec4 materialDiffuse = Source(kMaterialSource[0], uMaterial[0]);
+    vec4 materialSpecular = Source(kMaterialSource[1], uMaterial[1]);
+    vec4 materialAmbient = Source(kMaterialSource[2], uMaterial[2]);
+    vec4 materialEmissive = Source(kMaterialSource[3], uMaterial[3]);
     vec3 ambient = uGlobalAmbient.rgb;
     vec3 diffuseSum = vec3(0.0);
     vec3 specularSum = vec3(0.0);
     vec3 toEye = -normalize(position);
-    for (int i = 0; i < uLightCount; ++i) {
+    for (int i = 0; i < kLightCount; ++i) {
         vec3 toLight;
         float scale = 1.0;
-        if (uLightType[i] == LIGHT_DIRECTIONAL) {
+        if (kLightType[i] == LIGHT_DIRECTIONAL) {
             toLight = -uLightDirection[i];
         } else {
             vec3 offset = uLightPosition[i] - position;
@@ -98,7 +88,7 @@ void Light(vec3 position, vec3 normal, out vec4 diffuse, out vec4 specular)
             toLight = distance > 0.0 ? offset / distance : vec3(0.0, 0.0, -1.0);
             float denominator = uLightAttenuation[i].x + distance * (uLightAttenuation[i].y + distance * uLightAttenuation[i].z);
             scale = denominator > 0.0 ? 1.0 / denominator : 1.0;
-            if (uLightType[i] == LIGHT_SPOT) {
+            if (kLightType[i] == LIGHT_SPOT) {
                 // Full inside theta, nothing outside phi, falloff power between.
                 float rho = dot(-toLight, uLightDirection[i]);
                 float inner = uLightSpot[i].x;
@@ -113,7 +103,7 @@ void Light(vec3 position, vec3 normal, out vec4 diffuse, out vec4 specular)
         float nDotL = dot(normal, toLight);
         if (nDotL > 0.0) {
             diffuseSum += uLightDiffuse[i].rgb * (nDotL * scale);
-            if (uSpecularEnable) {
+            if (kSpecularLight) {
                 float nDotH = dot(normal, normalize(toEye + toLight));
                 if (nDotH > 0.0)
                     specularSum += uLightSpecular[i].rgb * (pow(nDotH, uPower) * scale);
@@ -152,7 +142,7 @@ vec4 Padded(vec4 value, int size)
 // s, t and the divisor of a stage's coordinates.
 vec3 StageCoordinates(int stage, vec3 position, vec3 normal)
 {
-    int generation = uPretransformed ? 0 : uTextureGeneration[stage];
+    int generation = kPretransformed ? 0 : kTextureGeneration[stage];
     vec4 coordinates;
     if (generation == 1)
         coordinates = vec4(normal, 1.0);
@@ -161,12 +151,12 @@ vec3 StageCoordinates(int stage, vec3 position, vec3 normal)
     else if (generation == 3)
         coordinates = vec4(reflect(normalize(position), normal), 1.0);
     else
-        coordinates = Padded(CoordinateSet(uCoordinateSet[stage]), uCoordinateSize[stage]);
-    int count = uPretransformed ? 0 : uTransformCount[stage];
+        coordinates = Padded(CoordinateSet(kCoordinateSet[stage]), kCoordinateSize[stage]);
+    int count = kPretransformed ? 0 : kTransformCount[stage];
     if (count == 0)
         return vec3(coordinates.xy, 1.0);
     vec4 transformed = uTextureMatrix[stage] * coordinates;
-    float divisor = uTransformProjected[stage] ? transformed[count - 1] : 1.0;
+    float divisor = kTransformProjected[stage] ? transformed[count - 1] : 1.0;
     return vec3(transformed.x, count >= 2 ? transformed.y : 0.0, divisor);
 }
 
@@ -183,10 +173,10 @@ void main()
 {
     vec3 position = vec3(0.0);
     vec3 normal = vec3(0.0);
-    if (uPretransformed) {
+    if (kPretransformed) {
         // Screen pixels of the whole target; w is the reciprocal of the fourth value.
         float w = aPosition.w > 0.0 ? 1.0 / aPosition.w : 1.0;
-        vec2 ndc = vec2((aPosition.x + uPixelShift) * uScreen.x - 1.0, 1.0 - (aPosition.y + uPixelShift) * uScreen.y);
+        vec2 ndc = vec2((aPosition.x + kPixelShift) * uScreen.x - 1.0, 1.0 - (aPosition.y + kPixelShift) * uScreen.y);
         gl_Position = vec4(ndc, 2.0 * aPosition.z - 1.0, 1.0) * w;
         vDiffuse = aDiffuse;
         vSpecular = aSpecular;
@@ -194,23 +184,23 @@ void main()
         vec4 viewPosition = uWorldView * vec4(aPosition.xyz, 1.0);
         position = viewPosition.xyz;
         normal = uNormalMatrix * aNormal;
-        if (uNormalize && dot(normal, normal) > 0.0)
+        if (kNormalize && dot(normal, normal) > 0.0)
             normal = normalize(normal);
         vec4 clip = uProjection * viewPosition;
         // The viewport puts clip -1 on a pixel centre here and on a pixel edge in GL.
-        clip.xy += vec2(2.0, -2.0) * uPixelShift / uViewportSize * clip.w;
+        clip.xy += vec2(2.0, -2.0) * kPixelShift / uViewportSize * clip.w;
         clip.z = 2.0 * clip.z - clip.w;
         gl_Position = clip;
-        if (uLighting) {
+        if (kLighting) {
             Light(position, normal, vDiffuse, vSpecular);
         } else {
             vDiffuse = aDiffuse;
             vSpecular = aSpecular;
         }
     }
-    if (uFogMode == 1)
-        vFog = LinearFog(uRangeFog ? length(position) : position.z);
-    else if (uFogMode == 2)
+    if (kFogMode == 1)
+        vFog = LinearFog(kRangeFog ? length(position) : position.z);
+    else if (kFogMode == 2)
         vFog = aSpecular.a;
     else
         vFog = 1.0;
@@ -228,17 +218,8 @@ in float vFog;
 
 uniform sampler2D uSampler0;
 uniform sampler2D uSampler1;
-uniform bool uHasTexture[2];
-uniform int uColourOp[2];
-uniform int uColourArgument[4];
-uniform int uAlphaOp[2];
-uniform int uAlphaArgument[4];
 uniform vec4 uTextureFactor;
-uniform bool uSpecularAdd;
-uniform bool uFogEnable;
 uniform vec3 uFogColour;
-uniform bool uAlphaTest;
-uniform int uAlphaFunction;
 uniform int uAlphaReference;
 
 out vec4 oColour;
@@ -284,13 +265,20 @@ vec4 Operate(int op, vec4 first, vec4 second, vec4 current)
 // One stage: its colour and alpha operations over the current value.
 vec4 Stage(int stage, vec4 current, vec4 texel)
 {
-    vec3 colour = Operate(uColourOp[stage], Argument(uColourArgument[2 * stage], current, texel),
-                          Argument(uColourArgument[2 * stage + 1], current, texel), current).rgb;
+    vec3 colour = Operate(kColourOp[stage], Argument(kColourArgument[2 * stage], current, texel),
+                          Argument(kColourArgument[2 * stage + 1], current, texel), current).rgb;
     float alpha = current.a;
-    if (uAlphaOp[stage] != OP_DISABLE)
-        alpha = Operate(uAlphaOp[stage], Argument(uAlphaArgument[2 * stage], current, texel),
-                        Argument(uAlphaArgument[2 * stage + 1], current, texel), current).a;
+    if (kAlphaOp[stage] != OP_DISABLE)
+        alpha = Operate(kAlphaOp[stage], Argument(kAlphaArgument[2 * stage], current, texel),
+                        Argument(kAlphaArgument[2 * stage + 1], current, texel), current).a;
     return vec4(colour, alpha);
+}
+
+vec4 Texel(int stage, sampler2D sampler, vec3 coordinates)
+{
+    if (!kHasTexture[stage])
+        return vec4(1.0);
+    return kProjectedTexel[stage] ? textureProj(sampler, coordinates) : texture(sampler, coordinates.xy);
 }
 
 bool Compare(int function, int value, int reference)
@@ -314,30 +302,121 @@ bool Compare(int function, int value, int reference)
 
 void main()
 {
-    // A stage without a texture reads opaque white.
-    vec4 texel0 = uHasTexture[0] ? textureProj(uSampler0, vTexture0) : vec4(1.0);
-    vec4 texel1 = uHasTexture[1] ? textureProj(uSampler1, vTexture1) : vec4(1.0);
+    // A stage without a texture reads opaque white; unprojected coordinates divide by 1.
+    vec4 texel0 = Texel(0, uSampler0, vTexture0);
+    vec4 texel1 = Texel(1, uSampler1, vTexture1);
     // A disabled stage ends the cascade.
     vec4 current = vDiffuse;
-    if (uColourOp[0] != OP_DISABLE) {
+    if (kColourOp[0] != OP_DISABLE) {
         current = Stage(0, current, texel0);
-        if (uColourOp[1] != OP_DISABLE)
+        if (kColourOp[1] != OP_DISABLE)
             current = Stage(1, current, texel1);
     }
-    if (uSpecularAdd)
+    if (kSpecularAdd)
         current.rgb = min(current.rgb + vSpecular.rgb, vec3(1.0));
-    if (uFogEnable)
+    if (kFogEnable)
         current.rgb = mix(uFogColour, current.rgb, clamp(vFog, 0.0, 1.0));
-    if (uAlphaTest && !Compare(uAlphaFunction, int(floor(current.a * 255.0 + 0.5)), uAlphaReference))
+    if (kAlphaTest && !Compare(kAlphaFunction, int(floor(current.a * 255.0 + 0.5)), uAlphaReference))
         discard;
     oColour = current;
 }
 )";
 
-GLuint Compile(const GlFunctions& gl, GLenum kind, const char* body, bool flat)
+
+struct UniformInfo {
+    const char* myName;
+    GLenum myType;
+    int myComponents;
+};
+
+// In GlUniform's order.
+constexpr UniformInfo UNIFORMS[] = {
+    {"uWorldView", GL_FLOAT_MAT4, 16},    {"uProjection", GL_FLOAT_MAT4, 16},
+    {"uNormalMatrix", GL_FLOAT_MAT3, 9},  {"uScreen", GL_FLOAT_VEC2, 2},
+    {"uViewportSize", GL_FLOAT_VEC2, 2},  {"uMaterial", GL_FLOAT_VEC4, 4},
+    {"uPower", GL_FLOAT, 1},              {"uGlobalAmbient", GL_FLOAT_VEC4, 4},
+    {"uLightPosition", GL_FLOAT_VEC3, 3}, {"uLightDirection", GL_FLOAT_VEC3, 3},
+    {"uLightDiffuse", GL_FLOAT_VEC4, 4},  {"uLightSpecular", GL_FLOAT_VEC4, 4},
+    {"uLightAmbient", GL_FLOAT_VEC4, 4},  {"uLightAttenuation", GL_FLOAT_VEC4, 4},
+    {"uLightSpot", GL_FLOAT_VEC3, 3},     {"uFogRange", GL_FLOAT_VEC2, 2},
+    {"uTextureMatrix", GL_FLOAT_MAT4, 16}, {"uTextureFactor", GL_FLOAT_VEC4, 4},
+    {"uFogColour", GL_FLOAT_VEC3, 3},     {"uAlphaReference", GL_INT, 1},
+};
+static_assert(std::size(UNIFORMS) == static_cast<size_t>(GlUniform::COUNT));
+
+template <class Value, size_t N>
+std::string Constant(const char* type, const char* name, const std::array<Value, N>& values)
 {
-    const std::string source =
-        std::string("#version 330 core\n#define SHADE ") + (flat ? "flat" : "") + "\n" + body;
+    std::string text = std::string("const ") + type + " " + name + "[" + std::to_string(N) + "] = " + type + "[" +
+                       std::to_string(N) + "](";
+    for (size_t i = 0; i < N; ++i) {
+        if constexpr (std::is_same_v<Value, bool>)
+            text += values[i] ? "true" : "false";
+        else
+            text += std::to_string(values[i]);
+        text += i + 1 < N ? ", " : ");\n";
+    }
+    return text;
+}
+
+std::string Constant(const char* name, bool value)
+{
+    return std::string("const bool ") + name + " = " + (value ? "true" : "false") + ";\n";
+}
+
+std::string Constant(const char* name, int value)
+{
+    return std::string("const int ") + name + " = " + std::to_string(value) + ";\n";
+}
+
+template <size_t N>
+std::array<int, N> Ints(const std::array<uint8_t, N>& values)
+{
+    std::array<int, N> ints;
+    std::copy(values.begin(), values.end(), ints.begin());
+    return ints;
+}
+
+template <size_t N>
+std::array<int64_t, N> Ints(const std::array<uint32_t, N>& values)
+{
+    std::array<int64_t, N> ints;
+    std::copy(values.begin(), values.end(), ints.begin());
+    return ints;
+}
+
+// The key as the constants both shaders read.
+std::string Preamble(const GlProgramKey& key)
+{
+    std::array<bool, GlProgramKey::STAGES> projected;
+    for (int stage = 0; stage < GlProgramKey::STAGES; ++stage)
+        projected[stage] = !key.myPretransformed && key.myTransformCount[stage] > 0 && key.myTransformProjected[stage];
+    return std::string("#version 330 core\n#define SHADE ") + (key.myFlat ? "flat" : "") + "\n" +
+           // 63 / 128 pixels from the layer's pixel centres (on whole coordinates) to GL's (on
+           // halves), a little short of a half so that an edge through a pixel centre keeps
+           // the pixel on its left and top sides and drops it on the right and bottom ones.
+           "const float kPixelShift = 0.4921875;\n" + Constant("kPretransformed", key.myPretransformed) +
+           Constant("kLighting", key.myLighting) + Constant("kNormalize", key.myNormalize) +
+           Constant("kSpecularLight", key.mySpecularLight) +
+           Constant("int", "kMaterialSource", Ints(key.myMaterialSource)) +
+           Constant("kLightCount", static_cast<int>(key.myLightCount)) +
+           Constant("int", "kLightType", Ints(key.myLightType)) + Constant("kFogMode", static_cast<int>(key.myFogMode)) +
+           Constant("kRangeFog", key.myRangeFog) + Constant("int", "kCoordinateSet", Ints(key.myCoordinateSet)) +
+           Constant("int", "kCoordinateSize", Ints(key.myCoordinateSize)) +
+           Constant("int", "kTextureGeneration", Ints(key.myTextureGeneration)) +
+           Constant("int", "kTransformCount", Ints(key.myTransformCount)) +
+           Constant("bool", "kTransformProjected", key.myTransformProjected) +
+           Constant("bool", "kProjectedTexel", projected) + Constant("bool", "kHasTexture", key.myHasTexture) +
+           Constant("int", "kColourOp", Ints(key.myColourOp)) +
+           Constant("int", "kColourArgument", Ints(key.myColourArgument)) +
+           Constant("int", "kAlphaOp", Ints(key.myAlphaOp)) + Constant("int", "kAlphaArgument", Ints(key.myAlphaArgument)) +
+           Constant("kSpecularAdd", key.mySpecularAdd) + Constant("kFogEnable", key.myFogEnable) +
+           Constant("kAlphaTest", key.myAlphaTest) + Constant("kAlphaFunction", static_cast<int>(key.myAlphaFunction));
+}
+
+GLuint Compile(const GlFunctions& gl, GLenum kind, const std::string& preamble, const char* body)
+{
+    const std::string source = preamble + body;
     const char* text = source.c_str();
     const GLuint shader = gl.glCreateShader(kind);
     gl.glShaderSource(shader, 1, &text, nullptr);
@@ -356,12 +435,13 @@ GLuint Compile(const GlFunctions& gl, GLenum kind, const char* body, bool flat)
 
 } // namespace
 
-std::unique_ptr<GlProgram> GlProgram::Create(GlContext& context, bool flat)
+std::unique_ptr<GlProgram> GlProgram::Create(GlContext& context, const GlProgramKey& key)
 {
     context.Use();
     const GlFunctions& gl = context.Gl();
-    const GLuint vertex = Compile(gl, GL_VERTEX_SHADER, VERTEX_SHADER, flat);
-    const GLuint fragment = Compile(gl, GL_FRAGMENT_SHADER, FRAGMENT_SHADER, flat);
+    const std::string preamble = Preamble(key);
+    const GLuint vertex = Compile(gl, GL_VERTEX_SHADER, preamble, VERTEX_SHADER);
+    const GLuint fragment = Compile(gl, GL_FRAGMENT_SHADER, preamble, FRAGMENT_SHADER);
     if (!vertex || !fragment) {
         gl.glDeleteShader(vertex);
         gl.glDeleteShader(fragment);
@@ -382,55 +462,11 @@ std::unique_ptr<GlProgram> GlProgram::Create(GlContext& context, bool flat)
         SDL_Log("Graphics layer program: %s", log);
         return nullptr;
     }
-    GlUniforms& u = program->myUniforms;
-    const auto at = [&](const char* name) { return gl.glGetUniformLocation(id, name); };
-    u.myWorldView = at("uWorldView");
-    u.myProjection = at("uProjection");
-    u.myNormalMatrix = at("uNormalMatrix");
-    u.myPretransformed = at("uPretransformed");
-    u.myScreen = at("uScreen");
-    u.myPixelShift = at("uPixelShift");
-    u.myViewportSize = at("uViewportSize");
-    u.myLighting = at("uLighting");
-    u.myNormalize = at("uNormalize");
-    u.mySpecularEnable = at("uSpecularEnable");
-    u.myMaterialSource = at("uMaterialSource");
-    u.myMaterial = at("uMaterial");
-    u.myPower = at("uPower");
-    u.myGlobalAmbient = at("uGlobalAmbient");
-    u.myLightCount = at("uLightCount");
-    u.myLightType = at("uLightType");
-    u.myLightPosition = at("uLightPosition");
-    u.myLightDirection = at("uLightDirection");
-    u.myLightDiffuse = at("uLightDiffuse");
-    u.myLightSpecular = at("uLightSpecular");
-    u.myLightAmbient = at("uLightAmbient");
-    u.myLightAttenuation = at("uLightAttenuation");
-    u.myLightSpot = at("uLightSpot");
-    u.myFogMode = at("uFogMode");
-    u.myRangeFog = at("uRangeFog");
-    u.myFogRange = at("uFogRange");
-    u.myCoordinateSet = at("uCoordinateSet");
-    u.myCoordinateSize = at("uCoordinateSize");
-    u.myTextureGeneration = at("uTextureGeneration");
-    u.myTransformCount = at("uTransformCount");
-    u.myTransformProjected = at("uTransformProjected");
-    u.myTextureMatrix = at("uTextureMatrix");
-    u.myHasTexture = at("uHasTexture");
-    u.myColourOp = at("uColourOp");
-    u.myColourArgument = at("uColourArgument");
-    u.myAlphaOp = at("uAlphaOp");
-    u.myAlphaArgument = at("uAlphaArgument");
-    u.myTextureFactor = at("uTextureFactor");
-    u.mySpecularAdd = at("uSpecularAdd");
-    u.myFogEnable = at("uFogEnable");
-    u.myFogColour = at("uFogColour");
-    u.myAlphaTest = at("uAlphaTest");
-    u.myAlphaFunction = at("uAlphaFunction");
-    u.myAlphaReference = at("uAlphaReference");
+    for (size_t i = 0; i < std::size(UNIFORMS); ++i)
+        program->myLocations[i] = gl.glGetUniformLocation(id, UNIFORMS[i].myName);
     gl.glUseProgram(id);
-    gl.glUniform1i(at("uSampler0"), 0);
-    gl.glUniform1i(at("uSampler1"), 1);
+    gl.glUniform1i(gl.glGetUniformLocation(id, "uSampler0"), 0);
+    gl.glUniform1i(gl.glGetUniformLocation(id, "uSampler1"), 1);
     return program;
 }
 
@@ -438,6 +474,55 @@ GlProgram::~GlProgram()
 {
     myContext.Use();
     myContext.Gl().glDeleteProgram(myId);
+}
+
+bool GlProgram::Changed(GlUniform uniform, const float* values, size_t size)
+{
+    std::vector<float>& sent = mySent[static_cast<size_t>(uniform)];
+    if (sent.size() >= size && std::equal(values, values + size, sent.begin()))
+        return false;
+    if (sent.size() < size)
+        sent.resize(size);
+    std::copy(values, values + size, sent.begin());
+    return true;
+}
+
+void GlProgram::Set(GlUniform uniform, int count, const float* values)
+{
+    const size_t index = static_cast<size_t>(uniform);
+    const GLint location = myLocations[index];
+    const UniformInfo& info = UNIFORMS[index];
+    if (location < 0 || count <= 0 || !Changed(uniform, values, static_cast<size_t>(info.myComponents * count)))
+        return;
+    const GlFunctions& gl = myContext.Gl();
+    switch (info.myType) {
+    case GL_FLOAT_MAT4:
+        gl.glUniformMatrix4fv(location, count, GL_FALSE, values);
+        break;
+    case GL_FLOAT_MAT3:
+        gl.glUniformMatrix3fv(location, count, GL_FALSE, values);
+        break;
+    case GL_FLOAT_VEC4:
+        gl.glUniform4fv(location, count, values);
+        break;
+    case GL_FLOAT_VEC3:
+        gl.glUniform3fv(location, count, values);
+        break;
+    case GL_FLOAT_VEC2:
+        gl.glUniform2fv(location, count, values);
+        break;
+    default:
+        gl.glUniform1fv(location, count, values);
+        break;
+    }
+}
+
+void GlProgram::Set(GlUniform uniform, int value)
+{
+    const size_t index = static_cast<size_t>(uniform);
+    const float asFloat = static_cast<float>(value);
+    if (myLocations[index] >= 0 && Changed(uniform, &asFloat, 1))
+        myContext.Gl().glUniform1i(myLocations[index], value);
 }
 
 } // namespace Platform::D3D8

@@ -44,8 +44,11 @@ std::unique_ptr<GlRenderTarget> GlRenderTarget::Create(std::shared_ptr<GlContext
         gl.glGenRenderbuffers(1, &target->myDepth);
         gl.glBindRenderbuffer(GL_RENDERBUFFER, target->myDepth);
         const bool stencil = target->HasStencil();
-        gl.glRenderbufferStorage(GL_RENDERBUFFER, stencil ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24,
-                                 static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+        // Sixteen bits when that is what was asked for: half the depth traffic of 24.
+        const GLenum storage = stencil                  ? GL_DEPTH24_STENCIL8
+                               : depthFormat == FMT_D16 ? GL_DEPTH_COMPONENT16
+                                                        : GL_DEPTH_COMPONENT24;
+        gl.glRenderbufferStorage(GL_RENDERBUFFER, storage, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
         gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
                                      GL_RENDERBUFFER, target->myDepth);
     }
