@@ -9,8 +9,9 @@ namespace Platform::Jpeg {
 
 namespace {
 
-// Progressive images keep every coefficient in memory; past this the decode fails.
-constexpr long MAX_DECODER_MEMORY = 512L * 1024 * 1024;
+// Progressive images keep every coefficient in memory; past this the decode fails. As much as
+// the largest image the readers make.
+constexpr long MAX_DECODER_MEMORY = 64L * 1024 * 1024;
 
 struct ErrorManager {
     jpeg_error_mgr myBase;
@@ -134,6 +135,16 @@ bool Decode(Context& context, uint8_t* output, size_t pitch)
     return true;
 }
 
+// After the header the input stands at the first scan's coded data. A file that ends there, or
+// goes on with a marker, holds nothing to decode, whatever size its frame claims; a 0xFF
+// followed by 0x00 is a coded 0xFF.
+bool HasScanData(const jpeg_decompress_struct& info)
+{
+    const JOCTET* const next = info.src->next_input_byte;
+    const size_t left = info.src->bytes_in_buffer;
+    return left > 0 && (next[0] != 0xFF || (left > 1 && next[1] == 0x00));
+}
+
 bool Fail(Properties& properties)
 {
     properties.myError = properties.myContext->myErrors.myMessage;
@@ -184,6 +195,11 @@ bool Read(Properties& properties, ReadMode mode)
             return true;
         if (!ReadHeader(*context))
             return Fail(properties);
+        if (!HasScanData(context->myInfo)) {
+            properties.myError = "no scan data in the image";
+            context->myFailed = true;
+            return false;
+        }
         context->myHeaderRead = true;
         properties.myJpegWidth = context->myInfo.image_width;
         properties.myJpegHeight = context->myInfo.image_height;

@@ -55,7 +55,8 @@ struct Properties {
 
 // Prepares the decoder for the input. False, with myError set, when it cannot start (no input).
 bool Initialise(Properties& properties);
-// PARAMETERS reads the header. The image modes decode into the output, whose width and height
+// PARAMETERS reads the header, and fails when no coded data follows it (nothing to decode,
+// whatever size the frame claims). The image modes decode into the output, whose width and height
 // must be those of OutputSize for the mode and whose channel count must suit the colour mode.
 // False, with myError set, on a mismatched output (which may be put right and read again), on
 // an error in the data (after which every read fails), and on any read after an image read.

@@ -18,8 +18,9 @@ constexpr uint32_t TEXTURE = ALPHA_HIGH | ADD_ALPHA;
 struct Image {
     static constexpr uint32_t PALETTE_ENTRIES = 256;
     static constexpr uint32_t PALETTE_ENTRY_BYTES = 4;
-    // No reader makes an image with more pixel bytes than this, whatever its file claims.
-    static constexpr uint64_t MAX_PIXEL_BYTES = uint64_t { 256 } * 1024 * 1024;
+    // No reader makes an image with more pixel bytes than this, whatever its file claims: the
+    // largest texture the game loads, 4096 x 4096 at 4 bytes.
+    static constexpr uint64_t MAX_PIXEL_BYTES = uint64_t { 64 } * 1024 * 1024;
 
     PixelFormat myFormat;
     uint32_t myWidth = 0;

@@ -35,7 +35,7 @@ PixelFormat ReaderFormat(uint32_t bytesPerPixel, uint32_t loadFlags)
     return MakePixelFormat(3, loadFlags & LoadFlags::RED_LOW, 8, 8, 8, 0);
 }
 
-void RearrangePixels(Image& image, const PixelFormat& target)
+void RearrangePixels(Image& image, const PixelFormat& target, uint64_t firstPixel)
 {
     const std::array<int, 4> from = PlaceList(image.myFormat);
     const std::array<int, 4> to = PlaceList(target);
@@ -44,7 +44,7 @@ void RearrangePixels(Image& image, const PixelFormat& target)
         return;
     const size_t bytes = target.myBytesPerPixel;
     uint8_t old[4] = {};
-    for (size_t at = 0; at + bytes <= image.myPixels.size(); at += bytes) {
+    for (size_t at = static_cast<size_t>(firstPixel) * bytes; at + bytes <= image.myPixels.size(); at += bytes) {
         uint8_t* const pixel = image.myPixels.data() + at;
         for (size_t i = 0; i < bytes; ++i)
             old[i] = pixel[i];

@@ -19,5 +19,6 @@ ChannelPlaces PlacesOf(const PixelFormat& format);
 
 // Moves each channel of every pixel from its place in the image's format to its place in the
 // target, and gives the image the target format. Both formats have the same bytes per pixel
-// and 8-bit channels; a target channel the image lacks is set to 255.
-void RearrangePixels(Image& image, const PixelFormat& target);
+// and 8-bit channels; a target channel the image lacks is set to 255. Pixels before firstPixel
+// keep their bytes (a reader passes over the zeros of rows its file never reached).
+void RearrangePixels(Image& image, const PixelFormat& target, uint64_t firstPixel = 0);

@@ -127,13 +127,25 @@ void PutPixel(Image& image, uint64_t at, const uint8_t* pixel, uint32_t fileByte
 }
 
 // Uncompressed rows, bottom row first in the file; a file cut short leaves its rows at 0.
-void CopyRows(Image& image, const std::vector<uint8_t>& data, uint32_t fileBytes)
+// Returns the first pixel of the top row the file reached: those above it stay 0.
+uint64_t CopyRows(Image& image, const std::vector<uint8_t>& data, uint32_t fileBytes)
 {
     const uint64_t count = std::min<uint64_t>(uint64_t { image.myWidth } * image.myHeight, data.size() / fileBytes);
     for (uint64_t p = 0; p < count; ++p) {
         const uint64_t row = image.myHeight - 1 - p / image.myWidth;
         PutPixel(image, row * image.myWidth + p % image.myWidth, data.data() + p * fileBytes, fileBytes);
     }
+    const uint64_t rowsReached = image.myWidth == 0 ? 0 : (count + image.myWidth - 1) / image.myWidth;
+    return (image.myHeight - rowsReached) * image.myWidth;
+}
+
+// A run packet repeats one pixel up to 128 times: no encoding of the image is shorter than
+// one such packet per 128 pixels. A file holding less is refused before the image is made.
+void CheckRunLengthData(const Header& header, uint64_t dataBytes)
+{
+    const uint64_t packets = (uint64_t { header.myWidth } * header.myHeight + 127) / 128;
+    if (dataBytes < packets * (1 + header.myBytesPerPixel))
+        THROW_EXCEPTION("Error reading image data.");
 }
 
 // Run-length packets in file order, then the rows turned upside down. Every packet is checked
@@ -162,12 +174,13 @@ void DecodeRuns(Image& image, const std::vector<uint8_t>& data, uint32_t fileByt
             image.myPixels.begin() + (image.myHeight - 1 - i) * pitch);
 }
 
-void ArrangeChannels(Image& image, uint32_t loadFlags)
+// Pixels before firstPixel are all 0, which every order leaves as they are.
+void ArrangeChannels(Image& image, uint32_t loadFlags, uint64_t firstPixel)
 {
     if (image.myFormat.myBytesPerPixel == 3 && (loadFlags & LoadFlags::RED_LOW))
-        RearrangePixels(image, ReaderFormat(3, loadFlags));
+        RearrangePixels(image, ReaderFormat(3, loadFlags), firstPixel);
     else if (image.myFormat.myBytesPerPixel == 4)
-        RearrangePixels(image, ReaderFormat(4, loadFlags));
+        RearrangePixels(image, ReaderFormat(4, loadFlags), firstPixel);
 }
 
 } // namespace
@@ -177,22 +190,25 @@ std::unique_ptr<Image> TGAFormat::Decode(Os::IFile& stream, const std::string& p
     const Header header = ReadHeader(stream);
     stream.Skip(header.myIdLength);
     std::vector<uint8_t> palette = ReadColourMap(stream, header);
+    const bool runLength = header.myImageType == RUN_LENGTH_TRUE_COLOUR;
+    if (runLength)
+        CheckRunLengthData(header, Remaining(stream));
 
     auto image = std::make_unique<Image>();
     AllocatePixels(*image, ResultFormat(header.myBytesPerPixel, loadFlags), header.myWidth, header.myHeight, path);
 
     // The longest valid run-length encoding spends one packet byte on every pixel.
     const uint64_t pixels = uint64_t { header.myWidth } * header.myHeight;
-    const uint32_t packetBytes = header.myImageType == RUN_LENGTH_TRUE_COLOUR ? 1 : 0;
-    const std::vector<uint8_t> data = ReadUpTo(stream, pixels * (header.myBytesPerPixel + packetBytes));
+    const std::vector<uint8_t> data = ReadUpTo(stream, pixels * (header.myBytesPerPixel + (runLength ? 1 : 0)));
 
-    if (header.myImageType == RUN_LENGTH_TRUE_COLOUR)
+    uint64_t firstPixel = 0;
+    if (runLength)
         DecodeRuns(*image, data, header.myBytesPerPixel);
     else
-        CopyRows(*image, data, header.myBytesPerPixel);
+        firstPixel = CopyRows(*image, data, header.myBytesPerPixel);
     if (header.myImageType == COLOUR_MAPPED)
         image->myPalette = std::move(palette);
-    ArrangeChannels(*image, loadFlags);
+    ArrangeChannels(*image, loadFlags, firstPixel);
     return image;
 }
 

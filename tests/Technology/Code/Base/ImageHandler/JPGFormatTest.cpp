@@ -133,6 +133,48 @@ TEST(JPGFormat, MalformedFilesGiveTheDecodeError)
     EXPECT_EQ(image->myPixels.size(), 16u * 16u * 3u);
 }
 
+namespace {
+// The fixture with its frame's height and width set (after a frame marker of type, its length
+// and the sample precision).
+std::vector<uint8_t> WithFrameSize(std::vector<uint8_t> bytes, uint8_t type, uint16_t side)
+{
+    const uint8_t marker[] = { 0xFF, type };
+    const auto frame = std::search(bytes.begin(), bytes.end(), std::begin(marker), std::end(marker));
+    EXPECT_NE(frame, bytes.end());
+    frame[5] = frame[7] = uint8_t(side >> 8);
+    frame[6] = frame[8] = uint8_t(side);
+    return bytes;
+}
+} // namespace
+
+TEST(JPGFormat, AFrameWithoutCodedDataIsRefused)
+{
+    // halves.jpg up to the end of its scan header, its frame claiming 2000 x 2000.
+    std::vector<uint8_t> bytes = WithFrameSize(FixtureBytes("halves.jpg"), 0xC0, 2000);
+    const uint8_t scanMarker[] = { 0xFF, 0xDA };
+    const auto scan = std::search(bytes.begin(), bytes.end(), std::begin(scanMarker), std::end(scanMarker));
+    ASSERT_NE(scan, bytes.end());
+    bytes.erase(scan + 2 + (scan[2] << 8 | scan[3]), bytes.end());
+    std::vector<uint8_t> ended = bytes;
+    ended.insert(ended.end(), { 0xFF, 0xD9 });
+    for (const auto& file : { bytes, ended }) {
+        EXPECT_EQ(MessageOf([&] { JPGFormat::Decode(file, "in.jpg", 0, ImageScale(), NO_SIZE_LIMIT, NO_SIZE_LIMIT); }),
+            "in.jpg: JPEG decode error.")
+            << file.size();
+    }
+}
+
+TEST(JPGFormat, TheDecodersMemoryIsBoundedByTheLargestImage)
+{
+    // A progressive decode keeps every coefficient: 8000 x 8000 needs more than 64 MiB of them,
+    // even when the image is decoded at an eighth (1000 x 1000).
+    const std::vector<uint8_t> big = WithFrameSize(FixtureBytes("progressive.jpg"), 0xC2, 8000);
+    EXPECT_EQ(MessageOf([&] { JPGFormat::Decode(big, "in.jpg", 0, ImageScale(), 1000, 1000); }), "in.jpg: JPEG decode error.");
+    // 1000 x 1000 needs 3 MB of them and decodes.
+    const std::vector<uint8_t> fits = WithFrameSize(FixtureBytes("progressive.jpg"), 0xC2, 1000);
+    EXPECT_EQ(JPGFormat::Decode(fits, "in.jpg", 0, ImageScale(), NO_SIZE_LIMIT, NO_SIZE_LIMIT)->myWidth, 1000u);
+}
+
 TEST(JPGFormat, SaveIsNotImplemented)
 {
     EXPECT_EQ(MessageOf([] { JPGFormat().Save(Image(), "x.jpg"); }), "JPGFormat::Save() not implemented");

@@ -3,6 +3,7 @@
 #include "tests/Support/MemoryFile.h"
 #include "tests/Technology/Code/Base/ImageHandler/ImageFixtures.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace ImageFixtures;
@@ -125,6 +126,75 @@ TEST(TGAFormat, RunLengthPackets)
     file.rest = std::string("\x00\x01\x02\x03\x00\x04\x05\x06\x00\x07\x08\x09\x00\x0a\x0b\x0c", 16);
     EXPECT_EQ(Decode(file, LoadFlags::TEXTURE)->myPixels,
         PixelsOf(std::string("\x01\x02\x03\xff\x04\x05\x06\xff\x07\x08\x09\xff\x0a\x0b\x0c\xff", 16)));
+}
+
+TEST(TGAFormat, RawDataCutShortArrangesWhatItHoldsAndLeavesTheRestZero)
+{
+    // Four file pixels B, G, R, A of a 3 x 3 image: the bottom row and the first pixel above it.
+    TgaFile file;
+    file.width = 3;
+    file.height = 3;
+    file.depth = 32;
+    const uint8_t pixels[4][4] = { { 1, 2, 3, 4 }, { 5, 6, 7, 8 }, { 9, 10, 11, 12 }, { 13, 14, 15, 16 } };
+    for (const auto& pixel : pixels)
+        file.rest.append(reinterpret_cast<const char*>(pixel), 4);
+    // Where each order puts the file's bytes 0 (B), 1 (G), 2 (R) and 3 (A).
+    const struct {
+        uint32_t flags;
+        int from[4];
+    } orders[] = { { 0, { 3, 0, 1, 2 } }, { 1, { 3, 2, 1, 0 } }, { 2, { 0, 1, 2, 3 } }, { 3, { 2, 1, 0, 3 } } };
+    for (const auto& order : orders) {
+        std::vector<uint8_t> expected(3 * 3 * 4, 0);
+        const int at[4] = { 6, 7, 8, 3 }; // image pixels, top row first
+        for (int p = 0; p < 4; ++p)
+            for (int i = 0; i < 4; ++i)
+                expected[size_t(at[p]) * 4 + size_t(i)] = pixels[p][order.from[i]];
+        EXPECT_EQ(Decode(file, order.flags)->myPixels, expected) << order.flags;
+    }
+}
+
+TEST(TGAFormat, RunLengthDataShorterThanItsBestEncodingIsRefusedFirst)
+{
+    // The best encoding of 256 pixels is two run packets of 128: 2 x (1 + 3) bytes.
+    TgaFile file;
+    file.type = 10;
+    file.width = 256;
+    file.height = 1;
+    file.rest = std::string("\xff\x01\x02\x03\xff\x04\x05\x06", 8);
+    const std::unique_ptr<Image> image = Decode(file);
+    EXPECT_EQ(image->myPixels[0], 1);
+    EXPECT_EQ(image->myPixels[255 * 3 + 2], 6);
+    file.rest.pop_back();
+    EXPECT_EQ(MessageOf([&] { Decode(file); }), "Error reading image data.");
+
+    // A header alone claiming the largest image, or more than any image, is refused for its
+    // data before any pixels are made.
+    for (const uint16_t side : { uint16_t(4096), uint16_t(65535) }) {
+        TgaFile header;
+        header.type = 10;
+        header.depth = 32;
+        header.width = side;
+        header.height = side;
+        header.rest = std::string("\xff\x01\x02\x03\x04", 5);
+        EXPECT_EQ(MessageOf([&] { Decode(header); }), "Error reading image data.") << side;
+    }
+}
+
+TEST(TGAFormat, ThePixelCapIsTheLargestTexture)
+{
+    // 4096 x 4096 at 4 bytes is 64 MiB: it loads, its missing rows at 0; one column more does not.
+    TgaFile file;
+    file.depth = 32;
+    file.width = 4096;
+    file.height = 4096;
+    file.rest = std::string("\x01\x02\x03\x04", 4);
+    const std::unique_ptr<Image> image = Decode(file, LoadFlags::TEXTURE);
+    ASSERT_EQ(image->myPixels.size(), size_t { 64 } * 1024 * 1024);
+    EXPECT_EQ(std::vector<uint8_t>(image->myPixels.end() - 4096 * 4, image->myPixels.end() - 4096 * 4 + 8),
+        PixelsOf(std::string("\x01\x02\x03\x04\x00\x00\x00\x00", 8)));
+    EXPECT_EQ(std::count(image->myPixels.begin(), image->myPixels.end(), 0), 64 * 1024 * 1024 - 4);
+    file.width = 4097;
+    EXPECT_EQ(MessageOf([&] { Decode(file); }), "test.tga: Image too large.");
 }
 
 TEST(TGAFormat, MalformedFilesThrowTheirMessages)
