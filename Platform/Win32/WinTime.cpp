@@ -18,6 +18,11 @@ int64_t QueryPerformanceFrequency()
     return 1000000000;
 }
 
+uint32_t GetTickCount()
+{
+    return static_cast<uint32_t>(QueryPerformanceCounter() / 1000000);
+}
+
 void Sleep(uint32_t milliseconds)
 {
     if (milliseconds == 0) {
