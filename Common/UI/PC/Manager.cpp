@@ -1,6 +1,11 @@
 // The UI manager: construction, the update pass, paths, focus and hit tests.
 #include "Common/UI/PC/Manager.h"
 
+#include "Technology/Code/Base/Geometry/Model.h"
+#include "Technology/Code/Base/Os/Exception.h"
+#include "Technology/Code/Base/Os/FileServices.h"
+#include "Technology/Code/Base/Os/Path.h"
+#include "Technology/Code/Base/Os/StdioFile.h"
 #include "Technology/Code/DisplayDevices/Device/IDevice.h"
 #include "Technology/Code/Vandrel/Display.h"
 
@@ -34,6 +39,7 @@ void Manager::Reset()
     myVisualAnims.clear();
     myFades.clear();
     myRoot->ClearChildren();
+    RefreshStyles();
 }
 
 void Manager::Shutdown()
@@ -42,6 +48,7 @@ void Manager::Shutdown()
     myFades.clear();
     myRoot.reset();
     myHighlight.reset();
+    myStyles.clear();
 }
 
 void Manager::Update(const uint32_t now, const uint32_t transitionEnd)
@@ -178,6 +185,66 @@ void Manager::SetFocus(Widget* widget)
 }
 
 bool Manager::HitTest(const float x, const float y, Widget*& out) { return myRoot->HitTest(x, y, 0.0f, out); }
+
+void Manager::AddStyle(const std::string& name, std::unique_ptr<Style> style)
+{
+    if (myStyles.count(name))
+        THROW_EXCEPTION("Style '%s' already exists. Style names must be unique.\n", name.c_str());
+    myStyles.emplace(name, std::move(style));
+}
+
+std::unique_ptr<Style> Manager::RemoveStyle(const std::string& name)
+{
+    const auto found = myStyles.find(name);
+    if (found == myStyles.end())
+        return nullptr;
+    std::unique_ptr<Style> style = std::move(found->second);
+    myStyles.erase(found);
+    return style;
+}
+
+void Manager::RefreshStyles()
+{
+    for (const auto& [name, style] : myStyles)
+        style->Refresh();
+}
+
+Style* Manager::FindStyleOfKind(const std::string& name, const int32_t kind) const
+{
+    Style* const style = FindStyle(name);
+    return style && style->GetKind() == kind ? style : nullptr;
+}
+
+Style* Manager::FindStyle(const std::string& name) const
+{
+    const auto found = myStyles.find(name);
+    return found == myStyles.end() ? nullptr : found->second.get();
+}
+
+void Manager::LoadStyles(const std::string& path)
+{
+    Os::Parser parser(path);
+    std::string directory;
+    Os::GetDirectory(path, directory);
+    Os::Parser::Token token;
+    while (parser.GetToken(token, false)) {
+        if (!Style::BeginsStyle(token))
+            parser.Error("Unrecognised token '%s'.\n", token.Text().c_str());
+        std::string name;
+        parser.GetString(name, true);
+        std::unique_ptr<Style> style = Style::MakeForKeyword(token, this, myFactory, name, directory);
+        style->Parse(parser);
+        AddStyle(name, std::move(style));
+    }
+}
+
+std::unique_ptr<Vandrel::Model> Manager::LoadModel(const std::string& path)
+{
+    const std::unique_ptr<Os::StdioFile> stream = FileServices::Instance().OpenFile(path);
+    auto model = std::make_unique<Vandrel::Model>(0);
+    model->Load(*stream);
+    return model;
+}
 
 int32_t Manager::GetDisplayWidth() const { return myDisplay.GetDevice()->GetWidth(); }
 

@@ -4,6 +4,7 @@
 #include "Common/UI/PC/Compound.h"
 #include "Common/UI/PC/Highlight.h"
 #include "Common/UI/PC/ObjHandle.h"
+#include "Common/UI/PC/Style.h"
 #include "Common/UI/PC/TickGroup.h"
 
 #include <cstdint>
@@ -21,6 +22,7 @@ class Factory;
 }
 namespace Vandrel {
 class Display;
+class Model;
 }
 
 namespace Ui {
@@ -38,9 +40,10 @@ public:
     Manager(const Manager&) = delete;
     Manager& operator=(const Manager&) = delete;
 
-    // Empties the animation and fade sets and deletes the widget tree under the root.
+    // Empties the animation and fade sets, deletes the widget tree under the root and refreshes
+    // the styles.
     virtual void Reset();
-    // Deletes the root and the highlight; only destruction may follow.
+    // Deletes the root, the highlight and the styles; only destruction may follow.
     virtual void Shutdown();
     // Delivers due messages, fires tick groups, steps animations and fades; while inactive
     // nothing but the input queues changes.
@@ -80,6 +83,20 @@ public:
     virtual void SetHighlightMarginY(int32_t margin) { myHighlight->SetMarginY(margin); }
     // The point (x, y, 0) through the root's hit test.
     virtual bool HitTest(float x, float y, Widget*& out);
+    // Keeps style under name; throws, freeing the style, when the name is taken.
+    virtual void AddStyle(const std::string& name, std::unique_ptr<Style> style);
+    // Hands the style of that name back to the caller; null when there is none.
+    virtual std::unique_ptr<Style> RemoveStyle(const std::string& name);
+    // Every style's Refresh, in name order.
+    virtual void RefreshStyles();
+    // Null unless the style of that name is of kind.
+    virtual Style* FindStyleOfKind(const std::string& name, int32_t kind) const;
+    virtual Style* FindStyle(const std::string& name) const;
+    // Reads a file of style blocks; any other token is the parser's error. The file services'
+    // and the parser's exceptions pass through.
+    virtual void LoadStyles(const std::string& path);
+    // A model with no surfaces read from the file at path, owned by the caller.
+    virtual std::unique_ptr<Vandrel::Model> LoadModel(const std::string& path);
 
     Highlight* GetHighlight() const { return myHighlight.get(); }
     bool IsKeyboardOff() const { return myKeyboardOff; }
@@ -109,6 +126,7 @@ private:
     bool myActive = true;
     std::unique_ptr<Compound> myRoot;
     std::unique_ptr<Highlight> myHighlight;
+    std::map<std::string, std::unique_ptr<Style>> myStyles;
 };
 
 } // namespace Ui

@@ -1,0 +1,114 @@
+// The plain style: its block items, the material check and the use count.
+#include "Common/UI/PC/Style.h"
+
+#include "Technology/Code/Base/Os/Path.h"
+
+namespace Ui {
+
+namespace {
+
+using Token = Os::Parser::Token;
+
+using Maker = std::unique_ptr<Style> (*)(Manager*, Utility::Factory*, const std::string&, const std::string&);
+
+// One row per style kind: the keyword that begins its block and how it is made.
+struct StyleKind {
+    Token myKeyword;
+    Maker myMake;
+};
+
+template <typename T>
+std::unique_ptr<Style> MakeStyle(Manager* const manager, Utility::Factory* const factory, const std::string& name,
+    const std::string& directory)
+{
+    return std::make_unique<T>(manager, factory, name, directory);
+}
+
+const StyleKind* FindKind(const Token& keyword)
+{
+    static const StyleKind kinds[] = {
+        { Token::MakeKeyword("Style"), MakeStyle<Style> },
+    };
+    for (const StyleKind& kind : kinds) {
+        if (keyword == kind.myKeyword)
+            return &kind;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool Style::BeginsStyle(const Token& keyword) { return FindKind(keyword) != nullptr; }
+
+std::unique_ptr<Style> Style::MakeForKeyword(const Token& keyword, Manager* const manager,
+    Utility::Factory* const factory, const std::string& name, const std::string& directory)
+{
+    const StyleKind* const kind = FindKind(keyword);
+    return kind ? kind->myMake(manager, factory, name, directory) : nullptr;
+}
+
+Style::Style(Manager* const manager, Utility::Factory* const factory, const std::string& name,
+    const std::string& directory)
+    : IBlock(name)
+    , myDirectory(directory)
+    , myManager(manager)
+    , myFactory(factory)
+{
+}
+
+Style::~Style() = default;
+
+bool Style::ParseItem(Os::Parser& parser, const Token& token)
+{
+    static const Token material = Token::MakeKeyword("Material");
+    static const Token textures = Token::MakeKeyword("Textures");
+    static const Token sounds = Token::MakeKeyword("Sounds");
+    static const Token model = Token::MakeKeyword("Model");
+    std::string text;
+    if (token == material) {
+        parser.GetString(text, true);
+        myMaterial = Join(text);
+    } else if (token == textures) {
+        ReadStrings(parser, myTextures);
+    } else if (token == sounds) {
+        ReadStrings(parser, mySounds);
+    } else if (token == model) {
+        parser.GetString(text, true);
+        myModel = Join(text);
+    } else {
+        parser.Error("Unrecognised token in Style block");
+    }
+    return true;
+}
+
+void Style::Parse(Os::Parser& parser)
+{
+    IBlock::Parse(parser);
+    if (myMaterial.empty() && !myTextures.empty())
+        parser.Error("Missing material in style %s.", GetName().c_str());
+}
+
+void Style::Write(Os::Parser&) { }
+
+bool Style::Refresh() { return myUseCount == 0; }
+
+std::string Style::Join(const std::string& name) const
+{
+    std::string path;
+    Os::MakePath(myDirectory, name, "", path);
+    return path;
+}
+
+void Style::ReadStrings(Os::Parser& parser, std::vector<std::string>& list) const
+{
+    Token token;
+    while (parser.GetToken(token, false)) {
+        if (token.GetType() != Token::STRING) {
+            parser.PushBack(token);
+            return;
+        }
+        list.push_back(Join(token.Text()));
+    }
+}
+
+} // namespace Ui
