@@ -8,15 +8,15 @@
 #include "Technology/Code/Base/Os/StdioFile.h"
 #include "Technology/Code/DisplayDevices/Device/IDevice.h"
 #include "Technology/Code/Vandrel/Display.h"
+#include "Technology/Code/Vandrel/Utility/Factory.h"
 
 #include <vector>
 
 namespace Ui {
 
-Manager::Manager(Vandrel::Display& display, Utility::Factory* const factory, Input::Manager* const inputManager,
-    const bool keyboardOff)
+Manager::Manager(Utility::Factory* const factory, Input::Manager* const inputManager, const bool keyboardOff)
     : myFactory(factory)
-    , myDisplay(display)
+    , myDisplay(factory->GetDisplay())
     , myInputManager(inputManager)
     , myKeyboardOff(keyboardOff)
 {

@@ -33,9 +33,9 @@ public:
     // The root's flags beside those the screens give it: Wrap and LeftRight.
     static constexpr uint32_t ROOT_FLAGS = WRAP | LEFT_RIGHT;
 
-    // display is the factory's display (the factory may be null where nothing is built from
-    // files); none of the three is owned.
-    Manager(Vandrel::Display& display, Utility::Factory* factory, Input::Manager* inputManager, bool keyboardOff);
+    // Over the factory's display, which must be open; neither the factory nor the input manager
+    // is owned. keyboardOff leaves the keyboard driver unattached.
+    Manager(Utility::Factory* factory, Input::Manager* inputManager, bool keyboardOff);
     virtual ~Manager();
     Manager(const Manager&) = delete;
     Manager& operator=(const Manager&) = delete;

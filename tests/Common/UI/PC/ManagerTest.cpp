@@ -29,6 +29,7 @@ TEST_F(ManagerTest, TheRootSpansTheDisplayAndNavigatesAcrossWithWrap)
     EXPECT_EQ(root->GetPosition(), Vector::ZERO);
     EXPECT_EQ(root->GetParent(), nullptr);
     EXPECT_EQ(myManager->GetDisplay(), &myDisplay);
+    EXPECT_EQ(myManager->GetFactory(), myFactory.get());
     EXPECT_TRUE(myManager->IsActive());
     EXPECT_EQ(myManager->GetFocus(), nullptr);
     EXPECT_EQ(myManager->GetHighlight()->GetMarginX(), 3);

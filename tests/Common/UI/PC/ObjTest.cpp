@@ -197,7 +197,7 @@ TEST_F(ObjTest, AlignedTicksTakeTheirPhaseFromTheTickCount)
         { 7, 3, 2, 9 }, // first call period - 1 updates after SetTick
     };
     for (const auto& c : cases) {
-        myManager = std::make_unique<Ui::Manager>(myDisplay, nullptr, nullptr, false);
+        myManager = MakeManager();
         myHandled.clear();
         UpdateUntil(c.count);
         const std::unique_ptr<LogObj> ticker = Make("t");

@@ -1,4 +1,4 @@
-// What the UI tests share: a manager over a display on the recording device, and plain widgets
+// What the UI tests share: a manager over a factory and a display on the recording device, and plain widgets
 // and objects that log the messages and ticks they receive.
 #pragma once
 #include "Common/UI/PC/Compound.h"
@@ -6,6 +6,7 @@
 #include "Platform/Win32/WinWindow.h"
 #include "Technology/Code/DisplayDevices/Device/DeviceFactory.h"
 #include "Technology/Code/Vandrel/Display.h"
+#include "Technology/Code/Vandrel/Utility/Factory.h"
 #include "tests/Support/RecordingDevice.h"
 
 #include <gtest/gtest.h>
@@ -78,15 +79,19 @@ protected:
             height + Platform::Win32::FRAME_TOP + Platform::Win32::FRAME_BOTTOM);
         EXPECT_NE(myWindow, nullptr);
         EXPECT_TRUE(myDisplay.Open(myWindow, Vandrel::DEVICE_KIND_HARDWARE, false));
-        myManager = std::make_unique<Ui::Manager>(myDisplay, nullptr, nullptr, false);
+        myFactory = std::make_unique<Utility::Factory>(myDisplay);
+        myManager = MakeManager();
     }
     ~UiFixture() override
     {
         myManager.reset();
+        myFactory.reset();
         myDisplay.Close();
         Platform::Win32::DestroyWindow(myWindow);
     }
 
+    // A fresh manager without input.
+    std::unique_ptr<Ui::Manager> MakeManager() { return std::make_unique<Ui::Manager>(myFactory.get(), nullptr, true); }
     // A logging widget named name under parent (the root by default), w x h at (x, y).
     LogWidget* AddWidget(const std::string& name, uint32_t flags = 0, Ui::Compound* parent = nullptr, float w = 10.0f,
         float h = 10.0f, float x = 0.0f, float y = 0.0f)
@@ -119,6 +124,7 @@ protected:
     Vandrel::ScopedDeviceKind myKind;
     Vandrel::Display myDisplay;
     Platform::Win32::HWND myWindow = nullptr;
+    std::unique_ptr<Utility::Factory> myFactory;
     std::unique_ptr<Ui::Manager> myManager;
     Log myLog;
 };
