@@ -200,6 +200,12 @@ TextureHandle RecordingDevice::GetDepthBufferTexture()
     return {};
 }
 
+uint32_t RecordingDevice::CountLiveResources()
+{
+    return static_cast<uint32_t>(myLights.size() + myTextures.size() + myPalettes.size() + myColourTables.size() +
+                                 myMaterials.size() + myMeshes.size() + myDrawObjects.size());
+}
+
 bool RecordingDevice::IsHardware() { return myKind == DEVICE_KIND_HARDWARE; }
 
 void RecordingDevice::SetGammaRamp(const GammaRamp& ramp)

@@ -117,6 +117,7 @@ public:
     bool EndFrame() override;
     bool EndFrameNoPresent() override;
     void ShowImageCentred(const Image& image, const std::string& text) override;
+    uint32_t CountLiveResources() override;
     Vandrel::LightHandle CreateLight(const Vandrel::LightDesc& desc) override;
     void ReleaseLight(Vandrel::LightHandle& light) override;
     void SetLight(Vandrel::LightHandle light, const Vandrel::LightDesc& desc) override;

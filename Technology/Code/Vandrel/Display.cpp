@@ -55,9 +55,7 @@ Display::~Display()
 
 bool Display::Open(const WindowHandle window, const int32_t kind, const bool fullscreen)
 {
-    if (myDevice)
-        Close();
-    if (!window)
+    if (!window || !LetGoOfDevice())
         return false;
     if (!CreateDisplayDevice(SettingsFor(kind, fullscreen), window, myDevice)) {
         DestroyDisplayDevice(myDevice);
@@ -71,11 +69,21 @@ bool Display::Open(const WindowHandle window, const int32_t kind, const bool ful
 
 bool Display::OpenForEnumeration(const WindowHandle window, const int32_t kind)
 {
-    if (myDevice)
-        Close();
-    if (!window)
+    if (!window || !LetGoOfDevice())
         return false;
     return CreateDisplayDeviceForEnumeration(SettingsFor(kind, false), window, myDevice);
+}
+
+bool Display::LetGoOfDevice()
+{
+    if (!myDevice)
+        return true;
+    // Anything made on the device that Close does not let go of would later release into a
+    // deleted device.
+    if (myDevice->CountLiveResources() > myRenderer.CountDeviceObjectsHeldAlone())
+        return false;
+    Close();
+    return true;
 }
 
 void Display::Close()

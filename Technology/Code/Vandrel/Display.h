@@ -54,11 +54,12 @@ public:
     Display& operator=(const Display&) = delete;
 
     // Opens the device of kind (DEVICE_KIND_HARDWARE or DEVICE_KIND_SOFTWARE) on the window and
-    // routes the debug texts to this display. False, with no device, for a null window or when the
-    // device cannot be made or opened. A device already held is closed first.
+    // routes the debug texts to this display. A device already held is closed first. False for a
+    // null window, and while anything made on the device held (but the lights only this display
+    // keeps) is alive: the device held stays as it was. False, with no device, when the new
+    // device cannot be made or opened.
     virtual bool Open(WindowHandle window, int32_t kind, bool fullscreen);
-    // Makes a device of kind that only answers the mode and format questions. False, with no
-    // device, for a null window or when it cannot enumerate.
+    // Makes a device of kind that only answers the mode and format questions. False as Open is.
     virtual bool OpenForEnumeration(WindowHandle window, int32_t kind);
     // Lets go of the renderer's lights and particles and destroys the device.
     virtual void Close();
@@ -165,6 +166,8 @@ public:
     IDevice* GetDevice() const { return myDevice; }
 
 private:
+    // Closes the device held unless something made on it would outlive it (false then).
+    bool LetGoOfDevice();
     // A device texture as an uncached texture resource; null for a null handle.
     RefPtr<TextureResource> WrapBuffer(TextureHandle handle, const std::string& name);
     static IVisual* MakeVisual(int32_t type, ParticleSystemManager* particles);

@@ -207,6 +207,17 @@ bool Light::Init(IDevice* const device, IElement* const element, const LightDesc
     return true;
 }
 
+uint32_t Light::CountDeviceObjects() const
+{
+    const auto made = [](const auto handle) { return static_cast<bool>(handle) ? 1u : 0u; };
+    uint32_t count = made(myDeviceLight) + made(myVolumeMaterial) + made(myQuadMaterial) + made(myQuadMesh) +
+                     made(myQuadDrawObject) + made(myCasterMaterial);
+    for (const ShadowCasterRecord& record : myShadowRecords)
+        count += made(record.mySecondDrawObject) + made(record.myMesh) +
+                 (record.myVolumeDrawObject ? made(*record.myVolumeDrawObject) : 0u);
+    return count;
+}
+
 void Light::Apply(const uint32_t time)
 {
     if (!myDevice)

@@ -57,6 +57,10 @@ public:
     // index is below GetShadowCasterCount.
     const ShadowCasterRecord& GetShadowRecord(size_t index) const { return myShadowRecords[index]; }
 
+    // How many device objects the light holds (its own and its casters' records'): its release
+    // gives them all back.
+    uint32_t CountDeviceObjects() const;
+
     LightHandle GetDeviceLight() const { return myDeviceLight; }
     const LightDesc& GetDesc() const { return myDesc; }
     // How far the shadow volumes reach.

@@ -1,6 +1,8 @@
 // The scene renderer: camera placement, light gathering and the order of a frame's work.
 #include "Technology/Code/Vandrel/SceneRenderer.h"
 
+#include <map>
+
 #include "Technology/Code/Base/Geometry/Frustum.h"
 #include "Technology/Code/Vandrel/ComponentVisual.h"
 #include "Technology/Code/Vandrel/Element.h"
@@ -39,6 +41,19 @@ void SceneRenderer::AddLight(const RefPtr<Light>& light)
 void SceneRenderer::ClearLights()
 {
     myLights.clear();
+}
+
+uint32_t SceneRenderer::CountDeviceObjectsHeldAlone() const
+{
+    std::map<const Light*, int32_t> held;
+    for (const RefPtr<Light>& light : myLights)
+        if (light)
+            ++held[light.Get()];
+    uint32_t objects = 0;
+    for (const auto& [light, references] : held)
+        if (light->GetRefCount() == references)
+            objects += light->CountDeviceObjects();
+    return objects;
 }
 
 void SceneRenderer::Clear()

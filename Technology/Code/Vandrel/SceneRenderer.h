@@ -57,6 +57,9 @@ public:
     void AddLight(const RefPtr<Light>& light);
     // Lets go of every light kept (a light whose last reference this was is destroyed).
     void ClearLights();
+    // How many device objects ClearLights would give back: those of the lights of which it
+    // holds every reference.
+    uint32_t CountDeviceObjectsHeldAlone() const;
     // ClearLights and every particle controller and emitter link deleted (when the display closes).
     void Clear();
 

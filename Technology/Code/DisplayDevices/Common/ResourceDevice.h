@@ -9,6 +9,7 @@ namespace Vandrel {
 
 class ResourceDevice : public ScreenMathsDevice {
 public:
+    uint32_t CountLiveResources() override { return Resources().CountLive(); }
     LightHandle CreateLight(const LightDesc& desc) override { return Resources().CreateLight(desc); }
     void ReleaseLight(LightHandle& light) override { Resources().ReleaseLight(light); }
     void SetLight(LightHandle light, const LightDesc& desc) override { Resources().SetLight(light, desc); }

@@ -29,6 +29,12 @@ public:
     ResourceTable(const ResourceTable&) = delete;
     ResourceTable& operator=(const ResourceTable&) = delete;
 
+    // Every object of the table not yet released.
+    virtual uint32_t CountLive() const
+    {
+        return myColourTables.Size() + myLights.Size() + myMaterials.Size() + myMeshes.Size() + myDrawObjects.Size();
+    }
+
     // Lights: the description is kept; the renderers convert it (DeviceLight.h).
     LightHandle CreateLight(const LightDesc& desc);
     void ReleaseLight(LightHandle& light);

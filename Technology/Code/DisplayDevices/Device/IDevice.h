@@ -92,6 +92,9 @@ public:
     virtual bool EndFrameNoPresent() = 0;
     // Shows image centred on a cleared back buffer and presents at once; text is not drawn.
     virtual void ShowImageCentred(const Image& image, const std::string& text) = 0;
+    // How many lights, textures, palettes, colour tables, materials, meshes and draw objects
+    // made on the device are not yet released.
+    virtual uint32_t CountLiveResources() = 0;
     // 0 on failure.
     virtual LightHandle CreateLight(const LightDesc& desc) = 0;
     virtual void ReleaseLight(LightHandle& light) = 0;

@@ -24,6 +24,10 @@ public:
     void SetTextureFormats(const TextureFormatTable& formats) { myFormats = formats; }
     const TextureFormatTable& GetTextureFormats() const override { return myFormats; }
 
+    uint32_t CountLive() const override
+    {
+        return ResourceTable::CountLive() + myTextures.Size() + myPalettes.Size();
+    }
     TextureHandle CreateTexture(const TextureDesc& desc) override;
     void ReleaseTexture(TextureHandle& texture) override;
     // The hardware device copies nothing.

@@ -25,6 +25,10 @@ public:
     // are converted again when it changes.
     void SetBackBufferFormat(const ChannelMasks& masks);
 
+    uint32_t CountLive() const override
+    {
+        return ResourceTable::CountLive() + myTextures.Size() + myPalettes.Size();
+    }
     TextureHandle CreateTexture(const TextureDesc& desc) override;
     void ReleaseTexture(TextureHandle& texture) override;
     void CopyTextureRect(TextureHandle destination, const PixelRect& destinationRect, TextureHandle source,

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include "tests/Support/SceneFixtures.h"
 #include <memory>
 #include <set>
@@ -105,6 +106,80 @@ TEST_F(DisplayTest, OpenFailsWithoutAWindowOrADevice)
     myKinds.myEnumerateResult = false;
     EXPECT_FALSE(display.OpenForEnumeration(myWindow, DEVICE_KIND_SOFTWARE));
     EXPECT_EQ(display.GetDevice(), nullptr);
+}
+
+TEST_F(DisplayTest, ANullWindowLeavesTheOpenDeviceWorking)
+{
+    Support::RecordingDevice& first = Device();
+    bool alive = true;
+    first.myAliveFlag = &alive;
+    EXPECT_FALSE(myDisplay.Open(nullptr, DEVICE_KIND_SOFTWARE, false));
+    EXPECT_FALSE(myDisplay.OpenForEnumeration(nullptr, DEVICE_KIND_SOFTWARE));
+    EXPECT_TRUE(alive);
+    EXPECT_EQ(myDisplay.GetDevice(), &first);
+    EXPECT_EQ(myKinds.myMade.size(), 1u);
+    EXPECT_TRUE(myDisplay.BeginFrame());
+    EXPECT_TRUE(myDisplay.EndFrame());
+    EXPECT_EQ(first.CallsNamed("EndFrame").size(), 1u);
+}
+
+// Each kind of resource made on the open device refuses a reopen while it lives (the device
+// stays and works); once it is released the reopen goes ahead. Lights that only the display
+// keeps go with the old device.
+TEST_F(DisplayTest, AReopenIsRefusedWhileResourcesOfTheOldDeviceLive)
+{
+    const std::vector<uint32_t> pixels(16, 0xFFFFFFFF);
+    TextureDesc textureDesc { 4, 4 };
+    textureDesc.myPixels = pixels.data();
+    Model box;
+    box.MakeBox(1, 1, 1, 1);
+    std::vector<ColourEntry> entries(PALETTE_SIZE);
+    struct Held {
+        RefPtr<TextureResource> myTexture;
+        RefPtr<Material> myMaterial;
+        RefPtr<Mesh> myMesh;
+        RefPtr<Palette> myPalette;
+        RefPtr<Light> myLight;
+        IVisual* myVisual = nullptr;
+    };
+    PosedElement element;
+    const std::vector<std::pair<const char*, std::function<void(Held&)>>> cases = {
+        { "texture", [&](Held& held) { held.myTexture = myDisplay.CreateTexture(textureDesc, ""); } },
+        { "material", [&](Held& held) { held.myMaterial = myDisplay.GetMaterial(MaterialDesc {}, "plain"); } },
+        { "material copy",
+            [&](Held& held) { held.myMaterial = myDisplay.CreateMaterial(myDisplay.GetMaterial(MaterialDesc {}, "")); } },
+        { "mesh", [&](Held& held) { held.myMesh = myDisplay.GetMeshFromModel(box, 0, 0, "box", false); } },
+        { "palette", [&](Held& held) { held.myPalette = myDisplay.CreatePalette(PaletteDesc { entries.data() }); } },
+        { "light also held elsewhere",
+            [&](Held& held) {
+                held.myLight = myDisplay.CreateLight(nullptr, LightDesc {});
+                myDisplay.AddLight(held.myLight);
+            } },
+        { "visual", [&](Held& held) { held.myVisual = myDisplay.CreateVisual(&element, VISUAL_CONSOLE); } },
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        Support::RecordingDevice& first = Device();
+        bool alive = true;
+        first.myAliveFlag = &alive;
+        Held held;
+        make(held);
+        ASSERT_GT(first.CountLiveResources(), 0u);
+        EXPECT_FALSE(myDisplay.Open(myWindow, DEVICE_KIND_SOFTWARE, false));
+        EXPECT_FALSE(myDisplay.OpenForEnumeration(myWindow, DEVICE_KIND_SOFTWARE));
+        EXPECT_TRUE(alive);
+        EXPECT_EQ(myDisplay.GetDevice(), &first);
+        EXPECT_TRUE(myDisplay.BeginFrame());
+        EXPECT_TRUE(myDisplay.EndFrame());
+
+        if (held.myVisual)
+            held.myVisual->Release();
+        held = Held {};
+        // A light only the display keeps does not hold the reopen back.
+        myDisplay.AddLight(myDisplay.CreateLight(nullptr, LightDesc {}));
+        ASSERT_TRUE(myDisplay.Open(myWindow, DEVICE_KIND_HARDWARE, false));
+        EXPECT_FALSE(alive);
+    }
 }
 
 TEST_F(DisplayTest, OpenForEnumerationGivesADeviceForQuestionsOnly)
