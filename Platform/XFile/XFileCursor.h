@@ -24,6 +24,8 @@ public:
     // Passes over bytes (failing when fewer are left).
     void Skip(size_t bytes);
 
+    // Makes the cursor fail: for data that breaks the reader's own rules.
+    void Fail() { myFailed = true; }
     bool Failed() const { return myFailed; }
     size_t Remaining() const { return myData.size() - myAt; }
 

@@ -28,7 +28,7 @@ template MeshTextureCoords { <F6F23F40-7686-11CF-8F52-0040333594A3> DWORD nTextu
 template MeshMaterialList {
   <F6F23F42-7686-11CF-8F52-0040333594A3>
   DWORD nMaterials; DWORD nFaceIndexes; array DWORD faceIndexes[nFaceIndexes];
-  [Material <3D82AB4D-62DA-11CF-AB39-0020AF71E433>]
+  [...]
 }
 template MeshNormals {
   <F6F23F43-7686-11CF-8F52-0040333594A3>
