@@ -1,9 +1,11 @@
 // Runs a fuzz target over every file of its seed corpus: the g++ stand-in for libFuzzer.
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
@@ -11,6 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 int main(int argc, char** argv)
 {
     int runs = 0;
+    double slowest = 0.0;
+    std::string slowestFile = "none";
     for (int i = 1; i < argc; ++i) {
         std::vector<std::filesystem::path> files;
         if (std::filesystem::is_directory(argv[i])) {
@@ -23,12 +27,19 @@ int main(int argc, char** argv)
         for (const auto& file : files) {
             std::ifstream in(file, std::ios::binary);
             const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const auto start = std::chrono::steady_clock::now();
             LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+            const double milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            if (milliseconds >= slowest) {
+                slowest = milliseconds;
+                slowestFile = file.string();
+            }
             ++runs;
         }
     }
     // The empty input is always worth a run.
     LLVMFuzzerTestOneInput(nullptr, 0);
-    std::printf("ran %d inputs\n", runs + 1);
+    // Seeds are meant to stay below a tenth of a second each.
+    std::printf("ran %d inputs; the slowest, %s, in %.1f ms\n", runs + 1, slowestFile.c_str(), slowest);
     return 0;
 }

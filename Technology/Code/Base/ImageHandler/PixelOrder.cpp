@@ -1,8 +1,11 @@
 // Byte-order rearrangement of decoded pixels.
 #include "Technology/Code/Base/ImageHandler/PixelOrder.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
+#include <cstring>
 
 namespace {
 int PlaceOf(uint32_t mask)
@@ -15,6 +18,21 @@ std::array<int, 4> PlaceList(const PixelFormat& format)
 {
     const ChannelPlaces places = PlacesOf(format);
     return { places.myRed, places.myGreen, places.myBlue, places.myAlpha };
+}
+// The index of the constant 255 among a pixel's old bytes.
+constexpr uint8_t OPAQUE = 4;
+
+// Every whole pixel from begin on takes, for its byte i, its old byte source[i]. The pixel
+// size is fixed per instance, so the byte loop unrolls: images are shuffled whole at load.
+template <size_t BYTES>
+void ShufflePixels(uint8_t* begin, uint8_t* end, const std::array<uint8_t, 4>& source)
+{
+    uint8_t old[OPAQUE + 1] = { 0, 0, 0, 0, 255 };
+    for (uint8_t* pixel = begin; end - pixel >= static_cast<std::ptrdiff_t>(BYTES); pixel += BYTES) {
+        std::memcpy(old, pixel, BYTES);
+        for (size_t i = 0; i < BYTES; ++i)
+            pixel[i] = old[source[i]];
+    }
 }
 } // namespace
 
@@ -42,15 +60,24 @@ void RearrangePixels(Image& image, const PixelFormat& target, uint64_t firstPixe
     image.myFormat = target;
     if (from == to)
         return;
-    const size_t bytes = target.myBytesPerPixel;
-    uint8_t old[4] = {};
-    for (size_t at = static_cast<size_t>(firstPixel) * bytes; at + bytes <= image.myPixels.size(); at += bytes) {
-        uint8_t* const pixel = image.myPixels.data() + at;
-        for (size_t i = 0; i < bytes; ++i)
-            old[i] = pixel[i];
-        for (size_t channel = 0; channel < to.size(); ++channel) {
-            if (to[channel] != ABSENT_CHANNEL)
-                pixel[to[channel]] = from[channel] == ABSENT_CHANNEL ? 255 : old[from[channel]];
-        }
+    // For each byte of a new pixel, the old byte it takes; OPAQUE stands for 255.
+    std::array<uint8_t, 4> source = { 0, 1, 2, 3 };
+    for (size_t channel = 0; channel < to.size(); ++channel) {
+        if (to[channel] != ABSENT_CHANNEL)
+            source[to[channel]] = from[channel] == ABSENT_CHANNEL ? OPAQUE : static_cast<uint8_t>(from[channel]);
+    }
+    uint8_t* const begin = image.myPixels.data() + std::min<uint64_t>(firstPixel * target.myBytesPerPixel, image.myPixels.size());
+    uint8_t* const end = image.myPixels.data() + image.myPixels.size();
+    switch (target.myBytesPerPixel) {
+    case 1:
+        return ShufflePixels<1>(begin, end, source);
+    case 2:
+        return ShufflePixels<2>(begin, end, source);
+    case 3:
+        return ShufflePixels<3>(begin, end, source);
+    case 4:
+        return ShufflePixels<4>(begin, end, source);
+    default:
+        return;
     }
 }

@@ -50,11 +50,16 @@ const std::vector<std::string>& FileServices::FoldersOf(const std::string& name)
 
 void FileServices::Expand(const std::string& path, std::vector<std::string>& candidates) const
 {
-    ExpandFrom(path, candidates, 0);
+    std::vector<std::string> found;
+    ExpandFrom(path, found, 0);
+    candidates.insert(candidates.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
 }
 
 void FileServices::ExpandFrom(const std::string& path, std::vector<std::string>& candidates, int depth) const
 {
+    // Every call adds at least one candidate, so this also bounds the calls.
+    if (candidates.size() >= MAX_CANDIDATES)
+        return;
     if (path.find('$') == std::string::npos || depth >= MAX_ALIAS_DEPTH) {
         candidates.push_back(path);
         return;

@@ -24,12 +24,16 @@ public:
 
     static FileServices& Instance();
 
+    // An alias of several folders that names itself would multiply its candidates at every
+    // level: the expansion keeps the first ones, in search order.
+    static constexpr size_t MAX_CANDIDATES = 256;
+
     // When true an alias value is one folder, and an unknown alias leaves a path as written.
     bool myWholeValueAliases = false;
 
     // Replaces the alias's folders; the name is matched ignoring case.
     void SetAlias(const std::string& name, const std::string& value);
-    // Appends the candidate paths of path, in search order.
+    // Appends the candidate paths of path, in search order, at most MAX_CANDIDATES of them.
     void Expand(const std::string& path, std::vector<std::string>& candidates) const;
     // Opens the first existing candidate for binary reading; throws when none exists.
     std::unique_ptr<Os::StdioFile> OpenFile(const std::string& path) const;

@@ -35,36 +35,64 @@ private:
     std::string myPath;
 };
 
+// Set by libFuzzer's initialisation (LLVMFuzzerInitialize in the targets): each of its runs
+// loads one way, picked by the input's size, so that a million runs fit in a session. The
+// corpus driver never sets it and loads every seed every way.
+inline bool& OneWayPerRun()
+{
+    static bool oneWay = false;
+    return oneWay;
+}
+
+struct Way {
+    uint32_t flags, scale, maxWidth, maxHeight;
+};
+constexpr Way WAYS[] = {
+    { 0, 1, NO_SIZE_LIMIT, NO_SIZE_LIMIT }, { 0, 1, 64, 64 }, { 0, 2, 7, 5 },
+    { LoadFlags::TEXTURE, 1, NO_SIZE_LIMIT, NO_SIZE_LIMIT }, { LoadFlags::TEXTURE, 1, 64, 64 }, { LoadFlags::TEXTURE, 2, 7, 5 },
+};
+
 // A reader may throw Exception for any input; anything else, or a wrong image, is a bug.
+inline void LoadOneWay(const std::string& path, const Way& way)
+{
+    ImageHandler handler(ImageScale().RoundUpPow2(way.scale), way.maxWidth, way.maxHeight);
+    BitmapSampler sampler;
+    try {
+        handler.Load(path, sampler.myImage, way.flags);
+    } catch (const Exception&) {
+        return;
+    }
+    const Image& image = *sampler.myImage;
+    if (image.myPixels.size() != image.GetPitch() * image.myHeight)
+        __builtin_trap();
+    if (image.HasPalette() && image.myPalette.size() != Image::PALETTE_ENTRIES * Image::PALETTE_ENTRY_BYTES)
+        __builtin_trap();
+    const int32_t w = static_cast<int32_t>(sampler.GetWidth());
+    const int32_t h = static_cast<int32_t>(sampler.GetHeight());
+    volatile float sum = 0;
+    for (const int32_t x : { -1, 0, w / 2, w - 1, w })
+        for (const int32_t y : { -1, 0, h / 2, h - 1, h })
+            sum = sum + sampler.GetColour(x, y).x + sampler.GetByte(x, y, 3);
+}
+
 inline int LoadEveryWay(const uint8_t* data, size_t size, const char* extension)
 {
     static const ScratchFile file(extension);
     const std::string& path = file.Write(data, size);
-    struct Limits {
-        uint32_t scale, maxWidth, maxHeight;
-    } const limits[] = { { 1, NO_SIZE_LIMIT, NO_SIZE_LIMIT }, { 1, 64, 64 }, { 2, 7, 5 } };
-    for (const uint32_t flags : { 0u, LoadFlags::TEXTURE }) {
-        for (const Limits& limit : limits) {
-            ImageHandler handler(ImageScale().RoundUpPow2(limit.scale), limit.maxWidth, limit.maxHeight);
-            BitmapSampler sampler;
-            try {
-                handler.Load(path, sampler.myImage, flags);
-            } catch (const Exception&) {
-                continue;
-            }
-            const Image& image = *sampler.myImage;
-            if (image.myPixels.size() != image.GetPitch() * image.myHeight)
-                __builtin_trap();
-            if (image.HasPalette() && image.myPalette.size() != Image::PALETTE_ENTRIES * Image::PALETTE_ENTRY_BYTES)
-                __builtin_trap();
-            const int32_t w = static_cast<int32_t>(sampler.GetWidth());
-            const int32_t h = static_cast<int32_t>(sampler.GetHeight());
-            volatile float sum = 0;
-            for (const int32_t x : { -1, 0, w / 2, w - 1, w })
-                for (const int32_t y : { -1, 0, h / 2, h - 1, h })
-                    sum = sum + sampler.GetColour(x, y).x + sampler.GetByte(x, y, 3);
-        }
+    constexpr size_t WAY_COUNT = sizeof WAYS / sizeof WAYS[0];
+    if (OneWayPerRun()) {
+        LoadOneWay(path, WAYS[size % WAY_COUNT]);
+        return 0;
     }
+    for (const Way& way : WAYS)
+        LoadOneWay(path, way);
+    return 0;
+}
+
+// libFuzzer's hook, before the first run.
+inline int PickOneWayPerRun()
+{
+    OneWayPerRun() = true;
     return 0;
 }
 

@@ -68,6 +68,23 @@ TEST(FileServices, AliasLoopsEndInsteadOfRecursingForever)
     EXPECT_FALSE(Expanded(Services(false), "$").empty());
 }
 
+TEST(FileServices, ALoopOfSeveralFoldersKeepsTheFirstCandidates)
+{
+    // Two folders naming the alias again would give 2^16 candidates by the end of the chain.
+    Services services(false);
+    services.SetAlias("loop", "$loop\\a;$loop\\b");
+    Strings candidates = { "earlier" };
+    services.Expand("$loop\\f", candidates);
+    ASSERT_EQ(candidates.size(), 1 + FileServices::MAX_CANDIDATES);
+    EXPECT_EQ(candidates[0], "earlier");
+    // Depth first: the first folder all the way down, then the second at the last level.
+    std::string deepest = "f";
+    for (int level = 0; level < 16; ++level)
+        deepest = "a/" + deepest;
+    EXPECT_EQ(candidates[1], "$loop\\" + deepest);
+    EXPECT_EQ(candidates[2], "$loop\\b/" + deepest.substr(2));
+}
+
 TEST(FileServices, OpensTheFirstCandidateThatExists)
 {
     Support::TempDir dir;
