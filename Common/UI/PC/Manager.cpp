@@ -25,11 +25,15 @@ Manager::Manager(Utility::Factory* const factory, Input::Manager* const inputMan
     myRoot->SetPosition(Vector::ZERO, true);
     myRoot->SetFlags(myRoot->GetFlags() | ROOT_FLAGS);
     myHighlight = std::make_unique<Highlight>(this);
+    if (!myKeyboardOff)
+        myKeyboard.AttachDevice(this);
 }
 
 Manager::~Manager()
 {
-    // Widgets leave their tick groups and sets as they go, so these outlive them.
+    // No device thread calls in once the driver has left its device. Widgets leave their tick
+    // groups and sets as they go, so these outlive them.
+    myKeyboard.Detach();
     myHighlight.reset();
     myRoot.reset();
 }
@@ -55,8 +59,11 @@ void Manager::Update(const uint32_t now, const uint32_t transitionEnd)
 {
     myTime = now;
     myTransitionEnd = transitionEnd;
-    if (!myActive)
+    if (!myActive) {
+        myKeyboard.ClearEvents();
         return;
+    }
+    myKeyboard.ProcessEvents();
     ServePending();
     FireTickGroups();
     ++myTickCount;

@@ -3,6 +3,7 @@
 #pragma once
 #include "Common/UI/PC/Compound.h"
 #include "Common/UI/PC/Highlight.h"
+#include "Common/UI/PC/Keyboard.h"
 #include "Common/UI/PC/ObjHandle.h"
 #include "Common/UI/PC/Style.h"
 #include "Common/UI/PC/TickGroup.h"
@@ -45,8 +46,8 @@ public:
     virtual void Reset();
     // Deletes the root, the highlight and the styles; only destruction may follow.
     virtual void Shutdown();
-    // Delivers due messages, fires tick groups, steps animations and fades; while inactive
-    // nothing but the input queues changes.
+    // Turns queued input into messages, delivers due messages, fires tick groups, steps
+    // animations and fades; while inactive it only empties the input queues.
     virtual void Update(uint32_t now, uint32_t transitionEnd);
     // Called by an object whose empty queue receives a message; served from the next update.
     virtual void AddPending(Obj* object);
@@ -99,6 +100,7 @@ public:
     virtual std::unique_ptr<Vandrel::Model> LoadModel(const std::string& path);
 
     Highlight* GetHighlight() const { return myHighlight.get(); }
+    Keyboard& GetKeyboard() { return myKeyboard; }
     bool IsKeyboardOff() const { return myKeyboardOff; }
     // The display device's size in pixels.
     int32_t GetDisplayWidth() const;
@@ -124,6 +126,7 @@ private:
     uint32_t myTime = 0;
     uint32_t myTransitionEnd = 0;
     bool myActive = true;
+    Keyboard myKeyboard;
     std::unique_ptr<Compound> myRoot;
     std::unique_ptr<Highlight> myHighlight;
     std::map<std::string, std::unique_ptr<Style>> myStyles;

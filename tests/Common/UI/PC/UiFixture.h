@@ -91,7 +91,7 @@ protected:
     }
 
     // A fresh manager without input.
-    std::unique_ptr<Ui::Manager> MakeManager() { return std::make_unique<Ui::Manager>(myFactory.get(), nullptr, true); }
+    std::unique_ptr<Ui::Manager> MakeManager() { return std::make_unique<Ui::Manager>(myFactory.get(), nullptr, false); }
     // A logging widget named name under parent (the root by default), w x h at (x, y).
     LogWidget* AddWidget(const std::string& name, uint32_t flags = 0, Ui::Compound* parent = nullptr, float w = 10.0f,
         float h = 10.0f, float x = 0.0f, float y = 0.0f)
