@@ -13,6 +13,12 @@ constexpr int32_t SUBPIXELS = 1 << SUBPIXEL_BITS;
 // Screen positions beyond this many pixels from the origin are not drawn (the clipper keeps
 // transformed geometry well inside; only pre-transformed vertices can reach it).
 constexpr float MAX_COORDINATE = 1 << 20;
+// A span takes its attributes a little right of and below each pixel's centre, on the side
+// where the fill rule decides its coverage (an edge through the centre keeps the pixel on the
+// triangle to its right and below). A pixel on a triangle's left or top edge so takes values
+// from inside it: a texture coordinate that ends on a texel boundary at that edge stays in its
+// texel instead of reaching the next one, as the hardware layer samples.
+constexpr float SAMPLE_OFFSET = 1.0f / 128;
 
 int64_t FloorDiv(const int64_t n, const int64_t d) // d > 0
 {
@@ -376,9 +382,9 @@ void Triangle::DrawSpan(const State& state, const PixelRules& rules, const int32
                         const int32_t right) const
 {
     const int32_t count = right - left;
-    const float fy = static_cast<float>(row) - myY0;
-    const float first = static_cast<float>(left) - myX0;
-    const float last = static_cast<float>(right - 1) - myX0;
+    const float fy = static_cast<float>(row) - myY0 + SAMPLE_OFFSET;
+    const float first = static_cast<float>(left) - myX0 + SAMPLE_OFFSET;
+    const float last = static_cast<float>(right - 1) - myX0 + SAMPLE_OFFSET;
     // From the plane's value at the first pixel, clamped, by the plane's step when the last
     // pixel stays in range, or held when the span would change by less than a unit (of 16
     // fraction bits) out of range; otherwise between the clamped values at both ends, stepping

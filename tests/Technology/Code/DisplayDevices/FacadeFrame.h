@@ -81,6 +81,42 @@ inline Colour ColourOf(const uint32_t argb)
                   static_cast<float>(argb & 0xFF) / 255.0f, 1.0f};
 }
 
+// Every pixel of the rectangle (right and bottom included) within tolerance of colour.
+inline void ExpectFilled(const Frame& frame, const char* what, const uint32_t left, const uint32_t top,
+                         const uint32_t right, const uint32_t bottom, const uint32_t colour, const int tolerance)
+{
+    int wrong = 0;
+    for (uint32_t y = top; y <= bottom; ++y)
+        for (uint32_t x = left; x <= right; ++x)
+            if (!Near(frame.At(x, y), colour, tolerance) && ++wrong == 1)
+                ADD_FAILURE() << what << ": pixel (" << x << ", " << y << ") is " << std::hex << frame.At(x, y)
+                              << ", not " << colour;
+    EXPECT_EQ(wrong, 0) << what;
+}
+
+// The box's side face (x = 0.3, from z = 2.5 to 3.5: pixels 282 to 292) turns away from the
+// light: its colour is the box's, half lit at the front edge and fading towards the back one.
+// Inside it every pixel is that colour at some strength, never brighter than the pixel before
+// it, and none of the front two thirds is dark.
+inline void ExpectSideFace(const Frame& frame)
+{
+    int wrong = 0;
+    for (uint32_t y = 200; y <= 280; ++y) {
+        uint32_t before = 0xFF;
+        for (uint32_t x = 282; x <= 289; ++x) {
+            const uint32_t pixel = frame.At(x, y);
+            const uint32_t red = (pixel >> 16) & 0xFF;
+            const uint32_t green = (pixel >> 8) & 0xFF;
+            const bool shade = (pixel & 0xFF) <= 2 && std::abs(static_cast<int>(red) - 2 * static_cast<int>(green)) <= 3 &&
+                               red <= 0x82 && red <= before + 2 && red >= 0x10;
+            if (!shade && ++wrong == 1)
+                ADD_FAILURE() << "side face: pixel (" << x << ", " << y << ") is " << std::hex << pixel;
+            before = red;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "side face";
+}
+
 // The camera sits at the origin looking along +z (no turn: its right axis x shows on the
 // left) with tan(horizontal field / 2) = 1 and tan(vertical field / 2) = 0.75, so a point
 // (x, y, z) lands on pixel (320 - 320 x / z, 240 - 320 y / z).
@@ -167,7 +203,7 @@ inline void DrawAndCheck(Display& display, const std::function<Frame(IDevice&)>&
     text->AddParagraph(hi, 0, 0);
     scene.myVisuals.push_back(&textElement);
 
-    // The console: a blue unit panel at (-0.8, -0.6, 3) (pixels 352..459 x 257..364), with one
+    // The console: a blue unit panel at (-0.8, -0.6, 3) (pixels 352..458 x 251..357), with one
     // row of four cells saying "ok" from a glyph grid in which only 'o' and 'k' are lit; seen
     // from behind its x axis runs to the left, so the two cells fill the panel's right half.
     PosedElement consoleElement(Vector{-0.8f, -0.6f, 3.0f});
@@ -209,21 +245,24 @@ inline void DrawAndCheck(Display& display, const std::function<Frame(IDevice&)>&
     ASSERT_EQ(frame.myWidth, 640u);
     ASSERT_EQ(frame.myHeight, 480u);
 
-    EXPECT_TRUE(Near(frame.At(218, 240), HALF_LIT_BOX_ARGB, 2)) << std::hex << frame.At(218, 240);
-    EXPECT_TRUE(Near(frame.At(160, 180), HALF_LIT_BOX_ARGB, 2)) << std::hex << frame.At(160, 180);
-    EXPECT_EQ(frame.At(218, 170), 0xFF000000u);
-    EXPECT_EQ(frame.At(520, 90), ICON_ARGB);
-    EXPECT_EQ(frame.At(505, 75), ICON_ARGB);
-    EXPECT_EQ(frame.At(540, 90), 0xFF000000u);
+    // Each element's interior, a pixel in from its edges: the box's front face (154..281 x
+    // 176..303) and side face, the icon (504..535 x 74..105), the text's two glyphs side by side
+    // (70..89 x 40..51), the console's panel (352..405 x 251..357) and its two cells (406..458),
+    // across the seam between them at 432.
+    ExpectFilled(frame, "front face", 155, 177, 280, 302, HALF_LIT_BOX_ARGB, 2);
+    ExpectSideFace(frame);
+    ExpectFilled(frame, "icon", 505, 75, 534, 104, ICON_ARGB, 0);
     // The software device's keyed blend gives an opaque texel 255/256 of its colour.
-    EXPECT_TRUE(Near(frame.At(75, 48), TEXT_STYLE_ARGB, 1)) << std::hex << frame.At(75, 48);
-    EXPECT_TRUE(Near(frame.At(85, 48), TEXT_STYLE_ARGB, 1)) << std::hex << frame.At(85, 48);
+    ExpectFilled(frame, "text", 71, 41, 88, 50, TEXT_STYLE_ARGB, 1);
+    ExpectFilled(frame, "console panel", 353, 252, 404, 356, PANEL_ARGB, 2);
+    ExpectFilled(frame, "console cells", 407, 252, 457, 356, CELL_ARGB, 0);
+    // And around them.
+    EXPECT_EQ(frame.At(218, 170), 0xFF000000u);
+    EXPECT_EQ(frame.At(540, 90), 0xFF000000u);
     EXPECT_EQ(frame.At(75, 54), 0xFF000000u);
     EXPECT_EQ(frame.At(95, 48), 0xFF000000u);
-    EXPECT_TRUE(Near(frame.At(370, 310), PANEL_ARGB, 2)) << std::hex << frame.At(370, 310);
-    EXPECT_EQ(frame.At(420, 310), CELL_ARGB);
-    EXPECT_EQ(frame.At(450, 310), CELL_ARGB);
     EXPECT_EQ(frame.At(340, 310), 0xFF000000u);
+    EXPECT_EQ(frame.At(420, 362), 0xFF000000u);
 
     meshVisual->Release();
     icon->Release();
