@@ -1,10 +1,13 @@
 // Frames per second of 20,000 lit, textured triangles at 640 x 480 through the display facade
 // and the whole hardware display device on OpenGL, and through the device alone, beside a bare
 // OpenGL loop drawing the same triangles, and the ratios. Offscreen swaps do not wait, so every
-// frame ends with a finish of the GL work.
+// frame ends with a finish of the GL work. Each side's last frame is written under
+// BenchmarkFrames/ and checked at the scene's sample points.
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 #include "Platform/D3D8/GlBareScene.h"
 #include "Platform/D3D8/GlDirect3D.h"
@@ -15,6 +18,9 @@
 #include "Technology/Code/Vandrel/Display.h"
 #include "Technology/Code/Vandrel/Element.h"
 #include "Technology/Code/Vandrel/MeshVisual.h"
+#include "benchmarks/BenchmarkDevices.h"
+#include "benchmarks/FrameCheck.h"
+#include "benchmarks/FrameRate.h"
 #include "benchmarks/GridScene.h"
 
 namespace {
@@ -22,32 +28,26 @@ namespace {
 namespace D3D8 = Platform::D3D8;
 using namespace Vandrel;
 using namespace GridScene;
+using BenchmarkDevices::GlLayers;
 
 // The frames per second each benchmark measured, for the ratios.
 double theBareFps = 0.0;
 double theDeviceFps = 0.0;
 double theFacadeFps = 0.0;
+uint32_t theBareDepthBits = 0;
+// What the frame checks found wrong, one line each.
+std::vector<std::string> theFaults;
 
-// The OpenGL layer and the software layer's memory estimate while it lives.
-class GlLayers {
-public:
-    GlLayers()
-        : myD3D8(D3D8::SetCreator(D3D8::GlCreator())),
-          myDDraw(Platform::DDraw7::SetCreator(Platform::DDraw7::SoftwareCreator()))
-    {
+// Writes the frame as name.png and checks it; a fault stops the benchmark's report.
+void CheckFrame(benchmark::State& state, const FrameCheck::Frame& frame, const std::string& name)
+{
+    FrameCheck::SavePng(frame, name);
+    const std::string faults = FrameCheck::Check(frame, GridScene::Expectation());
+    if (!faults.empty()) {
+        theFaults.push_back(name + ": " + faults);
+        state.SkipWithError(("the frame is wrong: " + faults).c_str());
     }
-    ~GlLayers()
-    {
-        Platform::DDraw7::SetCreator(std::move(myDDraw));
-        D3D8::SetCreator(std::move(myD3D8));
-    }
-    GlLayers(const GlLayers&) = delete;
-    GlLayers& operator=(const GlLayers&) = delete;
-
-private:
-    D3D8::Creator myD3D8;
-    Platform::DDraw7::Creator myDDraw;
-};
+}
 
 void BareOpenGl(benchmark::State& state)
 {
@@ -60,10 +60,13 @@ void BareOpenGl(benchmark::State& state)
         state.SkipWithError("no OpenGL context");
         return;
     }
-    theBareFps = MeasureFrames(state, [&] {
+    theBareFps = FrameRate::Measure(state, [&] {
         scene->DrawFrame();
         D3D8::FinishGl();
     });
+    theBareDepthBits = scene->DepthBits();
+    scene->Draw();
+    CheckFrame(state, FrameCheck::Read(*scene, WIDTH, HEIGHT), "grid.bare");
 }
 
 // The same grid as a device mesh with a textured, lit material, drawn by a full frame of the
@@ -79,12 +82,13 @@ void WholeDevice(benchmark::State& state)
             state.SkipWithError("the hardware device does not open at 640 x 480");
         } else {
             DeviceGrid grid(device);
-            theDeviceFps = MeasureFrames(state, [&] {
+            theDeviceFps = FrameRate::Measure(state, [&] {
                 grid.DrawFrame();
                 D3D8::FinishGl();
             });
             if (!grid.DrewEveryTriangle())
                 state.SkipWithError("the device did not draw every triangle");
+            CheckFrame(state, FrameCheck::Read(device), "grid.hardware");
         }
     }
 }
@@ -176,7 +180,7 @@ void FacadeAndDevice(benchmark::State& state)
             display.SetClearColour(Colour{0.0f, 0.0f, 0.0f, 1.0f});
             OneMeshEnvirons scene(*lamp, *meshElement);
             uint32_t time = 0;
-            theFacadeFps = MeasureFrames(state, [&] {
+            theFacadeFps = FrameRate::Measure(state, [&] {
                 display.BeginFrame();
                 display.RenderScene(time++, &scene, QUEUE_MODE_IN_ORDER, VIEW_CLEAR_DEPTH_AND_STENCIL);
                 display.EndFrame();
@@ -184,6 +188,8 @@ void FacadeAndDevice(benchmark::State& state)
             });
             if (display.GetTrianglesDrawn() != TRIANGLES)
                 state.SkipWithError("the facade did not draw every triangle");
+            if (const auto* const device = dynamic_cast<const HwDevice*>(display.GetDevice()))
+                CheckFrame(state, FrameCheck::Read(*device), "grid.facade");
             visual->Release();
         }
         display.Close();
@@ -204,12 +210,21 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("bare OpenGL: %.1f frames per second\n", theBareFps);
-    std::printf("whole device: %.1f frames per second\n", theDeviceFps);
-    std::printf("facade and whole device: %.1f frames per second\n", theFacadeFps);
+    const char* const threads = std::getenv("LP_NUM_THREADS");
+    std::printf("llvmpipe threads: %s\n", threads ? threads : "all (LP_NUM_THREADS unset)");
+    std::printf("bare OpenGL: %.1f frames per second (the window's buffers, %u-bit depth, nearest texels)\n",
+                theBareFps, theBareDepthBits);
+    std::printf("whole device: %.1f frames per second (its own buffers copied to the window, 16-bit depth, "
+                "nearest texels)\n",
+                theDeviceFps);
+    std::printf("facade and whole device: %.1f frames per second (the same)\n", theFacadeFps);
     if (theBareFps > 0.0) {
         std::printf("device / bare OpenGL: %.3f\n", theDeviceFps / theBareFps);
         std::printf("facade and device / bare OpenGL: %.3f\n", theFacadeFps / theBareFps);
     }
-    return 0;
+    for (const std::string& fault : theFaults)
+        std::printf("frame check failed: %s\n", fault.c_str());
+    if (theFaults.empty())
+        std::printf("frame checks: every frame written under BenchmarkFrames/ shows the scene\n");
+    return theFaults.empty() ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 // The bare OpenGL loop of the hardware benchmark.
 #include "Platform/D3D8/GlBareScene.h"
+#include <algorithm>
 #include <cstddef>
 #include "Platform/D3D8/GlContext.h"
 
@@ -126,6 +127,31 @@ uint32_t GlBareScene::ReadPixel(const uint32_t x, const uint32_t y)
     myContext->Gl().glReadPixels(static_cast<GLint>(x), static_cast<GLint>(myHeight - 1 - y), 1, 1, GL_RGBA,
                                  GL_UNSIGNED_BYTE, rgba);
     return 0xFF000000u | uint32_t{rgba[0]} << 16 | uint32_t{rgba[1]} << 8 | rgba[2];
+}
+
+std::vector<uint32_t> GlBareScene::ReadFrame()
+{
+    myContext->Use();
+    std::vector<uint8_t> rgba(size_t{myWidth} * myHeight * 4);
+    myContext->Gl().glReadPixels(0, 0, static_cast<GLsizei>(myWidth), static_cast<GLsizei>(myHeight), GL_RGBA,
+                                 GL_UNSIGNED_BYTE, rgba.data());
+    std::vector<uint32_t> pixels(size_t{myWidth} * myHeight);
+    for (uint32_t y = 0; y < myHeight; ++y)
+        for (uint32_t x = 0; x < myWidth; ++x) {
+            // GL's rows go bottom first.
+            const uint8_t* const texel = rgba.data() + (size_t{myHeight - 1 - y} * myWidth + x) * 4;
+            pixels[size_t{y} * myWidth + x] =
+                0xFF000000u | uint32_t{texel[0]} << 16 | uint32_t{texel[1]} << 8 | texel[2];
+        }
+    return pixels;
+}
+
+uint32_t GlBareScene::DepthBits()
+{
+    myContext->Use();
+    int bits = 0;
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &bits);
+    return static_cast<uint32_t>(std::max(bits, 0));
 }
 
 void FinishGl()

@@ -37,6 +37,10 @@ public:
     // The back buffer's pixel at column x, row y from the top, as 0xFFRRGGBB (after Draw: a
     // swap may leave the back buffer undefined).
     uint32_t ReadPixel(uint32_t x, uint32_t y);
+    // The whole back buffer so, rows top first (after Draw).
+    std::vector<uint32_t> ReadFrame();
+    // The bits of the window's depth buffer that the scene draws with.
+    uint32_t DepthBits();
 
 private:
     struct Functions;
