@@ -245,6 +245,8 @@ void Manager::LoadStyles(const std::string& path)
     }
 }
 
+bool Manager::HasPackedImage(const std::string&) const { return false; }
+
 std::unique_ptr<Vandrel::Model> Manager::LoadModel(const std::string& path)
 {
     const std::unique_ptr<Os::StdioFile> stream = FileServices::Instance().OpenFile(path);

@@ -96,6 +96,9 @@ public:
     // Reads a file of style blocks; any other token is the parser's error. The file services'
     // and the parser's exceptions pass through.
     virtual void LoadStyles(const std::string& path);
+    // Whether a packed-image file holds an image of path's file name. No packed-image file is
+    // read yet, so none does.
+    virtual bool HasPackedImage(const std::string& path) const;
     // A model with no surfaces read from the file at path, owned by the caller.
     virtual std::unique_ptr<Vandrel::Model> LoadModel(const std::string& path);
 

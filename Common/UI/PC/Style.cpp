@@ -1,6 +1,7 @@
 // The plain style: its block items, the material check and the use count.
 #include "Common/UI/PC/Style.h"
 
+#include "Common/UI/PC/StyleKinds.h"
 #include "Technology/Code/Base/Os/Path.h"
 
 namespace Ui {
@@ -28,6 +29,9 @@ const StyleKind* FindKind(const Token& keyword)
 {
     static const StyleKind kinds[] = {
         { Token::MakeKeyword("Style"), MakeStyle<Style> },
+        { Token::MakeKeyword("StaticStyle"), MakeStyle<StaticStyle> },
+        { Token::MakeKeyword("FrameStyle"), MakeStyle<FrameStyle> },
+        { Token::MakeKeyword("BarStyle"), MakeStyle<BarStyle> },
     };
     for (const StyleKind& kind : kinds) {
         if (keyword == kind.myKeyword)
