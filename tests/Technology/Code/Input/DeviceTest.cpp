@@ -1,5 +1,6 @@
 // The device base and its thread over scripted platform devices: how many records one read
 // takes, dropped reads, lost input, notifiers added late, failures, and the manager's rules.
+#include "Technology/Code/Input/JoystickCensus.h"
 #include "Technology/Code/Input/win32/ErrorText.h"
 #include "tests/Technology/Code/Input/FakeDirectInput.h"
 #include "tests/Technology/Code/Input/InputFixture.h"
@@ -224,6 +225,26 @@ TEST_F(FakeManagerTest, DevicesAreMadeOnceAndAnUnsupportedKindRaises)
     } catch (const Input::Exception& exception) {
         EXPECT_EQ(exception.GetMessage(), "Requested input device not supported.");
     }
+}
+
+TEST_F(FakeManagerTest, TheCensusNumbersGamepadsFirstAndCountsOnlyJoysticksThatPoll)
+{
+    // Listed: the gamepad 7, then the joystick 8 that fails its polls.
+    myFake->Script(8).myPollResult = DI::ERR_NOTACQUIRED;
+    const Input::JoystickCensus census = Input::CreateJoysticks(*myManager);
+    EXPECT_EQ(myManager->GetJoystickCount(), 2);
+    EXPECT_EQ(census.myUsable, 1);
+    EXPECT_EQ(census.myFirstValid, 0);
+    EXPECT_EQ(myManager->GetJoystick(0)->GetDescriptor().myName, "Pad Pad #2");
+    EXPECT_TRUE(myManager->GetJoystick(0)->IsValid());
+    EXPECT_FALSE(myManager->GetJoystick(1)->IsValid());
+    EXPECT_EQ(myManager->GetJoystick(1)->GetStickX(0), 0.0f);
+
+    myFake->Script(7).myPollResult = DI::ERR_INPUTLOST;
+    const Input::JoystickCensus again = Input::CreateJoysticks(*myManager);
+    EXPECT_EQ(myManager->GetJoystickCount(), 2);
+    EXPECT_EQ(again.myUsable, 0);
+    EXPECT_EQ(again.myFirstValid, -1);
 }
 
 } // namespace

@@ -21,6 +21,7 @@ struct FakeScript {
     Platform::Win32::EventHandle myEvent;
     DI::Result myNextReadResult = DI::OK; // used once, then OK again
     DI::Result myDataFormatResult = DI::OK;
+    DI::Result myPollResult = DI::OK;
     uint32_t myLastRoom = 0;
     int myAcquires = 0;
     int myUnacquires = 0;
@@ -131,7 +132,7 @@ public:
         myScript.myRead.notify_all();
         return result;
     }
-    DI::Result Poll() override { return DI::OK; }
+    DI::Result Poll() override { return myScript.myPollResult; }
     DI::Result GetDeviceState(uint32_t, void*) override { return DI::OK; }
 
 private:

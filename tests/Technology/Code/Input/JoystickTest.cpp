@@ -1,6 +1,7 @@
 // Joysticks over SDL's virtual joysticks: sticks, POV hats and buttons as the game reads
 // them, validity, and how the manager numbers them.
 #include <cmath>
+#include "Technology/Code/Input/JoystickCensus.h"
 #include "tests/Technology/Code/Input/InputFixture.h"
 
 namespace {
@@ -179,6 +180,13 @@ TEST_F(JoystickTest, AFifthJoystickGetsNoNumberAndStaleNumbersShareOneSpare)
     EXPECT_EQ(myManager->GetJoystick(99), spare);
     for (int n = 0; n < 4; ++n)
         EXPECT_NE(myManager->GetJoystick(n), spare);
+}
+
+TEST_F(JoystickTest, WithNoJoystickTheCensusFindsNoneAndTheSpareReadsInvalid)
+{
+    const Input::JoystickCensus census = Input::CreateJoysticks(*myManager);
+    EXPECT_EQ(census.myUsable, 0);
+    EXPECT_EQ(census.myFirstValid, -1);
 }
 
 TEST_F(JoystickTest, WithNoJoystickTheSpareReadsInvalid)
