@@ -6,6 +6,8 @@
 // covers the three floats of a RegisterVector). The tests check this table against the
 // registry (PreferenceTableCheck.h).
 #pragma once
+#include "tools/InstallGen/SoundTags.h"
+
 #include <string>
 #include <vector>
 
@@ -32,6 +34,28 @@ struct PreferenceBlock {
     std::vector<PreferenceLine> myLines;
 };
 
+// Every sound tag with its folder and file pattern, the terminator, and unused entries up to
+// the block's 87 registrations.
+inline std::vector<PreferenceLine> SoundNameLines()
+{
+    constexpr size_t REGISTERED = 87;
+    std::vector<PreferenceLine> lines;
+    for (const SoundTag& tag : SoundTags())
+        lines.push_back({ "std::string", tag.myTag, SoundFolder(tag.myTag) + "/" + SoundFileStem(tag.myTag) + "*" });
+    lines.push_back({ "std::string", "END_OF_SFX_TAG", "ignore" });
+    while (lines.size() < REGISTERED)
+        lines.push_back({ "std::string", "UNUSED_SFX_TAG_" + std::to_string(lines.size()), "ignore" });
+    return lines;
+}
+
+inline std::vector<PreferenceLine> MusicLines()
+{
+    std::vector<PreferenceLine> lines;
+    for (const MusicTrack& track : MusicTracks())
+        lines.push_back({ "std::string", track.myOption, track.myName });
+    return lines;
+}
+
 inline const std::vector<PreferenceBlock>& PreferenceBlocks()
 {
     static const std::vector<PreferenceBlock> blocks = {
@@ -39,6 +63,15 @@ inline const std::vector<PreferenceBlock>& PreferenceBlocks()
         { PreferenceFile::PREFERENCES, "Option", {
             { "float", "INCREMENT_STEP", "0.1" },
         } },
+        // Sound on, and the volume factors of effects, of the unused kind 1 and of jingles.
+        { PreferenceFile::PREFERENCES, "Sound", {
+            { "bool", "SOUND_ENABLED", "yes" },
+            { "float", "SFX_FACTOR", "1.0" },
+            { "float", "KIND1_FACTOR", "1.0" },
+            { "float", "JINGLE_FACTOR", "1.0" },
+        } },
+        { PreferenceFile::SOUND_NAMES, "SoundNames", SoundNameLines() },
+        { PreferenceFile::PREFERENCES, "Music", MusicLines() },
     };
     return blocks;
 }
