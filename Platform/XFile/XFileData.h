@@ -42,7 +42,8 @@ public:
     size_t GetChildCount() const { return myChildren.size(); }
     // Null past the last child.
     const Object* GetChild(size_t index) const { return index < myChildren.size() ? myChildren[index].get() : nullptr; }
-    int GetLine() const { return myLine; }
+    // The line (text) or byte offset (binary) where the object starts.
+    int64_t GetWhere() const { return myWhere; }
 
 private:
     friend class DataParser;
@@ -53,7 +54,7 @@ private:
     std::vector<uint8_t> myData;
     std::vector<std::string> myStrings;
     std::vector<std::unique_ptr<Object>> myChildren;
-    int myLine = 0;
+    int64_t myWhere = 0;
 };
 
 class DataReference : public Object {

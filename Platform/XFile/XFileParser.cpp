@@ -48,15 +48,49 @@ std::string Quote(const std::string_view text)
     return "'" + std::string(text) + "'";
 }
 
+std::string NameOf(const Token& token)
+{
+    return token.myHasValue ? std::to_string(token.myInteger) : std::string(token.myText);
+}
+
+// A number token's value; false when its text is no number in range.
+bool FloatOf(const Token& token, double& value)
+{
+    if (token.myHasValue) {
+        value = token.myKind == TokenKind::INTEGER ? static_cast<double>(token.myInteger) : token.myFloat;
+        return std::isfinite(value);
+    }
+    std::string_view text = token.myText;
+    if (text[0] == '+')
+        text.remove_prefix(1);
+    const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return problem == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+}
+
+// A whole-number token's value. The binary encoding stores every whole number as 32 bits,
+// so a signed member takes them as signed.
+bool IntegerOf(const Token& token, const bool isSigned, int64_t& value)
+{
+    if (token.myHasValue) {
+        value = isSigned ? static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(token.myInteger))) : token.myInteger;
+        return true;
+    }
+    std::string_view text = token.myText;
+    if (text[0] == '+')
+        text.remove_prefix(1);
+    const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return problem == std::errc() && end == text.data() + text.size();
+}
+
 } // namespace
 
-DataParser::DataParser(TemplateSet& templates, const std::string_view body) : myTemplates(templates), myTokens(body, 1) {}
+DataParser::DataParser(TemplateSet& templates, TokenSource& tokens) : myTemplates(templates), myTokens(tokens) {}
 
 bool DataParser::Fail(const Token& token, const std::string& message)
 {
     if (token.myKind == TokenKind::ERROR)
         return false;  // the tokenizer's error stands
-    myError = "line " + std::to_string(token.myLine) + ": " + message;
+    myError = myTokens.Where(token.myWhere) + ": " + message;
     return false;
 }
 
@@ -81,7 +115,7 @@ bool DataParser::Run(std::vector<std::unique_ptr<DataObject>>& objects, std::str
             continue;
         }
         if (token.myKind != TokenKind::NAME) {
-            good = Fail(token, token.myKind == TokenKind::ERROR ? "" : "a template name expected, not " + Quote(token.myText));
+            good = Fail(token, token.myKind == TokenKind::ERROR ? "" : "a template name expected, not " + TextOf(token));
             break;
         }
         std::unique_ptr<DataObject> object;
@@ -107,14 +141,14 @@ bool DataParser::ParseObject(const Token& templateName, const int depth, std::un
         return Fail(templateName, "unknown template " + Quote(templateName.myText));
     auto object = std::make_unique<DataObject>();
     object->myTemplate = shape;
-    object->myLine = templateName.myLine;
+    object->myWhere = templateName.myWhere;
     Token token = myTokens.Next();
     if (token.myKind == TokenKind::NAME || token.myKind == TokenKind::INTEGER) {
-        object->myName = token.myText;
+        object->myName = NameOf(token);
         token = myTokens.Next();
     }
     if (token.myKind == TokenKind::GUID) {
-        object->myId = Guid::Parse(token.myText);
+        object->myId = GuidOf(token);
         if (!object->myId)
             return Fail(token, "a malformed GUID");
         token = myTokens.Next();
@@ -188,14 +222,9 @@ bool DataParser::ParseValue(const Member& member, const std::string& owner, Data
     case MemberType::DOUBLE: {
         if (token.myKind != TokenKind::INTEGER && token.myKind != TokenKind::FLOAT)
             return Fail(token, "a number expected for " + what);
-        std::string_view text = token.myText;
-        if (text[0] == '+')
-            text.remove_prefix(1);
         double value = 0.0;
-        const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (problem != std::errc() || end != text.data() + text.size() || !std::isfinite(value)
-            || (member.myType == MemberType::FLOAT && std::fabs(value) > FLT_MAX))
-            return Fail(token, "the number " + Quote(token.myText) + " is out of range for " + what);
+        if (!FloatOf(token, value) || (member.myType == MemberType::FLOAT && std::fabs(value) > FLT_MAX))
+            return Fail(token, "the number " + TextOf(token) + " is out of range for " + what);
         if (member.myType == MemberType::FLOAT)
             Append<float>(data, static_cast<float>(value));
         else
@@ -207,14 +236,10 @@ bool DataParser::ParseValue(const Member& member, const std::string& owner, Data
     }
     if (token.myKind != TokenKind::INTEGER)
         return Fail(token, "a whole number expected for " + what);
-    std::string_view text = token.myText;
-    if (text[0] == '+')
-        text.remove_prefix(1);
-    int64_t value = 0;
-    const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
     const Range range = RangeOf(member.myType);
-    if (problem != std::errc() || end != text.data() + text.size() || value < range.myLow || value > range.myHigh)
-        return Fail(token, "the number " + Quote(token.myText) + " is out of range for " + what);
+    int64_t value = 0;
+    if (!IntegerOf(token, range.myLow < 0, value) || value < range.myLow || value > range.myHigh)
+        return Fail(token, "the number " + TextOf(token) + " is out of range for " + what);
     integer = value < 0 ? 0 : static_cast<uint64_t>(value);
     switch (PackedSize(member.myType)) {
     case 1: Append<uint8_t>(data, static_cast<uint8_t>(value)); break;
@@ -226,22 +251,22 @@ bool DataParser::ParseValue(const Member& member, const std::string& owner, Data
 
 bool DataParser::ParseChildren(DataObject& object, const int depth)
 {
-    const int opened = object.myLine;
+    const int64_t opened = object.myWhere;
     for (;;) {
         SkipSeparators();
         const Token token = myTokens.Next();
         if (IsPunct(token, '}'))
             return true;
         if (token.myKind == TokenKind::END)
-            return Fail(token, "unexpected end of file in " + Quote(object.GetTemplate().GetName()) + " object opened on line "
-                + std::to_string(opened));
+            return Fail(token, "unexpected end of file in " + Quote(object.GetTemplate().GetName()) + " object opened on "
+                + myTokens.Where(opened));
         if (IsPunct(token, '{')) {
             if (!ParseReference(object))
                 return false;
             continue;
         }
         if (token.myKind != TokenKind::NAME)
-            return Fail(token, "unexpected " + Quote(token.myText) + " in " + Quote(object.GetTemplate().GetName()) + " object");
+            return Fail(token, "unexpected " + TextOf(token) + " in " + Quote(object.GetTemplate().GetName()) + " object");
         std::unique_ptr<DataObject> child;
         if (!ParseObject(token, depth + 1, child))
             return false;
@@ -256,11 +281,11 @@ bool DataParser::ParseReference(DataObject& object)
     auto reference = std::make_unique<DataReference>();
     Token token = myTokens.Next();
     if (token.myKind == TokenKind::NAME || token.myKind == TokenKind::INTEGER) {
-        reference->myTargetName = token.myText;
+        reference->myTargetName = NameOf(token);
         token = myTokens.Next();
     }
     if (token.myKind == TokenKind::GUID) {
-        reference->myTargetId = Guid::Parse(token.myText);
+        reference->myTargetId = GuidOf(token);
         if (!reference->myTargetId)
             return Fail(token, "a malformed GUID");
         token = myTokens.Next();

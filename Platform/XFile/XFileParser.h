@@ -13,8 +13,8 @@ namespace Platform::XFile {
 
 class DataParser {
 public:
-    // Templates the body declares are added to templates.
-    DataParser(TemplateSet& templates, std::string_view body);
+    // Templates the file declares are added to templates.
+    DataParser(TemplateSet& templates, TokenSource& tokens);
 
     // Reads the top-level objects into objects, in file order, and resolves every reference.
     // False at the first fault, with error saying where and why; the objects read whole before
@@ -33,7 +33,7 @@ private:
     void Resolve(const std::vector<std::unique_ptr<DataObject>>& objects);
 
     TemplateSet& myTemplates;
-    Tokenizer myTokens;
+    TokenSource& myTokens;
     std::string myError;
 };
 

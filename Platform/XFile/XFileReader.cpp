@@ -32,16 +32,25 @@ Result Reader::CreateEnumObject(const void* data, const size_t size, std::unique
 {
     myError.clear();
     out.reset();
-    const std::string_view text(data == nullptr ? "" : static_cast<const char*>(data), data == nullptr ? 0 : size);
-    const Result header = CheckHeader(text);
-    if (header != OK) {
-        myError = header == NOT_SUPPORTED ? "binary and compressed .x files are not read" : "not a .x file";
-        return header;
+    const std::string_view file(data == nullptr ? "" : static_cast<const char*>(data), data == nullptr ? 0 : size);
+    std::string inflated;
+    std::unique_ptr<TokenSource> tokens;
+    std::string error;
+    const Result opened = OpenBody(file, inflated, tokens, error);
+    if (opened == BAD_FILE_TYPE) {
+        myError = error;
+        return opened;
     }
     auto enumeration = std::make_unique<EnumObject>();
     enumeration->myTemplates = myTemplates.Copy();
-    DataParser parser(enumeration->myTemplates, text.substr(HEADER_SIZE));
-    enumeration->myFailed = !parser.Run(enumeration->myObjects, enumeration->myError);
+    if (opened != OK) {
+        // A body that does not inflate has no objects to deliver: the enumeration says why.
+        enumeration->myFailed = true;
+        enumeration->myError = error;
+    } else {
+        DataParser parser(enumeration->myTemplates, *tokens);
+        enumeration->myFailed = !parser.Run(enumeration->myObjects, enumeration->myError);
+    }
     out = std::move(enumeration);
     return OK;
 }

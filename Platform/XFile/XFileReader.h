@@ -35,11 +35,11 @@ private:
 
 class Reader {
 public:
-    // A text .x file holding templates only; OK, or the failure with GetError saying why.
+    // A .x file holding templates only; OK, or the failure with GetError saying why.
     Result RegisterTemplates(const void* data, size_t size);
-    // Reads a whole .x file from memory. Fails only when its header is not one of a text .x
-    // file (BAD_FILE_TYPE, or NOT_SUPPORTED for the binary and compressed encodings); faults
-    // in the body are reported by the enumeration.
+    // Reads a whole .x file from memory, in the text or binary encoding, either possibly
+    // compressed. Fails only when its header is not a .x header (BAD_FILE_TYPE); faults in the
+    // body, a compressed body that does not inflate among them, are the enumeration's.
     Result CreateEnumObject(const void* data, size_t size, std::unique_ptr<EnumObject>& out);
     const std::string& GetError() const { return myError; }
     const TemplateSet& GetTemplates() const { return myTemplates; }

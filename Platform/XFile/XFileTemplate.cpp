@@ -25,22 +25,22 @@ bool IsPunct(const Token& token, const char c)
     return token.myKind == TokenKind::PUNCT && token.myPunct == c;
 }
 
-bool Fail(std::string& error, const Token& token, const std::string& message)
+bool Fail(std::string& error, const TokenSource& tokens, const Token& token, const std::string& message)
 {
-    error = "line " + std::to_string(token.myLine) + ": " + message;
+    error = tokens.Where(token.myWhere) + ": " + message;
     return false;
 }
 
 // The tokenizer's own error when the token is one, else the parser's message.
-bool FailAt(std::string& error, const Tokenizer& tokens, const Token& token, const std::string& message)
+bool FailAt(std::string& error, const TokenSource& tokens, const Token& token, const std::string& message)
 {
     if (token.myKind == TokenKind::ERROR) {
         error = tokens.GetError();
         return false;
     }
     if (token.myKind == TokenKind::END)
-        return Fail(error, token, "unexpected end of file, " + message);
-    return Fail(error, token, message);
+        return Fail(error, tokens, token, "unexpected end of file, " + message);
+    return Fail(error, tokens, token, message);
 }
 
 uint64_t SaturatingMultiply(const uint64_t a, const uint64_t b)
@@ -57,7 +57,7 @@ bool IsIntegerType(const MemberType type)
 }
 
 // Takes the three dots of an open restriction, one word or three points.
-bool TakeEllipsis(Tokenizer& tokens, const Token& first)
+bool TakeEllipsis(TokenSource& tokens, const Token& first)
 {
     if (first.myKind == TokenKind::NAME && first.myText == "...")
         return true;
@@ -118,24 +118,6 @@ bool Template::SameLayout(const Template& other) const
     return true;
 }
 
-Result CheckHeader(const std::string_view file)
-{
-    if (file.size() < HEADER_SIZE || file.substr(0, 4) != "xof ")
-        return BAD_FILE_TYPE;
-    const std::string_view version = file.substr(4, 4);
-    const std::string_view format = file.substr(8, 4);
-    const std::string_view floatSize = file.substr(12, 4);
-    if (version.substr(0, 2) != "03" || version[2] < '0' || version[2] > '9' || version[3] < '0' || version[3] > '9')
-        return BAD_FILE_TYPE;
-    if (floatSize != "0032" && floatSize != "0064")
-        return BAD_FILE_TYPE;
-    if (format == "txt ")
-        return OK;
-    if (format == "bin " || format == "tzip" || format == "bzip")
-        return NOT_SUPPORTED;
-    return BAD_FILE_TYPE;
-}
-
 const Template* TemplateSet::Find(const std::string_view name) const
 {
     for (const auto& known : myTemplates)
@@ -160,30 +142,29 @@ TemplateSet TemplateSet::Copy() const
 
 Result TemplateSet::Register(const std::string_view file, std::string& error)
 {
-    const Result header = CheckHeader(file);
-    if (header != OK) {
-        error = "not a text .x file";
-        return header;
-    }
+    std::string inflated;
+    std::unique_ptr<TokenSource> tokens;
+    const Result opened = OpenBody(file, inflated, tokens, error);
+    if (opened != OK)
+        return opened;
     const size_t before = myTemplates.size();
-    Tokenizer tokens(file.substr(HEADER_SIZE), 1);
     for (;;) {
-        const Token token = tokens.Next();
+        const Token token = tokens->Next();
         if (token.myKind == TokenKind::END)
             return OK;
         if (token.myKind != TokenKind::NAME || !EqualNoCase(token.myText, "template")) {
-            FailAt(error, tokens, token, "a template set holds templates only");
+            FailAt(error, *tokens, token, "a template set holds templates only");
             Truncate(before);
             return PARSE_ERROR;
         }
-        if (!ParseTemplate(tokens, error)) {
+        if (!ParseTemplate(*tokens, error)) {
             Truncate(before);
             return PARSE_ERROR;
         }
     }
 }
 
-bool TemplateSet::ParseTemplate(Tokenizer& tokens, std::string& error)
+bool TemplateSet::ParseTemplate(TokenSource& tokens, std::string& error)
 {
     auto owner = std::make_shared<Template>();
     const Token name = tokens.Next();
@@ -196,9 +177,9 @@ bool TemplateSet::ParseTemplate(Tokenizer& tokens, std::string& error)
     token = tokens.Next();
     if (token.myKind != TokenKind::GUID)
         return FailAt(error, tokens, token, "template '" + owner->myName + "' has no GUID");
-    const std::optional<Guid> guid = Guid::Parse(token.myText);
+    const std::optional<Guid> guid = GuidOf(token);
     if (!guid)
-        return Fail(error, token, "a malformed GUID");
+        return Fail(error, tokens, token, "a malformed GUID");
     owner->myGuid = *guid;
     for (;;) {
         token = tokens.Next();
@@ -218,14 +199,14 @@ bool TemplateSet::ParseTemplate(Tokenizer& tokens, std::string& error)
     Finish(*owner);
     if (const Template* known = Find(owner->myName)) {
         if (!known->SameLayout(*owner))
-            return Fail(error, name, "template '" + owner->myName + "' declared again with other members");
+            return Fail(error, tokens, name, "template '" + owner->myName + "' declared again with other members");
         return true;
     }
     myTemplates.push_back(std::move(owner));
     return true;
 }
 
-bool TemplateSet::ParseMember(Tokenizer& tokens, const Token& first, Template& owner, std::string& error)
+bool TemplateSet::ParseMember(TokenSource& tokens, const Token& first, Template& owner, std::string& error)
 {
     Member member;
     Token token = first;
@@ -243,11 +224,11 @@ bool TemplateSet::ParseMember(Tokenizer& tokens, const Token& first, Template& o
         member.myType = MemberType::TEMPLATE;
         member.myTemplate = Find(token.myText);
         if (member.myTemplate == nullptr)
-            return Fail(error, token, "unknown member type '" + std::string(token.myText) + "'");
+            return Fail(error, tokens, token, "unknown member type '" + std::string(token.myText) + "'");
         if (member.myTemplate->GetMinimumValues() == 0)
-            return Fail(error, token, "template '" + member.myTemplate->GetName() + "' holds no values to be a member");
+            return Fail(error, tokens, token, "template '" + member.myTemplate->GetName() + "' holds no values to be a member");
         if (member.myTemplate->GetDepth() >= MAX_TEMPLATE_DEPTH)
-            return Fail(error, token, "templates nested too deeply");
+            return Fail(error, tokens, token, "templates nested too deeply");
     }
     token = tokens.Next();
     if (token.myKind == TokenKind::NAME) {
@@ -257,17 +238,19 @@ bool TemplateSet::ParseMember(Tokenizer& tokens, const Token& first, Template& o
     while (member.myIsArray && IsPunct(token, '[')) {
         Dimension dimension;
         const Token bound = tokens.Next();
-        if (bound.myKind == TokenKind::INTEGER) {
+        if (bound.myKind == TokenKind::INTEGER && bound.myHasValue) {
+            dimension.myConstant = static_cast<uint32_t>(bound.myInteger);
+        } else if (bound.myKind == TokenKind::INTEGER) {
             uint32_t value = 0;
             const auto [end, problem] = std::from_chars(bound.myText.data(), bound.myText.data() + bound.myText.size(), value);
             if (problem != std::errc() || end != bound.myText.data() + bound.myText.size())
-                return Fail(error, bound, "an array bound out of range");
+                return Fail(error, tokens, bound, "an array bound out of range");
             dimension.myConstant = value;
         } else if (bound.myKind == TokenKind::NAME) {
             const auto& members = owner.myMembers;
             const auto found = std::find_if(members.begin(), members.end(), [&](const Member& m) { return m.myName == bound.myText; });
             if (found == members.end() || found->myIsArray || !IsIntegerType(found->myType))
-                return Fail(error, bound, "array bound '" + std::string(bound.myText) + "' is not an earlier whole-number member");
+                return Fail(error, tokens, bound, "array bound '" + std::string(bound.myText) + "' is not an earlier whole-number member");
             dimension.myMember = static_cast<int>(found - members.begin());
         } else {
             return FailAt(error, tokens, bound, "an array bound expected");
@@ -286,7 +269,7 @@ bool TemplateSet::ParseMember(Tokenizer& tokens, const Token& first, Template& o
     return true;
 }
 
-bool TemplateSet::ParseRestriction(Tokenizer& tokens, Template& owner, std::string& error)
+bool TemplateSet::ParseRestriction(TokenSource& tokens, Template& owner, std::string& error)
 {
     Token token = tokens.Next();
     if (TakeEllipsis(tokens, token)) {
@@ -304,9 +287,9 @@ bool TemplateSet::ParseRestriction(Tokenizer& tokens, Template& owner, std::stri
         owner.myAllowedGuids.emplace_back();
         token = tokens.Next();
         if (token.myKind == TokenKind::GUID) {
-            const std::optional<Guid> guid = Guid::Parse(token.myText);
+            const std::optional<Guid> guid = GuidOf(token);
             if (!guid)
-                return Fail(error, token, "a malformed GUID");
+                return Fail(error, tokens, token, "a malformed GUID");
             owner.myAllowedGuids.back() = *guid;
             token = tokens.Next();
         }

@@ -68,7 +68,7 @@ public:
     Result Register(std::string_view file, std::string& error);
     // Reads one "template" declaration, the keyword already taken, and registers it. A template
     // declared again with the same layout keeps its first declaration.
-    bool ParseTemplate(Tokenizer& tokens, std::string& error);
+    bool ParseTemplate(TokenSource& tokens, std::string& error);
     // By exact name, else ignoring case; null when unknown.
     const Template* Find(std::string_view name) const;
     size_t GetCount() const { return myTemplates.size(); }
@@ -77,17 +77,22 @@ public:
     TemplateSet Copy() const;
 
 private:
-    bool ParseMember(Tokenizer& tokens, const Token& first, Template& owner, std::string& error);
-    bool ParseRestriction(Tokenizer& tokens, Template& owner, std::string& error);
+    bool ParseMember(TokenSource& tokens, const Token& first, Template& owner, std::string& error);
+    bool ParseRestriction(TokenSource& tokens, Template& owner, std::string& error);
     void Finish(Template& owner) const;
 
     std::vector<std::shared_ptr<const Template>> myTemplates;
 };
 
-// Checks the 16-byte header of a .x file: OK for text, NOT_SUPPORTED for the binary and
-// compressed encodings, BAD_FILE_TYPE otherwise.
-Result CheckHeader(std::string_view file);
 constexpr size_t HEADER_SIZE = 16;
+
+// Checks the 16-byte header of a .x file: OK for the text, binary and compressed encodings,
+// BAD_FILE_TYPE for anything else.
+Result CheckHeader(std::string_view file);
+// The tokens of a whole .x file after its header, inflating a compressed file into inflated
+// (which the tokens read from). Fails with BAD_FILE_TYPE on a bad header, PARSE_ERROR on a
+// compressed body that does not inflate; error says why.
+Result OpenBody(std::string_view file, std::string& inflated, std::unique_ptr<TokenSource>& tokens, std::string& error);
 
 // ASCII letters compared without case.
 bool EqualNoCase(std::string_view a, std::string_view b);

@@ -28,7 +28,9 @@ bool IsFloatText(std::string_view text)
 {
     if (text[0] == '+')
         text.remove_prefix(1);
-    if (text.empty())
+    // "inf" and "nan" are names here, as a frame may be called.
+    const size_t first = (!text.empty() && text[0] == '-') ? 1 : 0;
+    if (first >= text.size() || !((text[first] >= '0' && text[first] <= '9') || text[first] == '.'))
         return false;
     double value = 0.0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -37,9 +39,27 @@ bool IsFloatText(std::string_view text)
 
 } // namespace
 
-Tokenizer::Tokenizer(const std::string_view text, const int firstLine) : myText(text), myLine(firstLine) {}
+std::optional<Guid> GuidOf(const Token& token)
+{
+    if (token.myKind != TokenKind::GUID)
+        return std::nullopt;
+    if (token.myHasValue)
+        return token.myGuid;
+    return Guid::Parse(token.myText);
+}
 
-Token Tokenizer::Next()
+std::string TextOf(const Token& token)
+{
+    if (!token.myHasValue)
+        return "'" + std::string(token.myText) + "'";
+    if (token.myKind == TokenKind::INTEGER)
+        return std::to_string(token.myInteger);
+    if (token.myKind == TokenKind::FLOAT)
+        return std::to_string(token.myFloat);
+    return "<" + token.myGuid.ToString() + ">";
+}
+
+Token TokenSource::Next()
 {
     if (myHasPeeked) {
         myHasPeeked = false;
@@ -48,13 +68,29 @@ Token Tokenizer::Next()
     return Scan();
 }
 
-const Token& Tokenizer::Peek()
+const Token& TokenSource::Peek()
 {
     if (!myHasPeeked) {
         myPeeked = Scan();
         myHasPeeked = true;
     }
     return myPeeked;
+}
+
+Token TokenSource::Error(const int64_t where, const std::string& message)
+{
+    myError = Where(where) + ": " + message;
+    Token token;
+    token.myKind = TokenKind::ERROR;
+    token.myWhere = where;
+    return token;
+}
+
+Tokenizer::Tokenizer(const std::string_view text) : myText(text) {}
+
+std::string Tokenizer::Where(const int64_t where) const
+{
+    return "line " + std::to_string(where);
 }
 
 void Tokenizer::SkipBlanksAndComments()
@@ -75,21 +111,17 @@ void Tokenizer::SkipBlanksAndComments()
     }
 }
 
-Token Tokenizer::Error(std::string message)
+Token Tokenizer::Stop(const std::string& message)
 {
-    myError = "line " + std::to_string(myLine) + ": " + std::move(message);
     myAt = myText.size();
-    Token token;
-    token.myKind = TokenKind::ERROR;
-    token.myLine = myLine;
-    return token;
+    return Error(myLine, message);
 }
 
 Token Tokenizer::Scan()
 {
     SkipBlanksAndComments();
     Token token;
-    token.myLine = myLine;
+    token.myWhere = myLine;
     if (myAt >= myText.size())
         return token;
     const char c = myText[myAt];
@@ -115,7 +147,7 @@ Token Tokenizer::Scan()
         return token;
     }
     if (!IsWordChar(static_cast<unsigned char>(c)))
-        return Error("unexpected character " + std::to_string(static_cast<unsigned char>(c)));
+        return Stop("unexpected character " + std::to_string(static_cast<unsigned char>(c)));
     return Word();
 }
 
@@ -124,11 +156,11 @@ Token Tokenizer::Word()
     const size_t start = myAt;
     while (myAt < myText.size() && IsWordChar(static_cast<unsigned char>(myText[myAt]))) {
         if (myAt - start >= MAX_NAME_LENGTH)
-            return Error("a name or number longer than " + std::to_string(MAX_NAME_LENGTH) + " characters");
+            return Stop("a name or number longer than " + std::to_string(MAX_NAME_LENGTH) + " characters");
         ++myAt;
     }
     Token token;
-    token.myLine = myLine;
+    token.myWhere = myLine;
     token.myText = myText.substr(start, myAt - start);
     if (IsIntegerText(token.myText))
         token.myKind = TokenKind::INTEGER;
@@ -147,16 +179,16 @@ Token Tokenizer::Quoted(const char close, const TokenKind kind, const size_t lim
         if (myText[myAt] == '\n')
             ++myLine;
         if (myAt - start >= limit)
-            return Error("a " + std::string(what) + " longer than " + std::to_string(limit) + " characters");
+            return Stop("a " + std::string(what) + " longer than " + std::to_string(limit) + " characters");
         ++myAt;
     }
     if (myAt >= myText.size()) {
         myLine = line;
-        return Error(std::string("an unterminated ") + what);
+        return Stop(std::string("an unterminated ") + what);
     }
     Token token;
     token.myKind = kind;
-    token.myLine = line;
+    token.myWhere = line;
     token.myText = myText.substr(start, myAt - start);
     ++myAt;
     return token;

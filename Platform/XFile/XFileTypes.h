@@ -12,11 +12,10 @@ using Result = uint32_t;
 constexpr Result OK = 0;
 // The enumeration has delivered its last top-level object.
 constexpr Result NO_MORE_OBJECTS = 0x88760367u;
-// The first 16 bytes are not a .x header we read.
+// The first 16 bytes are not a .x header.
 constexpr Result BAD_FILE_TYPE = 0x88760401u;
-// A header of an encoding this reader does not take (binary, compressed).
-constexpr Result NOT_SUPPORTED = 0x88760402u;
-// The text does not parse, or breaks a template or a limit; the reader's error says where.
+// The file does not parse (or inflate), or breaks a template or a limit; the reader's error
+// says where.
 constexpr Result PARSE_ERROR = 0x88760403u;
 
 // Longest identifier (object, template or member name) and longest quoted string.
@@ -25,6 +24,8 @@ constexpr size_t MAX_STRING_LENGTH = 1023;
 // Deepest nesting of data objects, and of templates used inside templates.
 constexpr int MAX_OBJECT_DEPTH = 64;
 constexpr int MAX_TEMPLATE_DEPTH = 16;
+// Largest body a compressed file may inflate to.
+constexpr uint32_t MAX_INFLATED_SIZE = 64u << 20;
 
 // A template's identity, as "<XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX>" writes it.
 struct Guid {

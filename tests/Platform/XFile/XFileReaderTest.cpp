@@ -187,6 +187,16 @@ Tagged T { 2; -7; 255; 0.5; "maps\stone.png"; 1, 2, -3, 4;
     EXPECT_EQ(texture.ReadString(), "a b.png");
 }
 
+TEST_F(XFileReaderTest, NamesMayLookLikeNumbersThatAreNot)
+{
+    const auto objects = ReadGood(HEADER + "Frame nan { } Frame Inf { } Frame 01_Hip { } Frame 7 { }");
+    ASSERT_EQ(objects.size(), 4u);
+    EXPECT_EQ(objects[0]->GetName(), "nan");
+    EXPECT_EQ(objects[1]->GetName(), "Inf");
+    EXPECT_EQ(objects[2]->GetName(), "01_Hip");
+    EXPECT_EQ(objects[3]->GetName(), "7");
+}
+
 struct Malformed {
     const char* myName;
     std::string myText;
@@ -266,24 +276,12 @@ TEST_F(XFileReaderTest, ObjectsBeforeAFaultAreDeliveredFirst)
     EXPECT_EQ(error, "line 4: unexpected end of file in 'Frame' object opened on line 4");
 }
 
-TEST_F(XFileReaderTest, HeadersOfOtherEncodingsAndOtherFiles)
+TEST_F(XFileReaderTest, HeadersOfOtherFilesAreRefused)
 {
-    const struct {
-        std::string myText;
-        Result myResult;
-    } cases[] = {
-        {"xof 0303bin 0032", NOT_SUPPORTED},
-        {"xof 0303tzip0032", NOT_SUPPORTED},
-        {"xof 0303bzip0064", NOT_SUPPORTED},
-        {"xof 0303txt 0016", BAD_FILE_TYPE},
-        {"xof 0403txt 0032", BAD_FILE_TYPE},
-        {"xof 0303txt 003", BAD_FILE_TYPE},
-        {"XOF 0303txt 0032", BAD_FILE_TYPE},
-        {"", BAD_FILE_TYPE},
-    };
-    for (const auto& test : cases) {
+    for (const std::string text : {"xof 0303txt 0016", "xof 0403txt 0032", "xof 0303txt 003", "XOF 0303txt 0032",
+             "xof 0303zip 0032", "xof 03a3txt 0032", ""}) {
         std::unique_ptr<EnumObject> enumeration;
-        EXPECT_EQ(myReader.CreateEnumObject(test.myText.data(), test.myText.size(), enumeration), test.myResult) << test.myText;
+        EXPECT_EQ(myReader.CreateEnumObject(text.data(), text.size(), enumeration), BAD_FILE_TYPE) << text;
         EXPECT_EQ(enumeration, nullptr);
     }
     std::unique_ptr<EnumObject> empty;

@@ -336,14 +336,12 @@ TEST_F(XLoaderTest, LoadReadsTheFileAndNamesAMissingOne)
     } catch (const Exception& failure) {
         EXPECT_EQ(failure.GetMessage(), "File not found " + missing);
     }
-    for (const char* header : {"xof 0303bin 0032", "not a .x file at all"}) {
-        const std::string text = header;
-        try {
-            myLoader.LoadFromMemory(text.data(), text.size(), "odd.x", 3);
-            ADD_FAILURE() << header;
-        } catch (const Exception& failure) {
-            EXPECT_EQ(failure.GetMessage(), "File not found odd.x");
-        }
+    const std::string text = "not a .x file at all";
+    try {
+        myLoader.LoadFromMemory(text.data(), text.size(), "odd.x", 3);
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& failure) {
+        EXPECT_EQ(failure.GetMessage(), "File not found odd.x");
     }
 }
 
