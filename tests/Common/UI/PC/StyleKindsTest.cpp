@@ -11,26 +11,14 @@
 
 namespace {
 
-class StyleKindsTest : public UiTest::UiFixture {
+class StyleKindsTest : public UiTest::StyleFileFixture {
 protected:
-    std::string Load(const std::string& text)
-    {
-        const std::string path = myFolder.Write("Styles/styles.ui", text);
-        try {
-            myManager->LoadStyles(path);
-        } catch (const Exception& e) {
-            return e.GetMessage();
-        }
-        return "";
-    }
     std::string In(const std::string& name) const { return myFolder / ("Styles/" + name); }
     template <typename T>
     T* Find(const std::string& name, const int32_t kind)
     {
         return dynamic_cast<T*>(myManager->FindStyleOfKind(name, kind));
     }
-
-    Support::TempDir myFolder;
 };
 
 const char* const STYLES

@@ -22,27 +22,14 @@ public:
     bool& myDeleted;
 };
 
-class StyleTest : public UiTest::UiFixture {
+class StyleTest : public UiTest::StyleFileFixture {
 protected:
-    // Writes text as Styles/styles.ui in a fresh folder and loads it.
-    std::string Load(const std::string& text)
-    {
-        const std::string path = myFolder.Write("Styles/styles.ui", text);
-        try {
-            myManager->LoadStyles(path);
-        } catch (const Exception& e) {
-            return e.GetMessage();
-        }
-        return "";
-    }
     // The parser's error text for a detail at any line and column of the style file.
     ::testing::Matcher<std::string> ParserError(const std::string& detail)
     {
         return ::testing::AllOf(::testing::StartsWith("Error parsing '" + (myFolder / "Styles/styles.ui") + "' (line: "),
             ::testing::EndsWith("): " + detail));
     }
-
-    Support::TempDir myFolder;
 };
 
 TEST_F(StyleTest, AStyleFileGivesStylesWithPathsInItsFolder)

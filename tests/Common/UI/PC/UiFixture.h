@@ -7,7 +7,9 @@
 #include "Technology/Code/DisplayDevices/Device/DeviceFactory.h"
 #include "Technology/Code/Vandrel/Display.h"
 #include "Technology/Code/Vandrel/Utility/Factory.h"
+#include "Technology/Code/Base/Os/Exception.h"
 #include "tests/Support/RecordingDevice.h"
+#include "tests/Support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +129,24 @@ protected:
     std::unique_ptr<Utility::Factory> myFactory;
     std::unique_ptr<Ui::Manager> myManager;
     Log myLog;
+};
+
+// A manager that reads style files written into a fresh folder.
+class StyleFileFixture : public UiFixture {
+protected:
+    // Writes text as Styles/styles.ui and loads it; the exception's message, or "" when none.
+    std::string Load(const std::string& text)
+    {
+        const std::string path = myFolder.Write("Styles/styles.ui", text);
+        try {
+            myManager->LoadStyles(path);
+        } catch (const Exception& e) {
+            return e.GetMessage();
+        }
+        return "";
+    }
+
+    Support::TempDir myFolder;
 };
 
 } // namespace UiTest
