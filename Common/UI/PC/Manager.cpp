@@ -233,16 +233,8 @@ void Manager::LoadStyles(const std::string& path)
     Os::Parser parser(path);
     std::string directory;
     Os::GetDirectory(path, directory);
-    Os::Parser::Token token;
-    while (parser.GetToken(token, false)) {
-        if (!Style::BeginsStyle(token))
-            parser.Error("Unrecognised token '%s'.\n", token.Text().c_str());
-        std::string name;
-        parser.GetString(name, true);
-        std::unique_ptr<Style> style = Style::MakeForKeyword(token, this, myFactory, name, directory);
-        style->Parse(parser);
-        AddStyle(name, std::move(style));
-    }
+    Style::ReadFile(parser, this, myFactory, directory,
+        [this](const std::string& name, std::unique_ptr<Style> style) { AddStyle(name, std::move(style)); });
 }
 
 bool Manager::HasPackedImage(const std::string&) const { return false; }

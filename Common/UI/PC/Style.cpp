@@ -51,6 +51,21 @@ std::unique_ptr<Style> Style::MakeForKeyword(const Token& keyword, Manager* cons
     return kind ? kind->myMake(manager, factory, name, directory) : nullptr;
 }
 
+void Style::ReadFile(Os::Parser& parser, Manager* const manager, Utility::Factory* const factory,
+    const std::string& directory, const std::function<void(const std::string&, std::unique_ptr<Style>)>& keep)
+{
+    Token token;
+    while (parser.GetToken(token, false)) {
+        if (!BeginsStyle(token))
+            parser.Error("Unrecognised token '%s'.\n", token.Text().c_str());
+        std::string name;
+        parser.GetString(name, true);
+        std::unique_ptr<Style> style = MakeForKeyword(token, manager, factory, name, directory);
+        style->Parse(parser);
+        keep(name, std::move(style));
+    }
+}
+
 Style::Style(Manager* const manager, Utility::Factory* const factory, const std::string& name,
     const std::string& directory)
     : IBlock(name)

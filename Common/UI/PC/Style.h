@@ -4,6 +4,7 @@
 #include "Technology/Code/Base/Os/Parser.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,11 @@ public:
     // The style of the block keyword begins, or null when keyword begins no style block.
     static std::unique_ptr<Style> MakeForKeyword(const Os::Parser::Token& keyword, Manager* manager,
         Utility::Factory* factory, const std::string& name, const std::string& directory);
+
+    // Hands every style block of parser's file to keep with its name, in file order; any other
+    // token is the parser's error "Unrecognised token '<token>'.".
+    static void ReadFile(Os::Parser& parser, Manager* manager, Utility::Factory* factory, const std::string& directory,
+        const std::function<void(const std::string&, std::unique_ptr<Style>)>& keep);
 
     Style(Manager* manager, Utility::Factory* factory, const std::string& name, const std::string& directory);
     virtual ~Style();
