@@ -58,9 +58,10 @@ void MouseDevice::Feed(const SDL_Event& event, const uint32_t timeStamp, const u
             record(MOUSE_Y, static_cast<uint32_t>(event.motion.yrel));
         break;
     case SDL_MOUSEWHEEL: {
-        const int32_t notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        const uint32_t notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? 0u - static_cast<uint32_t>(event.wheel.y)
+                                                                                 : static_cast<uint32_t>(event.wheel.y);
         if (notches != 0)
-            record(MOUSE_Z, static_cast<uint32_t>(notches * WHEEL_NOTCH));
+            record(MOUSE_Z, notches * static_cast<uint32_t>(WHEEL_NOTCH));
         break;
     }
     case SDL_MOUSEBUTTONDOWN:

@@ -8,6 +8,11 @@ namespace Input {
 
 KeyboardNotifier::KeyboardNotifier(const bool wantsRepeat) : Notifier(wantsRepeat) {}
 
+KeyboardNotifier::~KeyboardNotifier()
+{
+    Detach();
+}
+
 void KeyboardNotifier::OnDeviceData(const Record& record, const uint32_t heldMs)
 {
     if (!IsEnabled() || record.myOffset >= myKeyTable.size())

@@ -15,6 +15,8 @@ using KeyTable = std::array<int32_t, 256>;
 class KeyboardNotifier : public Notifier {
 public:
     explicit KeyboardNotifier(bool wantsRepeat);
+    // Detaches first: the device's calls read the key table.
+    ~KeyboardNotifier() override;
 
     // Data bit 0x80 is a press (repeats arrive as further presses with a growing heldMs).
     void OnDeviceData(const Record& record, uint32_t heldMs) override;

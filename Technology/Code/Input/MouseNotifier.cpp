@@ -12,7 +12,18 @@ namespace {
 
 constexpr uint32_t BUTTONS = 8;
 
+// Wraps at the one value whose negation does not fit.
+int32_t Negated(const int32_t value)
+{
+    return static_cast<int32_t>(0u - static_cast<uint32_t>(value));
+}
+
 } // namespace
+
+MouseNotifier::~MouseNotifier()
+{
+    Detach();
+}
 
 MouseNotifier::MouseNotifier(const bool wantsRepeat) : Notifier(wantsRepeat)
 {
@@ -28,7 +39,7 @@ void MouseNotifier::OnDeviceData(const Record& record, const uint32_t heldMs)
     const auto data = static_cast<int32_t>(record.myData);
     switch (record.myOffset) {
     case DI::MOUSE_X: OnMove(data, 0, 0); return;
-    case DI::MOUSE_Y: OnMove(0, mySettings.myInvertY ? -data : data, 0); return;
+    case DI::MOUSE_Y: OnMove(0, mySettings.myInvertY ? Negated(data) : data, 0); return;
     case DI::MOUSE_Z: OnMove(0, 0, data); return;
     default: break;
     }
@@ -82,7 +93,7 @@ void MouseNotifier::ApplySettings(MouseState& state) const
         state.myButtons = static_cast<uint8_t>((state.myButtons & ~3u) | first << 1 | second);
     }
     if (mySettings.myInvertY)
-        state.myY = -state.myY;
+        state.myY = Negated(state.myY);
 }
 
 void MouseNotifier::OnMove(int32_t, int32_t, int32_t) {}

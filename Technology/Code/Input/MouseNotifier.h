@@ -16,6 +16,8 @@ class MouseNotifier : public Notifier {
 public:
     // Reads the system's button swap setting (leaving it as it was).
     explicit MouseNotifier(bool wantsRepeat);
+    // Detaches first: the device's calls read the settings.
+    ~MouseNotifier() override;
 
     void OnDeviceData(const Record& record, uint32_t heldMs) override;
     virtual const MouseSettings& GetSettings() const;

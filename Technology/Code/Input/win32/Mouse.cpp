@@ -87,11 +87,14 @@ void Mouse::PushState(const Record& record, const uint32_t now)
     }
     MouseState& state = myHistory.front();
     state.myTime = now;
-    const auto data = static_cast<int32_t>(record.myData);
+    // The sums wrap rather than overflow, however long the mouse travels.
+    const auto add = [&](int32_t& sum) {
+        sum = static_cast<int32_t>(static_cast<uint32_t>(sum) + record.myData);
+    };
     switch (record.myOffset) {
-    case DI::MOUSE_X: state.myX += data; break;
-    case DI::MOUSE_Y: state.myY += data; break;
-    case DI::MOUSE_Z: state.myWheel += data; break;
+    case DI::MOUSE_X: add(state.myX); break;
+    case DI::MOUSE_Y: add(state.myY); break;
+    case DI::MOUSE_Z: add(state.myWheel); break;
     default: {
         const auto bit = static_cast<uint8_t>(1u << (record.myOffset - DI::MOUSE_BUTTON0));
         state.myButtons = record.myData > 15 ? state.myButtons | bit : state.myButtons & ~bit;

@@ -135,6 +135,23 @@ TEST_F(DeviceTest, MouseButtonDataAboveFifteenSetsTheBitAndBelowClearsIt)
     EXPECT_EQ(notifier.myLog.Calls()[2].myKey, 7u);
 }
 
+TEST_F(DeviceTest, HugeMovementsWrapTheSumsAndTheInvertedY)
+{
+    Input::Mouse mouse(nullptr, myInput, myMouseGuid, 200);
+    RecordingMouse notifier(false);
+    mouse.AddNotifier(&notifier);
+    const uint32_t most = 0x7FFFFFFFu;
+    const uint32_t least = 0x80000000u;
+    myInput.Script(MOUSE).Push({DI::ObjectData{DI::MOUSE_X, most, 0, 1, 0}, DI::ObjectData{DI::MOUSE_X, most, 0, 2, 0},
+                                DI::ObjectData{DI::MOUSE_Y, least, 0, 3, 0}});
+    ASSERT_TRUE(notifier.myLog.WaitFor(3));
+    EXPECT_EQ(mouse.GetState().myX, -2);
+    EXPECT_EQ(notifier.myLog.Calls()[2].myMove[1], INT32_MIN);
+    Input::MouseState state;
+    ASSERT_TRUE(notifier.GetState(state));
+    EXPECT_EQ(state.myY, INT32_MIN);
+}
+
 TEST_F(DeviceTest, FailuresRaiseTheResultsText)
 {
     myInput.myCreateResult = DI::ERR_DEVICENOTREG;

@@ -89,6 +89,8 @@ TEST_F(KeyboardTest, SdlRepeatsAndUnknownKeysAreNoRecords)
     const std::vector<Call> calls = notifier.myLog.Calls();
     EXPECT_EQ(calls[0].myKind, Call::DOWN);
     EXPECT_EQ(calls[1].myKind, Call::UP);
+    // A key the table gives no action still calls, with action 0.
+    EXPECT_EQ(calls[0].myAction, 0);
     EXPECT_EQ(myKeyboard->GetKeysDown(), 0);
 }
 
