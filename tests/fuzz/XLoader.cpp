@@ -1,11 +1,12 @@
 // Fuzz target: the .x scene loader over arbitrary bytes, meshes and animations both read, with
-// matrix keys whole and split; every frame, mesh and key set is walked afterwards.
+// matrix keys whole and split; every frame, mesh and key set is walked and controllers are built.
 #include "Technology/Code/Base/Os/Exception.h"
 #include "Technology/Code/Vandrel/XTranslator/XLoader.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -57,6 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (values > size * 4)
             std::abort();
         CheckKeys(loader);
+        std::vector<AnimSystem::Controller*> controllers;
+        loader.BuildControllers(controllers);
+        if (controllers.size() != loader.GetRootFrameCount())
+            std::abort();
+        for (AnimSystem::Controller* controller : controllers)
+            delete controller;
     }
     XLoader::DecomposeMatrixKeys = false;
     return 0;

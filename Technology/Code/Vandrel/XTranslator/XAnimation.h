@@ -1,5 +1,8 @@
 // The animation sets of a loaded .x file: animations of named frames and their key sets.
 #pragma once
+#include "Technology/Code/Base/Memory/RefPtr.h"
+#include "Technology/Code/Vandrel/AnimManager/ControlledElement.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,10 +86,14 @@ public:
     size_t GetKeySetCount() const { return myKeySets.size(); }
     const XAnimKeySet& GetKeySet(const size_t index) const { return *myKeySets[index]; }
     void AddKeySet(std::unique_ptr<XAnimKeySet> keys) { myKeySets.push_back(std::move(keys)); }
+    // The element last built from the animation; null until one is.
+    const Vandrel::RefPtr<AnimSystem::ControlledElement>& GetElement() const { return myElement; }
+    void SetElement(AnimSystem::ControlledElement* element) { myElement = element; }
 
 private:
     std::string myFrameName;
     std::vector<std::unique_ptr<XAnimKeySet>> myKeySets;
+    Vandrel::RefPtr<AnimSystem::ControlledElement> myElement;
 };
 
 class XAnimationSet {

@@ -75,7 +75,11 @@ struct XLoaderTable {
     }
 };
 
-XLoader::~XLoader() = default;
+XLoader::~XLoader()
+{
+    myRootFrames.clear();
+    myAnimationSets.clear();
+}
 
 void XLoader::Load(const std::string& fileName, const int flags)
 {

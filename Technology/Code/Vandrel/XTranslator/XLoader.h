@@ -2,6 +2,7 @@
 // meshes, and animation sets whose animations carry key sets for named frames.
 #pragma once
 #include "Platform/XFile/XFileData.h"
+#include "Technology/Code/Vandrel/AnimManager/Controller.h"
 #include "Technology/Code/Vandrel/XTranslator/XAnimation.h"
 #include "Technology/Code/Vandrel/XTranslator/XFrame.h"
 
@@ -35,6 +36,10 @@ public:
     // Dispatches one object by its template; objects of other templates are ignored with
     // their children.
     void ParseFileData(const Platform::XFile::DataObject& object);
+    // Appends one new controller per root frame, in root order, holding an element for every
+    // frame of its tree that an animation names; the caller owns them. The controllers hold
+    // copies of the keys, so the loader may go once they are built.
+    void BuildControllers(std::vector<AnimSystem::Controller*>& out);
     // The dispatch entry of the template, or -1.
     static int FindTemplate(const Platform::XFile::Guid& type);
     // The object's name; empty when unnamed.
@@ -62,6 +67,11 @@ private:
     void LoadAnimationKey(const Platform::XFile::DataObject& object);
     // Every child through ParseFileData; a reference child raises "TypeFrame QI Failed".
     void ParseChildren(const Platform::XFile::DataObject& object);
+    // Pre-order: the frame's element, then its children's.
+    void AddFrameElements(AnimSystem::Controller& controller, const XFile::XFrame& frame);
+    // The element of the first animation of the frame's name, with a track per key set; null
+    // when no animation names the frame.
+    AnimSystem::ControlledElement* CreateControlledElement(const XFile::XFrame& frame);
     // The key set or sets of one AnimationKey object.
     void ReadKeys(const Platform::XFile::DataObject& object, XFile::XAnimation& animation);
 
