@@ -1,6 +1,8 @@
 // The object that follows a target widget and marks it: the manager's focus, a frame's selection.
 #pragma once
 #include "Common/UI/PC/Obj.h"
+#include "Technology/Code/Base/Memory/RefPtr.h"
+#include "Technology/Code/Vandrel/Material.h"
 
 namespace Ui {
 
@@ -23,6 +25,9 @@ public:
     virtual Widget* GetTarget() const;
     // Leaves the rectangle the old target covered as the dirty rectangle, then follows widget.
     virtual void SetTarget(Widget* widget);
+    // The material of the drawn frame; empty draws nothing.
+    virtual void GetMaterial(Vandrel::RefPtr<Vandrel::Material>& out) const { out = myMaterial; }
+    virtual void SetMaterial(const Vandrel::RefPtr<Vandrel::Material>& material) { myMaterial = material; }
     virtual int32_t GetMarginX() const { return myMarginX; }
     virtual int32_t GetMarginY() const { return myMarginY; }
     virtual void SetMarginX(int32_t margin) { myMarginX = margin; }
@@ -30,6 +35,7 @@ public:
 
 private:
     ObjHandleRef myTarget;
+    Vandrel::RefPtr<Vandrel::Material> myMaterial;
     int32_t myMarginX = DEFAULT_MARGIN;
     int32_t myMarginY = DEFAULT_MARGIN;
 };

@@ -189,6 +189,9 @@ void Manager::SetFocus(Widget* widget)
     if (widget)
         widget->SendMsg(MakeMsg(FocusGained));
     myHighlight->SetTarget(widget);
+    // The nearest frame above the focus decides how its highlight looks.
+    if (widget && widget->GetParent())
+        myHighlight->SetMaterial(widget->GetParent()->GetFocusMaterial());
 }
 
 bool Manager::HitTest(const float x, const float y, Widget*& out) { return myRoot->HitTest(x, y, 0.0f, out); }

@@ -77,8 +77,9 @@ public:
     virtual Widget* FindWidget(const std::string& path) const;
     // The highlight's live target, or null.
     virtual Widget* GetFocus() const;
-    // Sends focus lost to the old focus and focus gained to the new at once; nothing when widget
-    // is the focus already.
+    // Sends focus lost to the old focus and focus gained to the new at once, and gives the
+    // highlight the focus material of the new focus's parent; nothing when widget is the focus
+    // already.
     virtual void SetFocus(Widget* widget);
     virtual void SetHighlightMarginX(int32_t margin) { myHighlight->SetMarginX(margin); }
     virtual void SetHighlightMarginY(int32_t margin) { myHighlight->SetMarginY(margin); }

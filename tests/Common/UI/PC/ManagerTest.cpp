@@ -2,6 +2,7 @@
 // list's order, and resetting.
 #include "Common/UI/PC/Manager.h"
 
+#include "Technology/Code/Vandrel/Utility/VisualFile.h"
 #include "tests/Common/UI/PC/UiFixture.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,33 @@ TEST_F(ManagerTest, TheHighlightLeavesTheOldTargetsRectangleAndKeepsItsMargins)
     Vector position;
     myManager->GetHighlight()->GetWorldPosition(position, Vector::ZERO);
     EXPECT_EQ(position, Vector::ZERO);
+}
+
+// A compound whose children's focus shows in its own material.
+class MaterialCompound : public Ui::Compound {
+public:
+    using Compound::Compound;
+    Vandrel::RefPtr<Vandrel::Material> GetFocusMaterial() override { return myMaterial; }
+    Vandrel::RefPtr<Vandrel::Material> myMaterial;
+};
+
+TEST_F(ManagerTest, TheHighlightTakesTheFocusMaterialOfTheNearestCompoundThatGivesOne)
+{
+    auto* const page = new MaterialCompound(myManager.get());
+    page->Init("page", 0, Ui::STATE_ENABLED, 100.0f, 100.0f, 1.0f);
+    myManager->GetRoot()->AddChild(page);
+    page->myMaterial = myFactory->CreateMaterial("none.material", {}, false);
+    Ui::Compound* const row = AddCompound("row", Ui::ALLOW_SELECT, page);
+    UiTest::LogWidget* const item = AddWidget("item", Ui::ALLOW_SELECT, row);
+    myManager->SetFocus(item);
+    Vandrel::RefPtr<Vandrel::Material> material;
+    myManager->GetHighlight()->GetMaterial(material);
+    EXPECT_EQ(material, page->myMaterial);
+    // At the root nothing is drawn.
+    UiTest::LogWidget* const top = AddWidget("top", Ui::ALLOW_SELECT);
+    myManager->SetFocus(top);
+    myManager->GetHighlight()->GetMaterial(material);
+    EXPECT_FALSE(material);
 }
 
 TEST_F(ManagerTest, PendingObjectsAreServedNewestFirst)
