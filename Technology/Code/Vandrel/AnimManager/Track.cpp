@@ -97,6 +97,7 @@ Track::Track(Track&& other) noexcept
     , myInterpolate(other.myInterpolate)
     , myLoop(other.myLoop)
     , myKeys(std::exchange(other.myKeys, {}))
+    , myTimes(std::exchange(other.myTimes, {}))
 {
 }
 
@@ -109,6 +110,7 @@ Track& Track::operator=(Track&& other) noexcept
         myInterpolate = other.myInterpolate;
         myLoop = other.myLoop;
         myKeys = std::exchange(other.myKeys, {});
+        myTimes = std::exchange(other.myTimes, {});
     }
     return *this;
 }
@@ -139,18 +141,19 @@ void Track::AddKey(Key* const key)
 {
     if (!key)
         return;
-    const auto place = std::lower_bound(myKeys.begin(), myKeys.end(), key->time,
-        [](const Key* const k, const float time) { return k->time < time; });
-    if (place != myKeys.end() && (*place)->time == key->time) {
+    const auto place = std::lower_bound(myTimes.begin(), myTimes.end(), key->time);
+    if (place != myTimes.end() && *place == key->time) {
         DeleteKey(key);
         return;
     }
-    myKeys.insert(place, key);
+    myKeys.insert(myKeys.begin() + (place - myTimes.begin()), key);
+    myTimes.insert(place, key->time);
 }
 
-std::vector<Key*>::const_iterator Track::FirstNotBefore(const float time) const
+size_t Track::FirstNotBefore(const float time) const
 {
-    return std::find_if(myKeys.begin(), myKeys.end(), [time](const Key* const k) { return k->time >= time; });
+    return static_cast<size_t>(
+        std::find_if(myTimes.begin(), myTimes.end(), [time](const float t) { return t >= time; }) - myTimes.begin());
 }
 
 void Track::Evaluate(const float time, float* const out) const
@@ -165,49 +168,46 @@ void Track::Evaluate(const float time, float* const out) const
 
 void Track::EvaluateLooping(float t, float* const out) const
 {
-    const Key& first = *myKeys.front();
-    const Key& last = *myKeys.back();
+    const float lastTime = myTimes.back();
     // A last key at time 0 or before leaves nothing to wrap over (and fmod by 0 is no number).
-    if (last.time > 0.0f) {
-        if (t > last.time)
-            t = std::fmod(t, last.time);
+    if (lastTime > 0.0f) {
+        if (t > lastTime)
+            t = std::fmod(t, lastTime);
         else if (t < 0.0f)
-            t = std::fmod(t, last.time) + last.time;
+            t = std::fmod(t, lastTime) + lastTime;
     }
-    const auto found = FirstNotBefore(t);
-    const bool wrapPair = found == myKeys.end() || found == myKeys.begin();
-    const Key& next = wrapPair ? first : **found;
-    const Key& previous = wrapPair ? last : **(found - 1);
+    const size_t found = FirstNotBefore(t);
+    const bool wrapPair = found == myTimes.size() || found == 0;
+    const size_t next = wrapPair ? 0 : found;
+    const size_t previous = wrapPair ? myTimes.size() - 1 : found - 1;
+    const float nextTime = myTimes[next];
+    const float previousTime = myTimes[previous];
     float f = 0.0f;
-    if (next.time >= previous.time) {
-        const float d = next.time - previous.time;
-        f = d < LOOP_MIN_GAP ? 0.5f : (t - previous.time) / d;
-    } else if (next.time <= t) {
+    if (nextTime >= previousTime) {
+        const float d = nextTime - previousTime;
+        f = d < LOOP_MIN_GAP ? 0.5f : (t - previousTime) / d;
+    } else if (nextTime <= t) {
         f = 0.0f;
     } else {
-        f = next.time < LOOP_MIN_GAP ? 0.5f : t / next.time;
+        f = nextTime < LOOP_MIN_GAP ? 0.5f : t / nextTime;
     }
-    Combine(previous, next, f, out);
+    Combine(*myKeys[previous], *myKeys[next], f, out);
 }
 
 void Track::EvaluateClamped(const float t, float* const out) const
 {
-    const Key& first = *myKeys.front();
-    const Key& last = *myKeys.back();
-    if (t >= last.time) {
-        Copy(last, out);
+    if (t >= myTimes.back()) {
+        Copy(*myKeys.back(), out);
         return;
     }
-    if (t <= first.time) {
-        Copy(first, out);
+    if (t <= myTimes.front()) {
+        Copy(*myKeys.front(), out);
         return;
     }
-    const auto found = FirstNotBefore(t);
-    const Key& next = **found;
-    const Key& previous = **(found - 1);
-    const float d = next.time - previous.time;
-    const float f = std::fabs(d) < CLAMP_MIN_GAP ? 0.0f : (t - previous.time) / d;
-    Combine(previous, next, f, out);
+    const size_t next = FirstNotBefore(t);
+    const float d = myTimes[next] - myTimes[next - 1];
+    const float f = std::fabs(d) < CLAMP_MIN_GAP ? 0.0f : (t - myTimes[next - 1]) / d;
+    Combine(*myKeys[next - 1], *myKeys[next], f, out);
 }
 
 void Track::Combine(const Key& previous, const Key& next, const float f, float* const out) const

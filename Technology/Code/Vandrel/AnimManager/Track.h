@@ -3,6 +3,7 @@
 #pragma once
 #include "Technology/Code/Vandrel/AnimManager/AnimKeys.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -47,10 +48,12 @@ private:
     void Combine(const AnimKeys::Key& previous, const AnimKeys::Key& next, float fraction, float* out) const;
     void EvaluateLooping(float time, float* out) const;
     void EvaluateClamped(float time, float* out) const;
-    // The first key whose time is at least time; end() when none.
-    std::vector<AnimKeys::Key*>::const_iterator FirstNotBefore(float time) const;
+    // The index of the first key whose time is at least time; the key count when none.
+    size_t FirstNotBefore(float time) const;
 
     std::vector<AnimKeys::Key*> myKeys;
+    // The keys' times side by side, so that the search reads no key record.
+    std::vector<float> myTimes;
 };
 
 // The matrix blend of two matrix keys' values by fraction: blended unit axes rebuilt orthogonal
