@@ -8,6 +8,8 @@ namespace Platform::DInput8 {
 
 // Keyboard, mouse and joystick events become records of every acquired device of their
 // kind; focus changes lose and regain foreground devices. Answers whether the event was input.
+// Not from an SDL event watch or filter: SDL may hold its joystick lock there, which the
+// joysticks' reads take after their own.
 bool HandleEvent(const SDL_Event& event);
 
 // Pumps SDL's queue and hands every event to HandleEvent; answers how many were handled.

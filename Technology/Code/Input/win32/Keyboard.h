@@ -27,7 +27,8 @@ public:
     virtual KeyBits GetKeyBits() const;
     // The key's name, each wide character narrowed to its low byte; raises Input::Exception.
     virtual void GetKeyName(uint32_t key, std::string& out) const;
-    // The character the key gives with the keyboard's state now; false for none.
+    // The character the key gives with the keyboard's state now; false for none. Main thread
+    // only (the keyboard state is SDL's).
     virtual bool ToAscii(uint32_t key, char& out) const;
     // Raises Input::Exception.
     virtual void GetScanCode(uint32_t key, uint32_t& out) const;
