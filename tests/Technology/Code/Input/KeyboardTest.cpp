@@ -100,10 +100,10 @@ TEST_F(KeyboardTest, AHeldKeyRepeatsAtEachPollWithAGrowingHeldTime)
     RecordingKeyboard plain(false);
     Attach(repeating);
     Attach(plain);
+    const uint32_t beforePress = GetTickCount();
     InjectKey(SDL_SCANCODE_UP, true);
     ASSERT_TRUE(repeating.myLog.WaitFor(1));
     ASSERT_TRUE(plain.myLog.WaitFor(1));
-    const uint32_t pressed = GetTickCount();
 
     // Poll until a repeat reports the key held 20 ms or more.
     size_t seen = 1;
@@ -119,7 +119,7 @@ TEST_F(KeyboardTest, AHeldKeyRepeatsAtEachPollWithAGrowingHeldTime)
             lastHeld = calls[seen].myHeld;
         }
     }
-    EXPECT_LE(lastHeld, GetTickCount() - pressed + 1);
+    EXPECT_LE(lastHeld, GetTickCount() - beforePress);
     for (const Input::Record& record : repeating.myLog.Records()) {
         EXPECT_EQ(record.myOffset, 200u);
         EXPECT_EQ(record.myData, 0x80u);
