@@ -1,5 +1,5 @@
 // The OpenGL graphics layer's frame-buffer operations: blending, the alpha test at its
-// edges, the stencil, flat shading and wireframe.
+// edges, the stencil, flat and Gouraud shading and wireframe.
 #include "tests/Platform/D3D8/GlPixelTest.h"
 
 namespace {
@@ -172,22 +172,33 @@ TEST(GlBlendTest, TheStencilCountsDrawsAndSelectsByThem)
     EXPECT_EQ(scene.Pixel(48, 32), 0x0000FFu);
 }
 
+// A red, a green and a blue corner over the top left half of the frame.
+std::vector<ScreenVertex> ThreeColourTriangle()
+{
+    return {{0, 0, 0.5f, 1, 0xFFFF0000, 0, 0}, {64, 0, 0.5f, 1, 0xFF00FF00, 0, 0}, {0, 64, 0.5f, 1, 0xFF0000FF, 0, 0}};
+}
+
 TEST(GlBlendTest, FlatShadingTakesTheFirstVertexColour)
 {
     Scene scene;
     ASSERT_TRUE(scene.Ready());
     IDirect3DDevice& device = scene.Device();
     Prepare(device);
-    const std::vector<ScreenVertex> triangle = {{0, 0, 0.5f, 1, 0xFFFF0000, 0, 0},
-                                                {64, 0, 0.5f, 1, 0xFF00FF00, 0, 0},
-                                                {0, 64, 0.5f, 1, 0xFF0000FF, 0, 0}};
     device.SetRenderState(RS_SHADEMODE, SHADE_FLAT);
-    ASSERT_EQ(scene.Draw(SCREEN_FORMAT, triangle), OK);
+    ASSERT_EQ(scene.Draw(SCREEN_FORMAT, ThreeColourTriangle()), OK);
     EXPECT_EQ(scene.Pixel(2, 2), 0xFF0000u);
     EXPECT_EQ(scene.Pixel(50, 2), 0xFF0000u);
     EXPECT_EQ(scene.Pixel(2, 50), 0xFF0000u);
+}
+
+TEST(GlBlendTest, GouraudShadingBlendsTheVertexColours)
+{
+    Scene scene;
+    ASSERT_TRUE(scene.Ready());
+    IDirect3DDevice& device = scene.Device();
+    Prepare(device);
     device.SetRenderState(RS_SHADEMODE, SHADE_GOURAUD);
-    ASSERT_EQ(scene.Draw(SCREEN_FORMAT, triangle), OK);
+    ASSERT_EQ(scene.Draw(SCREEN_FORMAT, ThreeColourTriangle()), OK);
     EXPECT_TRUE(Near(scene.Pixel(31, 0), Rgb(0.5, 0.5, 0.0), 6));
 }
 
