@@ -110,6 +110,18 @@ TEST_F(UiKeyboardTest, CharactersGoToTheFocusAsBytes)
     EXPECT_EQ(characters, expected);
 }
 
+TEST_F(UiKeyboardTest, RecordsOfKeyCodesPast255AreDropped)
+{
+    Input::Record record;
+    record.myOffset = 300;
+    record.myData = Platform::DInput8::KEY_DOWN;
+    Driver().OnDeviceData(record, 0);
+    record.myOffset = 30;
+    Driver().OnDeviceData(record, 0);
+    Deliver();
+    EXPECT_EQ(Deliveries(Ui::KeyDown), std::vector<std::string>({ "item<-item", "menu<-item" }));
+}
+
 TEST_F(UiKeyboardTest, WhileInactiveQueuedKeysAreDropped)
 {
     Driver().KeyDown(30, 0, 0);
