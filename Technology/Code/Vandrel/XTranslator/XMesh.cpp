@@ -115,6 +115,10 @@ void XMesh::LoadChild(const DataObject& child, int& bone)
         LoadSkinWeights(child, bone);
         if (bone >= 0)
             ++bone;
+    } else if (Is(child, "ExMaterialList")) {
+        myExMaterials.SetDirectory(myDirectory);
+        myExMaterials.Load(child);
+        myHasExMaterials = true;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "Platform/XFile/XFileData.h"
 #include "Technology/Code/Base/Geometry/Vector.h"
 #include "Technology/Code/Vandrel/ElementTarget.h"
+#include "Technology/Code/Vandrel/XTranslator/XExMaterialArray.h"
 #include "Technology/Code/Vandrel/XTranslator/XPhysicsArray.h"
 
 #include <cstdint>
@@ -59,6 +60,7 @@ public:
     bool HasMaterialList() const { return myHasMaterialList; }
     bool HasDuplicationIndices() const { return myHasDuplicationIndices; }
     bool HasSkinHeader() const { return myHasSkinHeader; }
+    bool HasExMaterials() const { return myHasExMaterials; }
     bool HasPerFacePhysics() const { return myHasPerFacePhysics; }
     const std::vector<Vector>& GetNormals() const { return myNormals; }
     const std::vector<VertexColour>& GetVertexColours() const { return myVertexColours; }
@@ -66,6 +68,7 @@ public:
     const std::vector<uint32_t>& GetFaceMaterials() const { return myFaceMaterials; }
     const std::vector<MaterialRecord>& GetMaterials() const { return myMaterials; }
     const std::vector<uint32_t>& GetDuplicationIndices() const { return myDuplicationIndices; }
+    const XExMaterialArray& GetExMaterials() const { return myExMaterials; }
     const XPhysicsArray& GetPerFacePhysics() const { return myPhysics; }
     const SkinHeader& GetSkinHeader() const { return mySkinHeader; }
     const std::vector<Bone>& GetBones() const { return myBones; }
@@ -94,6 +97,7 @@ private:
     bool myHasMaterialList = false;
     bool myHasDuplicationIndices = false;
     bool myHasSkinHeader = false;
+    bool myHasExMaterials = false;
     bool myHasPerFacePhysics = false;
     std::vector<Vector> myNormals;
     std::vector<VertexColour> myVertexColours;
@@ -101,6 +105,7 @@ private:
     std::vector<uint32_t> myFaceMaterials;
     std::vector<MaterialRecord> myMaterials;
     std::vector<uint32_t> myDuplicationIndices;
+    XExMaterialArray myExMaterials;
     XPhysicsArray myPhysics;
     SkinHeader mySkinHeader;
     std::vector<Bone> myBones;

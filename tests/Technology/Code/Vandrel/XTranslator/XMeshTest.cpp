@@ -144,6 +144,42 @@ TEST_F(XMeshTest, CountsPastTheirArraysAreCutAndChildrenWithoutASlotPassedOver)
     EXPECT_EQ(mesh.GetBones()[0].myName, "Only");
 }
 
+TEST_F(XMeshTest, ExtendedMaterialsAreReadyMaterialDescriptions)
+{
+    const XMesh& mesh = Read(std::string("Mesh { ") + TRIANGLE + R"(
+  ExMaterialList { 4000000000;
+    TerrainShader { 0; 1; 0; 0; }
+    D3DSimpleShader { 0.5;0.6;0.7;0.8;; 0.1;0.2;0.3;0.4;; 1;1;0;1;; 0;0;0.25;1;; 12; TextureFilename { "maps/stone.png"; } }
+    Header { 1; 0; 0; }
+    D3DSimpleShader { 1;1;1;1;; 0;0;0;1;; 0.1;0.1;0.1;1;; 0;0;0;0;; 2; }
+  }
+})");
+    ASSERT_TRUE(mesh.HasExMaterials());
+    const XExMaterialArray& materials = mesh.GetExMaterials();
+    // The unknown child takes no slot, so the second shader fills slot 2 and slot 3 stays empty.
+    ASSERT_EQ(materials.GetCount(), 4u);
+    EXPECT_EQ(materials.GetEntry(3), nullptr);
+    EXPECT_EQ(materials.GetEntry(0), nullptr);
+    const XExMaterial* stone = materials.GetEntry(1);
+    ASSERT_NE(stone, nullptr);
+    EXPECT_EQ(stone->myMaterial.myDiffuse.r, 0.5f);
+    EXPECT_EQ(stone->myMaterial.myDiffuse.a, 0.8f);
+    EXPECT_EQ(stone->myMaterial.myAmbient.b, 0.3f);
+    EXPECT_EQ(stone->myMaterial.myEmissive.b, 0.25f);
+    EXPECT_EQ(stone->myMaterial.mySpecular.g, 1.0f);
+    EXPECT_FALSE(stone->myMaterial.mySpecularEnabled);
+    EXPECT_EQ(stone->myMaterial.mySharpness, 12.0f);
+    EXPECT_EQ(stone->myMaterial.myDepthOffset, Vandrel::MaterialDesc().myDepthOffset);
+    ASSERT_EQ(stone->myPasses.size(), 1u);
+    EXPECT_EQ(stone->myPasses[0].mySrcBlend, Vandrel::PassDesc().mySrcBlend);
+    EXPECT_EQ(stone->myTextures, std::vector<std::string>{"assets/Levels/Castle/stone.png"});
+    EXPECT_EQ(stone->myFolder, "assets/Levels/Castle/");
+    const XExMaterial* plain = materials.GetEntry(2);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(plain->myMaterial.mySpecularEnabled);
+    EXPECT_EQ(plain->myTextures, std::vector<std::string>{""});
+}
+
 TEST_F(XMeshTest, MalformedMeshesWordForWord)
 {
     const struct {
@@ -157,6 +193,11 @@ TEST_F(XMeshTest, MalformedMeshesWordForWord)
         {"a reference child", std::string("Frame F { }\nMesh { ") + TRIANGLE + " { F } }", "XFile::XMesh::XMesh QI Failed"},
         {"a texture by reference", std::string("TextureFilename T { \"t.png\"; }\nMesh { ") + TRIANGLE
             + " MeshMaterialList { 1; 1; 0;; Material { 1;0;0;1;; 1; 0;0;0;; 0;0;0;; { T } } } }", "XFile::XMesh::LoadMaterial QI Failed"},
+        {"a shader by reference", std::string("D3DSimpleShader S { 1;1;1;1;; 0;0;0;1;; 0;0;0;1;; 0;0;0;0;; 2; }\nMesh { ") + TRIANGLE
+            + " ExMaterialList { 1; { S } } }", "XFile::XMesh::XMesh QI Failed"},
+        {"a shader texture by reference", std::string("TextureFilename T { \"t.png\"; }\nMesh { ") + TRIANGLE
+            + " ExMaterialList { 1; D3DSimpleShader { 1;1;1;1;; 0;0;0;1;; 0;0;0;1;; 0;0;0;0;; 2; { T } } } }",
+            "TypeD3DSimpleShader QI Failed"},
         {"a material count no file means", std::string("Mesh { ") + TRIANGLE + " MeshMaterialList { 4000000000; 1; 0;; } }",
             "XMesh::LoadMaterialList GetData Failed"},
     };
