@@ -1,5 +1,6 @@
 // A skinned strip of two bones bent by its controller through the registry, drawn on the
-// software device: read back, written to HwFrames/ and checked where each half lands.
+// software and the hardware device: read back, written to HwFrames/ and checked where each half
+// lands.
 #include "Code/World/Entity.h"
 #include "Platform/Win32/WinWindow.h"
 #include "Technology/Code/Vandrel/AnimManager/AnimRegistry.h"
@@ -52,12 +53,16 @@ void MakeStripModel(Model& model)
 
 class SkinnedPixelTest : public ::testing::Test {
 protected:
+    explicit SkinnedPixelTest(const int32_t kind)
+        : myKind(kind)
+    {
+    }
     void SetUp() override
     {
         myWindow = Win32::CreateWindow("Sorvanto", Win32::WS_OVERLAPPED, 0, 0, 640 + Win32::FRAME_LEFT + Win32::FRAME_RIGHT,
             480 + Win32::FRAME_TOP + Win32::FRAME_BOTTOM);
         ASSERT_NE(myWindow, nullptr);
-        ASSERT_TRUE(myDisplay.Open(myWindow, DEVICE_KIND_SOFTWARE, false));
+        ASSERT_TRUE(myDisplay.Open(myWindow, myKind, false));
         // The camera at the origin looking along +z: (x, y, 5) lands on pixel (320 - 64 x, 240 - 64 y).
         ViewDesc view;
         view.myFovX = 2.0f * std::atan(1.0f);
@@ -81,15 +86,18 @@ protected:
         EXPECT_TRUE(myDisplay.BeginFrame());
         myDisplay.RenderScene(0, &scene, QUEUE_MODE_IN_ORDER, VIEW_CLEAR_DEPTH_AND_STENCIL);
         EXPECT_TRUE(myDisplay.EndFrame());
-        return ReadSoftwareBack(*myDisplay.GetDevice());
+        IDevice& device = *myDisplay.GetDevice();
+        return device.IsHardware() ? ReadBack(device) : ReadSoftwareBack(device);
     }
+    void DrawBending();
 
+    int32_t myKind;
     GlLayers myLayers;
     Display myDisplay;
     WindowHandle myWindow = nullptr;
 };
 
-TEST_F(SkinnedPixelTest, TheUpperBoneTurnsItsHalfOfTheStripAboutTheJoint)
+void SkinnedPixelTest::DrawBending()
 {
     // The bones: "lower" at (0, -1, 5), "upper" one unit above it; the visual's node beside them.
     Vandrel::RefPtr<Entity> root(new Entity);
@@ -178,6 +186,32 @@ TEST_F(SkinnedPixelTest, TheUpperBoneTurnsItsHalfOfTheStripAboutTheJoint)
     registry.RemoveController(controller.Get());
     visual->Release();
     mesh->SetSurfaceCallback(0, nullptr);
+}
+
+class SwSkinnedPixelTest : public SkinnedPixelTest {
+protected:
+    SwSkinnedPixelTest()
+        : SkinnedPixelTest(DEVICE_KIND_SOFTWARE)
+    {
+    }
+};
+
+class HwSkinnedPixelTest : public SkinnedPixelTest {
+protected:
+    HwSkinnedPixelTest()
+        : SkinnedPixelTest(DEVICE_KIND_HARDWARE)
+    {
+    }
+};
+
+TEST_F(SwSkinnedPixelTest, TheUpperBoneTurnsItsHalfOfTheStripAboutTheJoint)
+{
+    DrawBending();
+}
+
+TEST_F(HwSkinnedPixelTest, TheUpperBoneTurnsItsHalfOfTheStripAboutTheJoint)
+{
+    DrawBending();
 }
 
 } // namespace
