@@ -57,7 +57,8 @@ public:
     virtual void ClearChildren();
     // Null when nothing is selected.
     virtual Widget* GetSelected() const { return mySelection; }
-    // Null clears; a widget without AllowSelect leaves the selection as it was. Answers the selection.
+    // Null clears; a widget without AllowSelect, or not a child, leaves the selection as it was.
+    // Answers the selection.
     virtual Widget* Select(Widget* widget);
     // The next child in order from from (excluded) whose flags hold every bit of mask, wrapping
     // with Wrap; null when none, or when the search comes back to from.

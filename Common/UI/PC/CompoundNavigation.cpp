@@ -38,9 +38,10 @@ Widget* Search(const std::vector<Widget*>& list, Widget* const from, const uint3
 
 Widget* Compound::Select(Widget* const widget)
 {
+    // The selection is a place in the order list, so only a child can hold it.
     if (!widget)
         mySelection = nullptr;
-    else if (widget->HasFlags(ALLOW_SELECT))
+    else if (widget->HasFlags(ALLOW_SELECT) && widget->GetParent() == this)
         mySelection = widget;
     return mySelection;
 }

@@ -119,12 +119,14 @@ TEST_F(CompoundTest, TheSelectionMovesOnWhenTheSelectedChildIsRemoved)
     EXPECT_EQ(menu->GetSelected(), again[0]);
 }
 
-TEST_F(CompoundTest, SelectTakesOnlySelectableWidgets)
+TEST_F(CompoundTest, SelectTakesOnlySelectableChildren)
 {
     Ui::Compound* const menu = AddCompound("menu");
     const std::vector<UiTest::LogWidget*> row = AddRow(menu, "-+");
     EXPECT_EQ(menu->GetSelected(), row[1]);
     EXPECT_EQ(menu->Select(row[0]), row[1]);
+    UiTest::LogWidget* const elsewhere = AddWidget("elsewhere", Ui::ALLOW_SELECT);
+    EXPECT_EQ(menu->Select(elsewhere), row[1]);
     EXPECT_EQ(menu->Select(nullptr), nullptr);
 }
 
