@@ -2,22 +2,16 @@
 // software and the hardware device: read back, written to HwFrames/ and checked where each half
 // lands.
 #include "Code/World/Entity.h"
-#include "Platform/Win32/WinWindow.h"
 #include "Technology/Code/Vandrel/AnimManager/AnimRegistry.h"
-#include "Technology/Code/Vandrel/Display.h"
 #include "Technology/Code/Vandrel/MeshVisual.h"
 #include "Technology/Code/Vandrel/SkinnedMeshCallback.h"
-#include "tests/Support/SceneFixtures.h"
-#include "tests/Technology/Code/DisplayDevices/Software/SwReadBack.h"
-
-#include <gtest/gtest.h>
+#include "tests/Technology/Code/Vandrel/DeviceFrameTest.h"
 
 #include <bit>
 #include <cmath>
 
 namespace {
 
-namespace Win32 = Platform::Win32;
 using namespace Vandrel;
 using namespace HwFrames;
 
@@ -51,55 +45,22 @@ void MakeStripModel(Model& model)
     surface.SetIndices(12, indices);
 }
 
-class SkinnedPixelTest : public ::testing::Test {
+class SkinnedPixelTest : public EngineFrames::DeviceFrameTest {
 protected:
-    explicit SkinnedPixelTest(const int32_t kind)
-        : myKind(kind)
-    {
-    }
-    void SetUp() override
-    {
-        myWindow = Win32::CreateWindow("Sorvanto", Win32::WS_OVERLAPPED, 0, 0, 640 + Win32::FRAME_LEFT + Win32::FRAME_RIGHT,
-            480 + Win32::FRAME_TOP + Win32::FRAME_BOTTOM);
-        ASSERT_NE(myWindow, nullptr);
-        ASSERT_TRUE(myDisplay.Open(myWindow, myKind, false));
-        // The camera at the origin looking along +z: (x, y, 5) lands on pixel (320 - 64 x, 240 - 64 y).
-        ViewDesc view;
-        view.myFovX = 2.0f * std::atan(1.0f);
-        view.myFovY = 2.0f * std::atan(0.75f);
-        view.myNearDistance = 0.25f;
-        myDisplay.SetView(nullptr, view);
-        myDisplay.SetAmbientColour(Colour { 0.0f, 0.0f, 0.0f, 0.0f });
-        myDisplay.SetClearColour(Colour { 0.0f, 0.0f, 0.0f, 1.0f });
-    }
-    void TearDown() override
-    {
-        myDisplay.Close();
-        Win32::DestroyWindow(myWindow);
-    }
-
-    Frame Draw(IElement* visualElement)
+    using DeviceFrameTest::DeviceFrameTest;
+    Frame Draw(IElement* const visualElement)
     {
         Support::ListEnvirons scene;
         scene.myVisuals.push_back(visualElement);
-        myDisplay.SetClearMode(CLEAR_MODE_CLEAR);
-        EXPECT_TRUE(myDisplay.BeginFrame());
-        myDisplay.RenderScene(0, &scene, QUEUE_MODE_IN_ORDER, VIEW_CLEAR_DEPTH_AND_STENCIL);
-        EXPECT_TRUE(myDisplay.EndFrame());
-        IDevice& device = *myDisplay.GetDevice();
-        return device.IsHardware() ? ReadBack(device) : ReadSoftwareBack(device);
+        return DeviceFrameTest::Draw(scene);
     }
     void DrawBending();
-
-    int32_t myKind;
-    GlLayers myLayers;
-    Display myDisplay;
-    WindowHandle myWindow = nullptr;
 };
 
 void SkinnedPixelTest::DrawBending()
 {
     // The bones: "lower" at (0, -1, 5), "upper" one unit above it; the visual's node beside them.
+    // At depth 5 a point (x, y) lands on pixel (320 - 64 x, 240 - 64 y).
     Vandrel::RefPtr<Entity> root(new Entity);
     root->SetName("lower");
     root->SetPosition(0.0f, -1.0f, 5.0f);
@@ -190,18 +151,12 @@ void SkinnedPixelTest::DrawBending()
 
 class SwSkinnedPixelTest : public SkinnedPixelTest {
 protected:
-    SwSkinnedPixelTest()
-        : SkinnedPixelTest(DEVICE_KIND_SOFTWARE)
-    {
-    }
+    SwSkinnedPixelTest() : SkinnedPixelTest(DEVICE_KIND_SOFTWARE) {}
 };
 
 class HwSkinnedPixelTest : public SkinnedPixelTest {
 protected:
-    HwSkinnedPixelTest()
-        : SkinnedPixelTest(DEVICE_KIND_HARDWARE)
-    {
-    }
+    HwSkinnedPixelTest() : SkinnedPixelTest(DEVICE_KIND_HARDWARE) {}
 };
 
 TEST_F(SwSkinnedPixelTest, TheUpperBoneTurnsItsHalfOfTheStripAboutTheJoint)

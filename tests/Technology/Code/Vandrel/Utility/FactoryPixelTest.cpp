@@ -1,23 +1,14 @@
 // The installation's sample visual and fonts made by the factory and drawn on the hardware and
 // the software device: read back, written to HwFrames/ and checked where they land.
-#include "Platform/Win32/WinWindow.h"
-#include "Technology/Code/DisplayDevices/Device/IDevice.h"
-#include "Technology/Code/Vandrel/Display.h"
 #include "Technology/Code/Vandrel/MeshVisual.h"
 #include "Technology/Code/Vandrel/TextVisual.h"
 #include "Technology/Code/Vandrel/Utility/Factory.h"
-#include "tests/Support/SceneFixtures.h"
-#include "tests/Technology/Code/DisplayDevices/Hardware/HardwareDeviceGlFrame.h"
-#include "tests/Technology/Code/DisplayDevices/Software/SwReadBack.h"
+#include "tests/Technology/Code/Vandrel/DeviceFrameTest.h"
 
-#include <gtest/gtest.h>
-
-#include <cmath>
 #include <string>
 
 namespace {
 
-namespace Win32 = Platform::Win32;
 using namespace Vandrel;
 using namespace HwFrames;
 
@@ -28,45 +19,24 @@ constexpr uint32_t RIGHT_ARGB = 0xFF0000FF;
 constexpr uint32_t BLACK = 0xFF000000;
 constexpr uint32_t YELLOW = 0xFFFFFF00;
 
-// Frames of one device kind; the frame's PNG is named after the test.
-class FactoryPixelTest : public ::testing::Test {
+// Frames of one device kind with the factory over its display; each frame's PNG is named after
+// the test.
+class FactoryPixelTest : public EngineFrames::DeviceFrameTest {
 protected:
-    explicit FactoryPixelTest(const int32_t kind)
-        : myKind(kind)
-    {
-    }
+    using DeviceFrameTest::DeviceFrameTest;
     void SetUp() override
     {
-        myWindow = Win32::CreateWindow("Sorvanto", Win32::WS_OVERLAPPED, 0, 0, 640 + Win32::FRAME_LEFT + Win32::FRAME_RIGHT,
-            480 + Win32::FRAME_TOP + Win32::FRAME_BOTTOM);
-        ASSERT_NE(myWindow, nullptr);
-        ASSERT_TRUE(myDisplay.Open(myWindow, myKind, false));
+        DeviceFrameTest::SetUp();
         myFactory = std::make_unique<Utility::Factory>(myDisplay);
-        // The camera at the origin looking along +z with tan(horizontal field / 2) = 1: a point
-        // (x, y, z) lands on pixel (320 - 320 x / z, 240 - 320 y / z).
-        ViewDesc view;
-        view.myFovX = 2.0f * std::atan(1.0f);
-        view.myFovY = 2.0f * std::atan(0.75f);
-        view.myNearDistance = 0.25f;
-        myDisplay.SetView(nullptr, view);
-        myDisplay.SetAmbientColour(Colour { 0.0f, 0.0f, 0.0f, 0.0f });
-        myDisplay.SetClearColour(Colour { 0.0f, 0.0f, 0.0f, 1.0f });
     }
     void TearDown() override
     {
         myFactory.reset();
-        myDisplay.Close();
-        Win32::DestroyWindow(myWindow);
+        DeviceFrameTest::TearDown();
     }
-
-    Frame Draw(Support::ListEnvirons& scene)
+    Frame DrawAndSave(Support::ListEnvirons& scene)
     {
-        myDisplay.SetClearMode(CLEAR_MODE_CLEAR);
-        EXPECT_TRUE(myDisplay.BeginFrame());
-        myDisplay.RenderScene(0, &scene, QUEUE_MODE_IN_ORDER, VIEW_CLEAR_DEPTH_AND_STENCIL);
-        EXPECT_TRUE(myDisplay.EndFrame());
-        Frame frame = myDisplay.GetDevice()->IsHardware() ? ReadBack(*myDisplay.GetDevice())
-                                                          : ReadSoftwareBack(*myDisplay.GetDevice());
+        Frame frame = Draw(scene);
         SavePng(frame);
         EXPECT_EQ(frame.myWidth, 640u);
         return frame;
@@ -75,10 +45,6 @@ protected:
     void DrawSample();
     void DrawTexts();
 
-    int32_t myKind;
-    GlLayers myLayers;
-    Display myDisplay;
-    WindowHandle myWindow = nullptr;
     std::unique_ptr<Utility::Factory> myFactory;
 };
 
@@ -91,7 +57,7 @@ void FactoryPixelTest::DrawSample()
     ASSERT_NE(visual, nullptr);
     Support::ListEnvirons scene;
     scene.myVisuals.push_back(&element);
-    const Frame frame = Draw(scene);
+    const Frame frame = DrawAndSave(scene);
     ASSERT_EQ(frame.myHeight, 480u);
     for (const uint32_t y : { 180u, 240u, 300u }) {
         EXPECT_TRUE(Near(frame.At(262, y), LEFT_ARGB, 2)) << std::hex << frame.At(262, y);
@@ -154,7 +120,7 @@ void FactoryPixelTest::DrawTexts()
     Support::ListEnvirons scene;
     scene.myVisuals.push_back(&element);
     scene.myVisuals.push_back(&smallElement);
-    const Frame frame = Draw(scene);
+    const Frame frame = DrawAndSave(scene);
     ASSERT_EQ(frame.myHeight, 480u);
 
     // Each glyph of "Hi," has ink inside its own advance, in the style's yellow; nothing is drawn
@@ -179,18 +145,12 @@ void FactoryPixelTest::DrawTexts()
 
 class HwFactoryPixelTest : public FactoryPixelTest {
 protected:
-    HwFactoryPixelTest()
-        : FactoryPixelTest(DEVICE_KIND_HARDWARE)
-    {
-    }
+    HwFactoryPixelTest() : FactoryPixelTest(DEVICE_KIND_HARDWARE) {}
 };
 
 class SwFactoryPixelTest : public FactoryPixelTest {
 protected:
-    SwFactoryPixelTest()
-        : FactoryPixelTest(DEVICE_KIND_SOFTWARE)
-    {
-    }
+    SwFactoryPixelTest() : FactoryPixelTest(DEVICE_KIND_SOFTWARE) {}
 };
 
 TEST_F(HwFactoryPixelTest, TheSampleVisualShowsItsTextureOnTheBoxsFace)
