@@ -45,7 +45,10 @@ Range RangeOf(const MemberType type)
 
 std::string Quote(const std::string_view text)
 {
-    return "'" + std::string(text) + "'";
+    std::string quoted(1, '\'');
+    quoted += text;
+    quoted += '\'';
+    return quoted;
 }
 
 std::string NameOf(const Token& token)

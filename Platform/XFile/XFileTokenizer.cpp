@@ -50,13 +50,15 @@ std::optional<Guid> GuidOf(const Token& token)
 
 std::string TextOf(const Token& token)
 {
-    if (!token.myHasValue)
-        return "'" + std::string(token.myText) + "'";
-    if (token.myKind == TokenKind::INTEGER)
+    if (token.myKind == TokenKind::INTEGER && token.myHasValue)
         return std::to_string(token.myInteger);
-    if (token.myKind == TokenKind::FLOAT)
+    if (token.myKind == TokenKind::FLOAT && token.myHasValue)
         return std::to_string(token.myFloat);
-    return "<" + token.myGuid.ToString() + ">";
+    const std::string text = token.myHasValue ? token.myGuid.ToString() : std::string(token.myText);
+    std::string quoted(1, token.myHasValue ? '<' : '\'');
+    quoted += text;
+    quoted += token.myHasValue ? '>' : '\'';
+    return quoted;
 }
 
 Token TokenSource::Next()
