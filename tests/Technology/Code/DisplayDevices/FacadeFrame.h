@@ -13,6 +13,7 @@
 #include "Technology/Code/Vandrel/IconVisual.h"
 #include "Technology/Code/Vandrel/MeshVisual.h"
 #include "Technology/Code/Vandrel/TextVisual.h"
+#include "Technology/Code/Vandrel/Utility/FontCreation.h"
 #include "tests/Technology/Code/DisplayDevices/Hardware/HardwareDeviceGlFrame.h"
 #include "tests/Support/SceneFixtures.h"
 
@@ -49,30 +50,6 @@ inline PassDesc WhitePass(Display& display)
     pass.myTexture = SolidTexture(display, 0xFFFFFFFF, 4, "white");
     pass.myCullMode = 0;
     return pass;
-}
-
-// Stands in for the resource factory, which does this for every font made on a device that is
-// not a hardware device: the software blitters tint only palette-index sprites through a
-// colour table, so the font's texture becomes an 8-bit copy of the glyph image whose index is
-// each pixel's alpha, with a palette whose entry i is the first pixel's colour and alpha i.
-// The copy has no name: a name is looked up first, and the glyph image's own would hand back
-// the 32-bit texture.
-inline void UseAlphaIndexedTexture(Display& display, Font& font, const TextureDesc& glyphs)
-{
-    const auto* const pixels = static_cast<const uint32_t*>(glyphs.myPixels);
-    std::vector<uint8_t> indices(size_t{glyphs.myWidth} * glyphs.myHeight);
-    for (size_t i = 0; i < indices.size(); ++i)
-        indices[i] = static_cast<uint8_t>(pixels[i] >> 24);
-    std::vector<ColourEntry> entries(PALETTE_SIZE);
-    for (int32_t i = 0; i < PALETTE_SIZE; ++i)
-        entries[i] = ColourEntry{static_cast<uint8_t>(i), static_cast<uint8_t>(pixels[0] >> 16),
-                                 static_cast<uint8_t>(pixels[0] >> 8), static_cast<uint8_t>(pixels[0])};
-    TextureDesc desc{glyphs.myWidth, glyphs.myHeight, PIXEL_P8, 0};
-    desc.myPixels = indices.data();
-    const RefPtr<TextureResource> texture = display.CreateTexture(desc, "");
-    ASSERT_TRUE(texture);
-    texture->SetPalette(display.CreatePalette(PaletteDesc{entries.data()}));
-    font.SetTexture(texture);
 }
 
 inline Colour ColourOf(const uint32_t argb)
@@ -184,8 +161,13 @@ inline void DrawAndCheck(Display& display, const std::function<Frame(IDevice&)>&
     TextureDesc glyphDesc{64, 64};
     glyphDesc.myPixels = glyphPixels.data();
     ASSERT_TRUE(font->BuildFromImage(glyphDesc, "glyphs"));
-    if (!display.GetDevice()->IsHardware())
-        UseAlphaIndexedTexture(display, *font, glyphDesc);
+    if (!display.GetDevice()->IsHardware()) {
+        // As the resource factory makes fonts there: the software blitters tint only palette-index
+        // sprites, so the font draws from the glyph image's alpha-indexed copy.
+        const RefPtr<TextureResource> indexed = Utility::MakeAlphaIndexedTexture(display, glyphDesc);
+        ASSERT_TRUE(indexed);
+        font->SetTexture(indexed);
+    }
     const RefPtr<Material> blended = display.GetMaterial(MaterialDesc{}, "blended");
     PassDesc overFrame;
     overFrame.mySrcBlend = 4;  // SRCALPHA

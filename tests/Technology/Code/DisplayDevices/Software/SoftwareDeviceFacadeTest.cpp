@@ -7,34 +7,13 @@
 #include "Platform/Win32/WinWindow.h"
 #include "Technology/Code/DisplayDevices/Software/SoftwareDevice.h"
 #include "tests/Technology/Code/DisplayDevices/FacadeFrame.h"
+#include "tests/Technology/Code/DisplayDevices/Software/SwReadBack.h"
 
 namespace {
 
 namespace Win32 = Platform::Win32;
 using namespace Vandrel;
 using namespace HwFrames;
-
-// The back buffer of a software device in 32 bits (empty for another device or depth).
-Frame ReadSoftwareBack(IDevice& display)
-{
-    Frame frame;
-    const auto* const software = dynamic_cast<const SwDevice*>(&display);
-    const std::shared_ptr<DDraw7::ISurface> back = software ? software->GetContext().GetBackBuffer() : nullptr;
-    DDraw7::SurfaceDesc locked;
-    if (!back || DDraw7::Failed(back->Lock(nullptr, locked, DDraw7::LOCK_WAIT)))
-        return frame;
-    if (locked.myPixelFormat.myBitCount == 32) {
-        frame.myWidth = locked.myWidth;
-        frame.myHeight = locked.myHeight;
-        frame.myPixels.resize(static_cast<size_t>(frame.myWidth) * frame.myHeight);
-        for (uint32_t row = 0; row < frame.myHeight; ++row)
-            std::memcpy(frame.myPixels.data() + static_cast<size_t>(row) * frame.myWidth,
-                        static_cast<const uint8_t*>(locked.mySurface) + static_cast<ptrdiff_t>(row) * locked.myPitch,
-                        size_t{frame.myWidth} * 4);
-    }
-    back->Unlock(nullptr);
-    return frame;
-}
 
 class SwDeviceFacadeTest : public ::testing::Test {
 protected:
