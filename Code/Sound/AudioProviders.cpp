@@ -145,3 +145,20 @@ bool AudioProviders::HasFree3DVoice() const
 {
     return myHardwareInUse < myHardwareLimit || mySoftwareInUse < mySoftwareLimit;
 }
+
+Platform::Miles::Sample3D AudioProviders::Allocate3DVoice(bool& onHardware)
+{
+    onHardware = myHardwareInUse < myHardwareLimit;
+    if (!onHardware && mySoftwareInUse >= mySoftwareLimit)
+        return 0;
+    const Platform::Miles::Sample3D handle = Platform::Miles::Allocate3DSampleHandle(onHardware ? myHardware : mySoftware);
+    if (handle != 0)
+        ++(onHardware ? myHardwareInUse : mySoftwareInUse);
+    return handle;
+}
+
+void AudioProviders::Free3DVoice(Platform::Miles::Sample3D handle, bool onHardware)
+{
+    Platform::Miles::Release3DSampleHandle(handle);
+    --(onHardware ? myHardwareInUse : mySoftwareInUse);
+}

@@ -18,6 +18,10 @@ public:
     void SetHardwareVoiceLimit(int request);
     void SetSoftwareVoiceLimit(int request);
     bool HasFree3DVoice() const;
+    // A 3D handle from the hardware provider while it has voices left, else from the software
+    // one; 0 when neither has.
+    Platform::Miles::Sample3D Allocate3DVoice(bool& onHardware);
+    void Free3DVoice(Platform::Miles::Sample3D handle, bool onHardware);
 
     Platform::Miles::Provider GetHardware() const { return myHardware; }
     Platform::Miles::Provider GetSoftware() const { return mySoftware; }

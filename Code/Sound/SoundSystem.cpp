@@ -50,6 +50,8 @@ AudioResult SoundSystem::Startup(const std::string& redistFolder, int hardwareKi
         const std::lock_guard<std::mutex> lock(myLock);
         myStarted = true;
     }
+    if (myListener)
+        OpenListeners();
     if (myRunTimer) {
         myTimer = Platform::Miles::RegisterTimer(&SoundSystem::TimerEntry);
         Platform::Miles::SetTimerUser(myTimer, this);
@@ -87,6 +89,10 @@ void SoundSystem::Shutdown()
     // The timer stops before the lock is taken: its routine may be waiting for it.
     Platform::Miles::ReleaseTimer(myTimer);
     myTimer = 0;
+    CloseListeners();
+    myListener.reset();
+    myPlaying3D.clear();
+    myWaiting3D.clear();
     {
         const std::lock_guard<std::mutex> lock(myLock);
         myVoices2D.clear();
@@ -158,6 +164,9 @@ void SoundSystem::Update()
     const std::lock_guard<std::mutex> lock(myLock);
     if (!myStarted || mySuspended)
         return;
+    if (myListener)
+        CopyListenerPlace();
+    Update3DVoices();
     for (auto voice = myVoices2D.begin(); voice != myVoices2D.end();) {
         (*voice)->Update(myClock, myMasterVolume);
         if ((*voice)->Data().myStatus == AudioDynamicData::STOPPED)
@@ -166,6 +175,7 @@ void SoundSystem::Update()
             ++voice;
     }
     StartQueuedVoices();
+    StartQueued3DVoices();
 }
 
 void SoundSystem::StartQueuedVoices()
@@ -201,13 +211,21 @@ AudioResult SoundSystem::PlaySound(int sampleIndex, AudioDynamicData* data, uint
         if (&voice->Data() == data)
             return AUDIO_ERROR_DYNAMIC_DATA_IN_USE;
     }
-    SampleInfo* sample = mySampleTable.Get(sampleIndex);
+    SampleInfo* sample = TakeForQueue(sampleIndex, *data);
     if (sample == nullptr)
         return AUDIO_ERROR_NAME_NOT_FOUND;
-    data->myStatus = AudioDynamicData::QUEUED;
-    data->myElapsed = 0.0f;
     myVoices2D.push_back(std::make_unique<Voice2D>(myOutput, mySampleCache, *sample, groupKey, *data, myClock, priority, rate));
     return AUDIO_OK;
+}
+
+SampleInfo* SoundSystem::TakeForQueue(int sampleIndex, AudioDynamicData& data)
+{
+    SampleInfo* sample = mySampleTable.Get(sampleIndex);
+    if (sample != nullptr) {
+        data.myStatus = AudioDynamicData::QUEUED;
+        data.myElapsed = 0.0f;
+    }
+    return sample;
 }
 
 AudioResult SoundSystem::Play2D(int sampleIndex, float volume, float pan, int loopCount, uint32_t groupKey, float priority)

@@ -8,9 +8,11 @@
 #pragma once
 #include "Code/Sound/AudioProviders.h"
 #include "Code/Sound/AudioResult.h"
+#include "Code/Sound/EmitterSource.h"
 #include "Code/Sound/SampleCache.h"
 #include "Code/Sound/SampleTable.h"
 #include "Code/Sound/Voice2D.h"
+#include "Code/Sound/Voice3D.h"
 
 #include <list>
 #include <memory>
@@ -49,6 +51,14 @@ public:
     AudioResult PlaySound(int sampleIndex, AudioDynamicData* data, uint32_t groupKey, float priority, uint32_t rate);
     // Queues a voice with a record of its own.
     AudioResult Play2D(int sampleIndex, float volume, float pan, int loopCount, uint32_t groupKey, float priority);
+    // Queues a positional voice over the caller's record (its pan unused); it starts from the
+    // next update pass while a listener hears it and a 3D voice is free.
+    AudioResult Play3D(int sampleIndex, AudioDynamicData* data, uint32_t groupKey, const Voice3DParams& params);
+    // The listener that positional voices are heard from; without one they do not sound.
+    void CreateListener(int listenerParam);
+    void DeleteListener();
+    // Null restores the default source.
+    void SetEmitterSource(EmitterSource* source);
     // A 2D sound that the timer starts once the clock reaches startTime.
     AudioResult Schedule(int sampleIndex, float startTime, float volume, float pan, int loopCount, uint32_t groupKey);
     // Moves the master volume toward target by ratePerSecond (0: no fade) on every timer call.
@@ -70,6 +80,8 @@ public:
     int Get2DVoicesInUse() const;
     // Voices in the list, in every state.
     int Get2DVoiceCount() const;
+    int GetPlaying3DCount() const { return static_cast<int>(myPlaying3D.size()); }
+    int GetWaiting3DCount() const { return static_cast<int>(myWaiting3D.size()); }
     // While suspended the update pass does nothing.
     void SetSuspended(bool suspended);
     // Whether Startup runs the 20 Hz timer (tests drive ServiceTimer themselves without it).
@@ -91,6 +103,14 @@ private:
     void MoveFade();
     void StartDueSounds();
     void StartQueuedVoices();
+    // The sample of the index, with the record marked queued; null when there is none.
+    SampleInfo* TakeForQueue(int sampleIndex, AudioDynamicData& data);
+    void OpenListeners();
+    void CloseListeners();
+    void CopyListenerPlace() const;
+    void Update3DVoices();
+    void StartQueued3DVoices();
+    bool IsAudible(Voice3D& voice) const;
 
     mutable std::mutex myLock;
     bool myStarted = false;
@@ -108,5 +128,13 @@ private:
 
     Output2D myOutput;
     AudioProviders myProviders;
+    std::unique_ptr<Listener3D> myListener;
+    int myListenerParam = 0;
+    DefaultEmitterSource myDefaultSource;
+    EmitterSource* mySource = &myDefaultSource;
+    Output3D myOutput3D { myProviders, mySource, mySampleCache };
+    // After what their voices use, so that they go first.
+    std::list<std::unique_ptr<Voice3D>> myPlaying3D;
+    std::list<std::unique_ptr<Voice3D>> myWaiting3D;
     Platform::Miles::Stream myStream = 0;
 };

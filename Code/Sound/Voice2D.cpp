@@ -1,6 +1,7 @@
 // A non-positional voice.
 #include "Code/Sound/Voice2D.h"
 #include "Code/Sound/SampleInfo.h"
+#include "Code/Sound/VoiceRules.h"
 
 namespace {
 
@@ -66,8 +67,7 @@ void Voice2D::Update(float clock, float masterVolume)
         return;
     myData->myElapsed = clock - myStartTime;
     if (myHandle == 0) {
-        const bool inTime = myData->myLoopCount == 0 || !(mySample.GetDuration() * myData->myLoopCount < myData->myElapsed);
-        if (!inTime)
+        if (HasRunOutOfTime(*myData, mySample))
             Release();
         return;
     }
@@ -107,12 +107,7 @@ void Voice2D::Release()
 
 AudioResult Voice2D::GiveUp()
 {
-    if (mySample.GetFileSize() > 0) {
-        myData->myStatus = AudioDynamicData::WAITING;
-        return AUDIO_OK;
-    }
-    myData->myStatus = AudioDynamicData::STOPPED;
-    return AUDIO_ERROR_CORRUPT_SAMPLE;
+    return GiveUpVoice(*myData, mySample);
 }
 
 void Voice2D::SendVolume(float masterVolume) const

@@ -15,6 +15,8 @@ using Sample = uint32_t;
 using Stream = uint32_t;
 using Timer = uint32_t;
 using Provider = uint32_t;
+using Sample3D = uint32_t;
+using Listener = uint32_t;
 
 // Sample and stream states.
 constexpr int32_t SMP_FREE = 1;
@@ -118,6 +120,32 @@ void StopSample(Sample sample);
 void ResumeSample(Sample sample);
 // SMP_PLAYING, SMP_STOPPED (paused), SMP_DONE, or SMP_FREE for an unknown handle.
 int32_t SampleStatus(Sample sample);
+
+// 3D samples of an open provider, placed in a left-handed world (x right, y up, z ahead) and
+// heard from its listener: full volume up to the minimum distance, falling in a straight line
+// to silence at the maximum. 0 when the provider is not open or no output is.
+Sample3D Allocate3DSampleHandle(Provider provider);
+void Release3DSampleHandle(Sample3D sample);
+// NO_ERROR, or an error when the image is no PCM WAV with data.
+int32_t Set3DSampleFile(Sample3D sample, const FileImage& image);
+void Set3DSampleVolume(Sample3D sample, int32_t volume);
+void Set3DSampleLoopCount(Sample3D sample, int32_t count);
+// Angles in degrees; outside the outer cone the volume is outerVolume (0 to 127).
+void Set3DSampleCone(Sample3D sample, float innerAngle, float outerAngle, int32_t outerVolume);
+void Set3DSampleDistances(Sample3D sample, float maximum, float minimum);
+// Room effects are not mixed: the level is kept and has no effect.
+void Set3DSampleEffectsLevel(Sample3D sample, float level);
+void Start3DSample(Sample3D sample);
+void Stop3DSample(Sample3D sample);
+void Resume3DSample(Sample3D sample);
+int32_t Sample3DStatus(Sample3D sample);
+// The listener of a provider; every listener hears from the one place last given to any.
+Listener Open3DListener(Provider provider);
+void Close3DListener(Listener listener);
+// For a 3D sample or a listener.
+void Set3DPosition(uint32_t object, float x, float y, float z);
+void Set3DOrientation(uint32_t object, float faceX, float faceY, float faceZ, float upX, float upY, float upZ);
+void Set3DVelocityVector(uint32_t object, float x, float y, float z);
 
 // A WAV file played from disk in pieces; 0 when it cannot be opened or is no PCM WAV.
 Stream OpenStream(Driver driver, const std::string& path);

@@ -176,6 +176,8 @@ int32_t WaveOutOpen(Driver& driver, const PcmFormat& format)
         SetLastError(state, "The sound output device refused the output format.");
         return ERROR_FAILED;
     }
+    // 2D sources do not fall off (their roll-off is 0); 3D ones fall off in a straight line.
+    alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
     state.myFormat = format;
     state.myDriver = NewId(state);
     driver = state.myDriver;

@@ -21,24 +21,10 @@ ALenum PcmFormatOf(const WavInfo& info)
     return info.myBitsPerSample == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
 }
 
-SampleVoice* Find(State& state, Sample sample)
-{
-    const auto found = state.mySamples.find(sample);
-    return found == state.mySamples.end() ? nullptr : &found->second;
-}
-
 void PlacePan(ALuint source, float pan)
 {
     const float angle = (pan - CENTRE_PAN) / CENTRE_PAN * HALF_PI;
     alSource3f(source, AL_POSITION, std::sin(angle), 0.0f, -std::cos(angle));
-}
-
-void DeleteVoice(SampleVoice& voice)
-{
-    alSourceStop(voice.mySource);
-    alSourcei(voice.mySource, AL_BUFFER, 0);
-    alDeleteSources(1, &voice.mySource);
-    alDeleteBuffers(1, &voice.myBuffer);
 }
 
 } // namespace
@@ -65,38 +51,111 @@ ALint SourceState(ALuint source)
     return state;
 }
 
+SampleVoice* FindSample(State& state, uint32_t id, bool positional)
+{
+    const auto found = state.mySamples.find(id);
+    return found == state.mySamples.end() || found->second.myPositional != positional ? nullptr : &found->second;
+}
+
+bool LoadSampleBuffer(State& state, SampleVoice& voice, const FileImage& image)
+{
+    WavInfo info;
+    if (!ReadWavInfo(image.myBytes.data(), image.myBytes.size(), image.myBytes.size(), info) || info.myDataLength == 0) {
+        SetLastError(state, "The sample is not a PCM WAV file with data.");
+        return false;
+    }
+    alGetError();
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    if (alGetError() != AL_NO_ERROR) {
+        SetLastError(state, "Out of sample buffers.");
+        return false;
+    }
+    alBufferData(buffer, PcmFormatOf(info), image.myBytes.data() + info.myDataOffset, static_cast<ALsizei>(info.myDataLength),
+        static_cast<ALsizei>(info.myRate));
+    alSourceStop(voice.mySource);
+    alSourcei(voice.mySource, AL_BUFFER, 0);
+    if (voice.myBuffer != 0)
+        alDeleteBuffers(1, &voice.myBuffer);
+    voice.myBuffer = buffer;
+    voice.myFileRate = info.myRate;
+    return true;
+}
+
+void DeleteSampleVoice(SampleVoice& voice)
+{
+    alSourceStop(voice.mySource);
+    alSourcei(voice.mySource, AL_BUFFER, 0);
+    alDeleteSources(1, &voice.mySource);
+    if (voice.myBuffer != 0)
+        alDeleteBuffers(1, &voice.myBuffer);
+}
+
+void PlaySampleVoice(SampleVoice& voice)
+{
+    alSourceStop(voice.mySource);
+    alSourcei(voice.mySource, AL_BUFFER, 0);
+    if (voice.myBuffer == 0)
+        return;
+    if (voice.myLoopCount == 0) {
+        alSourcei(voice.mySource, AL_BUFFER, static_cast<ALint>(voice.myBuffer));
+        alSourcei(voice.mySource, AL_LOOPING, AL_TRUE);
+    } else {
+        const std::vector<ALuint> queue(static_cast<size_t>(std::min(voice.myLoopCount, MAX_LOOP_COUNT)), voice.myBuffer);
+        alSourceQueueBuffers(voice.mySource, static_cast<ALsizei>(queue.size()), queue.data());
+        alSourcei(voice.mySource, AL_LOOPING, AL_FALSE);
+    }
+    alSourcePlay(voice.mySource);
+}
+
+void SetVoiceLoopCount(SampleVoice& voice, int32_t count)
+{
+    voice.myLoopCount = std::max(count, 0);
+    const ALint playing = SourceState(voice.mySource);
+    if (playing == AL_PLAYING || playing == AL_PAUSED)
+        alSourcei(voice.mySource, AL_LOOPING, voice.myLoopCount == 0 ? AL_TRUE : AL_FALSE);
+}
+
+void SetVoiceVolume(SampleVoice& voice, int32_t volume)
+{
+    alSourcef(voice.mySource, AL_GAIN, std::clamp(volume, 0, MAX_VOLUME) / static_cast<float>(MAX_VOLUME));
+}
+
+void ResumeSampleVoice(SampleVoice& voice)
+{
+    if (SourceState(voice.mySource) == AL_PAUSED)
+        alSourcePlay(voice.mySource);
+}
+
+int32_t SampleVoiceStatus(const SampleVoice& voice)
+{
+    const ALint playing = SourceState(voice.mySource);
+    if (playing == AL_PLAYING)
+        return SMP_PLAYING;
+    return playing == AL_PAUSED ? SMP_STOPPED : SMP_DONE;
+}
+
 void ReleaseAllSamples(State& state)
 {
     for (auto& [id, voice] : state.mySamples)
-        DeleteVoice(voice);
+        DeleteSampleVoice(voice);
     state.mySamples.clear();
+    state.myListeners.clear();
 }
 
 Sample AllocateFileSample(Driver driver, const FileImage& image)
 {
     State& state = TheState();
     const std::lock_guard<std::mutex> lock(state.myLock);
-    WavInfo info;
     if (driver == 0 || driver != state.myDriver) {
         SetLastError(state, "No digital output is open.");
         return 0;
     }
-    if (!ReadWavInfo(image.myBytes.data(), image.myBytes.size(), image.myBytes.size(), info) || info.myDataLength == 0) {
-        SetLastError(state, "The sample is not a PCM WAV file with data.");
-        return 0;
-    }
-    alGetError();
     SampleVoice voice;
-    voice.myFileRate = info.myRate;
-    alGenBuffers(1, &voice.myBuffer);
-    if (alGetError() != AL_NO_ERROR) {
-        SetLastError(state, "Out of sample buffers.");
+    if (!NewPlainSource(state, voice.mySource))
         return 0;
-    }
-    alBufferData(voice.myBuffer, PcmFormatOf(info), image.myBytes.data() + info.myDataOffset, static_cast<ALsizei>(info.myDataLength),
-        static_cast<ALsizei>(info.myRate));
-    if (!NewPlainSource(state, voice.mySource)) {
-        alDeleteBuffers(1, &voice.myBuffer);
+    if (!LoadSampleBuffer(state, voice, image)) {
+        DeleteSampleVoice(voice);
         return 0;
     }
     PlacePan(voice.mySource, CENTRE_PAN);
@@ -109,8 +168,8 @@ void ReleaseSampleHandle(Sample sample)
 {
     State& state = TheState();
     const std::lock_guard<std::mutex> lock(state.myLock);
-    if (SampleVoice* voice = Find(state, sample)) {
-        DeleteVoice(*voice);
+    if (SampleVoice* voice = FindSample(state, sample, false)) {
+        DeleteSampleVoice(*voice);
         state.mySamples.erase(sample);
     }
 }
@@ -119,15 +178,15 @@ void SetSampleVolume(Sample sample, int32_t volume)
 {
     State& state = TheState();
     const std::lock_guard<std::mutex> lock(state.myLock);
-    if (SampleVoice* voice = Find(state, sample))
-        alSourcef(voice->mySource, AL_GAIN, std::clamp(volume, 0, MAX_VOLUME) / static_cast<float>(MAX_VOLUME));
+    if (SampleVoice* voice = FindSample(state, sample, false))
+        SetVoiceVolume(*voice, volume);
 }
 
 void SetSamplePan(Sample sample, int32_t pan)
 {
     State& state = TheState();
     const std::lock_guard<std::mutex> lock(state.myLock);
-    if (SampleVoice* voice = Find(state, sample))
+    if (SampleVoice* voice = FindSample(state, sample, false))
         PlacePan(voice->mySource, static_cast<float>(std::clamp(pan, 0, MAX_PAN)));
 }
 
@@ -135,7 +194,7 @@ void SetSamplePlaybackRate(Sample sample, uint32_t rate)
 {
     State& state = TheState();
     const std::lock_guard<std::mutex> lock(state.myLock);
-    if (SampleVoice* voice = Find(state, sample)) {
+    if (SampleVoice* voice = FindSample(state, sample, false)) {
         const float pitch = rate == 0 ? 1.0f : static_cast<float>(rate) / static_cast<float>(voice->myFileRate);
         alSourcef(voice->mySource, AL_PITCH, std::clamp(pitch, MIN_PITCH, MAX_PITCH));
     }
@@ -145,39 +204,23 @@ void SetSampleLoopCount(Sample sample, int32_t count)
 {
     State& state = TheState();
     const std::lock_guard<std::mutex> lock(state.myLock);
-    if (SampleVoice* voice = Find(state, sample)) {
-        voice->myLoopCount = std::max(count, 0);
-        const ALint playing = SourceState(voice->mySource);
-        if (playing == AL_PLAYING || playing == AL_PAUSED)
-            alSourcei(voice->mySource, AL_LOOPING, voice->myLoopCount == 0 ? AL_TRUE : AL_FALSE);
-    }
+    if (SampleVoice* voice = FindSample(state, sample, false))
+        SetVoiceLoopCount(*voice, count);
 }
 
 void StartSample(Sample sample)
 {
     State& state = TheState();
     const std::lock_guard<std::mutex> lock(state.myLock);
-    SampleVoice* voice = Find(state, sample);
-    if (voice == nullptr)
-        return;
-    alSourceStop(voice->mySource);
-    alSourcei(voice->mySource, AL_BUFFER, 0);
-    if (voice->myLoopCount == 0) {
-        alSourcei(voice->mySource, AL_BUFFER, static_cast<ALint>(voice->myBuffer));
-        alSourcei(voice->mySource, AL_LOOPING, AL_TRUE);
-    } else {
-        const std::vector<ALuint> queue(static_cast<size_t>(std::min(voice->myLoopCount, MAX_LOOP_COUNT)), voice->myBuffer);
-        alSourceQueueBuffers(voice->mySource, static_cast<ALsizei>(queue.size()), queue.data());
-        alSourcei(voice->mySource, AL_LOOPING, AL_FALSE);
-    }
-    alSourcePlay(voice->mySource);
+    if (SampleVoice* voice = FindSample(state, sample, false))
+        PlaySampleVoice(*voice);
 }
 
 void StopSample(Sample sample)
 {
     State& state = TheState();
     const std::lock_guard<std::mutex> lock(state.myLock);
-    if (SampleVoice* voice = Find(state, sample))
+    if (SampleVoice* voice = FindSample(state, sample, false))
         alSourcePause(voice->mySource);
 }
 
@@ -185,24 +228,16 @@ void ResumeSample(Sample sample)
 {
     State& state = TheState();
     const std::lock_guard<std::mutex> lock(state.myLock);
-    SampleVoice* voice = Find(state, sample);
-    if (voice == nullptr)
-        return;
-    if (SourceState(voice->mySource) == AL_PAUSED)
-        alSourcePlay(voice->mySource);
+    if (SampleVoice* voice = FindSample(state, sample, false))
+        ResumeSampleVoice(*voice);
 }
 
 int32_t SampleStatus(Sample sample)
 {
     State& state = TheState();
     const std::lock_guard<std::mutex> lock(state.myLock);
-    SampleVoice* voice = Find(state, sample);
-    if (voice == nullptr)
-        return SMP_FREE;
-    const ALint playing = SourceState(voice->mySource);
-    if (playing == AL_PLAYING)
-        return SMP_PLAYING;
-    return playing == AL_PAUSED ? SMP_STOPPED : SMP_DONE;
+    const SampleVoice* voice = FindSample(state, sample, false);
+    return voice == nullptr ? SMP_FREE : SampleVoiceStatus(*voice);
 }
 
 } // namespace Platform::Miles

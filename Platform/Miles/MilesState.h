@@ -17,9 +17,13 @@ namespace Platform::Miles {
 
 struct SampleVoice {
     ALuint mySource = 0;
+    // 0 until a file is given.
     ALuint myBuffer = 0;
     uint32_t myFileRate = 0;
     int32_t myLoopCount = 1;
+    // A 3D sample of a provider, placed in the world; else a 2D one.
+    bool myPositional = false;
+    Provider myProvider = 0;
 };
 
 struct StreamVoice {
@@ -54,7 +58,9 @@ struct State {
     bool myProvidersChosen = false;
     std::set<Provider> myOpenProviders;
 
-    std::map<Sample, SampleVoice> mySamples;
+    // 2D and 3D samples.
+    std::map<uint32_t, SampleVoice> mySamples;
+    std::set<Listener> myListeners;
     std::map<Stream, StreamVoice> myStreams;
     uint32_t myNextId = 1;
 
@@ -77,6 +83,23 @@ uint32_t NewId(State& state);
 bool NewPlainSource(State& state, ALuint& source);
 // AL_PLAYING, AL_PAUSED, AL_STOPPED or AL_INITIAL.
 ALint SourceState(ALuint source);
+// The sample of that id and kind; null for any other id.
+SampleVoice* FindSample(State& state, uint32_t id, bool positional);
+// Gives the voice its own buffer of the image's data; false with the last error set when the
+// image is no PCM WAV with data.
+bool LoadSampleBuffer(State& state, SampleVoice& voice, const FileImage& image);
+void DeleteSampleVoice(SampleVoice& voice);
+// Plays from the start, as often as the loop count says.
+void PlaySampleVoice(SampleVoice& voice);
+void SetVoiceLoopCount(SampleVoice& voice, int32_t count);
+void SetVoiceVolume(SampleVoice& voice, int32_t volume);
+void ResumeSampleVoice(SampleVoice& voice);
+int32_t SampleVoiceStatus(const SampleVoice& voice);
+// From the library's left-handed coordinates to OpenAL's right-handed ones.
+inline void ToOpenAl(float& z)
+{
+    z = -z;
+}
 void ServeStreams(State& state);
 void CloseAllStreams(State& state);
 void ReleaseAllSamples(State& state);

@@ -4,6 +4,7 @@
 #include "Code/Sound/Sound.h"
 #include "Code/Sound/SoundSystem.h"
 #include "Code/Sound/WavFile.h"
+#include "Platform/Miles/Miles.h"
 #include "tests/Support/AudioLoopback.h"
 #include "tests/Support/TestSupport.h"
 
@@ -16,6 +17,18 @@ inline std::string WriteTone(const Support::TempDir& folder, const std::string& 
 {
     return folder.Write(name, WavFile::Make16Bit(Support::Tone(440.0, 0.5, seconds, rate), 1, rate));
 }
+
+// Replaces the offered 3D providers for its lifetime.
+class OfferedProviders {
+public:
+    explicit OfferedProviders(const std::vector<Platform::Miles::ProviderInfo>& providers)
+    {
+        Platform::Miles::SetOfferedProviders(providers);
+    }
+    ~OfferedProviders() { Platform::Miles::SetOfferedProviders(Platform::Miles::DefaultProviders()); }
+    OfferedProviders(const OfferedProviders&) = delete;
+    OfferedProviders& operator=(const OfferedProviders&) = delete;
+};
 
 class StartedSystem : public testing::Test {
 protected:

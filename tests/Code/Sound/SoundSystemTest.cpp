@@ -6,6 +6,7 @@
 
 namespace {
 
+using SoundTesting::OfferedProviders;
 using SoundTesting::StartedSystem;
 
 TEST(AudioResultNames, AreTheSixteenCodesNames)
@@ -31,16 +32,6 @@ TEST_F(StartedSystem, StartsWithItsSoftwareProviderAndAgainChangesNothing)
     EXPECT_EQ(mySystem.Startup("System\\Miles", 0, 0, true), AUDIO_OK);
     EXPECT_EQ(mySystem.GetProviders().GetSoftware(), provider);
 }
-
-// Replaces the offered providers for the test's lifetime.
-class OfferedProviders {
-public:
-    explicit OfferedProviders(const std::vector<Platform::Miles::ProviderInfo>& providers)
-    {
-        Platform::Miles::SetOfferedProviders(providers);
-    }
-    ~OfferedProviders() { Platform::Miles::SetOfferedProviders(Platform::Miles::DefaultProviders()); }
-};
 
 TEST(SoundSystemProviders, WithoutAProviderTheSystemStartsAndPlays2D)
 {
@@ -269,6 +260,8 @@ TEST_F(StartedSystem, PauseAndResumeRequestsAreServedOnePerUpdate)
     EXPECT_EQ(data.myFlags, 0u);
     EXPECT_GT(Support::RmsLevels(Support::Render(0.1)).myLeft, 0.1);
     EXPECT_EQ(data.myStatus, AudioDynamicData::PLAYING);
+    data.myStatus = AudioDynamicData::STOPPED;
+    mySystem.Update();
 }
 
 TEST_F(StartedSystem, AVoiceEndsWhenItsSampleHasPlayed)
