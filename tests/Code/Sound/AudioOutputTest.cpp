@@ -56,6 +56,29 @@ TEST_F(StartedSystem, MusicStreamsAtItsVolumeChannelByChannel)
     EXPECT_EQ(mySystem.OpenStream(myFolder / "missing.wav"), AUDIO_ERROR_NAME_NOT_FOUND);
 }
 
+// On the system's device (OpenAL's null output in CI, silence on a machine without any), the
+// layer serves the stream on its own while it plays in real time.
+TEST(SoundSystemDevice, AStreamPlaysToItsEndOrTheSystemReportsNoDevice)
+{
+    const Support::TempDir folder;
+    SoundSystem system;
+    const AudioResult result = system.Startup("System\\Miles", 0, 0, true);
+    if (result == AUDIO_ERROR_NO_2D_DRIVERS) {
+        EXPECT_FALSE(system.IsStarted());
+        EXPECT_EQ(system.OpenStream(folder / "none.wav"), AUDIO_ERROR_NAME_NOT_FOUND);
+        return;
+    }
+    ASSERT_EQ(result, AUDIO_OK);
+    // Longer than the stream's queue: it ends only if it is refilled while it plays.
+    const std::string path = folder.Write("music.wav", WavFile::Make16Bit(Support::Tone(220.0, 0.01, 0.6, 22050), 1, 22050));
+    ASSERT_EQ(system.OpenStream(path), AUDIO_OK);
+    const auto started = std::chrono::steady_clock::now();
+    while (system.IsStreamPlaying() && std::chrono::steady_clock::now() - started < std::chrono::seconds(20))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5)); // polls for the end
+    EXPECT_FALSE(system.IsStreamPlaying());
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
+}
+
 TEST(SoundSystemTimer, RunsBesideTheMainThreadsCalls)
 {
     const Support::TempDir folder;
