@@ -11,17 +11,6 @@
 
 namespace Ui {
 
-namespace {
-
-Vector BlendVector(const Vector& from, const Vector& to, const float t) { return Vector().Lerp(from, to, t); }
-
-Quaternion BlendQuaternion(const Quaternion& from, const Quaternion& to, const float t)
-{
-    return Quaternion().Slerp(from, to, t);
-}
-
-} // namespace
-
 Widget::Widget(Manager* const manager)
     : Obj(manager, 0)
 {
