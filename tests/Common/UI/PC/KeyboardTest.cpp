@@ -3,6 +3,7 @@
 // focus in a menu.
 #include "Common/UI/PC/Keyboard.h"
 
+#include "Common/UI/PC/Frame.h"
 #include "tests/Common/UI/PC/UiFixture.h"
 #include "tests/Technology/Code/Input/InputFixture.h"
 
@@ -158,9 +159,11 @@ protected:
     std::unique_ptr<Input::Manager> myInput;
 };
 
-TEST_F(UiKeyboardDeviceTest, KeysMoveTheFocusInAVerticalMenu)
+TEST_F(UiKeyboardDeviceTest, KeysMoveTheFocusInAFramedVerticalMenu)
 {
-    Ui::Compound* const menu = AddCompound("menu", Ui::ALLOW_SELECT);
+    auto* const menu = new Ui::Frame(myManager.get());
+    menu->Init("menu", nullptr, Ui::ALLOW_SELECT, Ui::STATE_ENABLED, 200.0f, 300.0f, 1.0f);
+    myManager->GetRoot()->AddChild(menu);
     std::vector<Ui::Widget*> items;
     for (const char* name : { "story", "adventure", "quit" })
         items.push_back(AddWidget(name, Ui::ALLOW_SELECT, menu));
@@ -178,6 +181,7 @@ TEST_F(UiKeyboardDeviceTest, KeysMoveTheFocusInAVerticalMenu)
     EXPECT_EQ(myManager->GetFocus(), items[2]);
     Tap(SDL_SCANCODE_UP, 1);
     EXPECT_EQ(myManager->GetFocus(), items[1]);
+    EXPECT_EQ(menu->GetSelected(), items[0]); // focus moves without SelectFocused, the selection stays
 }
 
 TEST_F(UiKeyboardDeviceTest, ShiftReturnPressesAndReleasesTheSecondWay)
