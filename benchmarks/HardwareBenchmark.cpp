@@ -2,8 +2,11 @@
 // and the whole hardware display device on OpenGL, and through the device alone, beside a bare
 // OpenGL loop drawing the same triangles, and the ratios. Offscreen swaps do not wait, so every
 // frame ends with a finish of the GL work. Each side's last frame is written under
-// BenchmarkFrames/ and checked at the scene's sample points.
+// BenchmarkFrames/ and checked at the scene's sample points. The ratios come from runs that
+// take the bare loop's frames and the other side's in turns, so that a shared machine's load
+// falls on both alike.
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -49,48 +52,42 @@ void CheckFrame(benchmark::State& state, const FrameCheck::Frame& frame, const s
     }
 }
 
-void BareOpenGl(benchmark::State& state)
+// The bare loop's scene, given to use with its frame (drawn, swapped and finished); false when
+// there is no context.
+template <class Use>
+bool WithBare(Use&& use)
 {
     std::vector<D3D8::BareVertex> vertices;
     std::vector<uint16_t> indices;
     MakeGrid(vertices, indices);
     const std::unique_ptr<D3D8::GlBareScene> scene =
         D3D8::GlBareScene::Create(WIDTH, HEIGHT, vertices, indices, TEXTURE_SIDE, Checker());
-    if (!scene) {
-        state.SkipWithError("no OpenGL context");
-        return;
-    }
-    theBareFps = FrameRate::Measure(state, [&] {
+    if (!scene)
+        return false;
+    const auto frame = [&] {
         scene->DrawFrame();
         D3D8::FinishGl();
-    });
-    theBareDepthBits = scene->DepthBits();
-    scene->Draw();
-    CheckFrame(state, FrameCheck::Read(*scene, WIDTH, HEIGHT), "grid.bare");
+    };
+    use(frame, *scene);
+    return true;
 }
 
-// The same grid as a device mesh with a textured, lit material, drawn by a full frame of the
-// device each time: begin, queue, view, end and present.
-void WholeDevice(benchmark::State& state)
+// The same grid as a device mesh with a textured, lit material, given to use with its frame:
+// a full frame of the device (begin, queue, view, end and present), finished; false when the
+// device does not open at 640 x 480.
+template <class Use>
+bool WithDevice(Use&& use)
 {
-    const GlLayers layers;
-    {
-        HwDevice device;
-        DeviceSettings settings;
-        settings.myFullscreen = true;
-        if (!device.Initialise(settings, nullptr) || device.GetWidth() != static_cast<int32_t>(WIDTH)) {
-            state.SkipWithError("the hardware device does not open at 640 x 480");
-        } else {
-            DeviceGrid grid(device);
-            theDeviceFps = FrameRate::Measure(state, [&] {
-                grid.DrawFrame();
-                D3D8::FinishGl();
-            });
-            if (!grid.DrewEveryTriangle())
-                state.SkipWithError("the device did not draw every triangle");
-            CheckFrame(state, FrameCheck::Read(device), "grid.hardware");
-        }
-    }
+    BenchmarkDevices::Hardware rig(WIDTH, HEIGHT);
+    if (!rig.Open())
+        return false;
+    DeviceGrid grid(rig.Device());
+    const auto frame = [&] {
+        grid.DrawFrame();
+        D3D8::FinishGl();
+    };
+    use(frame, rig.Device());
+    return true;
 }
 
 // An element standing at the origin, unturned.
@@ -117,10 +114,13 @@ private:
     IElement& myVisual;
 };
 
-// The same grid as a model's mesh in a mesh visual, lit by a light element, drawn by whole
-// frames of the display facade on a 640 x 480 window.
-void FacadeAndDevice(benchmark::State& state)
+// The same grid as a model's mesh in a mesh visual, lit by a light element, given to use with
+// its frame: a whole frame of the display facade on a 640 x 480 window, finished; false when
+// the display does not open on the hardware device.
+template <class Use>
+bool WithFacade(Use&& use)
 {
+    bool opened = false;
     const GlLayers layers;
     // A program that does not link every library whole misses the device's own registration.
     const ScopedDeviceKind kind(DEVICE_KIND_HARDWARE, [] { return std::make_unique<HwDevice>(); });
@@ -130,9 +130,11 @@ void FacadeAndDevice(benchmark::State& state)
                                       HEIGHT + Platform::Win32::FRAME_TOP + Platform::Win32::FRAME_BOTTOM);
     {
         Display display;
-        if (!window || !display.Open(window, DEVICE_KIND_HARDWARE, false) || !display.GetDevice()->IsHardware()) {
-            state.SkipWithError("the display does not open on the hardware device");
-        } else {
+        const auto* const device =
+            window && display.Open(window, DEVICE_KIND_HARDWARE, false) ? dynamic_cast<const HwDevice*>(display.GetDevice())
+                                                                         : nullptr;
+        if (device) {
+            opened = true;
             std::vector<D3D8::BareVertex> vertices;
             std::vector<uint16_t> indices;
             MakeGrid(vertices, indices);
@@ -180,26 +182,112 @@ void FacadeAndDevice(benchmark::State& state)
             display.SetClearColour(Colour{0.0f, 0.0f, 0.0f, 1.0f});
             OneMeshEnvirons scene(*lamp, *meshElement);
             uint32_t time = 0;
-            theFacadeFps = FrameRate::Measure(state, [&] {
+            const auto frame = [&] {
                 display.BeginFrame();
                 display.RenderScene(time++, &scene, QUEUE_MODE_IN_ORDER, VIEW_CLEAR_DEPTH_AND_STENCIL);
                 display.EndFrame();
                 D3D8::FinishGl();
-            });
-            if (display.GetTrianglesDrawn() != TRIANGLES)
-                state.SkipWithError("the facade did not draw every triangle");
-            if (const auto* const device = dynamic_cast<const HwDevice*>(display.GetDevice()))
-                CheckFrame(state, FrameCheck::Read(*device), "grid.facade");
+            };
+            use(frame, display, *device);
             visual->Release();
         }
         display.Close();
     }
     Platform::Win32::DestroyWindow(window);
+    return opened;
+}
+
+void BareOpenGl(benchmark::State& state)
+{
+    const bool opened = WithBare([&](auto& frame, D3D8::GlBareScene& scene) {
+        theBareFps = FrameRate::Measure(state, frame);
+        theBareDepthBits = scene.DepthBits();
+        scene.Draw();
+        CheckFrame(state, FrameCheck::Read(scene, WIDTH, HEIGHT), "grid.bare");
+    });
+    if (!opened)
+        state.SkipWithError("no OpenGL context");
+}
+
+void WholeDevice(benchmark::State& state)
+{
+    const bool opened = WithDevice([&](auto& frame, HwDevice& device) {
+        theDeviceFps = FrameRate::Measure(state, frame);
+        if (device.GetTriangleCount() != TRIANGLES)
+            state.SkipWithError("the device did not draw every triangle");
+        CheckFrame(state, FrameCheck::Read(device), "grid.hardware");
+    });
+    if (!opened)
+        state.SkipWithError("the hardware device does not open at 640 x 480");
+}
+
+void FacadeAndDevice(benchmark::State& state)
+{
+    const bool opened = WithFacade([&](auto& frame, Display& display, const HwDevice& device) {
+        theFacadeFps = FrameRate::Measure(state, frame);
+        if (display.GetTrianglesDrawn() != TRIANGLES)
+            state.SkipWithError("the facade did not draw every triangle");
+        CheckFrame(state, FrameCheck::Read(device), "grid.facade");
+    });
+    if (!opened)
+        state.SkipWithError("the display does not open on the hardware device");
+}
+
+// Frames of the bare loop and of the other side taken in turns, a few of each, so that both
+// meet the same load on a shared machine; the other side's rate over the bare loop's, also
+// reported as the counter "ratio".
+template <class Bare, class Other>
+double Alternate(benchmark::State& state, Bare& bare, Other& other)
+{
+    constexpr int TURN = 4; // frames of each side a turn
+    using Clock = std::chrono::steady_clock;
+    bare();
+    other();
+    double bareSeconds = 0.0;
+    double otherSeconds = 0.0;
+    const auto timed = [](auto& frame) {
+        const auto start = Clock::now();
+        for (int i = 0; i < TURN; ++i)
+            frame();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    for (auto _ : state) {
+        bareSeconds += timed(bare);
+        otherSeconds += timed(other);
+    }
+    const double ratio = otherSeconds > 0.0 ? bareSeconds / otherSeconds : 0.0;
+    state.counters["ratio"] = ratio;
+    return ratio;
+}
+
+double theDeviceRatio = 0.0;
+double theFacadeRatio = 0.0;
+
+void DeviceInTurns(benchmark::State& state)
+{
+    const bool opened = WithBare([&](auto& bare, D3D8::GlBareScene&) {
+        if (!WithDevice([&](auto& device, HwDevice&) { theDeviceRatio = Alternate(state, bare, device); }))
+            state.SkipWithError("the hardware device does not open at 640 x 480");
+    });
+    if (!opened)
+        state.SkipWithError("no OpenGL context");
+}
+
+void FacadeInTurns(benchmark::State& state)
+{
+    const bool opened = WithBare([&](auto& bare, D3D8::GlBareScene&) {
+        if (!WithFacade([&](auto& facade, Display&, const HwDevice&) { theFacadeRatio = Alternate(state, bare, facade); }))
+            state.SkipWithError("the display does not open on the hardware device");
+    });
+    if (!opened)
+        state.SkipWithError("no OpenGL context");
 }
 
 BENCHMARK(BareOpenGl)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(WholeDevice)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(FacadeAndDevice)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(DeviceInTurns)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(6.0);
+BENCHMARK(FacadeInTurns)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(6.0);
 
 } // namespace
 
@@ -214,14 +302,17 @@ int main(int argc, char** argv)
     std::printf("llvmpipe threads: %s\n", threads ? threads : "all (LP_NUM_THREADS unset)");
     std::printf("bare OpenGL: %.1f frames per second (the window's buffers, %u-bit depth, nearest texels)\n",
                 theBareFps, theBareDepthBits);
-    std::printf("whole device: %.1f frames per second (its own buffers copied to the window, 16-bit depth, "
+    std::printf("whole device: %.1f frames per second (the window's buffers, 24-bit depth and 8-bit stencil, "
                 "nearest texels)\n",
                 theDeviceFps);
     std::printf("facade and whole device: %.1f frames per second (the same)\n", theFacadeFps);
     if (theBareFps > 0.0) {
-        std::printf("device / bare OpenGL: %.3f\n", theDeviceFps / theBareFps);
-        std::printf("facade and device / bare OpenGL: %.3f\n", theFacadeFps / theBareFps);
+        std::printf("device / bare OpenGL, each run alone: %.3f\n", theDeviceFps / theBareFps);
+        std::printf("facade and device / bare OpenGL, each run alone: %.3f\n", theFacadeFps / theBareFps);
     }
+    // The runs in turns meet the same load on both sides: the ratios to go by.
+    std::printf("device / bare OpenGL: %.3f\n", theDeviceRatio);
+    std::printf("facade and device / bare OpenGL: %.3f\n", theFacadeRatio);
     for (const std::string& fault : theFaults)
         std::printf("frame check failed: %s\n", fault.c_str());
     if (theFaults.empty())

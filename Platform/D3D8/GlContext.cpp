@@ -43,6 +43,10 @@ std::shared_ptr<GlContext> GlContext::Create(void* window, uint32_t width, uint3
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The depth and stencil that the devices' 32-bit modes take, so that their back buffer can
+    // be the window's own.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     if (window) {
         context->myWindow = static_cast<SDL_Window*>(window);
     } else {
@@ -57,6 +61,7 @@ std::shared_ptr<GlContext> GlContext::Create(void* window, uint32_t width, uint3
     if (!context->myContext)
         return nullptr;
     CurrentContext() = context.get();
+    SDL_GL_GetDrawableSize(context->myWindow, &context->myFirstWidth, &context->myFirstHeight);
     if (!context->myGl.Load())
         return nullptr;
     return context;

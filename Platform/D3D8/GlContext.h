@@ -29,6 +29,10 @@ public:
     const GlFunctions& Gl() const { return myGl; }
     SDL_Window* Window() const { return myWindow; }
     bool OwnsWindow() const { return myOwnsWindow; }
+    // The size of the window's drawable when the context was made: some video drivers (the
+    // offscreen one) keep the window's GL buffers at that size whatever the window becomes.
+    int FirstWidth() const { return myFirstWidth; }
+    int FirstHeight() const { return myFirstHeight; }
 
     // The resources alive on the context, by kind (the device keeps plain pointers to set
     // resources and must not follow one that was released meanwhile).
@@ -41,6 +45,8 @@ private:
 
     SDL_Window* myWindow = nullptr;
     bool myOwnsWindow = false;
+    int myFirstWidth = 0;
+    int myFirstHeight = 0;
     SDL_GLContext myContext = nullptr;
     GlFunctions myGl;
     std::unordered_set<const void*> myLiveTextures;

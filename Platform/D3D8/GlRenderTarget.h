@@ -1,5 +1,6 @@
-// The back buffer of an OpenGL graphics device: a framebuffer of a colour texture and an
-// optional depth-stencil buffer, presented by copying it onto the window.
+// The back buffer of an OpenGL graphics device: the window's own buffers when they are what
+// the back buffer needs, presented by a swap; otherwise a framebuffer of a colour texture and
+// an optional depth-stencil buffer, presented by copying it onto the window.
 #pragma once
 #include <memory>
 #include <vector>
@@ -33,7 +34,7 @@ public:
     // Writes rows (top to bottom, packed, the target's format unless format says otherwise)
     // into the rectangle at (left, top); the caller keeps it inside the target.
     void Write(int32_t left, int32_t top, int32_t width, int32_t height, const uint8_t* rows, Format format);
-    // Copies the target onto the window and shows it.
+    // Shows the target on the window (copying it there first when it is not the window's).
     void Present();
 
 private:
@@ -47,6 +48,7 @@ private:
     GLuint myFramebuffer = 0;
     GLuint myColour = 0;
     GLuint myDepth = 0;
+    bool myOnWindow = false; // drawing into the window's buffers, framebuffer 0
 };
 
 } // namespace Platform::D3D8
