@@ -70,6 +70,22 @@ bool FloatOf(const Token& token, double& value)
     return problem == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 
+// A FLOAT member's value: the text read straight to single precision where it can be, so that
+// the shortest text of a float reads back as that float; value is the token read as a double.
+float SingleOf(const Token& token, const double value)
+{
+    if (!token.myHasValue) {
+        std::string_view text = token.myText;
+        if (text[0] == '+')
+            text.remove_prefix(1);
+        float single = 0.0f;
+        const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), single);
+        if (problem == std::errc() && end == text.data() + text.size())
+            return single;
+    }
+    return static_cast<float>(value);
+}
+
 // A whole-number token's value. The binary encoding stores every whole number as 32 bits,
 // so a signed member takes them as signed.
 bool IntegerOf(const Token& token, const bool isSigned, int64_t& value)
@@ -229,7 +245,7 @@ bool DataParser::ParseValue(const Member& member, const std::string& owner, Data
         if (!FloatOf(token, value) || (member.myType == MemberType::FLOAT && std::fabs(value) > FLT_MAX))
             return Fail(token, "the number " + TextOf(token) + " is out of range for " + what);
         if (member.myType == MemberType::FLOAT)
-            Append<float>(data, static_cast<float>(value));
+            Append<float>(data, SingleOf(token, value));
         else
             Append<double>(data, value);
         return true;
