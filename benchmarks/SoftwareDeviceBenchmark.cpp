@@ -206,9 +206,9 @@ void PrintRatio(const std::string& what, const std::string& over, const std::str
 void PrintReport()
 {
     const std::string all = std::to_string(AllThreads());
-    std::printf("\nEvery side draws 640 x 480 with 16-bit depth and nearest texels; the software device into its "
-                "window's 32-bit back buffer,\nthe hardware device into its own buffers copied to the window, the "
-                "bare loop into the window's buffers.\n");
+    std::printf("\nEvery side draws 640 x 480 with nearest texels: the software device into its window's 32-bit "
+                "back buffer with 16-bit depth,\nthe hardware device and the bare loop into the window's own buffers "
+                "with 24-bit depth and 8-bit stencil.\n");
     for (const std::string& threads : {std::string("1"), all}) {
         const std::string t = threads == "1" ? "1 thread" : threads + " threads";
         PrintRate(("grid, software device, affine, " + t).c_str(), "Software/grid/threads:" + threads + "/affine");
