@@ -223,6 +223,7 @@ void XLoader::LoadAnimation(const DataObject& object)
                 const DataObject* target = reference->Resolve();
                 if (target == nullptr)
                     THROW_EXCEPTION("TypeFrame Resolve Failed");
+                // Only a frame names what the animation moves; entry 0 of the table is Frame.
                 if (FindTemplate(target->GetType()) == 0)
                     animation->SetFrameName(getName(*target));
                 continue;
