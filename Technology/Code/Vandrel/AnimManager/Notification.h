@@ -10,11 +10,12 @@ namespace AnimSystem {
 
 class Controller;
 
-// An event mark of an animation list: where it stands and what a notification carries.
+// An event mark of an animation list: where it stands and what a notification carries. A frame
+// of -1 means none was given, so the time (a fraction of the duration) places the mark.
 struct Ntag {
-    int32_t myFrame = 0;
-    float myTime = 0.0f;
-    int32_t myType = 0;
+    int32_t myFrame = -1;
+    float myTime = -1.0f;
+    int32_t myType = -1;
     int32_t myParam = 0;
 };
 
