@@ -1,0 +1,158 @@
+// The game's world maths, evaluated in single precision with float constants.
+#include "Code/World/GameMaths.h"
+
+#include "Code/World/LevelGlobals.h"
+#include "Technology/Code/Base/Geometry/CRand.h"
+
+#include <cmath>
+
+namespace {
+constexpr float PI = 3.1415927f;
+constexpr float ONE_OVER_180 = 0.0055555557f;
+constexpr float FULL_TURN = 360.0f;
+// Below this size the add and subtract loops take at most two rounds.
+constexpr float LOOP_LIMIT = 720.0f;
+constexpr float ZERO_DENOMINATOR_NUDGE = 0.00000001f;
+
+Vector Normalised(Vector v)
+{
+    v.Normalise();
+    return v;
+}
+} // namespace
+
+float NormaliseDegrees(float a)
+{
+    if (!std::isfinite(a))
+        return 0.0f;
+    if (std::fabs(a) >= LOOP_LIMIT)
+        a = std::fmod(a, FULL_TURN);
+    while (a < 0.0f)
+        a += FULL_TURN;
+    while (a >= FULL_TURN)
+        a -= FULL_TURN;
+    return a;
+}
+
+float DegToRad(const float degrees)
+{
+    return degrees * PI * ONE_OVER_180;
+}
+
+float RadToDeg(const float radians)
+{
+    return radians * 180.0f / PI;
+}
+
+float SinDegrees(const float degrees)
+{
+    return std::sin(DegToRad(degrees));
+}
+
+float CosDegrees(const float degrees)
+{
+    return std::cos(DegToRad(degrees));
+}
+
+float HeadingDegrees(const float x, const float y, float)
+{
+    return RadToDeg(std::atan2(x, y));
+}
+
+float HeadingDegreesXZ(const float x, float, const float z)
+{
+    return RadToDeg(std::atan2(x, z));
+}
+
+Vector HeadingVector(const float degrees)
+{
+    return Vector(SinDegrees(degrees), CosDegrees(degrees), 0.0f);
+}
+
+float RandomPercent()
+{
+    return static_cast<float>(Maths::CRand() % 100) * 0.01f;
+}
+
+float Distance(const Vector& a, const Vector& b)
+{
+    return (a - b).Length();
+}
+
+Vector MakeVectorOfLength(const float x, const float y, const float z, const float length)
+{
+    return Normalised(Vector(x, y, z)) * length;
+}
+
+Vector NegatedProjection(const Vector& a, const Vector& b)
+{
+    return b * -(a.Dot(b) / b.Dot(b));
+}
+
+Vector PerpendicularXY(const Vector& v)
+{
+    return Vector(v.y, -v.x, v.z);
+}
+
+Vector ClosestPointOnSegment(const Vector& a, const Vector& b, const Vector& p)
+{
+    const Vector d = Normalised(b - a);
+    const float t = (p - a).Dot(d);
+    if (t < 0.0f)
+        return a;
+    if (t > Distance(a, b))
+        return b;
+    return a + d * t;
+}
+
+Vector ClosestPointOnTriangleEdges(const Vector& a, const Vector& b, const Vector& c, const Vector& p)
+{
+    const Vector q1 = ClosestPointOnSegment(a, b, p);
+    const Vector q2 = ClosestPointOnSegment(b, c, p);
+    const Vector q3 = ClosestPointOnSegment(c, a, p);
+    const float d1 = Distance(q1, p);
+    const float d2 = Distance(q2, p);
+    const float d3 = Distance(q3, p);
+    if (d1 < d2 && d1 < d3)
+        return q1;
+    return d3 <= d2 ? q3 : q2;
+}
+
+float RayPlaneDistance(const Vector& planePoint, const Vector& planeNormal, const Vector& origin, const Vector& direction)
+{
+    const Vector n = Normalised(planeNormal);
+    const Vector u = Normalised(direction);
+    float denominator = n.Dot(u);
+    if (denominator == 0.0f)
+        denominator += ZERO_DENOMINATOR_NUDGE;
+    return -(n.Dot(origin) - n.Dot(planePoint)) / denominator;
+}
+
+float RaySphereDistance(const Vector& centre, const float radius, const Vector& origin, const Vector& direction)
+{
+    const Vector u = Normalised(direction);
+    const Vector v = centre - origin;
+    const float r = v.Dot(u);
+    const float length = v.Length();
+    const float w = radius * radius - (length * length - r * r);
+    if (w < 0.0f)
+        return RAY_MISSED;
+    return r - std::sqrt(w);
+}
+
+Vector GameToScene(const Vector& p)
+{
+    return Vector((p.x - LevelSize.x / 2.0f) * SCENE_SCALE, (p.y - LevelSize.y / 2.0f) * SCENE_SCALE, -(p.z * SCENE_SCALE));
+}
+
+Vector SceneToGame(const Vector& p)
+{
+    return Vector(p.x / SCENE_SCALE + LevelSize.x / 2.0f, p.y / SCENE_SCALE + LevelSize.y / 2.0f, -(p.z / SCENE_SCALE));
+}
+
+Vector LayoutToGame(const int row, const int column, const int width, const int height)
+{
+    const Vector& low = LevelBounds.myMin;
+    return Vector(low.x + static_cast<float>(column) * LevelSize.x / static_cast<float>(width),
+        low.y + static_cast<float>(width - row) * LevelSize.y / static_cast<float>(height), low.z);
+}
