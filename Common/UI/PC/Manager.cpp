@@ -1,6 +1,7 @@
 // The UI manager: construction, the update pass, paths, focus and hit tests.
 #include "Common/UI/PC/Manager.h"
 
+#include "Common/UI/PC/UiConstants.h"
 #include "Technology/Code/Base/Geometry/Model.h"
 #include "Technology/Code/Base/Os/Exception.h"
 #include "Technology/Code/Base/Os/FileServices.h"
@@ -10,6 +11,7 @@
 #include "Technology/Code/Vandrel/Display.h"
 #include "Technology/Code/Vandrel/Utility/Factory.h"
 
+#include <numbers>
 #include <vector>
 
 namespace Ui {
@@ -20,10 +22,19 @@ Manager::Manager(Utility::Factory* const factory, Input::Manager* const inputMan
     , myInputManager(inputManager)
     , myKeyboardOff(keyboardOff)
 {
+    myViewport = Vandrel::ViewportRect { 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f };
+    myCamera.myPosition = Vector(0.0f, 0.0f, 2.0f);
+    myCamera.myOrientation.FromAxisAngle(Vector(0.0f, 1.0f, 0.0f), std::numbers::pi_v<float>);
+    myCamera.myFovX = 1.0f;
+    myCamera.myFovY = 0.75f;
+    myCamera.myNearDistance = 1.0f;
+    myCamera.myFarDistance = 2.0f;
+    myEnvirons = std::make_unique<IEnvirons>(this);
     myRoot = std::make_unique<Compound>(this);
     myRoot->Init("root", 0, STATE_ENABLED, float(GetDisplayWidth()), float(GetDisplayHeight()), 1.0f);
     myRoot->SetPosition(Vector::ZERO, true);
     myRoot->SetFlags(myRoot->GetFlags() | ROOT_FLAGS);
+    myCapture.SetMode(!myDisplay.GetDevice()->IsHardware());
     myHighlight = std::make_unique<Highlight>(this);
     if (!myKeyboardOff)
         myKeyboard.AttachDevice(this);
@@ -44,6 +55,7 @@ void Manager::Reset()
     myFades.clear();
     myRoot->ClearChildren();
     RefreshStyles();
+    myCapture.Reset();
 }
 
 void Manager::Shutdown()
@@ -52,6 +64,7 @@ void Manager::Shutdown()
     myFades.clear();
     myRoot.reset();
     myHighlight.reset();
+    myEnvirons.reset();
     myStyles.clear();
 }
 
@@ -69,6 +82,52 @@ void Manager::Update(const uint32_t now, const uint32_t transitionEnd)
     ++myTickCount;
     StepSet(myVisualAnims, &Widget::StepVisualAnim);
     StepSet(myFades, &Widget::StepFade);
+    if (myCapture.IsOff())
+        return;
+    if (!myCapture.IsCaptured())
+        CaptureBackground();
+    // The corner where the display's statistics texts are drawn.
+    myCapture.AddRect(0, 0, STATISTICS_RIGHT, STATISTICS_BOTTOM, 1);
+}
+
+void Manager::SetView()
+{
+    myDisplay.SetViewport(myViewport);
+    myDisplay.SetView(nullptr, myCamera);
+}
+
+void Manager::Draw(const uint32_t now)
+{
+    myTime = now;
+    if (!myActive)
+        return;
+    SetView();
+    int32_t clearMode = Vandrel::VIEW_CLEAR_DEPTH_AND_STENCIL;
+    if (!myCapture.IsOff()) {
+        myCapture.Restore(myDisplay);
+        clearMode = Vandrel::VIEW_CLEAR_NONE;
+    }
+    myDisplay.RenderScene(myTime, myEnvirons.get(), Vandrel::QUEUE_MODE_IN_ORDER, clearMode);
+}
+
+void Manager::CaptureBackground()
+{
+    if (!myActive)
+        return;
+    myCapture.Invalidate();
+    myDisplay.SetClearMode(Vandrel::CLEAR_MODE_CLEAR);
+    myDisplay.BeginFrame();
+    SetView();
+    myDisplay.RenderScene(myTime, myEnvirons.get(), Vandrel::QUEUE_MODE_IN_ORDER, Vandrel::VIEW_CLEAR_DEPTH_AND_STENCIL);
+    myCapture.Capture(myDisplay);
+    myDisplay.EndFrameNoPresent();
+    myCapture.SetFullRedraws(BackgroundCapture::RESTORES_AFTER_CAPTURE);
+}
+
+void Manager::InvalidateCapture()
+{
+    if (myActive && !myCapture.IsOff())
+        myCapture.Invalidate();
 }
 
 void Manager::ServePending()

@@ -1,12 +1,16 @@
 // The one object of a whole user interface: the root, the focus, queued messages, tick groups,
 // animations and fades, and widgets found by path.
 #pragma once
+#include "Common/UI/PC/BackgroundCapture.h"
 #include "Common/UI/PC/Compound.h"
 #include "Common/UI/PC/Highlight.h"
+#include "Common/UI/PC/IEnvirons.h"
 #include "Common/UI/PC/Keyboard.h"
 #include "Common/UI/PC/ObjHandle.h"
 #include "Common/UI/PC/Style.h"
 #include "Common/UI/PC/TickGroup.h"
+#include "Technology/Code/DisplayDevices/Device/DeviceTypes.h"
+#include "Technology/Code/Vandrel/SceneRenderer.h"
 
 #include <cstdint>
 #include <list>
@@ -49,6 +53,9 @@ public:
     // Turns queued input into messages, delivers due messages, fires tick groups, steps
     // animations and fades; while inactive it only empties the input queues.
     virtual void Update(uint32_t now, uint32_t transitionEnd);
+    // The whole screen through the UI's camera, over the repaired background in capture mode
+    // (nothing cleared) or after clearing depth and stencil; nothing while inactive.
+    virtual void Draw(uint32_t now);
     // Called by an object whose empty queue receives a message; served from the next update.
     virtual void AddPending(Obj* object);
     virtual void RemovePending(Obj* object);
@@ -103,6 +110,16 @@ public:
     // A model with no surfaces read from the file at path, owned by the caller.
     virtual std::unique_ptr<Vandrel::Model> LoadModel(const std::string& path);
 
+    BackgroundCapture& GetCapture() { return myCapture; }
+    // One frame of the objects that are not dynamic, kept as the background and not presented;
+    // the next two draws restore it whole. Nothing while inactive.
+    void CaptureBackground();
+    // While active in capture mode: the next update captures again.
+    void InvalidateCapture();
+    IEnvirons* GetEnvirons() const { return myEnvirons.get(); }
+    const Vandrel::ViewportRect& GetViewport() const { return myViewport; }
+    const Vandrel::ViewDesc& GetCamera() const { return myCamera; }
+
     Highlight* GetHighlight() const { return myHighlight.get(); }
     Keyboard& GetKeyboard() { return myKeyboard; }
     bool IsKeyboardOff() const { return myKeyboardOff; }
@@ -117,6 +134,8 @@ private:
     void FireTickGroups();
     // Steps every widget of set once; a widget whose step reports it finished leaves the set.
     void StepSet(std::set<Widget*>& set, bool (Widget::*step)());
+    // The whole-screen viewport and the UI's camera on the display.
+    void SetView();
 
     std::list<ObjHandleRef> myPending;
     std::map<uint32_t, std::unique_ptr<TickGroup>> myTickGroups;
@@ -130,6 +149,10 @@ private:
     uint32_t myTime = 0;
     uint32_t myTransitionEnd = 0;
     bool myActive = true;
+    Vandrel::ViewportRect myViewport;
+    Vandrel::ViewDesc myCamera;
+    BackgroundCapture myCapture;
+    std::unique_ptr<IEnvirons> myEnvirons;
     Keyboard myKeyboard;
     std::unique_ptr<Compound> myRoot;
     std::unique_ptr<Highlight> myHighlight;

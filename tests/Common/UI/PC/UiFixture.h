@@ -72,15 +72,14 @@ public:
 // or a given compound, which owns them.
 class UiFixture : public ::testing::Test {
 protected:
-    explicit UiFixture(int32_t width = 640, int32_t height = 480)
-        : myKind(Vandrel::DEVICE_KIND_HARDWARE,
-            [width, height] { return std::make_unique<Support::RecordingDevice>(Vandrel::DEVICE_KIND_HARDWARE, width, height); })
+    explicit UiFixture(int32_t width = 640, int32_t height = 480, int32_t kind = Vandrel::DEVICE_KIND_HARDWARE)
+        : myKind(kind, [width, height, kind] { return std::make_unique<Support::RecordingDevice>(kind, width, height); })
     {
         myWindow = Platform::Win32::CreateWindow("Sorvanto", Platform::Win32::WS_OVERLAPPED, 0, 0,
             width + Platform::Win32::FRAME_LEFT + Platform::Win32::FRAME_RIGHT,
             height + Platform::Win32::FRAME_TOP + Platform::Win32::FRAME_BOTTOM);
         EXPECT_NE(myWindow, nullptr);
-        EXPECT_TRUE(myDisplay.Open(myWindow, Vandrel::DEVICE_KIND_HARDWARE, false));
+        EXPECT_TRUE(myDisplay.Open(myWindow, kind, false));
         myFactory = std::make_unique<Utility::Factory>(myDisplay);
         myManager = MakeManager();
     }
@@ -92,6 +91,7 @@ protected:
         Platform::Win32::DestroyWindow(myWindow);
     }
 
+    Support::RecordingDevice& Device() { return *dynamic_cast<Support::RecordingDevice*>(myDisplay.GetDevice()); }
     // A fresh manager without input.
     std::unique_ptr<Ui::Manager> MakeManager() { return std::make_unique<Ui::Manager>(myFactory.get(), nullptr, false); }
     // A logging widget named name under parent (the root by default), w x h at (x, y).
