@@ -18,8 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     desc.myFormat = static_cast<int8_t>(data[4]) % (Vandrel::PIXEL_OTHER + 2);
     // Four bytes a pixel hold the largest pixel of every format.
     std::vector<uint8_t> pixels(size_t { desc.myWidth } * desc.myHeight * 4);
+    if (pixels.empty())
+        return 0;
     std::memcpy(pixels.data(), data + 5, std::min(pixels.size(), size - 5));
-    desc.myPixels = pixels.empty() ? nullptr : pixels.data();
+    desc.myPixels = pixels.data();
 
     Vandrel::Font font(nullptr, nullptr, Vandrel::FontMetrics { 16, 16, 0.5f, 0.3f });
     font.BuildFromImage(desc, "fuzz");
