@@ -86,6 +86,7 @@ constexpr uint32_t LOCK_DISCARD = 0x2000;
 
 // Presentation.
 constexpr uint32_t SWAPEFFECT_DISCARD = 1;
+constexpr uint32_t SWAPEFFECT_COPY = 3;
 constexpr uint32_t PRESENT_INTERVAL_IMMEDIATE = 0x80000000;
 constexpr uint32_t BACKBUFFER_TYPE_MONO = 0;
 constexpr uint32_t SGR_NO_CALIBRATION = 0;

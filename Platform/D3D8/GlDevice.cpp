@@ -164,7 +164,8 @@ bool GlDevice::MakeTarget(const PresentParameters& parameters)
     const bool immediate = parameters.myWindowed || parameters.myFullScreenPresentationInterval == PRESENT_INTERVAL_IMMEDIATE;
     SDL_GL_SetSwapInterval(immediate ? 0 : 1);
     std::shared_ptr<GlRenderTarget> target =
-        GlRenderTarget::Create(myContext, width, height, parameters.myBackBufferFormat, depth);
+        GlRenderTarget::Create(myContext, width, height, parameters.myBackBufferFormat, depth,
+                               parameters.mySwapEffect == SWAPEFFECT_DISCARD);
     if (!target)
         return false;
     myTarget = std::move(target);

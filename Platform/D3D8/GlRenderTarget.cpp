@@ -44,7 +44,8 @@ bool WindowHolds(const GlContext& context, uint32_t width, uint32_t height, Form
 } // namespace
 
 std::unique_ptr<GlRenderTarget> GlRenderTarget::Create(std::shared_ptr<GlContext> context, uint32_t width,
-                                                       uint32_t height, Format format, Format depthFormat)
+                                                       uint32_t height, Format format, Format depthFormat,
+                                                       bool discarded)
 {
     const GlPixelFormat* const pixel = FindGlPixelFormat(format);
     if (!pixel || pixel->myPaletteIndices || width == 0 || height == 0)
@@ -57,7 +58,7 @@ std::unique_ptr<GlRenderTarget> GlRenderTarget::Create(std::shared_ptr<GlContext
     target->myFormat = format;
     target->myDepthFormat = depthFormat;
     gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (WindowHolds(*context, width, height, format, depthFormat)) {
+    if (discarded && WindowHolds(*context, width, height, format, depthFormat)) {
         target->myOnWindow = true;
         return target;
     }

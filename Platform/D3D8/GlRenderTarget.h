@@ -12,9 +12,11 @@ namespace Platform::D3D8 {
 class GlRenderTarget {
 public:
     // A width x height target in format (a back-buffer format of FindGlPixelFormat) with a
-    // depth buffer of depthFormat (FMT_UNKNOWN for none); null when GL refuses it.
+    // depth buffer of depthFormat (FMT_UNKNOWN for none); null when GL refuses it. Only a
+    // target whose contents may be lost at each present (discarded) may be the window's own
+    // buffers, which a swap leaves undefined.
     static std::unique_ptr<GlRenderTarget> Create(std::shared_ptr<GlContext> context, uint32_t width, uint32_t height,
-                                                  Format format, Format depthFormat);
+                                                  Format format, Format depthFormat, bool discarded);
     ~GlRenderTarget();
     GlRenderTarget(const GlRenderTarget&) = delete;
     GlRenderTarget& operator=(const GlRenderTarget&) = delete;
