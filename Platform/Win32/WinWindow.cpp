@@ -8,6 +8,7 @@
 #include "Platform/Win32/WinMessageBox.h"
 #include "Platform/Win32/WinVideo.h"
 #include "Platform/Win32/WinWindowBox.h"
+#include "Platform/Win32/WinWindowProcedures.h"
 
 namespace Platform::Win32 {
 
@@ -105,9 +106,10 @@ HWND CreateWindow(const std::string& title, const uint32_t style, const int32_t 
 
 bool DestroyWindow(const HWND window)
 {
-    WindowState* const state = StateOf(window);
-    if (!state)
+    if (!StateOf(window))
         return false;
+    EndWindowProcedure(window);
+    WindowState* const state = StateOf(window);
     SDL_SetWindowData(Sdl(window), STATE_KEY, nullptr);
     delete state;
     SDL_DestroyWindow(Sdl(window));

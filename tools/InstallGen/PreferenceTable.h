@@ -71,6 +71,39 @@ inline const std::vector<PreferenceBlock>& PreferenceBlocks()
             { "float", "JINGLE_FACTOR", "1.0" },
         } },
         { PreferenceFile::SOUND_NAMES, "SoundNames", SoundNameLines() },
+        // Read by nothing; kept for the positions of the lines.
+        { PreferenceFile::PREFERENCES, "WinMain", {
+            { "int", "UNUSED_1", "0" },
+            { "int", "UNUSED_2", "0" },
+        } },
+        // The first four are overwritten from the setup file. A frame rate below 1 follows the
+        // real clock; 60 steps 1/60 s per tick whatever the time taken.
+        { PreferenceFile::PREFERENCES, "Debug", {
+            { "bool", "FULLSCREEN", "no" },
+            { "bool", "SOFTWARE_RENDERING", "no" },
+            { "int", "SCREEN_WIDTH", "640", "min 0 max 8192" },
+            { "int", "SCREEN_HEIGHT", "480", "min 0 max 8192" },
+            { "int", "FRAME_RATE", "-1" },
+            { "bool", "ANIMATION", "yes" },
+            { "int", "RENDER_PASSES", "1", "min 0 max 4" },
+            { "bool", "UNUSED", "no" },
+            { "bool", "OUTLINE_KEY", "no" },
+            { "bool", "BROWSER_KEYS", "no" },
+            { "bool", "KEY_POOLS", "yes" },
+            { "bool", "DECOMPOSE_MATRIX_KEYS", "no" },
+            { "bool", "ANIMATION_TRACKS", "yes" },
+            { "int", "DROP_PERCENTAGE", "0", "percentage" },
+        } },
+        // The scene light's position in game space.
+        { PreferenceFile::PREFERENCES, "Environment", {
+            { "Vector", "LIGHT_POSITION", "450 450 400" },
+        } },
+        // Frame statistics off; a development build (version texts, default saves, debug keys).
+        { PreferenceFile::BUILD, "Build", {
+            { "bool", "DEBUG_DISPLAY", "no" },
+            { "bool", "RELEASE_BUILD", "no" },
+            { "bool", "UNUSED", "no" },
+        } },
         { PreferenceFile::PREFERENCES, "Music", MusicLines() },
         // Game units: the level box is 900 across, a player's body 12 in radius.
         { PreferenceFile::PREFERENCES, "PhysicsConsts_Sizes", {

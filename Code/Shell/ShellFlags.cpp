@@ -1,0 +1,14 @@
+// Storage of the run's flags.
+#include "Code/Shell/ShellFlags.h"
+
+bool& QuitFlag()
+{
+    static bool theQuit = false;
+    return theQuit;
+}
+
+bool& PausedFlag()
+{
+    static bool thePaused = false;
+    return thePaused;
+}

@@ -1,0 +1,200 @@
+// The application object's construction, clocks, start-up and shutdown.
+#include "Code/Shell/Simulation.h"
+
+#include <cmath>
+#include <ctime>
+#include "Code/Preferences/SetupInfo.h"
+#include "Code/Session/NetSession.h"
+#include "Code/Shell/ShellGame.h"
+#include "Code/Shell/ShellPreferences.h"
+#include "Code/Shell/WelcomeScreen.h"
+#include "Code/Sound/SoundManager.h"
+#include "Code/UtilityExtensions/EngineGlobals.h"
+#include "Code/World/Entity.h"
+#include "Code/World/Env.h"
+#include "Common/Network/Pure/NetSettings.h"
+#include "Platform/Win32/WinProcess.h"
+#include "Technology/Code/Base/Geometry/CRand.h"
+#include "Technology/Code/Base/Os/FileServices.h"
+#include "Technology/Code/Base/Os/FileSystem.h"
+#include "Technology/Code/Input/win32/Manager.h"
+#include "Technology/Code/Vandrel/AnimManager/KeyAlloc.h"
+#include "Technology/Code/Vandrel/AnimManager/Track.h"
+#include "Technology/Code/Vandrel/Display.h"
+#include "Technology/Code/Vandrel/XTranslator/XLoader.h"
+
+SoundManager* theSoundManager = nullptr;
+Input::Manager* theInputManager = nullptr;
+
+namespace {
+
+constexpr uint32_t MAX_COMPUTER_NAME = 30;
+constexpr float MUSIC_VOLUME = 0.5f;
+// The clear colour of every frame: (76, 77, 148) in bytes.
+const Vandrel::Colour CLEAR_COLOUR{0.296875f, 0.30078125f, 0.58203125f, 1.0f};
+
+} // namespace
+
+uint32_t& ScreenWidth()
+{
+    static uint32_t theWidth = 1024;
+    return theWidth;
+}
+
+uint32_t& ScreenHeight()
+{
+    static uint32_t theHeight = 768;
+    return theHeight;
+}
+
+Simulation& TheSimulation()
+{
+    static Simulation theSimulation;
+    return theSimulation;
+}
+
+Simulation::Simulation()
+{
+    if (*GetDebugPreferences().mySoftware) {
+        ScreenWidth() = 320;
+        ScreenHeight() = 200;
+    }
+}
+
+Simulation::~Simulation() = default;
+
+bool Simulation::HasFixedStep() { return *GetDebugPreferences().myFrameRate > 0; }
+
+double Simulation::GetFrameTime() const { return HasFixedStep() ? myFrameClock : myRealTimer.Elapsed(); }
+
+double Simulation::GetGameTime() const
+{
+    if (myGame && myGame->IsPaused())
+        return myGame->GetPausedAt() - myTimeOffset;
+    return GetFrameTime() - myTimeOffset;
+}
+
+void Simulation::ApplyDebugSwitches()
+{
+    const DebugPreferences& debug = GetDebugPreferences();
+    Network::SetDropPercentage(*debug.myDropPercentage);
+    XLoader::DecomposeMatrixKeys = *debug.myDecomposeKeys;
+    AnimSystem::Track::defaultInterpolate = *debug.myTracks;
+    if (*debug.myKeyPools)
+        KeyAlloc::InstallPools();
+}
+
+bool Simulation::Init(void* const window)
+{
+    ApplyDebugSwitches();
+    theSoundManager = new SoundManager();
+    theSoundManager->SetMusicFolder("assets/music/");
+    theDisplay = new Vandrel::Display();
+
+    char name[MAX_COMPUTER_NAME] = {};
+    uint32_t size = MAX_COMPUTER_NAME;
+    if (Platform::Win32::GetComputerNameA(name, &size))
+        GetNetSession().SetServerName(name);
+
+    const DebugPreferences& debug = GetDebugPreferences();
+    myFrameClock = HasFixedStep() ? 1.0 / *debug.myFrameRate : 0.0;
+    const SetupInfo& setup = SetupInfo::Instance();
+    *debug.mySoftware = !setup.IsHardware();
+    *debug.myFullscreen = !setup.IsWindowed();
+    myColourCode = setup.GetDepth() == 16 ? 2 : 1;
+    mySoftware = !setup.IsHardware();
+    if (*debug.mySoftware)
+        myColourCode = 2;
+    *debug.myScreenWidth = static_cast<int>(setup.GetWidth());
+    *debug.myScreenHeight = static_cast<int>(setup.GetHeight());
+    ScreenWidth() = setup.GetWidth();
+    ScreenHeight() = setup.GetHeight();
+    myFullscreen = *debug.myFullscreen;
+
+    bool opened = false;
+    OpenDisplay(window, opened);
+    if (!opened)
+        return false;
+    ShowWelcome();
+    if (const ShellGameMaker maker = GetShellGameMaker())
+        myGame = maker(mySoftware);
+    Maths::CSRand(static_cast<unsigned>(std::time(nullptr)));
+    CreateLight();
+    std::string root;
+    FileSystem::GetCurrentDirectory(root);
+    FileServices::Instance().SetAlias("ROOT", root);
+    FileServices::Instance().SetAlias("UI", "$ROOT//assets//Ui");
+    theSoundManager->PlayMusic(SoundManager::GetFrontEndMusicName(), MUSIC_VOLUME, true);
+    myInitialised = true;
+    return true;
+}
+
+void Simulation::OpenDisplay(void* const window, bool& opened)
+{
+    const int32_t kind = mySoftware ? Vandrel::DEVICE_KIND_SOFTWARE : Vandrel::DEVICE_KIND_HARDWARE;
+    opened = theDisplay->Open(window, kind, myFullscreen);
+    if (!opened)
+        return;
+    const int32_t width = static_cast<int32_t>(ScreenWidth());
+    const int32_t height = static_cast<int32_t>(ScreenHeight());
+    if (theDisplay->CheckMode(myFullscreen, width, height, myColourCode, 0, false))
+        theDisplay->ChangeMode(myFullscreen, width, height, myColourCode, 0, false);
+    theDisplay->SetClearColour(CLEAR_COLOUR);
+}
+
+void Simulation::ShowWelcome()
+{
+    ShowWelcomeImage(*theDisplay);
+    if (myFrameObserver)
+        myFrameObserver(0);
+    if (!*GetBuildPreferences().myReleaseBuild)
+        QueueVersionTexts(*theDisplay, ScreenWidth(), ScreenHeight());
+}
+
+void Simulation::CreateLight()
+{
+    myLight = new Entity();
+    myLight->SetName("light");
+    myLight->SetPosition(0.0f, 0.0f, -20.0f);
+    myLight->SetRotationAxisAngle(Vector{1.0f, 0.0f, 0.0f}, static_cast<float>(M_PI / 4));
+    Vandrel::LightDesc desc;
+    desc.myKind = 1;
+    desc.myPosition = Vector{0.0f, 100.0f, 0.0f};
+    desc.myDirection = Vector{0.0f, -1.0f, 0.0f};
+    desc.myAmbient = Vandrel::Colour{0.1f, 0.1f, 0.1f, 0.1f};
+    desc.myDiffuse = Vandrel::Colour{0.8f, 0.8f, 0.8f, 0.8f};
+    desc.mySpecular = Vandrel::Colour{0.8f, 0.8f, 0.8f, 0.8f};
+    desc.myRange = 500.0f;
+    desc.myFalloff = 1.0f;
+    desc.myTheta = 0.5f;
+    desc.myPhi = 1.0f;
+    desc.mySpare = 1.0f;
+    const Vandrel::RefPtr<Vandrel::Light> light = theDisplay->CreateLight(myLight, desc);
+    if (light)
+        myLights.push_back(light);
+    WorldEnv().Add(myLight);
+}
+
+void Simulation::Shutdown()
+{
+    myLights.clear();
+    if (myLight) {
+        WorldEnv().Remove(myLight, true);
+        myLight = nullptr;
+    }
+    myGame.reset();
+    if (theDisplay) {
+        theDisplay->Close();
+        delete theDisplay;
+        theDisplay = nullptr;
+    }
+    delete theSoundManager;
+    theSoundManager = nullptr;
+    myInitialised = false;
+}
+
+bool Simulation::CreateInputManager(void* const window)
+{
+    theInputManager = new Input::Manager(window);
+    return theInputManager != nullptr;
+}

@@ -1,0 +1,118 @@
+// The application object: it starts the main objects, ticks and renders once per main-loop
+// pass, stops everything in order, and keeps the program's clocks.
+#pragma once
+#include "Technology/Code/Base/Memory/RefPtr.h"
+#include "Technology/Code/Base/Os/Timer.h"
+#include "Technology/Code/Vandrel/Light.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Entity;
+class ShellGame;
+class SoundManager;
+namespace Input {
+class Manager;
+}
+
+// The text queued on every frame until the game object exists.
+constexpr const char* NO_GAME_TEXT = "No menus yet. Press Alt+F4 or close the window to quit.";
+
+// Main thread only.
+class Simulation {
+public:
+    // The clocks at 0, the real timer started, 16-bit colour, no lights; the screen size
+    // 1,024 x 768, or 320 x 200 when the software option is already set.
+    Simulation();
+    ~Simulation();
+    Simulation(const Simulation&) = delete;
+    Simulation& operator=(const Simulation&) = delete;
+
+    // Creates the sound manager and the display, opens it on the window as the setup asks,
+    // shows the welcome image and the version texts, makes the game when a maker is installed,
+    // the light and the file aliases. False only when the display cannot be opened (Exception
+    // for missing start-up files).
+    bool Init(void* window);
+    // One update and one frame.
+    void Tick();
+    // The frame; called by Tick only.
+    void Render(double frameTime);
+    // Destroys what Init made, in order; every global it set is null after.
+    void Shutdown();
+
+    // Above 0 the fixed-step frame clock; otherwise the real timer.
+    double GetFrameTime() const;
+    // The game's clock: the pause time while the game is paused, else the frame time, less
+    // the offset.
+    double GetGameTime() const;
+    void AddTimeOffset(double seconds) { myTimeOffset += seconds; }
+
+    // The window's operations.
+    void ToggleFullscreen();
+    void ReapplyWindowMode();
+    void ToggleRenderOption();
+    void CycleRenderOptions();
+    // state: the low word of WM_ACTIVATE's wParam.
+    void OnActivate(uint32_t state);
+    // The input manager on the window, kept in the global input-manager pointer.
+    bool CreateInputManager(void* window);
+
+    bool IsInitialised() const { return myInitialised; }
+    bool IsSoftware() const { return mySoftware; }
+    bool IsFullscreen() const { return myFullscreen; }
+    int32_t GetColourCode() const { return myColourCode; }
+    int32_t GetRenderMode() const { return myRenderMode; }
+    ShellGame* GetGame() const { return myGame.get(); }
+    // Frames rendered since Init (the first frame is frame 1).
+    uint64_t GetFrameCount() const { return myFrameCount; }
+    // The frame-rate average and the frames it counts (Backspace restarts it).
+    float GetAverageFps() const { return myAverageFps; }
+    float GetAverageCount() const { return myAverageCount; }
+    // Called with 0 once the welcome image is shown and with the frame's number after each
+    // presented frame (the screenshots of a test run).
+    void SetFrameObserver(std::function<void(uint64_t frame)> observer) { myFrameObserver = std::move(observer); }
+    // Whether the frame clock takes a fixed step per tick.
+    static bool HasFixedStep();
+
+private:
+    void ApplyDebugSwitches();
+    void OpenDisplay(void* window, bool& opened);
+    void ShowWelcome();
+    void CreateLight();
+    void UpdateFrameRate(float& fps);
+    void RenderPass(uint32_t tick);
+
+    Entity* myLight = nullptr;
+    bool mySoftware = false;
+    bool myFullscreen = false;
+    int32_t myColourCode = 2;
+    int32_t myRenderMode = 0;
+    Timer myRealTimer;
+    double myFrameClock = 0.0;
+    double myTimeOffset = 0.0;
+    bool myInitialised = false;
+    std::vector<Vandrel::RefPtr<Vandrel::Light>> myLights;
+    std::unique_ptr<ShellGame> myGame;
+    uint64_t myFrameCount = 0;
+    double myLastRenderTime = 0.0;
+    float myLastFps = 0.0f;
+    float myAverageFps = 0.0f;
+    float myAverageCount = 0.0f;
+    float myAnimationTime = 0.0f;
+    std::function<void(uint64_t)> myFrameObserver;
+};
+
+// The process-wide application object.
+Simulation& TheSimulation();
+
+// The screen size the display was opened with.
+uint32_t& ScreenWidth();
+uint32_t& ScreenHeight();
+
+// Set by Init, null before and after Shutdown.
+extern SoundManager* theSoundManager;
+// Set by CreateInputManager; deleted at the end of the process.
+extern Input::Manager* theInputManager;

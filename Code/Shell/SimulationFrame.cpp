@@ -1,0 +1,118 @@
+// The application object's tick and frame.
+#include "Code/Shell/Simulation.h"
+
+#include <cmath>
+#include <cstdio>
+#include "Code/Session/NetSession.h"
+#include "Code/Shell/KeyboardState.h"
+#include "Code/Shell/ShellGame.h"
+#include "Code/Shell/ShellPreferences.h"
+#include "Code/UtilityExtensions/EngineGlobals.h"
+#include "Code/World/Env.h"
+#include "Platform/Win32/WinKeyboard.h"
+#include "Technology/Code/Input/win32/Manager.h"
+#include "Technology/Code/Vandrel/AnimManager/AnimRegistry.h"
+#include "Technology/Code/Vandrel/Display.h"
+
+namespace {
+
+// Render ticks count 1/1,200 seconds.
+constexpr double TICKS_PER_SECOND = 20.0 * 60.0;
+const Vandrel::ViewportRect WHOLE_SCREEN{0.0f, 1.0f, 1.0f, 0.0f, 0.1f, 1.0f};
+
+Vandrel::ViewDesc OverlayView()
+{
+    Vandrel::ViewDesc view;
+    view.myPosition = Vector{0.0f, 0.0f, 2.0f};
+    view.myOrientation.FromAxisAngle(Vector{0.0f, 1.0f, 0.0f}, static_cast<float>(M_PI));
+    view.myFovX = 1.0f;
+    view.myFovY = 0.75f;
+    view.myNearDistance = 1.0f;
+    view.myFarDistance = 200.0f;
+    return view;
+}
+
+} // namespace
+
+void Simulation::Tick()
+{
+    if (theInputManager)
+        theInputManager->PollAll();
+    GetNetSession().Tick();
+    const double frameTime = GetFrameTime();
+    if (myGame)
+        myGame->Update();
+    else
+        KeyboardState::Refresh();
+    if (HasFixedStep())
+        myFrameClock += 1.0 / *GetDebugPreferences().myFrameRate;
+    if (myGame)
+        myGame->PostUpdate();
+    Render(frameTime);
+}
+
+void Simulation::UpdateFrameRate(float& fps)
+{
+    const double now = myRealTimer.Elapsed();
+    const double dt = now - myLastRenderTime;
+    myLastRenderTime = now;
+    // Two frames within one count of the timer leave the rate and its average as they were.
+    if (dt <= 0.0) {
+        fps = myLastFps;
+        return;
+    }
+    fps = static_cast<float>(1.0 / dt);
+    myLastFps = fps;
+    myAverageFps = (myAverageCount * myAverageFps + fps) / (myAverageCount + 1.0f);
+    myAverageCount += 1.0f;
+}
+
+void Simulation::Render(const double frameTime)
+{
+    if (!theDisplay || !theDisplay->GetDevice())
+        return;
+    float fps = 0.0f;
+    UpdateFrameRate(fps);
+    if (*GetBuildPreferences().myDebugDisplay) {
+        char text[128];
+        std::snprintf(text, sizeof text, "%d tris %.1f fps %.1f av-fps", theDisplay->GetTrianglesDrawn(),
+                      static_cast<double>(fps), static_cast<double>(myAverageFps));
+        theDisplay->QueueText(250.0f, 430.0f, text);
+        if (IsKeyPressed(Platform::Win32::VK_BACK, false))
+            myAverageCount = 0.0f;
+    }
+    OverlayEnv().RefreshAll();
+    WorldEnv().RefreshAll();
+    if (*GetDebugPreferences().myAnimation || myFrameCount == 0) {
+        const float a = static_cast<float>(20.0 * frameTime * 0.001f * 40.0);
+        AnimRegistry::Instance().Update(a - myAnimationTime);
+        myAnimationTime = a;
+        WorldEnv().MarkAllDirty();
+    }
+    const uint32_t tick = static_cast<uint32_t>(frameTime * TICKS_PER_SECOND);
+    ++myFrameCount;
+    for (int32_t pass = 0; pass < *GetDebugPreferences().myRenderPasses; ++pass)
+        RenderPass(tick);
+    if (myFrameObserver)
+        myFrameObserver(myFrameCount);
+}
+
+void Simulation::RenderPass(const uint32_t tick)
+{
+    if (mySoftware) {
+        theDisplay->SetClearMode(Vandrel::CLEAR_MODE_CLEAR);
+        myRenderMode = 0;
+    }
+    theDisplay->BeginFrame();
+    theDisplay->SetViewport(WHOLE_SCREEN);
+    theDisplay->RenderScene(tick, &WorldEnv(), Vandrel::QUEUE_MODE_IN_ORDER, myRenderMode);
+    theDisplay->SetView(nullptr, OverlayView());
+    theDisplay->SetViewport(WHOLE_SCREEN);
+    theDisplay->RenderScene(tick, &OverlayEnv(), Vandrel::QUEUE_MODE_IN_ORDER, Vandrel::VIEW_CLEAR_NONE);
+    if (myGame)
+        myGame->DrawUi();
+    else
+        theDisplay->QueueText(static_cast<float>(static_cast<int32_t>(ScreenWidth() / 2) - 256),
+                              static_cast<float>(static_cast<int32_t>(ScreenHeight()) - 60), NO_GAME_TEXT);
+    theDisplay->EndFrame();
+}

@@ -1,0 +1,65 @@
+// The application object's operations that the window's keys and messages call.
+#include "Code/Shell/Simulation.h"
+
+#include "Code/Shell/ShellFlags.h"
+#include "Code/UtilityExtensions/EngineGlobals.h"
+#include "Technology/Code/Input/win32/Manager.h"
+#include "Technology/Code/Vandrel/Display.h"
+
+namespace {
+constexpr uint32_t WA_INACTIVE = 0;
+constexpr uint32_t WA_ACTIVE = 1;
+constexpr uint32_t WA_CLICKACTIVE = 2;
+} // namespace
+
+void Simulation::ToggleFullscreen()
+{
+    const int32_t width = static_cast<int32_t>(ScreenWidth());
+    const int32_t height = static_cast<int32_t>(ScreenHeight());
+    if (!theDisplay || !theDisplay->CheckMode(!myFullscreen, width, height, myColourCode, 0, false))
+        return;
+    theDisplay->ChangeMode(!myFullscreen, width, height, myColourCode, 0, false);
+    myFullscreen = !myFullscreen;
+}
+
+void Simulation::ReapplyWindowMode()
+{
+    if (!theDisplay || myFullscreen)
+        return;
+    theDisplay->ChangeMode(false, static_cast<int32_t>(ScreenWidth()), static_cast<int32_t>(ScreenHeight()),
+                           myColourCode, 0, false);
+}
+
+void Simulation::ToggleRenderOption()
+{
+    if (theDisplay)
+        theDisplay->SetRenderOption(2, !theDisplay->GetRenderOption(2));
+}
+
+void Simulation::CycleRenderOptions()
+{
+    if (!theDisplay)
+        return;
+    const bool a = theDisplay->GetRenderOption(1);
+    const bool b = theDisplay->GetRenderOption(0);
+    if (a || b) {
+        theDisplay->SetRenderOption(1, false);
+        theDisplay->SetRenderOption(0, a);
+    } else {
+        theDisplay->SetRenderOption(1, true);
+    }
+}
+
+void Simulation::OnActivate(const uint32_t state)
+{
+    if (state == WA_INACTIVE) {
+        PausedFlag() = true;
+        // The devices let go of the keyboard and mouse while another window has them.
+        if (theInputManager)
+            theInputManager->UnacquireAll();
+        return;
+    }
+    PausedFlag() = false;
+    if (theInputManager && (state == WA_ACTIVE || state == WA_CLICKACTIVE))
+        theInputManager->AcquireAll();
+}

@@ -1,0 +1,165 @@
+// The entry point: start-up in order, the main loop, the ordered shutdown, the top-level
+// handlers and the exit code.
+#include "Code/win32/WinMain.h"
+
+#include <cstdio>
+#include <filesystem>
+#include "Code/Preferences/PreferenceLoader.h"
+#include "Code/Shell/ShellFlags.h"
+#include "Code/Shell/Simulation.h"
+#include "Code/UtilityExtensions/EngineGlobals.h"
+#include "Code/win32/FatalError.h"
+#include "Code/win32/FrameShot.h"
+#include "Code/win32/ProgramOptions.h"
+#include "Platform/D3D8/GlDirect3D.h"
+#include "Platform/DDraw7/MemoryDirectDraw.h"
+#include "Platform/DInput8/QueueFeed.h"
+#include "Platform/Win32/WinTime.h"
+#include "Technology/Code/Base/Os/CommandLine.h"
+#include "Technology/Code/Base/Os/CrashException.h"
+#include "Technology/Code/Base/Os/CrashTranslator.h"
+#include "Technology/Code/Base/Os/Exception.h"
+#include "Technology/Code/Base/Os/ShowError.h"
+#include "Technology/Code/Input/win32/Manager.h"
+#include "Technology/Code/Vandrel/Display.h"
+
+namespace Win32 = Platform::Win32;
+
+namespace {
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Processor faults on the main thread become CrashException for the whole run. (Under the
+// sanitizers, they own the fault signals.)
+CrashTranslatorScope& CrashTranslatorGuard()
+{
+    static CrashTranslatorScope theGuard;
+    return theGuard;
+}
+[[maybe_unused]] const bool theGuarded = (CrashTranslatorGuard(), true);
+#endif
+
+void StartupFailed(const char* what)
+{
+    std::fprintf(stderr, "%s: %s\n", PRODUCT_TITLE, what);
+    std::fflush(stderr);
+}
+
+// Drains the queue, ticks unless paused, yields; until the quit flag. The code of a WM_QUIT
+// that ended it, else 0.
+int RunMainLoop(const uint64_t frames)
+{
+    Win32::Message message;
+    int exitCode = 0;
+    uint64_t ticks = 0;
+    while (!QuitFlag()) {
+        while (Win32::PeekMessage(message, nullptr, 0, 0, Win32::PM_NOREMOVE)) {
+            if (!Win32::GetMessage(message, nullptr, 0, 0)) {
+                QuitFlag() = true;
+                exitCode = static_cast<int>(static_cast<int32_t>(message.myWParam));
+                break;
+            }
+            Win32::TranslateMessage(message);
+            Win32::DispatchMessage(message);
+        }
+        if (!PausedFlag()) {
+            TheSimulation().Tick();
+            if (frames != 0 && ++ticks >= frames)
+                QuitFlag() = true;
+        }
+        Win32::Sleep(0);
+    }
+    return exitCode;
+}
+
+// What the end of a run lets go of after the application object's shutdown.
+void CloseWindowAndInput()
+{
+    Platform::DInput8::StopFeedingFromMessageQueue();
+    if (theInputManager) {
+        delete theInputManager;
+        theInputManager = nullptr;
+    }
+    if (MainWindow())
+        Win32::DestroyWindow(MainWindow());
+    Win32::DiscardMessages();
+    Win32::UnregisterClass(PRODUCT_TITLE);
+}
+
+int Run(const std::string& commandLine, const int showCommand, const uint64_t frames,
+        const std::function<void(uint64_t)>& observer)
+{
+    LoadAllPreferences();
+    CommandLine::Set(commandLine);
+    const StartResult started = InitApplication(showCommand);
+    if (started == StartResult::SECOND_COPY)
+        return 0;
+    if (started == StartResult::FAILED) {
+        StartupFailed("the window could not be made.");
+        return EXIT_STARTUP_FAILED;
+    }
+    if (!TheSimulation().CreateInputManager(MainWindow())) {
+        StartupFailed("the input devices could not be made.");
+        return EXIT_STARTUP_FAILED;
+    }
+    Platform::DInput8::FeedFromMessageQueue();
+    // The devices draw through the real graphics layers: OpenGL, and our own rasterizer.
+    Platform::D3D8::SetCreator(Platform::D3D8::GlCreator());
+    Platform::DDraw7::SetCreator(Platform::DDraw7::SoftwareCreator());
+    TheSimulation().SetFrameObserver(observer);
+    if (!TheSimulation().Init(MainWindow())) {
+        StartupFailed("the display could not be opened.");
+        return EXIT_STARTUP_FAILED;
+    }
+    const int exitCode = RunMainLoop(frames);
+    TheSimulation().Shutdown();
+    TheSimulation().SetFrameObserver({});
+    CloseWindowAndInput();
+    return exitCode;
+}
+
+// Writes welcome.png after the welcome image and frame1.png after the first frame.
+std::function<void(uint64_t)> ScreenshotsInto(const std::string& folder)
+{
+    if (folder.empty())
+        return {};
+    return [folder](const uint64_t frame) {
+        if (frame > 1 || !theDisplay || !theDisplay->GetDevice())
+            return;
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        const std::string path = folder + (frame == 0 ? "/welcome.png" : "/frame1.png");
+        if (!SaveFrameShot(*theDisplay->GetDevice(), path))
+            std::fprintf(stderr, "%s: could not write %s\n", PRODUCT_TITLE, path.c_str());
+    };
+}
+
+} // namespace
+
+int WinMain(const std::string& commandLine, const int showCommand, const uint64_t frames,
+            const std::function<void(uint64_t)>& observer)
+{
+    try {
+        return Run(commandLine, showCommand, frames, observer);
+    } catch (const Exception& error) {
+        ShowError(error.GetFile() + ": " + std::to_string(error.GetLine()), error.GetMessage());
+        QuitFlag() = true;
+    } catch (const CrashException& crash) {
+        ShowFatalError(crash);
+        QuitFlag() = true;
+    }
+    return EXIT_STARTUP_FAILED;
+}
+
+int RunProgram(const int argc, char** const argv)
+{
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+    const ProgramOptions options = ParseProgramOptions(arguments);
+    if (!options.myError.empty()) {
+        StartupFailed(options.myError.c_str());
+        return EXIT_STARTUP_FAILED;
+    }
+    return WinMain(options.myCommandLine, Win32::SW_SHOWNORMAL, options.myFrames,
+                   ScreenshotsInto(options.myScreenshotFolder));
+}

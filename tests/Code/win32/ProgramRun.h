@@ -1,0 +1,99 @@
+// The program run as a child process in a copy of the generated installation: its exit code,
+// what it wrote on stderr and the screenshots it took.
+#pragma once
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <sys/wait.h>
+#include "Technology/Code/Base/ImageHandler/Image.h"
+#include "Technology/Code/Base/ImageHandler/ImageHandler.h"
+#include "tests/Support/TestSupport.h"
+
+namespace ProgramRun {
+
+struct ChildRun {
+    int myExitCode = -1;
+    std::string myStderr;
+};
+
+// A copy of the generated installation's folders whose files are links into it, but for the
+// files a test replaces; its own lock folder, so that runs of parallel tests do not meet.
+class Installation {
+public:
+    Installation()
+    {
+        namespace fs = std::filesystem;
+        const fs::path source = SORVANTO_INSTALL;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(source)) {
+            const fs::path copy = myFolder.Path() / fs::relative(entry.path(), source);
+            if (entry.is_directory())
+                fs::create_directories(copy);
+            else
+                fs::create_symlink(entry.path(), copy);
+        }
+        fs::create_directories(LockFolder());
+    }
+
+    // Replaces a linked file (or adds one) with bytes.
+    void Write(const std::string& name, const std::string& bytes) const
+    {
+        std::filesystem::remove(myFolder.Path() / name);
+        myFolder.Write(name, bytes);
+    }
+    void Remove(const std::string& name) const { std::filesystem::remove(myFolder.Path() / name); }
+    void SetSetup(const bool hardware, const uint32_t width, const uint32_t height, const uint32_t depth) const
+    {
+        Write("Config/SetupInfo.txt", "{\n Resolution " + std::to_string(width) + " " + std::to_string(height) +
+                                          "\n Depth " + std::to_string(depth) + "\n Hardware " +
+                                          (hardware ? "true" : "false") + "\n Windowed true\n Language 0\n}\n");
+    }
+
+    std::string LockFolder() const { return (myFolder.Path() / "locks").string(); }
+    std::string Shots() const { return (myFolder.Path() / "shots").string(); }
+
+    // The program with the arguments, in the installation, until it ends.
+    ChildRun Start(const std::string& arguments) const
+    {
+        const std::string errors = (myFolder.Path() / "stderr.txt").string();
+        const std::string command = "cd '" + myFolder.Path().string() + "' && SORVANTO_LOCK_DIR='" + LockFolder() +
+                                    "' exec '" SORVANTO_PROGRAM "' " + arguments + " >/dev/null 2>'" + errors + "'";
+        ChildRun run;
+        const int status = std::system(command.c_str());
+        if (WIFEXITED(status))
+            run.myExitCode = WEXITSTATUS(status);
+        run.myStderr = Support::ReadAll(errors);
+        return run;
+    }
+
+private:
+    Support::TempDir myFolder;
+};
+
+// A screenshot as 4-byte pixels B, G, R, A; null when it cannot be read.
+inline std::unique_ptr<Image> LoadShot(const std::string& path)
+{
+    std::unique_ptr<Image> image;
+    if (!std::filesystem::exists(path) || !ImageHandler::Global().Load(path, image, LoadFlags::TEXTURE))
+        return nullptr;
+    return image;
+}
+
+// The pixel as 0xRRGGBB.
+inline uint32_t RgbAt(const Image& image, const uint32_t x, const uint32_t y)
+{
+    const uint8_t* const p = &image.myPixels[(size_t{y} * image.myWidth + x) * 4];
+    return uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+}
+
+inline bool Near(const uint32_t a, const uint32_t b, const int tolerance)
+{
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance)
+            return false;
+    return true;
+}
+
+} // namespace ProgramRun

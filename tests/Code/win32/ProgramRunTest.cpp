@@ -1,0 +1,115 @@
+// The built program, offscreen, on both devices: exit codes, stderr, the screenshots, the
+// single copy and failed start-ups.
+#include "tests/Code/win32/ProgramRun.h"
+
+#include "Platform/Win32/WinSingleInstance.h"
+
+namespace {
+
+using namespace ProgramRun;
+
+// The clear colour's bytes: (0.296875, 0.30078125, 0.58203125) x 255.
+constexpr uint32_t CLEAR_RGB = 0x4C4D94;
+// The generated welcome image: its frame, and the round figure in its middle.
+constexpr uint32_t FRAME_RGB = 0xF0C828;
+constexpr uint32_t CENTRE_RGB = 0xFFDC00;
+// 5 and 6 bits a channel on the software device.
+constexpr int TOLERANCE = 8;
+
+struct DeviceCase {
+    const char* myName;
+    bool myHardware;
+    uint32_t myWidth;
+    uint32_t myHeight;
+    uint32_t myDepth;
+};
+
+class ProgramRunTest : public ::testing::TestWithParam<DeviceCase> {};
+
+TEST_P(ProgramRunTest, RunsFramesAndShowsTheWelcomeImageCentredThenTheClearedFrame)
+{
+    const DeviceCase& device = GetParam();
+    Installation installation;
+    installation.SetSetup(device.myHardware, device.myWidth, device.myHeight, device.myDepth);
+    const ChildRun run = installation.Start("--frames 3 --screenshot '" + installation.Shots() + "'");
+    EXPECT_EQ(run.myExitCode, 0);
+    EXPECT_EQ(run.myStderr, "");
+
+    const std::unique_ptr<Image> welcome = LoadShot(installation.Shots() + "/welcome.png");
+    ASSERT_TRUE(welcome);
+    ASSERT_EQ(welcome->myWidth, device.myWidth);
+    ASSERT_EQ(welcome->myHeight, device.myHeight);
+    // The 640 x 480 image sits in the middle of the screen, with the clear colour around it.
+    const uint32_t left = (device.myWidth - 640) / 2;
+    const uint32_t top = (device.myHeight - 480) / 2;
+    EXPECT_TRUE(Near(RgbAt(*welcome, left + 2, top + 2), FRAME_RGB, TOLERANCE)) << std::hex << RgbAt(*welcome, left + 2, top + 2);
+    EXPECT_TRUE(Near(RgbAt(*welcome, left + 637, top + 477), FRAME_RGB, TOLERANCE));
+    EXPECT_TRUE(Near(RgbAt(*welcome, device.myWidth / 2, device.myHeight / 2), CENTRE_RGB, TOLERANCE));
+    if (left > 0) {
+        EXPECT_TRUE(Near(RgbAt(*welcome, left - 1, top - 1), CLEAR_RGB, TOLERANCE)) << std::hex << RgbAt(*welcome, left - 1, top - 1);
+        EXPECT_TRUE(Near(RgbAt(*welcome, left + 640, top + 480), CLEAR_RGB, TOLERANCE));
+    }
+
+    const std::unique_ptr<Image> frame = LoadShot(installation.Shots() + "/frame1.png");
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(Near(RgbAt(*frame, 2, 2), CLEAR_RGB, TOLERANCE)) << std::hex << RgbAt(*frame, 2, 2);
+    EXPECT_TRUE(Near(RgbAt(*frame, device.myWidth / 2, device.myHeight / 4), CLEAR_RGB, TOLERANCE));
+    // Some text is drawn over the cleared screen (the version texts and the line on quitting).
+    uint32_t differing = 0;
+    for (uint32_t y = 0; y < frame->myHeight; ++y)
+        for (uint32_t x = 0; x < frame->myWidth; ++x)
+            differing += Near(RgbAt(*frame, x, y), CLEAR_RGB, TOLERANCE) ? 0 : 1;
+    EXPECT_GT(differing, 500u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDevices, ProgramRunTest,
+                         ::testing::Values(DeviceCase{"Hardware", true, 800, 600, 32},
+                                           DeviceCase{"Software", false, 640, 480, 16}),
+                         [](const ::testing::TestParamInfo<DeviceCase>& info) { return std::string(info.param.myName); });
+
+TEST(ProgramRun, ASecondCopyEndsAtOnceAndSilently)
+{
+    Installation installation;
+    Platform::Win32::SetSingleInstanceFolder(installation.LockFolder());
+    ASSERT_TRUE(Platform::Win32::ClaimSingleInstance("Sorvanto"));
+    Platform::Win32::SetSingleInstanceFolder("");
+    const ChildRun run = installation.Start("--frames 100000 --screenshot '" + installation.Shots() + "'");
+    EXPECT_EQ(run.myExitCode, 0);
+    EXPECT_EQ(run.myStderr, "");
+    EXPECT_FALSE(std::filesystem::exists(installation.Shots()));
+}
+
+TEST(ProgramRun, FailedStartsExitWithOneAndALine)
+{
+    struct Case {
+        const char* myWhat;
+        const char* myRemoved;
+        const char* myArguments;
+        // How stderr begins, and what it holds after that.
+        const char* myExpected;
+        const char* myHolds;
+    };
+    const Case cases[] = {
+        {"missing version file", "Version_Number.txt", "--frames 1", "Error: ",
+         "\nCould not open file 'Version_Number.txt'. [err 0x2, 2]\n"},
+        {"missing build notes", "Build_Notes.txt", "--frames 1", "Error: ",
+         "\nCould not open file 'Build_Notes.txt'. [err 0x2, 2]\n"},
+        {"missing welcome image", "assets/textures/loading_screen_welcome.png", "--frames 1", "Error: ",
+         "\nCould not open file 'assets/textures/loading_screen_welcome.png'."},
+        {"frames without a count", "", "--frames", "Sorvanto: --frames needs a value\n", ""},
+        {"a count of zero", "", "--frames 0", "Sorvanto: --frames takes a count from 1 to 1000000000\n", ""},
+        {"a count that is not a number", "", "--frames 3x", "Sorvanto: --frames takes a count from 1 to 1000000000\n", ""},
+        {"a screenshot without a folder", "", "--screenshot", "Sorvanto: --screenshot needs a value\n", ""},
+    };
+    for (const Case& c : cases) {
+        Installation installation;
+        if (c.myRemoved[0] != '\0')
+            installation.Remove(c.myRemoved);
+        const ChildRun run = installation.Start(c.myArguments);
+        EXPECT_EQ(run.myExitCode, 1) << c.myWhat;
+        EXPECT_EQ(run.myStderr.rfind(c.myExpected, 0), 0u) << c.myWhat << ": " << run.myStderr;
+        EXPECT_NE(run.myStderr.find(c.myHolds), std::string::npos) << c.myWhat << ": " << run.myStderr;
+    }
+}
+
+} // namespace
