@@ -58,6 +58,13 @@ std::shared_ptr<GlContext> GlContext::Create(void* window, uint32_t width, uint3
     if (!context->myWindow)
         return nullptr;
     context->myContext = SDL_GL_CreateContext(context->myWindow);
+    if (!context->myContext) {
+        // A GL without that depth-stencil takes SDL's least; the back buffer is then a
+        // framebuffer of the device's own.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+        context->myContext = SDL_GL_CreateContext(context->myWindow);
+    }
     if (!context->myContext)
         return nullptr;
     CurrentContext() = context.get();
