@@ -1,0 +1,12 @@
+// The game's two opcode sets.
+#include "Common/Network/Pure/GameOpcodes.h"
+
+bool IsClientToServerOpcode(uint8_t opcode)
+{
+    return (opcode >= 103 && opcode <= 114) || opcode == OPCODE_INPUT_UNRELIABLE;
+}
+
+bool IsServerToClientOpcode(uint8_t opcode)
+{
+    return (opcode >= 117 && opcode <= 145) || opcode == OPCODE_STATE_UNRELIABLE;
+}
