@@ -17,6 +17,8 @@ public:
     // The index of the first object whose model path is the level folder + "/" + name +
     // ".extracted.visual"; -1 when none is.
     virtual int FindObjectIndex(const std::string& name) const = 0;
+    // The factor the land scales scenery heights by.
+    virtual float GetHeightFactor() const = 0;
 
 protected:
     ~ILand() = default;

@@ -105,6 +105,25 @@ inline const std::vector<PreferenceBlock>& PreferenceBlocks()
             { "bool", "UNUSED", "no" },
         } },
         { PreferenceFile::PREFERENCES, "Music", MusicLines() },
+        // Things float at the item size times 1.0; shadows on, models on, flat shadows, two blended
+        // animations, shadows shrinking by 0.01 a unit of height.
+        { PreferenceFile::PREFERENCES, "Thing", {
+            { "float", "FLOAT_HEIGHT_FACTOR", "1.0" },
+            { "bool", "SHADOWS", "yes" },
+            { "bool", "LOAD_MODELS", "yes" },
+            { "float", "SHADOW_ON_TRIANGLE", "0" },
+            { "int", "ANIMATION_BLEND_COUNT", "2", "min 1 max 4" },
+            { "float", "SHADOW_SHRINK", "0.01" },
+        } },
+        // Scenery loads; no debug drawing; springboard pulses of 0.3 s swelling by a tenth.
+        { PreferenceFile::PREFERENCES, "Object", {
+            { "bool", "LOAD_OBJECTS", "yes" },
+            { "bool", "DEBUG_REGIONS", "no" },
+            { "float", "PULSE_DURATION", "0.3" },
+            { "float", "PULSE_AMPLITUDE", "0.1" },
+            { "bool", "DEBUG_LINK_POINTS", "no" },
+            { "bool", "SHOW_INVISIBLE", "no" },
+        } },
         // Game units: the level box is 900 across, a player's body 12 in radius.
         { PreferenceFile::PREFERENCES, "PhysicsConsts_Sizes", {
             { "float", "ITEM_SIZE", "8" },

@@ -24,8 +24,10 @@ public:
         const auto found = myObjects.find(name);
         return found == myObjects.end() ? -1 : found->second;
     }
+    float GetHeightFactor() const override { return myHeightFactor; }
 
     std::map<std::string, int> myObjects;
+    float myHeightFactor = 1.0f;
     float myGroundHeight = 0.0f;
     bool myHasTriangle = true;
     Vector myNormal { 0.0f, 0.0f, 1.0f };

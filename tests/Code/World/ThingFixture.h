@@ -1,0 +1,106 @@
+// A display on a chosen device over the engine globals, the generated installation made current,
+// the options of things and objects set for the test and the level's size fixed.
+#pragma once
+#include "Code/Preferences/Preferences.h"
+#include "Code/UtilityExtensions/EngineGlobals.h"
+#include "Code/World/LevelGlobals.h"
+#include "Platform/Win32/WinWindow.h"
+#include "Technology/Code/DisplayDevices/Device/DeviceFactory.h"
+#include "Technology/Code/Vandrel/Display.h"
+#include "tests/Support/RecordingDevice.h"
+#include "tests/Support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace WorldTests {
+
+// Sets options of a block by position for its lifetime.
+class OptionScope {
+public:
+    ~OptionScope()
+    {
+        for (auto it = myRestores.rbegin(); it != myRestores.rend(); ++it)
+            (*it)();
+    }
+    void SetBool(const std::string& block, const int position, const bool value)
+    {
+        Option& option = At(block, position);
+        myRestores.push_back([&option, old = option.GetBool()] { option.SetBool(old); });
+        option.SetBool(value);
+    }
+    void SetFloat(const std::string& block, const int position, const float value)
+    {
+        Option& option = At(block, position);
+        myRestores.push_back([&option, old = option.GetFloat()] { option.SetFloat(old); });
+        option.SetFloat(value);
+    }
+
+private:
+    // position counts from 1, as the blocks' tables do.
+    static Option& At(const std::string& block, const int position)
+    {
+        const Preferences& registry = Preferences::Instance();
+        const int first = registry.FindBlock(block);
+        EXPECT_GE(first, 0) << block;
+        return *registry.Get(first + position - 1);
+    }
+    std::vector<std::function<void()>> myRestores;
+};
+
+class ThingFixture : public ::testing::Test {
+protected:
+    explicit ThingFixture(const int32_t kind = Vandrel::DEVICE_KIND_HARDWARE) : myKind(kind) {}
+
+    void SetUp() override
+    {
+        namespace Win32 = Platform::Win32;
+        myWindow = Win32::CreateWindow("Sorvanto", Win32::WS_OVERLAPPED, 0, 0, 640 + Win32::FRAME_LEFT + Win32::FRAME_RIGHT,
+            480 + Win32::FRAME_TOP + Win32::FRAME_BOTTOM);
+        ASSERT_NE(myWindow, nullptr);
+        ASSERT_TRUE(myDisplay.Open(myWindow, myKind, false));
+        theDisplay = &myDisplay;
+        CreateResourceGlobals();
+        myOptions.SetBool("Thing", 2, true);
+        myOptions.SetBool("Thing", 3, true);
+        myOptions.SetFloat("Thing", 1, 1.0f);
+        myOptions.SetFloat("Thing", 6, 0.1f);
+        myOptions.SetBool("Object", 1, true);
+        myOptions.SetFloat("Object", 3, 0.3f);
+        myOptions.SetFloat("Object", 4, 0.1f);
+    }
+    void TearDown() override
+    {
+        DestroyResourceGlobals();
+        theDisplay = nullptr;
+        myDisplay.Close();
+        Platform::Win32::DestroyWindow(myWindow);
+        LevelSize = myLevelSize;
+    }
+
+    int32_t myKind;
+    Support::CurrentDir myCurrent { SORVANTO_INSTALL };
+    OptionScope myOptions;
+    Vector myLevelSize = LevelSize;
+    Vandrel::Display myDisplay;
+    Vandrel::WindowHandle myWindow = nullptr;
+};
+
+// The same over a recording device, whose materials and draws the test reads.
+class RecordedThingFixture : public ThingFixture {
+protected:
+    Support::RecordingDevice& Device() { return *myMade.back(); }
+
+    std::vector<Support::RecordingDevice*> myMade;
+    Vandrel::ScopedDeviceKind myHardware { Vandrel::DEVICE_KIND_HARDWARE, [this] {
+        auto device = std::make_unique<Support::RecordingDevice>(Vandrel::DEVICE_KIND_HARDWARE);
+        myMade.push_back(device.get());
+        return std::unique_ptr<Vandrel::IDevice>(std::move(device));
+    } };
+};
+
+} // namespace WorldTests
