@@ -54,6 +54,9 @@ public:
     ListController(const AnimList& list, Vandrel::BaseElement* root);
     // Takes this object's controllers out of the registry.
     ~ListController() override;
+    // Its controllers' events point into its own states.
+    ListController(const ListController&) = delete;
+    ListController& operator=(const ListController&) = delete;
 
     // Fades the anim of that id to weight and speed over fadeTime; a cross-fade is two calls, the
     // old anim to 0 and the new one to 1. Weight 0 on an anim at weight 0 stops it at once.

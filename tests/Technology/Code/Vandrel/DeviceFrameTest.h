@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace EngineFrames {
 
@@ -52,6 +54,31 @@ protected:
         EXPECT_TRUE(myDisplay.EndFrame());
         Vandrel::IDevice& device = *myDisplay.GetDevice();
         return device.IsHardware() ? HwFrames::ReadBack(device) : HwFrames::ReadSoftwareBack(device);
+    }
+
+    // The presented frame of one visual's element.
+    HwFrames::Frame Draw(Vandrel::IElement* const visualElement)
+    {
+        Support::ListEnvirons scene;
+        scene.myVisuals.push_back(visualElement);
+        return Draw(scene);
+    }
+
+    // A material lit by its emissive colour alone, over a white texture, drawn from both sides.
+    Vandrel::RefPtr<Vandrel::Material> EmissiveMaterial(const Vandrel::Colour& colour, const std::string& name)
+    {
+        Vandrel::MaterialDesc desc;
+        desc.myEmissive = colour;
+        desc.myDiffuse = desc.myAmbient = Vandrel::Colour { 0.0f, 0.0f, 0.0f, 0.0f };
+        const Vandrel::RefPtr<Vandrel::Material> material = myDisplay.GetMaterial(desc, name);
+        Vandrel::PassDesc pass;
+        const std::vector<uint32_t> white(16, 0xFFFFFFFF);
+        Vandrel::TextureDesc whiteDesc { 4, 4 };
+        whiteDesc.myPixels = white.data();
+        pass.myTexture = myDisplay.CreateTexture(whiteDesc, name + " white");
+        pass.myCullMode = 0;
+        material->AddPass(pass);
+        return material;
     }
 
     int32_t myKind;

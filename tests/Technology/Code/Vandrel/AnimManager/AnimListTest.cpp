@@ -34,6 +34,18 @@ Exception ReadFault(const std::string& text)
     return Exception();
 }
 
+// The exception of loading PATH, which names no file.
+Exception MissingFileFault()
+{
+    AnimList list;
+    try {
+        list.Load(PATH);
+    } catch (const Exception& error) {
+        return error;
+    }
+    return Exception();
+}
+
 std::string Repeated(const std::string& text, const size_t times)
 {
     std::string all;
@@ -142,6 +154,7 @@ TEST(AnimListTest, AnimsBeforeAFaultStayAndTheFaultyOneIsDropped)
 }
 
 struct FaultCase {
+    // Null: the file is missing.
     const char* myText;
     const char* myMessage;
     // The message alone, or also the source file and line of the throw.
@@ -198,6 +211,7 @@ TEST(AnimListTest, EveryFaultThrowsItsMessage)
             "AnimSystem::AnimList::Add - an animation with id 0 already exists\n", false },
         { "anim { id 1 name idle source { filename walk.x } }",
             "AnimSystem::AnimList::Add - an animation with name idle already exists\n", false },
+        { nullptr, "AnimSystem::AnimList::Load - file 'models/gub/animlist.animlist' does not exist\n", true },
         { "anim { id 3", "AnimSystem::AnimList::Load - unexpected end of file in 'models/gub/animlist.animlist'\n", true },
         { "anim { id 3 name a source { filename a.x ntag { type 1",
             "AnimSystem::AnimList::Load - unexpected end of file in 'models/gub/animlist.animlist'\n", true },
@@ -209,8 +223,8 @@ TEST(AnimListTest, EveryFaultThrowsItsMessage)
             false },
     };
     for (const FaultCase& fault : cases) {
-        SCOPED_TRACE(fault.myText);
-        const Exception error = ReadFault(valid + fault.myText);
+        SCOPED_TRACE(fault.myText ? fault.myText : "no file");
+        const Exception error = fault.myText ? ReadFault(valid + fault.myText) : MissingFileFault();
         EXPECT_EQ(error.GetMessage(), fault.myMessage);
         EXPECT_EQ(error.GetFile().empty(), !fault.myNamesSource);
     }
@@ -263,22 +277,13 @@ TEST(AnimListTest, AnythingButTheAnimKeywordAtTheTopIsTheParsersError)
     }
 }
 
-TEST(AnimListTest, LoadReadsTheFileAndRefusesAMissingOne)
+TEST(AnimListTest, LoadReadsTheFile)
 {
     Support::TempDir folder;
     const std::string path = folder.Write("animlist.animlist", "anim { id 2 name idle source { filename idle.x } }");
     AnimList list;
     list.Load(path);
     ASSERT_NE(list.FindById(2), nullptr);
-
-    const std::string missing = folder / "none.animlist";
-    try {
-        list.Load(missing);
-        ADD_FAILURE() << "no fault";
-    } catch (const Exception& error) {
-        EXPECT_EQ(error.GetMessage(), "AnimSystem::AnimList::Load - file '" + missing + "' does not exist\n");
-        EXPECT_FALSE(error.GetFile().empty());
-    }
 }
 
 } // namespace

@@ -83,12 +83,7 @@ protected:
     void BuildCharacter();
     // What a frame does: the entities refresh, the animation advances, the world matrices follow.
     void Advance(float dt);
-    Frame DrawSkin()
-    {
-        Support::ListEnvirons scene;
-        scene.myVisuals.push_back(mySkinNode);
-        return Draw(scene);
-    }
+    Frame DrawSkin() { return Draw(mySkinNode); }
 
     Support::TempDir myFolder;
     RefPtr<Entity> myGub { new Entity };
@@ -124,17 +119,7 @@ void CrossFadeCharacterTest::BuildCharacter()
     myMesh->SetSurfaceCallback(0, &mySkin);
     myMesh->SetSurfaceVertexCount(0, static_cast<int32_t>(mySkin.GetVertexCount()));
 
-    MaterialDesc yellow;
-    yellow.myEmissive = Colour { 1.0f, 1.0f, 0.0f, 1.0f };
-    yellow.myDiffuse = yellow.myAmbient = Colour { 0.0f, 0.0f, 0.0f, 0.0f };
-    myMaterial = myDisplay.GetMaterial(yellow, "arm yellow");
-    PassDesc pass;
-    const std::vector<uint32_t> white(16, 0xFFFFFFFF);
-    TextureDesc whiteDesc { 4, 4 };
-    whiteDesc.myPixels = white.data();
-    pass.myTexture = myDisplay.CreateTexture(whiteDesc, "arm white");
-    pass.myCullMode = 0;
-    myMaterial->AddPass(pass);
+    myMaterial = EmissiveMaterial(Colour { 1.0f, 1.0f, 0.0f, 1.0f }, "arm yellow");
     myVisual = dynamic_cast<Visual*>(myDisplay.CreateVisual(mySkinNode, VISUAL_MESH));
     ASSERT_NE(myVisual, nullptr);
     myVisual->SetMaterial(myVisual->AddMesh(myMesh, 0, 0), myMaterial);

@@ -48,12 +48,6 @@ void MakeStripModel(Model& model)
 class SkinnedPixelTest : public EngineFrames::DeviceFrameTest {
 protected:
     using DeviceFrameTest::DeviceFrameTest;
-    Frame Draw(IElement* const visualElement)
-    {
-        Support::ListEnvirons scene;
-        scene.myVisuals.push_back(visualElement);
-        return DeviceFrameTest::Draw(scene);
-    }
     void DrawBending();
 };
 
@@ -86,17 +80,7 @@ void SkinnedPixelTest::DrawBending()
     mesh->SetSurfaceCallback(0, &skin);
     mesh->SetSurfaceVertexCount(0, static_cast<int32_t>(skin.GetVertexCount()));
 
-    MaterialDesc yellow;
-    yellow.myEmissive = Colour { 1.0f, 1.0f, 0.0f, 1.0f };
-    yellow.myDiffuse = yellow.myAmbient = Colour { 0.0f, 0.0f, 0.0f, 0.0f };
-    const RefPtr<Material> material = myDisplay.GetMaterial(yellow, "yellow");
-    PassDesc pass;
-    const std::vector<uint32_t> white(16, 0xFFFFFFFF);
-    TextureDesc whiteDesc { 4, 4 };
-    whiteDesc.myPixels = white.data();
-    pass.myTexture = myDisplay.CreateTexture(whiteDesc, "white");
-    pass.myCullMode = 0;
-    material->AddPass(pass);
+    const RefPtr<Material> material = EmissiveMaterial(Colour { 1.0f, 1.0f, 0.0f, 1.0f }, "yellow");
     auto* const visual = dynamic_cast<Visual*>(myDisplay.CreateVisual(skinNode, VISUAL_MESH));
     ASSERT_NE(visual, nullptr);
     visual->SetMaterial(visual->AddMesh(mesh, 0, 0), material);
