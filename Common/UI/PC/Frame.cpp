@@ -3,6 +3,7 @@
 #include "Common/UI/PC/Frame.h"
 
 #include "Code/Sound/SoundSystem.h"
+#include "Common/UI/PC/Anim.h"
 #include "Common/UI/PC/Manager.h"
 #include "Common/UI/PC/UiMaths.h"
 
@@ -38,12 +39,45 @@ Frame::~Frame()
 {
     StopVisualAnim();
     StopFade();
+    myBackground.reset();
+    myElement.reset();
     myHighlight.reset();
     if (myStyle)
         myStyle->Release();
 }
 
 const RtType& Frame::GetType() const { return theFrameType; }
+
+int32_t Frame::CollectElements(const int32_t type, Vandrel::ElementList& list)
+{
+    if (!IsInsideParent() || GetState() == STATE_HIDDEN)
+        return 0;
+    const BackgroundCapture& capture = GetManager()->GetCapture();
+    if (myElement && myElement->GetComponentType() == type && (capture.IsOff() || capture.ShouldDraw(GetDynamic())))
+        list.push_back(myElement.get());
+    if (myHighlight)
+        myHighlight->CollectElements(type, list);
+    Compound::CollectElements(type, list);
+    return int32_t(list.size());
+}
+
+void Frame::FadeTo(const float level, const int32_t steps)
+{
+    if (!myBackground)
+        return;
+    myBackground->FadeTo(level, steps);
+    Widget::FadeTo(level, steps);
+}
+
+void Frame::StopFade()
+{
+    if (!myBackground)
+        return;
+    Widget::StopFade();
+    myBackground->StopFade();
+}
+
+bool Frame::StepFade() { return myBackground && myBackground->IsFading() && myBackground->StepFade(); }
 
 void Frame::Init(const std::string& name, FrameStyle* const style, const uint32_t flags, const int32_t state,
     const float w, const float h, const float d)
@@ -55,6 +89,16 @@ void Frame::Init(const std::string& name, FrameStyle* const style, const uint32_
     myStyle = style;
     myExtent.Set(w, h, d);
     Compound::Init(name, flags, state, w, h, 100.0f);
+    myBackground.reset();
+    myElement.reset();
+    if (Anim* const anim = myStyle ? myStyle->GetAnim() : nullptr) {
+        myElement = std::make_unique<IElement>(this, 0.0f);
+        myBackground = GetManager()->CreateVisual(myElement.get(), myStyle->GetModel());
+        myBackground->SetMaterial(anim->GetFrame(0), 0);
+        myBackground->SetColour(1.0f, 1.0f, 1.0f, 1.0f);
+        myBackground->SetWidth(w);
+        myBackground->SetHeight(h);
+    }
     if (SelectionMaterial())
         myHighlight = std::make_unique<Highlight>(GetManager());
 }
@@ -81,6 +125,14 @@ void Frame::SetSize(const float w, const float h, const float d)
         myExtent.y = h;
     if (d > myExtent.z)
         myExtent.z = d;
+    if (myBackground) {
+        if (w > 0.0f && w != myBackground->GetWidth())
+            myBackground->SetWidth(w);
+        if (h > 0.0f && h != myBackground->GetHeight())
+            myBackground->SetHeight(h);
+        if (d > 0.0f && d != myBackground->GetDepth())
+            myBackground->SetDepth(d);
+    }
     Widget::SetSize(w, h, 1.0f);
     RelayoutAll();
 }

@@ -3,7 +3,9 @@
 // to a child over seven ticks and follows pointer drags.
 #pragma once
 #include "Common/UI/PC/Compound.h"
+#include "Common/UI/PC/BaseVisual.h"
 #include "Common/UI/PC/Highlight.h"
+#include "Common/UI/PC/IElement.h"
 #include "Common/UI/PC/StyleKinds.h"
 
 namespace Ui {
@@ -26,6 +28,14 @@ public:
     ~Frame() override;
 
     const RtType& GetType() const override;
+    // Inside its parent and shown: its background (in capture mode only when the capture lets
+    // it draw), the selection highlight, then the children.
+    int32_t CollectElements(int32_t type, Vandrel::ElementList& list) override;
+    // With a background, it fades and the frame joins the manager's fade set; without, nothing.
+    void FadeTo(float level, int32_t steps) override;
+    void StopFade() override;
+    // True while the background's fade goes on.
+    bool StepFade() override;
     void OnTick() override;
     // The extent follows the size, or only grows with a scroll flag and no lock on that axis.
     void SetSize(float w, float h, float d) override;
@@ -80,6 +90,9 @@ public:
 
     FrameStyle* GetStyle() const { return myStyle; }
     Highlight* GetSelectionHighlight() const { return myHighlight.get(); }
+    // Null when the style has no material.
+    IElement* GetElement() const { return myElement.get(); }
+    BaseVisual* GetBackground() const { return myBackground.get(); }
     const Vector& GetExtent() const { return myExtent; }
     // The pan the style's sounds play with: world x / 320, within -1 to 1.
     float GetStyleSoundPan();
@@ -92,6 +105,8 @@ private:
     Vandrel::RefPtr<Vandrel::Material> SelectionMaterial();
 
     FrameStyle* myStyle = nullptr;
+    std::unique_ptr<IElement> myElement;
+    std::unique_ptr<BaseVisual> myBackground;
     std::unique_ptr<Highlight> myHighlight;
     Vector myExtent { 640.0f, 480.0f, 1.0f };
     Transition<Vector> myScroll { Vector::ZERO };

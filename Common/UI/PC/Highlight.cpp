@@ -1,6 +1,7 @@
 // The highlight's target, margins and the rectangle it leaves behind.
 #include "Common/UI/PC/Highlight.h"
 
+#include "Common/UI/PC/IconVisuals.h"
 #include "Common/UI/PC/Manager.h"
 #include "Common/UI/PC/Widget.h"
 
@@ -8,12 +9,57 @@ namespace Ui {
 
 Highlight::Highlight(Manager* const manager)
     : Obj(manager, 0)
+    , myElement(std::make_unique<IElement>(this, IElement::FRONT_DEPTH))
+    , myVisual(std::make_unique<BaseVisual>(manager, new BaseIconVisual(*manager->GetDisplay(), myElement.get())))
 {
 }
 
-Highlight::~Highlight() = default;
+Highlight::~Highlight()
+{
+    // The visual lets go of its element as it goes.
+    myVisual.reset();
+    myElement.reset();
+}
 
-int32_t Highlight::CollectElements(int32_t, Vandrel::ElementList&) { return 0; }
+void Highlight::SetMaterial(const Vandrel::RefPtr<Vandrel::Material>& material)
+{
+    myMaterial = material;
+    myVisual->SetMaterial(material, 0);
+}
+
+void Highlight::FitToTarget(const Widget& target)
+{
+    float w = 0.0f;
+    float h = 0.0f;
+    target.GetSize(w, h);
+    const float width = w + 2.0f * float(myMarginX);
+    const float height = h + 2.0f * float(myMarginY);
+    if (myVisual->GetWidth() != width)
+        myVisual->SetWidth(width);
+    if (myVisual->GetHeight() != height)
+        myVisual->SetHeight(height);
+}
+
+int32_t Highlight::CollectElements(const int32_t type, Vandrel::ElementList& list)
+{
+    Widget* const target = GetTarget();
+    if (!target || !target->IsInsideParent() || myElement->GetComponentType() != type || !myMaterial)
+        return 0;
+    BackgroundCapture& capture = GetManager()->GetCapture();
+    if (!capture.IsOff()) {
+        if (!capture.ShouldDraw(GetDynamic()))
+            return 0;
+        FitToTarget(*target);
+        list.push_back(myElement.get());
+        DirtyRect& rect = GetDirtyRectRef();
+        capture.AddRect(rect.myLeft, rect.myTop, rect.myRight, rect.myBottom, RESTORE_FRAMES);
+        rect = DirtyRect {};
+        return 1;
+    }
+    list.push_back(myElement.get());
+    FitToTarget(*target);
+    return 1;
+}
 
 void Highlight::GetWorldPosition(Vector& out, const Vector& offset)
 {

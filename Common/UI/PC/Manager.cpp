@@ -1,7 +1,10 @@
 // The UI manager: construction, the update pass, paths, focus and hit tests.
 #include "Common/UI/PC/Manager.h"
 
+#include "Common/UI/PC/IconVisuals.h"
+#include "Common/UI/PC/ModelVisual.h"
 #include "Common/UI/PC/UiConstants.h"
+#include "Common/UI/PC/UiMaterial.h"
 #include "Technology/Code/Base/Geometry/Model.h"
 #include "Technology/Code/Base/Os/Exception.h"
 #include "Technology/Code/Base/Os/FileServices.h"
@@ -66,6 +69,7 @@ void Manager::Shutdown()
     myHighlight.reset();
     myEnvirons.reset();
     myStyles.clear();
+    ClearPackedImageFiles();
 }
 
 void Manager::Update(const uint32_t now, const uint32_t transitionEnd)
@@ -299,7 +303,55 @@ void Manager::LoadStyles(const std::string& path)
         [this](const std::string& name, std::unique_ptr<Style> style) { AddStyle(name, std::move(style)); });
 }
 
-bool Manager::HasPackedImage(const std::string&) const { return false; }
+bool Manager::HasPackedImage(const std::string& path) const
+{
+    const std::string key = PackedImageFileInfo::KeyOf(path);
+    for (const std::unique_ptr<PackedImageFileInfo>& file : myPackedImageFiles)
+        if (file->FindImage(key))
+            return true;
+    return false;
+}
+
+std::unique_ptr<BaseVisual> Manager::CreateVisual(Vandrel::IElement* const element, const std::string& modelPath)
+{
+    if (!modelPath.empty()) {
+        const std::unique_ptr<Vandrel::Model> model = LoadModel(modelPath);
+        return std::make_unique<BaseVisual>(this, new ModelVisual(myDisplay, element, *model));
+    }
+    return std::make_unique<BaseVisual>(this, static_cast<BaseIconVisual*>(new AnimIconVisual(myDisplay, element)));
+}
+
+void Manager::AddPackedImageFile(std::unique_ptr<PackedImageFileInfo> file)
+{
+    file->Check();
+    std::vector<Vandrel::RefPtr<Vandrel::TextureResource>>& pages = file->GetPages();
+    pages.resize(file->GetPageFiles().size());
+    for (size_t i = 0; i < pages.size(); ++i)
+        pages[i] = myFactory->CreateTexture(file->GetPageFiles()[i], true, SkipsMipMaps(*this));
+    myPackedImageFiles.push_back(std::move(file));
+}
+
+bool Manager::FindPackedImage(BaseVisual* const visual, const std::string& path) const
+{
+    const std::string key = PackedImageFileInfo::KeyOf(path);
+    for (const std::unique_ptr<PackedImageFileInfo>& file : myPackedImageFiles) {
+        const PackedImage* const image = file->FindImage(key);
+        if (!image)
+            continue;
+        std::vector<Vandrel::IconFrame> frames;
+        for (size_t i = 0; i < image->GetFrames().size(); ++i) {
+            const PackedImage::Frame& frame = image->GetFrames()[i];
+            const PackedImage::Position& position = image->GetPositions()[i];
+            frames.push_back(Vandrel::IconFrame { position.myX, position.myY, file->GetPages()[frame.myPage],
+                Vandrel::PixelRect { int32_t(frame.myX), int32_t(frame.myY), int32_t(frame.myX + frame.myWidth),
+                    int32_t(frame.myY + frame.myHeight) } });
+        }
+        if (BaseIconVisual* const icon = visual ? visual->GetIcon() : nullptr)
+            icon->SetFrames(int32_t(frames.size()), frames.data());
+        return true;
+    }
+    return false;
+}
 
 std::unique_ptr<Vandrel::Model> Manager::LoadModel(const std::string& path)
 {

@@ -2,11 +2,13 @@
 // animations and fades, and widgets found by path.
 #pragma once
 #include "Common/UI/PC/BackgroundCapture.h"
+#include "Common/UI/PC/BaseVisual.h"
 #include "Common/UI/PC/Compound.h"
 #include "Common/UI/PC/Highlight.h"
 #include "Common/UI/PC/IEnvirons.h"
 #include "Common/UI/PC/Keyboard.h"
 #include "Common/UI/PC/ObjHandle.h"
+#include "Common/UI/PC/PackedImage.h"
 #include "Common/UI/PC/Style.h"
 #include "Common/UI/PC/TickGroup.h"
 #include "Technology/Code/DisplayDevices/Device/DeviceTypes.h"
@@ -18,6 +20,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Input {
 class Manager;
@@ -104,11 +107,22 @@ public:
     // Reads a file of style blocks; any other token is the parser's error. The file services'
     // and the parser's exceptions pass through.
     virtual void LoadStyles(const std::string& path);
-    // Whether a packed-image file holds an image of path's file name. No packed-image file is
-    // read yet, so none does.
+    // Whether a packed-image file holds an image of path's file name (extension included).
     virtual bool HasPackedImage(const std::string& path) const;
     // A model with no surfaces read from the file at path, owned by the caller.
     virtual std::unique_ptr<Vandrel::Model> LoadModel(const std::string& path);
+
+    // A model visual of the model at modelPath, or without one an animated icon, on element.
+    std::unique_ptr<BaseVisual> CreateVisual(Vandrel::IElement* element, const std::string& modelPath);
+    // Refuses (throwing, naming the image and the file, the file freed) a description whose
+    // frames lie on undeclared pages or outnumber their positions; otherwise creates its pages
+    // as sprites and keeps it.
+    void AddPackedImageFile(std::unique_ptr<PackedImageFileInfo> file);
+    void ClearPackedImageFiles() { myPackedImageFiles.clear(); }
+    // Gives visual's icon the frames of the first image named as path's file name, in the order
+    // the files were added; false when none is.
+    bool FindPackedImage(BaseVisual* visual, const std::string& path) const;
+    const std::vector<std::unique_ptr<PackedImageFileInfo>>& GetPackedImageFiles() const { return myPackedImageFiles; }
 
     BackgroundCapture& GetCapture() { return myCapture; }
     // One frame of the objects that are not dynamic, kept as the background and not presented;
@@ -157,6 +171,7 @@ private:
     std::unique_ptr<Compound> myRoot;
     std::unique_ptr<Highlight> myHighlight;
     std::map<std::string, std::unique_ptr<Style>> myStyles;
+    std::vector<std::unique_ptr<PackedImageFileInfo>> myPackedImageFiles;
 };
 
 } // namespace Ui

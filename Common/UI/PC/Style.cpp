@@ -1,6 +1,8 @@
 // The plain style: its block items, the material check and the use count.
 #include "Common/UI/PC/Style.h"
 
+#include "Common/UI/PC/Anim.h"
+
 #include "Common/UI/PC/StyleKinds.h"
 #include "Technology/Code/Base/Os/Path.h"
 
@@ -109,7 +111,23 @@ void Style::Parse(Os::Parser& parser)
 
 void Style::Write(Os::Parser&) { }
 
-bool Style::Refresh() { return myUseCount == 0; }
+bool Style::Refresh()
+{
+    if (myUseCount != 0)
+        return false;
+    myAnim.reset();
+    return true;
+}
+
+Anim* Style::GetAnim()
+{
+    if (myAnim || myMaterial.empty())
+        return myAnim.get();
+    myAnim = std::make_unique<Anim>(myManager, *myFactory, myMaterial, myTextures.empty() ? "" : myTextures.front());
+    for (size_t i = 1; i < myTextures.size(); ++i)
+        myAnim->AddFrame(*myFactory, myTextures[i]);
+    return myAnim.get();
+}
 
 std::string Style::Join(const std::string& name) const
 {

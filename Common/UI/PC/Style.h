@@ -15,6 +15,8 @@ class Factory;
 
 namespace Ui {
 
+class Anim;
+
 class Manager;
 
 // Kinds a style answers; the .ui files ask for a style by name and kind.
@@ -48,6 +50,9 @@ public:
     void Write(Os::Parser& parser) override;
     // True, after dropping what was built, when nobody uses the style.
     virtual bool Refresh();
+    // The material animation of the material and the textures, made on first request; null
+    // without a material.
+    virtual Anim* GetAnim();
     virtual int32_t GetKind() const { return STYLE_PLAIN; }
     virtual const std::string& GetMaterial() const { return myMaterial; }
     virtual const std::string& GetModel() const { return myModel; }
@@ -77,6 +82,7 @@ private:
     Utility::Factory* myFactory;
     int32_t myUseCount = 0;
     std::string myMaterial;
+    std::unique_ptr<Anim> myAnim;
     std::vector<std::string> myTextures;
     std::string myModel;
     std::vector<std::string> mySounds;

@@ -2,6 +2,7 @@
 #include "Common/UI/PC/StyleKinds.h"
 
 #include "Common/UI/PC/Manager.h"
+#include "Common/UI/PC/UiMaterial.h"
 #include "Technology/Code/DisplayDevices/Device/IDevice.h"
 #include "Technology/Code/Vandrel/Display.h"
 #include "Technology/Code/Vandrel/Utility/Factory.h"
@@ -13,24 +14,6 @@ namespace {
 
 using Token = Os::Parser::Token;
 using MaterialRef = Vandrel::RefPtr<Vandrel::Material>;
-
-// The orthographic projection of every material the UI builds.
-constexpr Vandrel::OrthographicBlock UI_PROJECTION { true, 1.0f, 0.75f, 1.0f, 100.0f };
-
-// The material of path with texture (none when empty) on its first pass, projected for the UI.
-MaterialRef MakeUiMaterial(Utility::Factory& factory, const std::string& path, const std::string& texture,
-    const bool sprite, const bool noMip, const bool loadTextures)
-{
-    Utility::Factory::TextureEntries entries;
-    if (!texture.empty())
-        entries.push_back(Utility::Factory::TextureEntry { texture, 0, sprite, noMip });
-    MaterialRef material = factory.CreateMaterial(path, entries, loadTextures);
-    material->SetOrthographic(UI_PROJECTION);
-    return material;
-}
-
-// Sprites skip mip-maps exactly on a device that is not the hardware one.
-bool SkipsMipMaps(const Manager& manager) { return !manager.GetDisplay()->GetDevice()->IsHardware(); }
 
 } // namespace
 

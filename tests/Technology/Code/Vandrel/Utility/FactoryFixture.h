@@ -6,6 +6,7 @@
 #include "Technology/Code/DisplayDevices/Device/DeviceFactory.h"
 #include "Technology/Code/Vandrel/Display.h"
 #include "Technology/Code/Vandrel/Utility/Factory.h"
+#include "tests/Support/PngFiles.h"
 #include "tests/Support/RecordingDevice.h"
 #include "tests/Support/TestSupport.h"
 
@@ -86,14 +87,7 @@ protected:
     std::string WritePixels(const std::string& name, const uint32_t width, const uint32_t height,
         const std::vector<uint32_t>& pixels)
     {
-        Image image;
-        image.myFormat = MakePixelFormat(4, PixelFormat::ALPHA_HIGH, 8, 8, 8, 8);
-        image.myWidth = width;
-        image.myHeight = height;
-        image.myPixels.resize(pixels.size() * 4);
-        std::memcpy(image.myPixels.data(), pixels.data(), image.myPixels.size());
-        PNGFormat().Save(image, name);
-        return name;
+        return Support::WriteArgbPng(name, width, height, pixels);
     }
     // Writes name in the current folder and returns the name.
     std::string Write(const std::string& name, const std::string& bytes)
