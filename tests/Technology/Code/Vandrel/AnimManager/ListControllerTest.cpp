@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,6 +39,13 @@ Controller* LoadInMemory(const std::string& path)
     controller->AddElement(element);
     return controller;
 }
+
+// Keeps the type and param of every notification.
+class RecordingHandler : public NotificationHandler {
+public:
+    void Notify(Controller*, const int32_t type, const int32_t param) override { myNotes.emplace_back(type, param); }
+    std::vector<std::pair<int32_t, int32_t>> myNotes;
+};
 
 AnimList ListOf(const std::string& text)
 {
@@ -135,7 +143,7 @@ TEST_F(ListControllerTest, EverySourceIsLoadedFromTheModelsFolderBoundAndRegiste
 
 TEST_F(ListControllerTest, MarksGivenAsFramesCountThirtyToTheSecondOfTheAnimation)
 {
-    const AnimList list = ListOf("anim { id 0 name jump source { filename jump.x ntag { frame 15 type 1 } "
+    const AnimList list = ListOf("anim { id 0 name jump source { filename jump.x ntag { frame 15 type 1 param 5 } "
                                  "ntag { time 0.25 type 2 } } source { filename still.x ntag { frame 6 type 3 } } }");
     RefPtr<ListController> lists = Make(list);
     const AnimList::Source& jump = StateOf(*lists, 0).myAnim.mySources[0];
@@ -143,6 +151,16 @@ TEST_F(ListControllerTest, MarksGivenAsFramesCountThirtyToTheSecondOfTheAnimatio
     EXPECT_EQ(jump.myNtags.back().myTime, 0.25f);
     // An animation of no length has its marks at its start.
     EXPECT_EQ(StateOf(*lists, 0).myAnim.mySources[1].myNtags.front().myTime, 0.0f);
+
+    // The controller's events are the state's marks: crossing them notifies their type and param.
+    RefPtr<RecordingHandler> handler(new RecordingHandler);
+    Controller& controller = ControllerOf(*lists, 0);
+    controller.SetNotificationHandler(handler.Get());
+    lists->Play(0, true, 0.0f, 1.0f, 1.0f);
+    lists->Update(0.0f);
+    controller.Update(0.3f);
+    controller.Update(0.3f);
+    EXPECT_EQ(handler->myNotes, (std::vector<std::pair<int32_t, int32_t>> { { 2, 0 }, { 1, 5 } }));
 }
 
 TEST_F(ListControllerTest, AnEmptyListAnUnknownIdAndASourceWithoutAnimationAreRefused)
