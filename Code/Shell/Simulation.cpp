@@ -74,6 +74,14 @@ double Simulation::GetGameTime() const
     return GetFrameTime() - myTimeOffset;
 }
 
+void Simulation::StartFrameClock()
+{
+    // A rate of 0 has no step: it runs on the real clock, as negative rates do.
+    myFrameClock = HasFixedStep() ? 1.0 / *GetDebugPreferences().myFrameRate : 0.0;
+}
+
+void Simulation::SetGame(std::unique_ptr<ShellGame> game) { myGame = std::move(game); }
+
 void Simulation::ApplyDebugSwitches()
 {
     const DebugPreferences& debug = GetDebugPreferences();
@@ -97,7 +105,7 @@ bool Simulation::Init(void* const window)
         GetNetSession().SetServerName(name);
 
     const DebugPreferences& debug = GetDebugPreferences();
-    myFrameClock = HasFixedStep() ? 1.0 / *debug.myFrameRate : 0.0;
+    StartFrameClock();
     const SetupInfo& setup = SetupInfo::Instance();
     *debug.mySoftware = !setup.IsHardware();
     *debug.myFullscreen = !setup.IsWindowed();

@@ -1,6 +1,7 @@
 // The application object: it starts the main objects, ticks and renders once per main-loop
 // pass, stops everything in order, and keeps the program's clocks.
 #pragma once
+#include "Code/Shell/FrameRate.h"
 #include "Technology/Code/Base/Memory/RefPtr.h"
 #include "Technology/Code/Base/Os/Timer.h"
 #include "Technology/Code/Vandrel/Light.h"
@@ -68,9 +69,12 @@ public:
     ShellGame* GetGame() const { return myGame.get(); }
     // Frames rendered since Init (the first frame is frame 1).
     uint64_t GetFrameCount() const { return myFrameCount; }
-    // The frame-rate average and the frames it counts (Backspace restarts it).
-    float GetAverageFps() const { return myAverageFps; }
-    float GetAverageCount() const { return myAverageCount; }
+    // The frame rate and its average (Backspace restarts it).
+    const FrameRate& GetFrameRate() const { return myFrameRate; }
+    // The frame clock one step in (Init does this before the first tick).
+    void StartFrameClock();
+    // Replaces the game object (Init makes it with the installed maker).
+    void SetGame(std::unique_ptr<ShellGame> game);
     // Called with 0 once the welcome image is shown and with the frame's number after each
     // presented frame (the screenshots of a test run).
     void SetFrameObserver(std::function<void(uint64_t frame)> observer) { myFrameObserver = std::move(observer); }
@@ -82,7 +86,6 @@ private:
     void OpenDisplay(void* window, bool& opened);
     void ShowWelcome();
     void CreateLight();
-    void UpdateFrameRate(float& fps);
     void RenderPass(uint32_t tick);
 
     Entity* myLight = nullptr;
@@ -97,10 +100,7 @@ private:
     std::vector<Vandrel::RefPtr<Vandrel::Light>> myLights;
     std::unique_ptr<ShellGame> myGame;
     uint64_t myFrameCount = 0;
-    double myLastRenderTime = 0.0;
-    float myLastFps = 0.0f;
-    float myAverageFps = 0.0f;
-    float myAverageCount = 0.0f;
+    FrameRate myFrameRate;
     float myAnimationTime = 0.0f;
     std::function<void(uint64_t)> myFrameObserver;
 };

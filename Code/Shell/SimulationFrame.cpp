@@ -51,35 +51,18 @@ void Simulation::Tick()
     Render(frameTime);
 }
 
-void Simulation::UpdateFrameRate(float& fps)
-{
-    const double now = myRealTimer.Elapsed();
-    const double dt = now - myLastRenderTime;
-    myLastRenderTime = now;
-    // Two frames within one count of the timer leave the rate and its average as they were.
-    if (dt <= 0.0) {
-        fps = myLastFps;
-        return;
-    }
-    fps = static_cast<float>(1.0 / dt);
-    myLastFps = fps;
-    myAverageFps = (myAverageCount * myAverageFps + fps) / (myAverageCount + 1.0f);
-    myAverageCount += 1.0f;
-}
-
 void Simulation::Render(const double frameTime)
 {
     if (!theDisplay || !theDisplay->GetDevice())
         return;
-    float fps = 0.0f;
-    UpdateFrameRate(fps);
+    const float fps = myFrameRate.Update(myRealTimer.Elapsed());
     if (*GetBuildPreferences().myDebugDisplay) {
         char text[128];
         std::snprintf(text, sizeof text, "%d tris %.1f fps %.1f av-fps", theDisplay->GetTrianglesDrawn(),
-                      static_cast<double>(fps), static_cast<double>(myAverageFps));
+                      static_cast<double>(fps), static_cast<double>(myFrameRate.GetAverage()));
         theDisplay->QueueText(250.0f, 430.0f, text);
         if (IsKeyPressed(Platform::Win32::VK_BACK, false))
-            myAverageCount = 0.0f;
+            myFrameRate.Restart();
     }
     OverlayEnv().RefreshAll();
     WorldEnv().RefreshAll();

@@ -1,0 +1,39 @@
+// The run's own options and the command line the game keeps.
+#include <gtest/gtest.h>
+#include "Code/win32/ProgramOptions.h"
+
+namespace {
+
+TEST(ProgramOptions, TakesFramesAndScreenshotsOutOfTheCommandLine)
+{
+    const struct {
+        std::vector<std::string> myArguments;
+        uint64_t myFrames;
+        std::string myFolder;
+        std::string myCommandLine;
+        std::string myError;
+    } cases[] = {
+        {{}, 0, "", "", ""},
+        {{"!"}, 0, "", "!", ""},
+        {{"2", "--frames", "5", "0", "local"}, 5, "", "2 0 local", ""},
+        {{"--screenshot", "/tmp/shots", "!", "--frames", "1000000000"}, 1000000000, "/tmp/shots", "!", ""},
+        {{"--frames"}, 0, "", "", "--frames needs a value"},
+        {{"--frames", "0"}, 0, "", "", "--frames takes a count from 1 to 1000000000"},
+        {{"--frames", "1000000001"}, 0, "", "", "--frames takes a count from 1 to 1000000000"},
+        {{"--frames", "-3"}, 0, "", "", "--frames takes a count from 1 to 1000000000"},
+        {{"--frames", "12ab"}, 0, "", "", "--frames takes a count from 1 to 1000000000"},
+        {{"--screenshot", ""}, 0, "", "", "--screenshot takes a folder"},
+        {{"--screenshot", std::string(4097, 'x')}, 0, "", "", "--screenshot takes a folder"},
+    };
+    for (const auto& c : cases) {
+        const ProgramOptions options = ParseProgramOptions(c.myArguments);
+        EXPECT_EQ(options.myError, c.myError) << c.myCommandLine;
+        if (!c.myError.empty())
+            continue;
+        EXPECT_EQ(options.myFrames, c.myFrames) << c.myCommandLine;
+        EXPECT_EQ(options.myScreenshotFolder, c.myFolder) << c.myCommandLine;
+        EXPECT_EQ(options.myCommandLine, c.myCommandLine);
+    }
+}
+
+} // namespace
