@@ -121,7 +121,7 @@ Vandrel::Visual* CreateQuadVisual(Entity* const entity, const bool billboard, co
     properties.myBillboard.myEnabled = billboard;
     const Vandrel::RefPtr<Vandrel::Material> material = theDisplay->GetMaterial(properties, std::string());
     material->AddPass(QuadPass(alphaBlend, alphaTest, texturePath));
-    const Vandrel::RefPtr<Vandrel::Mesh> mesh = theDisplay->GetMeshFromModel(model, 1, 1, std::string(), false);
+    const Vandrel::RefPtr<Vandrel::Mesh> mesh = theDisplay->GetMeshFromModel(model, Vandrel::MESH_USAGE_STATIC, Vandrel::MESH_USAGE_STATIC, std::string(), false);
     auto* const visual = static_cast<Vandrel::Visual*>(theDisplay->CreateVisual(entity, Vandrel::VISUAL_MESH));
     if (!visual)
         return nullptr;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -83,6 +84,8 @@ protected:
     }
 
     int32_t myKind;
+    // The test's own folder, where frames are written.
+    std::filesystem::path myTestDir = std::filesystem::current_path();
     Support::CurrentDir myCurrent { SORVANTO_INSTALL };
     OptionScope myOptions;
     Vector myLevelSize = LevelSize;

@@ -163,6 +163,17 @@ TEST_F(ThingTest, ASpriteAndItsShadowLoadWithTheirPasses)
     EXPECT_EQ(pass.myTextureAddressingV, 0);
     EXPECT_TRUE(static_cast<bool>(pass.myTexture));
 
+    // The square's two triangles were uploaded for drawing.
+    Vandrel::RefPtr<Vandrel::Mesh> mesh;
+    int32_t surface = -1;
+    myThing.GetModelVisual()->GetMesh(mesh, 0, surface);
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(surface, 0);
+    size_t uploaded = 0;
+    for (const auto& [id, recorded] : Device().myMeshes)
+        uploaded += recorded.myIndices.size() == 6 ? 1 : 0;
+    EXPECT_GE(uploaded, 1u);
+
     const auto& shadow = MaterialOf(myThing.GetShadowVisual());
     EXPECT_FALSE(shadow.myDesc.myBillboard.myEnabled);
     ASSERT_EQ(shadow.myPasses.size(), 1u);
