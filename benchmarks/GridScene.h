@@ -119,7 +119,9 @@ public:
         materialDesc.myAmbient = Colour{0.0f, 0.0f, 0.0f, 0.0f};
         myMaterial = device.CreateMaterialFromDesc(materialDesc);
         PassSettings pass;
-        pass.myCullMode = 0; // as the bare OpenGL loop, which culls nothing
+        // As the bare OpenGL loop, which culls nothing and samples its one level.
+        pass.myCullMode = 0;
+        pass.myMipmapFilter = 0;
         device.AddMaterialPass(myMaterial, DevicePass(myTexture, pass));
         myMesh = SceneView::Mesh(device, vertices, indices);
         myObject = device.CreateDrawObject(DRAW_OBJECT_MESH_INSTANCE);

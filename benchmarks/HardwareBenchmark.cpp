@@ -160,7 +160,8 @@ bool WithFacade(Use&& use)
             const RefPtr<Material> material = display.GetMaterial(materialDesc, "grid");
             PassDesc pass;
             pass.myTexture = display.CreateTexture(textureDesc, "checker");
-            pass.myCullMode = 0; // as the bare loop
+            pass.myCullMode = 0; // as the bare loop, sampling the top level alone
+            pass.myMipmapFilter = 0;
             material->AddPass(pass);
             const RefPtr<Mesh> mesh =
                 display.GetMeshFromModel(model, MESH_USAGE_STATIC, MESH_USAGE_STATIC, "grid", false);
