@@ -2,6 +2,7 @@
 // the tree check.
 #include "Common/UI/PC/Compound.h"
 
+#include "Common/UI/PC/UiFile.h"
 #include "Common/UI/PC/UiMaths.h"
 #include "Technology/Code/Base/Os/Exception.h"
 
@@ -57,6 +58,8 @@ int32_t Compound::CollectElements(const int32_t type, Vandrel::ElementList& list
 }
 
 void Compound::ReadFromFile(UiFile&) { THROW_EXCEPTION("Compound creation not supported"); }
+
+void Compound::ReadChildren(UiFile& file) { file.ReadChildren(this); }
 
 void Compound::SetState(const int32_t state)
 {

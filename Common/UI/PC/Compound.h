@@ -30,6 +30,8 @@ public:
     int32_t CollectElements(int32_t type, Vandrel::ElementList& list) override;
     // Throws: a plain compound cannot be described in a file.
     void ReadFromFile(UiFile& file) override;
+    // The file's children block into this compound.
+    virtual void ReadChildren(UiFile& file);
     // This compound's, then the same on every child whether or not its own changed.
     void SetState(int32_t state) override;
     void SetSize(float w, float h, float d) override;

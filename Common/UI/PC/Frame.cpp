@@ -2,9 +2,9 @@
 // sound.
 #include "Common/UI/PC/Frame.h"
 
-#include "Code/Sound/SoundSystem.h"
 #include "Common/UI/PC/Anim.h"
 #include "Common/UI/PC/Manager.h"
+#include "Common/UI/PC/UiFile.h"
 #include "Common/UI/PC/UiMaths.h"
 
 #include <algorithm>
@@ -15,8 +15,6 @@ namespace {
 
 const Frame::Type theFrameType;
 
-// Half the 640-unit screen: the world x that pans a sound fully to one side.
-constexpr float PAN_HALF_WIDTH = 320.0f;
 // The style's first sound plays on every selection, at this volume.
 constexpr float SELECT_SOUND_VOLUME = 0.33f;
 
@@ -78,6 +76,8 @@ void Frame::StopFade()
 }
 
 bool Frame::StepFade() { return myBackground && myBackground->IsFading() && myBackground->StepFade(); }
+
+void Frame::ReadFromFile(UiFile& file) { file.ReadFrame(this); }
 
 void Frame::Init(const std::string& name, FrameStyle* const style, const uint32_t flags, const int32_t state,
     const float w, const float h, const float d)
@@ -353,21 +353,7 @@ void Frame::OnSelectionChanged()
     }
 }
 
-float Frame::GetStyleSoundPan()
-{
-    Vector world;
-    GetWorldPosition(world, Vector::ZERO);
-    return std::clamp(world.x / PAN_HALF_WIDTH, -1.0f, 1.0f);
-}
-
-void Frame::PlayStyleSound(const int32_t index, const float volume)
-{
-    if (!myStyle || index >= myStyle->GetSoundCount() || index < 0)
-        return;
-    SoundSystem& sound = SoundSystem::Instance();
-    const int sample = sound.GetSampleTable().Register(myStyle->GetSound(index));
-    sound.Play2D(sample, volume, GetStyleSoundPan(), 1, 1, 0.5f);
-}
+void Frame::PlayStyleSound(const int32_t index, const float volume) { PlayStyleSoundOf(myStyle, index, volume); }
 
 bool Frame::OnMsg(Widget* const origin, const MsgRef& msg)
 {

@@ -36,6 +36,8 @@ public:
     void StopFade() override;
     // True while the background's fade goes on.
     bool StepFade() override;
+    // A frame block: style, name, attributes and the children.
+    void ReadFromFile(UiFile& file) override;
     void OnTick() override;
     // The extent follows the size, or only grows with a scroll flag and no lock on that axis.
     void SetSize(float w, float h, float d) override;
@@ -94,8 +96,6 @@ public:
     IElement* GetElement() const { return myElement.get(); }
     BaseVisual* GetBackground() const { return myBackground.get(); }
     const Vector& GetExtent() const { return myExtent; }
-    // The pan the style's sounds play with: world x / 320, within -1 to 1.
-    float GetStyleSoundPan();
 
 private:
     bool HasScrollFlag() const;

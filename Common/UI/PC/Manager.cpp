@@ -5,6 +5,7 @@
 #include "Common/UI/PC/ModelVisual.h"
 #include "Common/UI/PC/UiConstants.h"
 #include "Common/UI/PC/UiMaterial.h"
+#include "Common/UI/PC/UiFile.h"
 #include "Technology/Code/Base/Geometry/Model.h"
 #include "Technology/Code/Base/Os/Exception.h"
 #include "Technology/Code/Base/Os/FileServices.h"
@@ -301,6 +302,16 @@ void Manager::LoadStyles(const std::string& path)
     Os::GetDirectory(path, directory);
     Style::ReadFile(parser, this, myFactory, directory,
         [this](const std::string& name, std::unique_ptr<Style> style) { AddStyle(name, std::move(style)); });
+}
+
+void Manager::LoadUi(const std::string& path, Compound* target)
+{
+    if (!target)
+        target = myRoot.get();
+    target->ClearChildren();
+    UiFile reader(this, path);
+    target->ReadChildren(reader);
+    target->ValidateTree();
 }
 
 bool Manager::HasPackedImage(const std::string& path) const

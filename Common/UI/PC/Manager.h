@@ -107,6 +107,9 @@ public:
     // Reads a file of style blocks; any other token is the parser's error. The file services'
     // and the parser's exceptions pass through.
     virtual void LoadStyles(const std::string& path);
+    // Clears target (the root when null), reads the file's children block into it and checks the
+    // tree. What the file added before an error stays.
+    virtual void LoadUi(const std::string& path, Compound* target);
     // Whether a packed-image file holds an image of path's file name (extension included).
     virtual bool HasPackedImage(const std::string& path) const;
     // A model with no surfaces read from the file at path, owned by the caller.

@@ -43,4 +43,12 @@ private:
     int32_t myId;
 };
 
+// The type of a class T that is made on a manager alone.
+template <class T>
+class TypeOf : public RtType {
+public:
+    using RtType::RtType;
+    std::unique_ptr<Widget> Create(Manager* manager) const override { return std::make_unique<T>(manager); }
+};
+
 } // namespace Ui

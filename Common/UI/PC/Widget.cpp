@@ -1,12 +1,17 @@
 // Widgets: sizes, state, transitions, bounds, hit tests, bubbling and links.
 #include "Common/UI/PC/Widget.h"
 
+#include "Code/Sound/SoundSystem.h"
 #include "Common/UI/PC/Compound.h"
 #include "Common/UI/PC/Manager.h"
 #include "Common/UI/PC/OBox.h"
+#include "Common/UI/PC/Style.h"
+#include "Common/UI/PC/UiConstants.h"
+#include "Common/UI/PC/UiFile.h"
 #include "Common/UI/PC/UiMaths.h"
 #include "Technology/Code/Base/Os/Exception.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Ui {
@@ -240,14 +245,37 @@ bool Widget::OnMsg(Widget* const origin, const MsgRef& msg)
 
 bool Widget::PassOn(Widget* const origin, const MsgRef& msg) { return myParent && myParent->OnMsg(origin, msg); }
 
+float Widget::GetStyleSoundPan()
+{
+    Vector world;
+    GetWorldPosition(world, Vector::ZERO);
+    return std::clamp(world.x / SCREEN_RIGHT, -1.0f, 1.0f);
+}
+
+void Widget::PlayStyleSoundOf(const Style* const style, const int32_t index, const float volume)
+{
+    if (!style || index < 0 || index >= style->GetSoundCount())
+        return;
+    SoundSystem& sound = SoundSystem::Instance();
+    const int sample = sound.GetSampleTable().Register(style->GetSound(index));
+    sound.Play2D(sample, volume, GetStyleSoundPan(), 1, 1, 0.5f);
+}
+
 void Widget::ActivateLink()
 {
     if (myLinkFile.empty())
         return;
-    Widget* const target = GetManager()->FindWidget(myLinkTarget);
-    if (!dynamic_cast<Compound*>(target))
-        THROW_EXCEPTION("Widget '%s' does not exist.", myLinkTarget.c_str());
-    // Filling the target from the link's file belongs to the .ui reader, which plugs in here.
+    // Clearing the target may delete this widget: nothing of it is read after that.
+    const std::string targetPath = myLinkTarget;
+    const std::string file = myLinkFile;
+    Manager* const manager = GetManager();
+    auto* const target = dynamic_cast<Compound*>(manager->FindWidget(targetPath));
+    if (!target)
+        THROW_EXCEPTION("Widget '%s' does not exist.", targetPath.c_str());
+    UiFile reader(manager, UI_PATH_PREFIX + file);
+    manager->InvalidateCapture();
+    target->ClearChildren();
+    target->ReadChildren(reader);
 }
 
 } // namespace Ui

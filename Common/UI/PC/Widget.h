@@ -10,6 +10,7 @@
 namespace Ui {
 
 class Compound;
+class Style;
 class UiFile;
 
 // Flag words of the widget (Obj's flags); the names are the .ui keywords.
@@ -100,6 +101,9 @@ public:
     // Throws when the link's target is not a compound.
     virtual void ActivateLink();
 
+    // The world x over half the screen's width, cut to -1..1: where the widget's sounds pan.
+    float GetStyleSoundPan();
+
     // Kept by the parent.
     void SetParent(Compound* parent) { myParent = parent; }
     void SetDepthCookie(int32_t cookie) { myDepthCookie = cookie; }
@@ -109,6 +113,9 @@ public:
 protected:
     // The parent's OnMsg, or false at the root.
     bool PassOn(Widget* origin, const MsgRef& msg);
+    // Style's sound at index as a 2D sound panned by the widget's place; nothing without a style
+    // or such a sound. The result is not checked.
+    void PlayStyleSoundOf(const Style* style, int32_t index, float volume);
 
 private:
     std::string myName;
