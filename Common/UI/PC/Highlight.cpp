@@ -85,14 +85,15 @@ Widget* Highlight::GetTarget() const
 void Highlight::SetTarget(Widget* const widget)
 {
     if (Widget* const old = GetTarget()) {
-        // The pixels the highlight covered around the old target: its size and 3 each side.
+        // The pixels the highlight covered around the old target: its size and the margins each
+        // side (a fixed 3 would leave wider margins' edges behind).
         Vector position;
         GetWorldPosition(position, Vector::ZERO);
         float w = 0.0f;
         float h = 0.0f;
         old->GetSize(w, h);
-        const int32_t targetW = int32_t(w + 6.0f);
-        const int32_t targetH = int32_t(h + 6.0f);
+        const int32_t targetW = int32_t(w + 2.0f * float(myMarginX));
+        const int32_t targetH = int32_t(h + 2.0f * float(myMarginY));
         const int32_t width = GetManager()->GetDisplayWidth();
         const int32_t height = GetManager()->GetDisplayHeight();
         DirtyRect& rect = GetDirtyRectRef();

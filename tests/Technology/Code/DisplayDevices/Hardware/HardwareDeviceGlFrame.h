@@ -2,6 +2,7 @@
 // buffer read back and written as a PNG under HwFrames/ beside the test output.
 #pragma once
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -85,8 +86,8 @@ inline Frame ReadBack(Vandrel::IDevice& display)
     return frame;
 }
 
-// Writes the frame to HwFrames/<suite>.<test>.png.
-inline void SavePng(const Frame& frame)
+// Writes the frame to <folder>/<suite>.<test><suffix>.png, the '/' of parameterised names as '.'.
+inline void SavePng(const Frame& frame, const std::string& folder = "HwFrames", const std::string& suffix = "")
 {
     const ::testing::TestInfo* const test = ::testing::UnitTest::GetInstance()->current_test_info();
     Image image;
@@ -96,8 +97,10 @@ inline void SavePng(const Frame& frame)
     for (const uint32_t pixel : frame.myPixels)
         for (const int shift : {16, 8, 0})
             image.myPixels.push_back(static_cast<uint8_t>(pixel >> shift));
-    std::filesystem::create_directories("HwFrames");
-    PNGFormat().Save(image, "HwFrames/" + std::string(test->test_suite_name()) + "." + test->name() + ".png");
+    std::string name = std::string(test->test_suite_name()) + "." + test->name() + suffix;
+    std::replace(name.begin(), name.end(), '/', '.');
+    std::filesystem::create_directories(folder);
+    PNGFormat().Save(image, folder + "/" + name + ".png");
 }
 
 } // namespace HwFrames
