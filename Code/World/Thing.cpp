@@ -1,6 +1,8 @@
 // Things: loading their models and shadows, placing them in game space, their state records.
 #include "Code/World/Thing.h"
 
+#include "Common/Network/Pure/GameMessage.h"
+#include "Common/Network/Pure/GameOpcodes.h"
 #include "Code/Preferences/Preferences.h"
 #include "Code/Preferences/SetupInfo.h"
 #include "Code/UtilityExtensions/EngineGlobals.h"
@@ -10,7 +12,6 @@
 #include "Code/World/Env.h"
 #include "Code/World/GameMaths.h"
 #include "Code/World/PhysicsConsts.h"
-#include "Code/World/StateMessage.h"
 #include "Technology/Code/Base/Os/FileServices.h"
 #include "Technology/Code/Base/Os/Path.h"
 #include "Technology/Code/Vandrel/ComponentVisual.h"
@@ -55,7 +56,7 @@ bool IsHardware()
 
 bool CarriesStateRecord(const int32_t messageId)
 {
-    return messageId == Thing::STATE_MESSAGE_ID || messageId == Thing::STATE_PACK_ID;
+    return messageId == OPCODE_STATE || messageId == OPCODE_STATE_UNRELIABLE;
 }
 
 bool IsFinite(const Vector& v)
@@ -346,20 +347,24 @@ const Geometry::AABox& Thing::GetCollisionBox()
     return myCollisionBox;
 }
 
-void Thing::Simulate(const int32_t messageId, IStateMessage& message)
+void Thing::Simulate(const int32_t messageId, GameMessage& message)
 {
     if (!myIsNetworked || !CarriesStateRecord(messageId))
         return;
+    NetMemoryPack& pack = message.GetWriter();
     for (const float value : { myPosition.x, myPosition.y, myPosition.z })
-        message.WriteFloat(value);
+        pack.WriteFloat(value);
     for (const float value : { myOrientation.w, myOrientation.x, myOrientation.y, myOrientation.z })
-        message.WriteFloat(value);
+        pack.WriteFloat(value);
 }
 
-bool Thing::ReadRecord(IStateMessage& message, float (&values)[RECORD_FLOATS])
+bool Thing::ReadRecord(GameMessage& message, float (&values)[RECORD_FLOATS])
 {
+    NetMemoryReader* const source = message.GetSource();
+    if (!source)
+        return false;
     for (float& value : values) {
-        if (!message.ReadFloat(value)) {
+        if (!source->ReadFloat(value)) {
             message.SkipToEnd();
             return false;
         }
@@ -367,7 +372,7 @@ bool Thing::ReadRecord(IStateMessage& message, float (&values)[RECORD_FLOATS])
     return true;
 }
 
-void Thing::ApplyMessage(const int32_t messageId, IStateMessage& message)
+void Thing::ApplyMessage(const int32_t messageId, GameMessage& message)
 {
     if (!myIsNetworked || !CarriesStateRecord(messageId))
         return;

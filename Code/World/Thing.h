@@ -11,7 +11,7 @@
 
 class Entity;
 class IArena;
-class IStateMessage;
+class GameMessage;
 namespace Vandrel {
 class Visual;
 }
@@ -21,9 +21,6 @@ class Visual;
 class Thing {
 public:
     static constexpr float NOT_PLACED = -12345678.0f;
-    // The messages that carry state records: the server's state message and its one-item pack.
-    static constexpr int32_t STATE_MESSAGE_ID = 126;
-    static constexpr int32_t STATE_PACK_ID = 16;
     // Position, then orientation w, x, y, z, as 32-bit floats.
     static constexpr int32_t STATE_RECORD_SIZE = 28;
 
@@ -37,12 +34,12 @@ public:
     virtual void Load();
     // Subclasses refresh their looks here.
     virtual void UpdateVisual() {}
-    // Writes this thing's state record into messages that carry one.
-    virtual void Simulate(int32_t messageId, IStateMessage& message);
+    // Writes this thing's state record into the writer of state messages (126 and its lone form 16).
+    virtual void Simulate(int32_t messageId, GameMessage& message);
     // Reads the record: a client-side arena moves the thing, the server side drops it. A record
     // cut short is not applied and the rest of the message is skipped; values that are not
     // finite are dropped.
-    virtual void ApplyMessage(int32_t messageId, IStateMessage& message);
+    virtual void ApplyMessage(int32_t messageId, GameMessage& message);
 
     void SetPosition(const Vector& position);
     const Vector& GetPosition() const { return myPosition; }
@@ -99,7 +96,7 @@ private:
     void LoadVisualResource();
     void LoadShadow();
     void PlaceShadow(const Vector& position);
-    bool ReadRecord(IStateMessage& message, float (&values)[7]);
+    bool ReadRecord(GameMessage& message, float (&values)[7]);
 
     Vandrel::Visual* myModelVisual = nullptr;
     Entity* myModelEntity = nullptr;

@@ -1,6 +1,7 @@
 // The world's maths: angles, headings, closest points, ray distances and the space conversions.
 #include "Code/World/GameMaths.h"
 #include "Code/World/LevelGlobals.h"
+#include "tests/Code/World/WorldFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,7 @@ namespace {
 
 constexpr float INF = std::numeric_limits<float>::infinity();
 
-void ExpectNear(const Vector& actual, const Vector& expected, const float tolerance = 1e-5f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using WorldTests::ExpectNear;
 
 // Sets the level size for one test and puts it back.
 class LevelSizeScope {

@@ -27,13 +27,6 @@ double GameTime()
     return theGameTime;
 }
 
-void ExpectNear(const Vector& actual, const Vector& expected, const float tolerance = 1e-4f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
 class ObjectTest : public RecordedThingFixture {
 protected:
     void SetUp() override

@@ -4,9 +4,9 @@
 #include "Code/Preferences/Preferences.h"
 #include "Code/UtilityExtensions/EngineGlobals.h"
 #include "Code/World/LevelGlobals.h"
-#include "Platform/Win32/WinWindow.h"
 #include "Technology/Code/DisplayDevices/Device/DeviceFactory.h"
 #include "Technology/Code/Vandrel/Display.h"
+#include "tests/Technology/Code/Vandrel/DeviceFrameTest.h"
 #include "tests/Support/RecordingDevice.h"
 #include "tests/Support/TestSupport.h"
 
@@ -53,17 +53,14 @@ private:
     std::vector<std::function<void()>> myRestores;
 };
 
-class ThingFixture : public ::testing::Test {
+// A display of one device kind, with the frame tests' camera, window and layers.
+class ThingFixture : public EngineFrames::DeviceFrameTest {
 protected:
-    explicit ThingFixture(const int32_t kind = Vandrel::DEVICE_KIND_HARDWARE) : myKind(kind) {}
+    explicit ThingFixture(const int32_t kind = Vandrel::DEVICE_KIND_HARDWARE) : DeviceFrameTest(kind) {}
 
     void SetUp() override
     {
-        namespace Win32 = Platform::Win32;
-        myWindow = Win32::CreateWindow("Sorvanto", Win32::WS_OVERLAPPED, 0, 0, 640 + Win32::FRAME_LEFT + Win32::FRAME_RIGHT,
-            480 + Win32::FRAME_TOP + Win32::FRAME_BOTTOM);
-        ASSERT_NE(myWindow, nullptr);
-        ASSERT_TRUE(myDisplay.Open(myWindow, myKind, false));
+        DeviceFrameTest::SetUp();
         theDisplay = &myDisplay;
         CreateResourceGlobals();
         myOptions.SetBool("Thing", 2, true);
@@ -78,19 +75,15 @@ protected:
     {
         DestroyResourceGlobals();
         theDisplay = nullptr;
-        myDisplay.Close();
-        Platform::Win32::DestroyWindow(myWindow);
+        DeviceFrameTest::TearDown();
         LevelSize = myLevelSize;
     }
 
-    int32_t myKind;
     // The test's own folder, where frames are written.
     std::filesystem::path myTestDir = std::filesystem::current_path();
     Support::CurrentDir myCurrent { SORVANTO_INSTALL };
     OptionScope myOptions;
     Vector myLevelSize = LevelSize;
-    Vandrel::Display myDisplay;
-    Vandrel::WindowHandle myWindow = nullptr;
 };
 
 // The same over a recording device, whose materials and draws the test reads.

@@ -4,8 +4,6 @@
 #include "Code/World/Object.h"
 #include "Code/World/Thing.h"
 #include "tests/Code/World/ThingFixture.h"
-#include "tests/Technology/Code/DisplayDevices/Hardware/HardwareDeviceGlFrame.h"
-#include "tests/Technology/Code/DisplayDevices/Software/SwReadBack.h"
 
 #include <gtest/gtest.h>
 
@@ -19,21 +17,13 @@ constexpr uint32_t BLACK = 0xFF000000;
 constexpr uint32_t GREEN = 0xFF00FF00;
 constexpr uint32_t YELLOW = 0xFFFFFF00;
 
-// A camera at the scene's origin looking along +z with tan(horizontal field / 2) = 1, so that a
-// scene point (x, y, z) lands on pixel (320 - 320 x / z, 240 - 320 y / z).
+// The frame tests' camera: a scene point (x, y, z) lands on pixel (320 - 320 x / z, 240 - 320 y / z).
 class ThingPixelTest : public WorldTests::ThingFixture {
 protected:
     using ThingFixture::ThingFixture;
     void SetUp() override
     {
         ThingFixture::SetUp();
-        Vandrel::ViewDesc view;
-        view.myFovX = 2.0f * std::atan(1.0f);
-        view.myFovY = 2.0f * std::atan(0.75f);
-        view.myNearDistance = 0.25f;
-        myDisplay.SetView(nullptr, view);
-        myDisplay.SetAmbientColour(Vandrel::Colour { 0.0f, 0.0f, 0.0f, 0.0f });
-        myDisplay.SetClearColour(Vandrel::Colour { 0.0f, 0.0f, 0.0f, 1.0f });
         LevelSize = Vector(900, 900, 100);
     }
 
@@ -85,8 +75,6 @@ protected:
             EXPECT_EQ(frame.At(240, 210), BLACK);
         }
     }
-
-    GlLayers myLayers;
 };
 
 class HwThingPixelTest : public ThingPixelTest {

@@ -3,7 +3,7 @@
 #include "Code/World/Entity.h"
 #include "Code/World/Env.h"
 #include "Code/World/GameMaths.h"
-#include "Code/World/StateMessage.h"
+#include "Common/Network/Pure/GameMessage.h"
 #include "Code/World/Thing.h"
 #include "Technology/Code/Base/Os/Exception.h"
 #include "Technology/Code/Vandrel/MeshVisual.h"
@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -26,42 +25,18 @@ using namespace WorldTests;
 constexpr float NP = Thing::NOT_PLACED;
 const char* const SPRITE = "assets/samples/sprite.png";
 
-// A message over a byte vector: floats little-endian, reads bounded by the bytes.
-class ByteMessage : public IStateMessage {
-public:
-    void WriteFloat(const float value) override
-    {
-        const uint32_t bits = std::bit_cast<uint32_t>(value);
-        for (int i = 0; i < 4; ++i)
-            myBytes.push_back(static_cast<uint8_t>(bits >> (8 * i)));
-    }
-    bool ReadFloat(float& value) override
-    {
-        if (myBytes.size() - myRead < 4)
-            return false;
-        uint32_t bits = 0;
-        for (int i = 0; i < 4; ++i)
-            bits |= uint32_t { myBytes[myRead + i] } << (8 * i);
-        myRead += 4;
-        value = std::bit_cast<float>(bits);
-        return true;
-    }
-    void SkipToEnd() override
-    {
-        myRead = myBytes.size();
-        ++mySkips;
-    }
-
-    std::vector<uint8_t> myBytes;
-    size_t myRead = 0;
-    int mySkips = 0;
-};
-
-void ExpectNear(const Vector& actual, const Vector& expected, const float tolerance = 1e-4f)
+std::vector<uint8_t> Written(GameMessage& message)
 {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
+    const NetMemoryPack& pack = message.GetWriter();
+    return std::vector<uint8_t>(pack.GetData(), pack.GetData() + pack.GetLength());
+}
+
+std::vector<uint8_t> FloatBytes(std::initializer_list<float> values)
+{
+    NetMemoryPack pack;
+    for (const float v : values)
+        pack.WriteFloat(v);
+    return std::vector<uint8_t>(pack.GetData(), pack.GetData() + pack.GetLength());
 }
 
 Vector PositionOf(Entity& entity)
@@ -334,28 +309,34 @@ TEST_F(ThingTest, TheStateRecordIsTwentyEightBytesPositionThenWXYZ)
     Sprite(true);
     myThing.SetPosition(Vector(1.5f, -2.0f, 3.0f));
     myThing.SetOrientation(Quaternion(1.0f, 0.0f, -0.5f, 0.25f));
-    ByteMessage message;
+    GameMessage message;
     myThing.Simulate(126, message);
     const std::vector<uint8_t> golden = {
         0x00, 0x00, 0xC0, 0x3F, 0x00, 0x00, 0x00, 0xC0, 0x00, 0x00, 0x40, 0x40, // 1.5, -2, 3
         0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xBF, // w 1, x 0, y -0.5
         0x00, 0x00, 0x80, 0x3E, // z 0.25
     };
-    EXPECT_EQ(message.myBytes, golden);
+    EXPECT_EQ(Written(message), golden);
     myThing.Simulate(16, message);
-    EXPECT_EQ(message.myBytes.size(), 56u);
+    EXPECT_EQ(Written(message).size(), 56u);
 }
 
 TEST_F(ThingTest, OnlyNetworkedThingsAndStateMessagesCarryTheRecord)
 {
     Sprite(false);
-    ByteMessage message;
+    GameMessage message;
     myThing.Simulate(126, message);
-    EXPECT_TRUE(message.myBytes.empty());
+    EXPECT_TRUE(Written(message).empty());
     myThing.myIsNetworked = true;
     for (const int32_t id : { 111, 13, 0, 125, 127 })
         myThing.Simulate(id, message);
-    EXPECT_TRUE(message.myBytes.empty());
+    EXPECT_TRUE(Written(message).empty());
+    // Nor do they read one.
+    const std::vector<uint8_t> bytes = FloatBytes({ 1, 2, 3, 1, 0, 0, 0 });
+    NetMemoryReader reader(bytes.data(), static_cast<int32_t>(bytes.size()));
+    GameMessage received(&reader);
+    myThing.ApplyMessage(111, received);
+    EXPECT_EQ(reader.GetOffset(), 0);
 }
 
 TEST_F(ThingTest, AClientSideThingMovesToItsRecordAndTheServerSideDropsIt)
@@ -364,20 +345,23 @@ TEST_F(ThingTest, AClientSideThingMovesToItsRecordAndTheServerSideDropsIt)
     sender.myIsNetworked = true;
     sender.SetPosition(Vector(400, 410, 20));
     sender.SetOrientation(Quaternion(0.0f, 1.0f, 0.0f, 0.0f));
-    ByteMessage message;
-    sender.Simulate(126, message);
-    sender.Simulate(126, message);
+    GameMessage sent;
+    sender.Simulate(126, sent);
+    sender.Simulate(126, sent);
+    const std::vector<uint8_t> bytes = Written(sent);
+    NetMemoryReader reader(bytes.data(), static_cast<int32_t>(bytes.size()));
+    GameMessage message(&reader);
 
     Sprite(true);
     myThing.SetPosition(Vector(1, 2, 3));
     myArena.myServerSide = true;
     myThing.ApplyMessage(126, message);
-    EXPECT_EQ(message.myRead, 28u);
+    EXPECT_EQ(reader.GetOffset(), 28);
     EXPECT_EQ(myThing.GetPosition(), Vector(1, 2, 3));
 
     myArena.myServerSide = false;
     myThing.ApplyMessage(126, message);
-    EXPECT_EQ(message.myRead, 56u);
+    EXPECT_EQ(reader.GetOffset(), 56);
     EXPECT_EQ(myThing.GetPosition(), Vector(400, 410, 20));
     EXPECT_EQ(myThing.GetOrientation().x, 1.0f);
     ExpectNear(PositionOf(*myThing.GetModelEntity()), GameToScene(Vector(400, 410, 20)));
@@ -388,15 +372,18 @@ TEST_F(ThingTest, AShortRecordIsNotAppliedAndTheMessageIsSkipped)
     Sprite(true);
     myThing.SetPosition(Vector(1, 2, 3));
     for (const size_t length : { 0u, 4u, 12u, 27u }) {
-        ByteMessage message;
-        for (size_t i = 0; i < length; ++i)
-            message.myBytes.push_back(0x41);
+        const std::vector<uint8_t> bytes(length, 0x41);
+        NetMemoryReader reader(bytes.data(), static_cast<int32_t>(bytes.size()));
+        GameMessage message(&reader);
         myThing.ApplyMessage(126, message);
         EXPECT_EQ(myThing.GetPosition(), Vector(1, 2, 3)) << length;
         EXPECT_EQ(myThing.GetOrientation().w, 1.0f) << length;
-        EXPECT_EQ(message.mySkips, 1) << length;
-        EXPECT_EQ(message.myRead, length);
+        EXPECT_TRUE(reader.AtEnd()) << length;
     }
+    // A message with nothing to read applies nothing.
+    GameMessage unsourced;
+    myThing.ApplyMessage(126, unsourced);
+    EXPECT_EQ(myThing.GetPosition(), Vector(1, 2, 3));
 }
 
 TEST_F(ThingTest, ValuesThatAreNotFiniteAreDropped)
@@ -405,18 +392,17 @@ TEST_F(ThingTest, ValuesThatAreNotFiniteAreDropped)
     myThing.SetPosition(Vector(1, 2, 3));
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    ByteMessage message;
-    for (const float v : { 5.0f, inf, 6.0f, 0.0f, 1.0f, 0.0f, 0.0f })
-        message.WriteFloat(v);
-    for (const float v : { 7.0f, 8.0f, 9.0f, nan, 1.0f, 0.0f, 0.0f })
-        message.WriteFloat(v);
+    const std::vector<uint8_t> bytes =
+        FloatBytes({ 5.0f, inf, 6.0f, 0.0f, 1.0f, 0.0f, 0.0f, 7.0f, 8.0f, 9.0f, nan, 1.0f, 0.0f, 0.0f });
+    NetMemoryReader reader(bytes.data(), static_cast<int32_t>(bytes.size()));
+    GameMessage message(&reader);
     myThing.ApplyMessage(126, message);
     EXPECT_EQ(myThing.GetPosition(), Vector(1, 2, 3));
     EXPECT_EQ(myThing.GetOrientation().x, 1.0f);
     myThing.ApplyMessage(126, message);
     EXPECT_EQ(myThing.GetPosition(), Vector(7, 8, 9));
     EXPECT_EQ(myThing.GetOrientation().x, 1.0f);
-    EXPECT_EQ(message.myRead, 56u);
+    EXPECT_EQ(reader.GetOffset(), 56);
 }
 
 TEST_F(ThingTest, TheCollisionModelIsTurnedHalfAboutX)

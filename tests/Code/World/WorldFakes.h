@@ -1,6 +1,8 @@
-// Stand-ins for the arena and its land in the world's tests.
+// Stand-ins for the arena and its land in the world's tests, and the comparison of vectors.
 #pragma once
 #include "Code/World/ArenaServices.h"
+
+#include <gtest/gtest.h>
 
 #include <map>
 #include <string>
@@ -41,5 +43,12 @@ public:
     const ILand* myLand = nullptr;
     bool myServerSide = false;
 };
+
+inline void ExpectNear(const Vector& actual, const Vector& expected, const float tolerance = 1e-4f)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
 
 } // namespace WorldTests
