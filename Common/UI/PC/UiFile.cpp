@@ -5,6 +5,7 @@
 #include "Common/UI/PC/Compound.h"
 #include "Common/UI/PC/Frame.h"
 #include "Common/UI/PC/Manager.h"
+#include "Common/UI/PC/PackedImage.h"
 #include "Common/UI/PC/RtType.h"
 #include "Common/UI/PC/StyleKinds.h"
 #include "Technology/Code/Base/Os/Path.h"
@@ -202,11 +203,9 @@ void UiFile::ReadPackedImageFile()
     std::vector<std::string> pages;
     while (GetToken(token, true) && !(IsWord(token) && token == CloseBrace()))
         pages.push_back(Join(TokenText(token)));
-    // The description's pages are made by the packed-image service; until it reads the block,
-    // the description is only checked to begin as one.
-    Os::Parser file(description);
-    static const Token packed = Token::MakeKeyword("Packed");
-    file.Expect(packed, true);
+    std::unique_ptr<PackedImageFileInfo> info = PackedImageFileInfo::Read(description);
+    info->SetPageFiles(pages);
+    myManager->AddPackedImageFile(std::move(info));
 }
 
 void UiFile::ReadPointer()

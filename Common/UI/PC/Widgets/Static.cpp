@@ -2,11 +2,13 @@
 // layout and scrolling, sounds and the scene collection.
 #include "Common/UI/PC/Widgets/Static.h"
 
+#include "Common/UI/PC/Anim.h"
+#include "Common/UI/PC/AnimTextVisual.h"
+#include "Common/UI/PC/BaseVisual.h"
 #include "Common/UI/PC/Manager.h"
 #include "Common/UI/PC/StyleKinds.h"
 #include "Common/UI/PC/UiFile.h"
 #include "Technology/Code/Vandrel/Display.h"
-#include "Technology/Code/Vandrel/TextVisual.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +42,7 @@ Static::~Static()
     StopFade();
     if (myTextVisual)
         myTextVisual->Release();
+    myImageVisual.reset();
     myTextElement.reset();
     myImageElement.reset();
     if (myStyle)
@@ -103,6 +106,8 @@ void Static::Init(const std::string& name, StaticStyle* const style, const uint3
         myTextElement->SetOffset(myTextElement->GetOffset() + Vector((left - right) / 2.0f, 0.0f, 0.0f));
         requestedDepth = TEXT_DEPTH;
     }
+    if (Anim* const animation = myStyle ? myStyle->GetAnim() : nullptr)
+        CreateImageVisual(*animation);
     Widget::Init(name, flags, STATE_ENABLED, w, h, requestedDepth);
     SetSize(w, h, requestedDepth);
     SetDynamic(myStyle && myStyle->GetDynamicUpdate() ? 1 : 0);
@@ -112,13 +117,7 @@ void Static::Init(const std::string& name, StaticStyle* const style, const uint3
 void Static::CreateTextVisual(const std::string& text)
 {
     myTextElement = std::make_unique<IElement>(this, IElement::FRONT_DEPTH);
-    auto* const visual = new Vandrel::TextVisual();
-    if (!GetManager()->GetDisplay()->AttachComponent(myTextElement.get(), visual)) {
-        visual->Release();
-        myTextElement.reset();
-        return;
-    }
-    myTextVisual = visual;
+    myTextVisual = new AnimTextVisual(*GetManager()->GetDisplay(), myTextElement.get());
     SetTextAttribute(*myStyle->GetTextStyle(), 0);
     Vandrel::RefPtr<Vandrel::Material> material;
     myStyle->GetFont(material, myFont);
@@ -127,6 +126,13 @@ void Static::CreateTextVisual(const std::string& text)
     PushParagraph();
     AppendParagraphs(text, 0);
     MeasureText(myTextWidth, myTextHeight);
+}
+
+void Static::CreateImageVisual(const Anim& animation)
+{
+    myImageElement = std::make_unique<IElement>(this, 0.0f);
+    myImageVisual = GetManager()->CreateVisual(myImageElement.get(), myStyle->GetModel());
+    myImageVisual->SetMaterial(animation.GetFrame(0), 0);
 }
 
 void Static::PushParagraph()
@@ -221,14 +227,20 @@ void Static::GetText(std::string& out) const
     }
 }
 
+void Static::GetTextAttribute(TextStyle& out, const int32_t index)
+{
+    if (!myTextVisual || index < 0 || index >= myAttributeCount)
+        return;
+    const Vandrel::TextStyle& record = *myTextVisual->GetStyle(index);
+    const std::array<Vandrel::Colour, 4> corners = AnimTextVisual::GetCorners(record);
+    out = TextStyle(corners[0], corners[2], int32_t(record.myCarried[AnimTextVisual::ITALIC_WORD]));
+}
+
 void Static::SetTextAttribute(const TextStyle& style, const int32_t index)
 {
     if (!myTextVisual || index < 0)
         return;
-    Vandrel::TextStyle record;
-    record.myRed = style.GetTop().r;
-    record.myGreen = style.GetTop().g;
-    record.myBlue = style.GetTop().b;
+    const Vandrel::TextStyle record = AnimTextVisual::MakeAttribute(style);
     while (myAttributeCount <= index)
         myAttributeCount = myTextVisual->AddStyle(record) + 1;
     myTextVisual->SetStyle(index, record);
@@ -248,6 +260,14 @@ void Static::SetTextArea(const float width, float height)
 void Static::SetSize(const float w, const float h, const float d)
 {
     Widget::SetSize(w, h, d);
+    if (myImageVisual) {
+        if (w > 0.0f)
+            myImageVisual->SetWidth(w);
+        if (h > 0.0f)
+            myImageVisual->SetHeight(h);
+        if (d > 0.0f)
+            myImageVisual->SetDepth(d);
+    }
     if (!myTextVisual)
         return;
     float left = 0.0f;
@@ -340,9 +360,53 @@ uint32_t Static::ScrollDown()
 
 void Static::PlayStyleSound(const int32_t index, const float volume) { PlayStyleSoundOf(myStyle, index, volume); }
 
-void Static::StartVisualAnim(int32_t, int32_t)
+void Static::StartVisualAnim(const int32_t frame, const int32_t count)
 {
-    // The style's frames need an image visual, which no Static has yet.
+    Anim* const animation = myStyle ? myStyle->GetAnim() : nullptr;
+    if (!myImageVisual || !animation)
+        return;
+    Widget::StartVisualAnim();
+    myImageVisual->QueueFrame(animation->GetFrame(frame), count);
+}
+
+void Static::StopVisualAnim()
+{
+    if (!myImageVisual)
+        return;
+    Widget::StopVisualAnim();
+    myImageVisual->ClearFrames();
+}
+
+bool Static::StepVisualAnim() { return myImageVisual && myImageVisual->StepFrame(); }
+
+int32_t Static::GetQueuedFrameCount() const { return myImageVisual ? myImageVisual->GetQueuedFrameCount() : 0; }
+
+void Static::FadeTo(const float alpha, const int32_t steps)
+{
+    if (myImageVisual)
+        myImageVisual->FadeTo(alpha, steps);
+    if (myTextVisual)
+        myTextVisual->FadeTo(alpha, steps);
+    Widget::FadeTo(alpha, steps);
+}
+
+void Static::StopFade()
+{
+    Widget::StopFade();
+    if (myImageVisual)
+        myImageVisual->StopFade();
+    if (myTextVisual)
+        myTextVisual->StopFade();
+}
+
+bool Static::StepFade()
+{
+    bool fading = false;
+    if (myImageVisual && myImageVisual->IsFading())
+        fading = myImageVisual->StepFade() || fading;
+    if (myTextVisual && myTextVisual->IsFading())
+        fading = myTextVisual->StepFade() || fading;
+    return fading;
 }
 
 int32_t Static::CollectElements(const int32_t type, Vandrel::ElementList& list)

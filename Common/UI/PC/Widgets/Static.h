@@ -11,13 +11,11 @@
 #include <string>
 #include <vector>
 
-namespace Vandrel {
-class TextVisual;
-struct TextStyle;
-}
-
 namespace Ui {
 
+class Anim;
+class AnimTextVisual;
+class BaseVisual;
 class StaticStyle;
 class TextStyle;
 
@@ -41,6 +39,13 @@ public:
     int32_t CollectElements(int32_t type, Vandrel::ElementList& list) override;
     void ReadFromFile(UiFile& file) override;
     void SetSize(float w, float h, float d) override;
+    // The image's queued frames; all three do nothing without an image.
+    void StopVisualAnim() override;
+    bool StepVisualAnim() override;
+    // Both visuals; true while either still fades.
+    void FadeTo(float alpha, int32_t steps) override;
+    void StopFade() override;
+    bool StepFade() override;
 
     // A width below the margins grows to them, a height below one line is sized to the text, and
     // a size of 0 with a font becomes the text's.
@@ -52,6 +57,8 @@ public:
     virtual void ClearText();
     // The paragraphs joined by line feeds.
     virtual void GetText(std::string& out) const;
+    // The top and bottom colours and the slant of attribute index, which must exist.
+    virtual void GetTextAttribute(TextStyle& out, int32_t index);
     virtual void SetTextAttribute(const TextStyle& style, int32_t index);
     // 0 when every line is shown.
     virtual float GetScrollFraction() const;
@@ -73,12 +80,14 @@ public:
     using Widget::StartVisualAnim;
     virtual void StartVisualAnim(int32_t frame, int32_t count);
     // Frames still queued on the image: none without one.
-    virtual int32_t GetQueuedFrameCount() const { return 0; }
+    virtual int32_t GetQueuedFrameCount() const;
 
     StaticStyle* GetStyle() const { return myStyle; }
     const std::vector<std::unique_ptr<Pg>>& GetParagraphs() const { return myParagraphs; }
-    Vandrel::TextVisual* GetTextVisual() const { return myTextVisual; }
+    AnimTextVisual* GetTextVisual() const { return myTextVisual; }
     IElement* GetTextElement() const { return myTextElement.get(); }
+    BaseVisual* GetImageVisual() const { return myImageVisual.get(); }
+    IElement* GetImageElement() const { return myImageElement.get(); }
     uint32_t GetFirstVisibleLine() const { return myFirstVisibleLine; }
     uint32_t GetTotalLines() const { return myTotalLines; }
     // The lines the text area shows, at most the total.
@@ -88,6 +97,7 @@ public:
 
 private:
     void CreateTextVisual(const std::string& text);
+    void CreateImageVisual(const Anim& animation);
     void AppendParagraphs(const std::string& text, int32_t attribute);
     void PushParagraph();
     // The height of lines lines of the style's font.
@@ -99,7 +109,8 @@ private:
     StaticStyle* myStyle = nullptr;
     std::unique_ptr<IElement> myImageElement;
     std::unique_ptr<IElement> myTextElement;
-    Vandrel::TextVisual* myTextVisual = nullptr;
+    std::unique_ptr<BaseVisual> myImageVisual;
+    AnimTextVisual* myTextVisual = nullptr;
     Vandrel::RefPtr<Vandrel::Font> myFont;
     int32_t myAttributeCount = 0;
     std::vector<std::unique_ptr<Pg>> myParagraphs;
