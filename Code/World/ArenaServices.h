@@ -1,9 +1,18 @@
 // What the world's objects ask of the arena that owns them and of its land. The arena and the
 // land implement these; every later caller extends them here rather than declaring its own.
 #pragma once
+#include "Code/World/SurfaceProperties.h"
 #include "Technology/Code/Base/Geometry/Vector.h"
 
 #include <string>
+#include <vector>
+
+// A route-finding link between two surfaces, as the debug drawing shows it.
+struct RegionLinkView {
+    bool myConnected = false;
+    Vector myFirstPoint;
+    Vector mySecondPoint;
+};
 
 // The level's land, as things and property files query it.
 class ILand {
@@ -19,6 +28,11 @@ public:
     virtual int FindObjectIndex(const std::string& name) const = 0;
     // The factor the land scales scenery heights by.
     virtual float GetHeightFactor() const = 0;
+    // The scenery objects and their surfaces, for the debug drawing; null outside the list.
+    virtual int GetObjectCount() const = 0;
+    virtual const std::vector<SurfaceProperties>* GetObjectSurfaces(int object) const = 0;
+    // The link from surface (fromObject, fromSurface) to (toObject, toSurface): false when none.
+    virtual bool FindRegionLink(int fromObject, int fromSurface, int toObject, int toSurface, RegionLinkView& out) const = 0;
 
 protected:
     ~ILand() = default;

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+class ILand;
+
 class Object : public Thing {
 public:
     // No shadow; the materials adjusted for scenery.
@@ -16,7 +18,7 @@ public:
     // The visual at the level's origin, scaled into the scene and turned half about x to match
     // the collision model. Nothing while objects are switched off.
     void Load() override;
-    // The springboard pulse, each frame.
+    // The springboard pulse, each frame, and the route-finding debug drawing when it is on.
     void UpdateVisual() override;
     // Read from the property file on the first call; an object marked INVISIBLE is hidden then.
     const std::vector<SurfaceProperties>& GetSurfaces();
@@ -33,6 +35,9 @@ public:
 
 private:
     void LoadProperties();
+    void Pulse();
+    void DrawDebug();
+    void DrawSurfaceLinks(const ILand& land, int surface, const Vector& centre);
 
     int32_t myIndex;
     double myPulseStart = 0.0;

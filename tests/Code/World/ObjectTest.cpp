@@ -179,4 +179,33 @@ TEST_F(ObjectTest, ThePulseSwellsAboutTheSpringboardAndStopsAtItsEnd)
     ExpectNear(object.GetScale(), scale * 1.1f, 1e-5f);
 }
 
+TEST_F(ObjectTest, TheDebugDrawingLabelsTraversableSurfacesAndDrawsTheirConnectedLinks)
+{
+    myOptions.SetBool("Object", 2, true);
+    Object& object = Load();
+    std::vector<SurfaceProperties>& surfaces = object.GetMutableSurfaces();
+    surfaces.resize(2);
+    surfaces[1].myProperties = { PropertyRecord { ICE } };
+    std::vector<SurfaceProperties> other(3);
+    other[1].myProperties = { PropertyRecord { AI_TRAVERSABLE } };
+    other[2].myProperties = { PropertyRecord { AI_TRAVERSABLE } };
+    myLand.mySurfaces = { &other };
+    myLand.myLinks[{ 3, 0, 0, 1 }] = RegionLinkView { true, Vector(1, 2, 3), Vector(4, 5, 6) };
+    myLand.myLinks[{ 3, 0, 0, 2 }] = RegionLinkView { false, Vector(), Vector() };
+    theGameTime = 100.0;
+
+    const struct {
+        bool linkPoints;
+        int lines;
+    } cases[] = { { false, 1 }, { true, 3 } };
+    for (const auto& c : cases) {
+        myOptions.SetBool("Object", 5, c.linkPoints);
+        Device().myTexts.clear();
+        Device().myLineCount = 0;
+        object.UpdateVisual();
+        EXPECT_EQ(Device().myTexts, std::vector<std::string> { "Block.1" });
+        EXPECT_EQ(Device().myLineCount, c.lines);
+    }
+}
+
 } // namespace

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
+#include <vector>
 #include <string>
 
 namespace WorldTests {
@@ -27,9 +29,25 @@ public:
         return found == myObjects.end() ? -1 : found->second;
     }
     float GetHeightFactor() const override { return myHeightFactor; }
+    int GetObjectCount() const override { return static_cast<int>(mySurfaces.size()); }
+    const std::vector<SurfaceProperties>* GetObjectSurfaces(const int object) const override
+    {
+        return object >= 0 && object < GetObjectCount() ? mySurfaces[object] : nullptr;
+    }
+    bool FindRegionLink(const int fromObject, const int fromSurface, const int toObject, const int toSurface,
+        RegionLinkView& out) const override
+    {
+        const auto found = myLinks.find({ fromObject, fromSurface, toObject, toSurface });
+        if (found == myLinks.end())
+            return false;
+        out = found->second;
+        return true;
+    }
 
     std::map<std::string, int> myObjects;
     float myHeightFactor = 1.0f;
+    std::vector<const std::vector<SurfaceProperties>*> mySurfaces;
+    std::map<std::array<int, 4>, RegionLinkView> myLinks;
     float myGroundHeight = 0.0f;
     bool myHasTriangle = true;
     Vector myNormal { 0.0f, 0.0f, 1.0f };
