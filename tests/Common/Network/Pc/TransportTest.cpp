@@ -7,6 +7,7 @@
 #include "Common/Network/Pure/BasicException.h"
 #include "Common/Network/Pure/NetSettings.h"
 #include "Platform/WinSock/WinSock.h"
+#include "tests/Common/Network/Pc/Loopback.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -16,24 +17,7 @@
 namespace WinSock = Platform::WinSock;
 
 namespace {
-constexpr uint32_t LOOPBACK = 0x7F000001;
 constexpr uint32_t ARRIVAL_WAIT_MS = 5000;
-
-// A port no socket holds at the moment.
-uint16_t FreePort()
-{
-    const WinSock::Socket probe = WinSock::OpenUdpSocket();
-    EXPECT_NE(probe, WinSock::INVALID_SOCKET);
-    EXPECT_TRUE(WinSock::BindAny(probe, 0));
-    const uint16_t port = WinSock::GetLocalPort(probe);
-    WinSock::CloseSocket(probe);
-    return port;
-}
-
-NetAddress Loopback(uint16_t port)
-{
-    return NetAddress(WinSock::HostToNetwork32(LOOPBACK), WinSock::HostToNetwork16(port));
-}
 
 std::unique_ptr<NetMemoryPack> PackOf(const std::vector<uint8_t>& bytes)
 {

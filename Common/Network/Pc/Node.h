@@ -1,0 +1,95 @@
+// The base of the client and server nodes: reliable packs over the sender and listener threads.
+#pragma once
+#include "Common/Network/Pc/NetAddress.h"
+#include "Common/Network/Pc/NetMessages.h"
+#include "Common/Network/Pc/NodeRecords.h"
+#include "Common/Network/Pure/NetMemoryReader.h"
+#include "Technology/Code/Base/Os/Timer.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+class Listener;
+class Sender;
+
+// Main thread only. Every send takes the pack it is given; what goes out is a new pack.
+class Node {
+public:
+    // A reliable pack can be this far ahead of the one expected; one further ahead is dropped.
+    static constexpr uint32_t PREMATURE_WINDOW = 256;
+
+    // Throws Exception "Node constructor failed" when WinSock cannot start.
+    Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+    virtual ~Node();
+
+    // Starts the listener on the port (host order) and the sender, connected to the address
+    // when one is given; false when a socket cannot be made or a thread cannot set its socket up.
+    virtual bool Start(uint16_t listenPort, const NetAddress* connectAddress);
+    // Reliable kinds get the peer's next sequence number and are archived until acknowledged.
+    virtual void SendTo(std::unique_ptr<NetMemoryPack> pack, const NetAddress& address);
+    // The same to the connected address; nothing without one.
+    virtual void Send(std::unique_ptr<NetMemoryPack> pack);
+    // The pack's bytes as they are.
+    virtual void DirectSendTo(std::unique_ptr<NetMemoryPack> pack, const NetAddress& address);
+    virtual void DirectSend(std::unique_ptr<NetMemoryPack> pack);
+    // One received item, its reader just after the kind (and sequence number); true when taken.
+    virtual bool HandleMessage(uint8_t kind, NetMemoryReader& reader, const NetAddress& address) = 0;
+    // The port of the other role, host order: every pack goes there.
+    virtual uint16_t GetRemotePort() const = 0;
+
+    // Once per frame: takes what arrived, runs the reliability step and hands on every item.
+    void ProcessIncoming();
+    // The acknowledgement step; always true.
+    bool MessageAcknowledged(uint32_t sequence, const NetAddress& address);
+    void AddIncomingRecord(const NetAddress& address);
+    void AddOutgoingRecord(const NetAddress& address);
+    // Every record of the address's IPv4 number, with its packs (the shared record 0 stays).
+    void RemoveRecords(const NetAddress& address);
+    // The address's next outgoing sequence number (the first is 1); 0 without a record.
+    uint32_t NextSequence(const NetAddress& address);
+    bool GetLastHeard(const NetAddress& address, double& time) const;
+    void ResetLastHeard();
+    // Reliable packs sent to the address and not yet acknowledged.
+    int32_t CountUnacknowledged(const NetAddress& address);
+    // Waits at most timeoutMs for a datagram to reach the listener; false without one.
+    bool WaitForIncoming(uint32_t timeoutMs);
+    // Kind 11, an error text from the peer, for every node.
+    bool HandleCommonMessage(uint8_t kind, NetMemoryReader& reader, const NetAddress& address);
+
+protected:
+    // The transport under the node; tests put a recording one in its place.
+    virtual bool HasSender() const;
+    virtual bool GetConnectedAddress(NetAddress& address) const;
+    // Hands the pack to the sender: to the target, or to the connected address without one.
+    virtual void Queue(std::unique_ptr<NetMemoryPack> pack, const NetAddress* target);
+    virtual void TakeDatagrams(std::deque<std::unique_ptr<IncomingMessage>>& into);
+    Sender* GetSender() const;
+    double Now() const;
+
+private:
+    OutgoingPeerRecord* FindOutgoing(const NetAddress& address);
+    IncomingPeerRecord* FindIncoming(const NetAddress& address);
+    const IncomingPeerRecord* FindIncoming(const NetAddress& address) const;
+    void Archive(std::unique_ptr<NetMemoryPack> pack, const NetAddress& address);
+    // A reliable kind sequenced gets its sequence number and archive copy.
+    void SendToAddress(std::unique_ptr<NetMemoryPack> pack, const NetAddress& address, bool sequenced);
+    void SendToConnected(std::unique_ptr<NetMemoryPack> pack, bool sequenced);
+    // Copies the pack, its sequence number inserted for a reliable kind; none when it is empty,
+    // or too long for a datagram (reported).
+    std::unique_ptr<NetMemoryPack> MakeOutgoing(const NetMemoryPack& pack, const NetAddress* sequenceAddress);
+    void ReliabilityStep(IncomingPeerRecord& record, bool registered);
+    void Acknowledge(uint32_t sequence, const NetAddress& address);
+    void Dispatch(IncomingMessage& message);
+    void Resend(const NetMemoryPack& archived, const NetAddress& address);
+
+    std::unique_ptr<Sender> mySender;
+    std::unique_ptr<Listener> myListener;
+    std::vector<std::unique_ptr<OutgoingPeerRecord>> myOutgoing;
+    std::vector<std::unique_ptr<IncomingPeerRecord>> myIncoming;
+    std::deque<std::unique_ptr<IncomingMessage>> myDelivery;
+    Timer myClock;
+};
