@@ -6,6 +6,7 @@
 #include "Common/Network/Pure/GameMessage.h"
 #include "Code/World/Thing.h"
 #include "Technology/Code/Base/Os/Exception.h"
+#include "Technology/Code/Base/Os/StdioFile.h"
 #include "Technology/Code/Vandrel/MeshVisual.h"
 #include "tests/Code/World/ThingFixture.h"
 #include "tests/Code/World/WorldFakes.h"
@@ -413,6 +414,22 @@ TEST_F(ThingTest, TheCollisionModelIsTurnedHalfAboutX)
     ExpectNear(box.myMax, Vector(10, 10, 10));
     Vandrel::Model& model = myThing.LoadCollisionModel();
     ASSERT_EQ(model.GetSurfaceCount(), 1u);
+}
+
+TEST_F(ThingTest, TheTurnTakesYAndZToTheirNegatives)
+{
+    Support::TempDir folder;
+    Vandrel::Model box;
+    box.MakeBox(20.0f, 20.0f, 20.0f, 1);
+    box.Translate(Vector(1, 2, 3));
+    {
+        Os::StdioFile file(folder / "Shifted.extracted.model", "wb");
+        box.Save(file);
+    }
+    myThing.myModelPath = folder / "Shifted.extracted.visual";
+    const Geometry::AABox& turned = myThing.GetCollisionBox();
+    ExpectNear(turned.myMin, Vector(-9, -12, -13));
+    ExpectNear(turned.myMax, Vector(11, 8, 7));
 }
 
 TEST_F(ThingTest, AMissingCollisionModelThrowsOnceThenAnswersEmpty)
