@@ -115,6 +115,16 @@ inline const std::vector<PreferenceBlock>& PreferenceBlocks()
             { "int", "ANIMATION_BLEND_COUNT", "2", "min 1 max 4" },
             { "float", "SHADOW_SHRINK", "0.01" },
         } },
+        // Built models: mostly diffuse, a little ambient so that faces away from the lights stay
+        // readable, no specular or emissive; frame names, transforms and skinning kept.
+        { PreferenceFile::PREFERENCES, "Animation", {
+            { "float", "AMBIENT", "0.4" },
+            { "float", "DIFFUSE", "0.8" },
+            { "float", "SPECULAR", "0" },
+            { "float", "EMISSIVE", "0" },
+            { "float", "SHARPNESS", "0" },
+            { "bool", "HIERARCHY", "yes" },
+        } },
         // Scenery loads; no debug drawing; springboard pulses of 0.3 s swelling by a tenth.
         { PreferenceFile::PREFERENCES, "Object", {
             { "bool", "LOAD_OBJECTS", "yes" },

@@ -57,9 +57,9 @@ VertexColour ReadColour(DataCursor& data)
 }
 
 // Reads a count and as many records into out, which is sized to size first: records past
-// size are read and dropped, entries past the count keep their zero.
+// size are read and dropped, entries past the count keep their zero. Returns how many entries the file filled.
 template <typename Record, typename Read>
-void ReadCut(DataCursor& data, const size_t recordBytes, const size_t size, std::vector<Record>& out, Read read)
+size_t ReadCut(DataCursor& data, const size_t recordBytes, const size_t size, std::vector<Record>& out, Read read)
 {
     const uint32_t count = data.ReadCount(recordBytes);
     out.assign(size, Record{});
@@ -68,6 +68,7 @@ void ReadCut(DataCursor& data, const size_t recordBytes, const size_t size, std:
         if (i < size)
             out[i] = record;
     }
+    return std::min<size_t>(count, size);
 }
 
 } // namespace
@@ -134,7 +135,7 @@ void XMesh::LoadNormals(const DataObject& object)
 void XMesh::LoadVertexColours(const DataObject& object)
 {
     DataCursor data(object);
-    ReadCut(data, sizeof(VertexColour), myPositions.size(), myVertexColours, ReadColour);
+    myVertexColourCount = ReadCut(data, sizeof(VertexColour), myPositions.size(), myVertexColours, ReadColour);
     if (data.Failed())
         THROW_EXCEPTION("XMesh::XMesh GetData Failed");
     myHasVertexColours = true;

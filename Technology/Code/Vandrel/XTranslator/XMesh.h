@@ -64,6 +64,8 @@ public:
     bool HasPerFacePhysics() const { return myHasPerFacePhysics; }
     const std::vector<Vector>& GetNormals() const { return myNormals; }
     const std::vector<VertexColour>& GetVertexColours() const { return myVertexColours; }
+    // The colour records the file gave; the entries after them are zero padding.
+    size_t GetVertexColourCount() const { return myVertexColourCount; }
     const std::vector<TexCoord>& GetTexCoords() const { return myTexCoords; }
     const std::vector<uint32_t>& GetFaceMaterials() const { return myFaceMaterials; }
     const std::vector<MaterialRecord>& GetMaterials() const { return myMaterials; }
@@ -101,6 +103,7 @@ private:
     bool myHasPerFacePhysics = false;
     std::vector<Vector> myNormals;
     std::vector<VertexColour> myVertexColours;
+    size_t myVertexColourCount = 0;
     std::vector<TexCoord> myTexCoords;
     std::vector<uint32_t> myFaceMaterials;
     std::vector<MaterialRecord> myMaterials;
