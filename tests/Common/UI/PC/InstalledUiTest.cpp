@@ -1,0 +1,134 @@
+// The installation's UI files: they load as the game loads them, Return on the main menu's
+// linked button brings up the second page, and the page draws on both devices.
+#include "Common/UI/PC/Frame.h"
+#include "Common/UI/PC/Widgets/Buttons.h"
+#include "Technology/Code/Base/Os/FileServices.h"
+#include "tests/Common/UI/PC/UiDrawFixture.h"
+#include "tests/Common/UI/PC/UiFixture.h"
+#include "tests/Technology/Code/Input/InputFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+// Working in the installation's folder with "$UI\" naming its UI folder, as the game does.
+class InstalledFolder {
+public:
+    InstalledFolder() { FileServices::Instance().SetAlias("UI", "assets/Ui"); }
+    ~InstalledFolder() { FileServices::Instance().SetAlias("UI", ""); }
+
+    const std::filesystem::path myTestDir = std::filesystem::current_path();
+
+private:
+    Support::CurrentDir myCurrent { SORVANTO_INSTALL };
+};
+
+// What the game loads when the front end starts.
+void LoadFrontEnd(Ui::Manager& manager)
+{
+    manager.LoadStyles("assets/Ui/Styles/styles.ui");
+    manager.LoadUi("assets/Ui/PackFile.ui", nullptr);
+    manager.LoadUi("assets/Ui/mainmenu.ui", nullptr);
+}
+
+std::string TextOf(Ui::Widget* widget)
+{
+    std::string text;
+    if (auto* const text_widget = dynamic_cast<Ui::Static*>(widget))
+        text_widget->GetText(text);
+    return text;
+}
+
+// A manager over the recording device with a keyboard of the input layer.
+class InstalledUiTest : public UiTest::UiFixture {
+protected:
+    InstalledUiTest()
+    {
+        myInput = std::make_unique<Input::Manager>(nullptr);
+        Platform::DInput8::PumpEvents();
+        myManager = std::make_unique<Ui::Manager>(myFactory.get(), myInput.get(), false);
+    }
+    ~InstalledUiTest() override
+    {
+        myManager.reset();
+        myInput.reset();
+    }
+    // Presses and releases a key, waits until the driver queued both events, delivers them.
+    void Tap(const SDL_Scancode key)
+    {
+        InputTest::InjectKey(key, true);
+        InputTest::InjectKey(key, false);
+        ASSERT_TRUE(myManager->GetKeyboard().WaitForEvents(2, InputTest::DELIVERY_LIMIT));
+        myManager->Update(0, 0);
+    }
+
+    InstalledFolder myFolder;
+    std::unique_ptr<Input::Manager> myInput;
+};
+
+TEST_F(InstalledUiTest, TheFrontEndsFilesLoadWithTheirStylesPackedPicturesAndLink)
+{
+    ASSERT_NO_THROW(LoadFrontEnd(*myManager));
+    for (const char* name : { "Menu", "Text", "Title", "Button", "Plain" })
+        EXPECT_NE(myManager->FindStyle(name), nullptr) << name;
+    EXPECT_TRUE(myManager->HasPackedImage("star.png"));
+    ASSERT_NE(dynamic_cast<Ui::Frame*>(myManager->FindWidget("pf_ROOT")), nullptr);
+    EXPECT_EQ(TextOf(myManager->FindWidget("pf_ROOT%s_title")), "Main menu");
+    std::string target;
+    std::string file;
+    ASSERT_NE(dynamic_cast<Ui::PushButton*>(myManager->FindWidget("pf_ROOT%b_first")), nullptr);
+    myManager->FindWidget("pf_ROOT%b_first")->GetLink(target, file);
+    EXPECT_EQ(target, "");
+    EXPECT_EQ(file, "mainmenu2.ui");
+}
+
+TEST_F(InstalledUiTest, ReturnOnTheLinkedButtonLoadsTheSecondPageAndBackAgain)
+{
+    ASSERT_NO_THROW(LoadFrontEnd(*myManager));
+    const char* const titles[] = { "Second page", "Main menu" };
+    for (const char* title : titles) {
+        myManager->SetFocus(myManager->FindWidget("pf_ROOT%b_first"));
+        Tap(SDL_SCANCODE_RETURN);
+        // The release posted the link's activation, served by the next update.
+        myManager->Update(0, 0);
+        EXPECT_EQ(TextOf(myManager->FindWidget("pf_ROOT%s_title")), title);
+    }
+}
+
+TEST_F(InstalledUiTest, TheOtherButtonLeavesThePageAsItIs)
+{
+    ASSERT_NO_THROW(LoadFrontEnd(*myManager));
+    Ui::Widget* const page = myManager->FindWidget("pf_ROOT");
+    myManager->SetFocus(myManager->FindWidget("pf_ROOT%b_second"));
+    Tap(SDL_SCANCODE_RETURN);
+    myManager->Update(0, 0);
+    EXPECT_EQ(myManager->FindWidget("pf_ROOT"), page);
+    EXPECT_EQ(TextOf(myManager->FindWidget("pf_ROOT%s_title")), "Main menu");
+}
+
+class InstalledUiDrawTest : public UiTest::UiDrawFixture {
+protected:
+    InstalledFolder myFolder;
+};
+
+TEST_P(InstalledUiDrawTest, TheMainMenuDraws)
+{
+    ASSERT_NO_THROW(LoadFrontEnd(*myManager));
+    HwFrames::Frame frame = UpdateAndDraw();
+    // The software device shows the page once its background capture has been taken.
+    for (int i = 0; i < 2; ++i)
+        frame = UpdateAndDraw();
+    HwFrames::SavePng(frame, (myFolder.myTestDir / "UiFrames").string());
+    // Inside the 256 x 256 page about the centre (192..447 x 112..367), clear of its texts and
+    // buttons: the frame's picture.
+    EXPECT_TRUE(HwFrames::Near(frame.At(200, 360), 0xFF102040, 8)) << std::hex << frame.At(200, 360);
+    // Outside the page the screen stays black.
+    EXPECT_TRUE(HwFrames::Near(frame.At(20, 20), 0xFF000000, 8)) << std::hex << frame.At(20, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, InstalledUiDrawTest,
+    ::testing::Values(Vandrel::DEVICE_KIND_HARDWARE, Vandrel::DEVICE_KIND_SOFTWARE), UiTest::DeviceName);
+
+} // namespace
