@@ -95,6 +95,8 @@ void Simulation::ApplyDebugSwitches()
 bool Simulation::Init(void* const window)
 {
     ApplyDebugSwitches();
+    myFrameCount = 0;
+    myAnimationTime = 0.0f;
     theSoundManager = new SoundManager();
     theSoundManager->SetMusicFolder("assets/music/");
     theDisplay = new Vandrel::Display();

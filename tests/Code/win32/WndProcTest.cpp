@@ -190,3 +190,51 @@ TEST(WinMain, AnEngineExceptionShowsErrorAndExitsWithOne)
 }
 
 } // namespace
+
+namespace {
+
+// Whole runs in the generated installation, ended from the frame observer.
+class WinMainRun : public ::testing::Test {
+protected:
+    void SetUp() override { Win32::SetSingleInstanceFolder(myLocks.Path().string()); }
+    void TearDown() override
+    {
+        Win32::SetSingleInstanceFolder("");
+        QuitFlag() = false;
+    }
+
+    Support::TempDir myLocks;
+    Support::CurrentDir myFolder{SORVANTO_INSTALL};
+};
+
+TEST_F(WinMainRun, TheExitCodeIsTheQuitMessagesOrZeroForTheQuitFlag)
+{
+    const struct {
+        const char* myWhat;
+        std::function<void()> myEnd;
+        int myExitCode;
+    } cases[] = {
+        {"a quit message", [] { Win32::PostQuitMessage(7); }, 7},
+        {"the quit flag", [] { QuitFlag() = true; }, 0},
+        {"Alt+F4", [] { WndProc(MainWindow(), Win32::WM_SYSKEYDOWN, Win32::VK_F4, 0); }, 0},
+        {"a close", [] { Win32::PostMessage(MainWindow(), Win32::WM_CLOSE, 0, 0); }, 0},
+    };
+    for (const auto& c : cases) {
+        uint64_t frames = 0;
+        const auto observer = [&frames, &c](const uint64_t frame) {
+            frames = frame;
+            if (frame == 2)
+                c.myEnd();
+        };
+        EXPECT_EQ(WinMain("!", Win32::SW_SHOWNORMAL, 0, observer), c.myExitCode) << c.myWhat;
+        // The ordered shutdown ran: the display is gone, the window too.
+        EXPECT_EQ(theDisplay, nullptr) << c.myWhat;
+        EXPECT_EQ(MainWindow(), nullptr) << c.myWhat;
+        EXPECT_FALSE(TheSimulation().IsInitialised()) << c.myWhat;
+        EXPECT_GE(frames, 2u) << c.myWhat;
+        EXPECT_LE(frames, 3u) << c.myWhat << ": the pass that saw the quit ends the loop";
+        QuitFlag() = false;
+    }
+}
+
+} // namespace
