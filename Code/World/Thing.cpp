@@ -12,6 +12,10 @@
 #include "Code/World/Env.h"
 #include "Code/World/GameMaths.h"
 #include "Code/World/PhysicsConsts.h"
+#include "Code/World/SceneBuilder.h"
+#include "Technology/Code/Vandrel/AnimManager/AnimList.h"
+#include "Technology/Code/Vandrel/AnimManager/AnimRegistry.h"
+#include "Technology/Code/Vandrel/AnimManager/ListController.h"
 #include "Technology/Code/Base/Os/FileServices.h"
 #include "Technology/Code/Base/Os/Path.h"
 #include "Technology/Code/Vandrel/ComponentVisual.h"
@@ -19,6 +23,7 @@
 #include "Technology/Code/Vandrel/MeshVisual.h"
 #include "Technology/Code/Vandrel/Utility/Factory.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -28,8 +33,7 @@ float* const theFloatFactor = RegisterFloat(0.0f);
 bool* const theShadowsOn = RegisterBool(false);
 bool* const theModelsOn = RegisterBool(false);
 float* const theShadowOnTriangle = RegisterFloat(0.0f);
-// The blend count of list controllers, which animated meshes will take.
-[[maybe_unused]] int* const theBlendCount = RegisterInt(0);
+int* const theBlendCount = RegisterInt(0);
 float* const theShadowShrink = RegisterFloat(0.0f);
 
 constexpr float PI = 3.1415927f;
@@ -48,6 +52,16 @@ constexpr int RECORD_FLOATS = 7;
 
 // The half turn about x that the product of half turns about y and z makes: (x, -y, -z).
 constexpr Quaternion HALF_TURN_ABOUT_X { 0.0f, 1.0f, 0.0f, 0.0f };
+
+// The animation switch of the "Debug" block; on where no such block is registered.
+constexpr int DEBUG_ANIMATION_OPTION = 6;
+bool AnimationOn()
+{
+    const Preferences& registry = Preferences::Instance();
+    const int first = registry.FindBlock("Debug");
+    const Option* const option = first < 0 ? nullptr : registry.Get(first + DEBUG_ANIMATION_OPTION - 1);
+    return !option || option->GetType() != Option::BOOL || option->GetBool();
+}
 
 bool IsHardware()
 {
@@ -135,6 +149,8 @@ Thing::Thing() = default;
 
 Thing::~Thing()
 {
+    if (myListController)
+        AnimRegistry::Instance().RemoveListController(myListController.Get());
     if (myModelVisual)
         myModelVisual->Release();
     if (myModelEntity)
@@ -143,6 +159,8 @@ Thing::~Thing()
         myShadowVisual->Release();
     if (myShadowEntity)
         WorldEnv().Remove(myShadowEntity, true);
+    myMeshMemory.ReleaseMeshCallbacks();
+    myMeshMemory.ReleaseObjects();
 }
 
 void Thing::Load()
@@ -164,11 +182,12 @@ void Thing::Load()
     UpdateVisual();
 }
 
-// Animated meshes wait for the scene builder that adds a .x scene's frames to the world list.
 void Thing::LoadModel()
 {
-    if (myIsAnimatedMesh)
+    if (myIsAnimatedMesh) {
+        LoadAnimatedMesh();
         return;
+    }
     myModelEntity = NewWorldEntity(myModelPath);
     if (myIsSprite) {
         myIsTransparent = false;
@@ -176,6 +195,25 @@ void Thing::LoadModel()
     } else {
         LoadVisualResource();
     }
+}
+
+// The mesh file is found beside its animations, which the registry's directory points at.
+void Thing::LoadAnimatedMesh()
+{
+    const SceneBuilder build = GetSceneBuilder();
+    if (!build)
+        return;
+    std::string meshFile;
+    FindFileContaining(meshFile, myModelPath, "Mesh");
+    AnimRegistry::Instance().myDirectory = myModelPath;
+    myModelEntity = build(meshFile, myMeshMemory);
+    AnimSystem::AnimList list;
+    list.Load(myModelPath + "/animlist.animlist");
+    myListController = Vandrel::RefPtr<AnimSystem::ListController>(new AnimSystem::ListController(list, myModelEntity));
+    myListController->SetBlendCount(static_cast<uint32_t>(std::max(*theBlendCount, 0)));
+    AnimRegistry::Instance().AddListController(myListController.Get());
+    if (!AnimationOn())
+        myListController->Pause(true);
 }
 
 void Thing::LoadVisualResource()
@@ -311,6 +349,8 @@ void Thing::ForceVisible(const bool visible)
 
 void Thing::SetAnimationPaused(const bool paused)
 {
+    if (myListController)
+        myListController->Pause(paused);
     myAnimationPaused = paused;
 }
 

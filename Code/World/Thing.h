@@ -2,6 +2,8 @@
 // game space, its collision model, and its state record in game messages.
 #pragma once
 #include "Technology/Code/Base/Geometry/AABox.h"
+#include "Technology/Code/Base/Memory/RefPtr.h"
+#include "Technology/Code/Vandrel/AnimManager/AnimMeshMemory.h"
 #include "Technology/Code/Base/Geometry/Model.h"
 #include "Technology/Code/Base/Geometry/Quaternion.h"
 #include "Technology/Code/Base/Geometry/Vector.h"
@@ -12,6 +14,9 @@
 class Entity;
 class IArena;
 class GameMessage;
+namespace AnimSystem {
+class ListController;
+}
 namespace Vandrel {
 class Visual;
 }
@@ -29,7 +34,8 @@ public:
     Thing(const Thing&) = delete;
     Thing& operator=(const Thing&) = delete;
 
-    // Builds the model (a visual resource, or a textured square for a sprite) and the shadow, then
+    // Builds the model (an animated mesh with its animation list, a visual resource, or a
+    // textured square for a sprite) and the shadow, then
     // re-applies the pose with the position at NOT_PLACED. Nothing while models are switched off.
     virtual void Load();
     // Subclasses refresh their looks here.
@@ -70,6 +76,7 @@ public:
     Entity* GetShadowEntity() const { return myShadowEntity; }
     Vandrel::Visual* GetModelVisual() const { return myModelVisual; }
     Vandrel::Visual* GetShadowVisual() const { return myShadowVisual; }
+    AnimSystem::ListController* GetListController() const { return myListController.Get(); }
     const Vector& GetShadowGround() const { return myShadowGround; }
     bool IsTransparent() const { return myIsTransparent; }
 
@@ -94,6 +101,7 @@ public:
 private:
     void LoadModel();
     void LoadVisualResource();
+    void LoadAnimatedMesh();
     void LoadShadow();
     void PlaceShadow(const Vector& position);
     bool ReadRecord(GameMessage& message, float (&values)[7]);
@@ -104,7 +112,9 @@ private:
     Entity* myShadowEntity = nullptr;
     Vector myScale { 1.0f, 1.0f, 1.0f };
     bool myIsTransparent = false;
+    Vandrel::RefPtr<AnimSystem::ListController> myListController;
     bool myAnimationPaused = false;
+    AnimMeshMemory myMeshMemory;
     bool myVisible = true;
     bool myShowAllowed = true;
     Geometry::AABox myCollisionBox;

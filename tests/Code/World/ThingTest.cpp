@@ -3,6 +3,9 @@
 #include "Code/World/Entity.h"
 #include "Code/World/Env.h"
 #include "Code/World/GameMaths.h"
+#include "Code/World/SceneBuilder.h"
+#include "Technology/Code/Vandrel/AnimManager/AnimRegistry.h"
+#include "Technology/Code/Vandrel/AnimManager/ListController.h"
 #include "Common/Network/Pure/GameMessage.h"
 #include "Code/World/Thing.h"
 #include "Technology/Code/Base/Os/Exception.h"
@@ -13,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -404,6 +408,87 @@ TEST_F(ThingTest, ValuesThatAreNotFiniteAreDropped)
     EXPECT_EQ(myThing.GetPosition(), Vector(7, 8, 9));
     EXPECT_EQ(myThing.GetOrientation().x, 1.0f);
     EXPECT_EQ(reader.GetOffset(), 56);
+}
+
+// The scene builder's stand-in: one entity for the whole scene, named after its file.
+std::string theBuiltFile;
+Entity* BuildScene(const std::string& meshFile, AnimMeshMemory&)
+{
+    theBuiltFile = meshFile;
+    Entity* const root = new Entity;
+    root->SetName(meshFile);
+    WorldEnv().Add(root);
+    return root;
+}
+
+// Every animation source is a controller that moves nothing.
+AnimSystem::Controller* LoadStill(const std::string&)
+{
+    return new AnimSystem::Controller;
+}
+
+// A model folder with a mesh file beside its animation list of one still anim, and the builder
+// and a source loader installed.
+class AnimatedThingTest : public ThingTest {
+protected:
+    void SetUp() override
+    {
+        ThingTest::SetUp();
+        myFolder.Write("GubMesh.x", "xof 0303txt 0032\n");
+        myFolder.Write("animlist.animlist", "anim { id 1 name stand source { filename stand.x repeat loop } }\n");
+        SetSceneBuilder(&BuildScene);
+        mySourceLoader = AnimSystem::ListController::GetSourceLoader();
+        AnimSystem::ListController::SetSourceLoader(&LoadStill);
+        myThing.myModelPath = myFolder.Path().string();
+        myThing.myIsAnimatedMesh = true;
+        myThing.myHasShadow = false;
+    }
+    void TearDown() override
+    {
+        myOwned.reset();
+        AnimSystem::ListController::SetSourceLoader(mySourceLoader);
+        SetSceneBuilder(nullptr);
+        ThingTest::TearDown();
+    }
+    Support::TempDir myFolder;
+    AnimSystem::ListController::SourceLoader mySourceLoader = nullptr;
+};
+
+TEST_F(AnimatedThingTest, TheMeshIsBuiltAndItsListControllerRegisteredPausedWhileAnimationIsOff)
+{
+    myOptions.SetBool("Debug", 6, false);
+    myThing.Load();
+    EXPECT_EQ(theBuiltFile, myFolder.Path().string() + "/GubMesh.x");
+    ASSERT_NE(myThing.GetModelEntity(), nullptr);
+    ASSERT_NE(myThing.GetListController(), nullptr);
+    EXPECT_TRUE(myThing.GetListController()->IsPaused());
+    const auto& registered = AnimRegistry::Instance().GetListControllers();
+    EXPECT_EQ(std::count(registered.begin(), registered.end(), myThing.GetListController()), 1);
+    myThing.SetAnimationPaused(false);
+    EXPECT_FALSE(myThing.GetListController()->IsPaused());
+    EXPECT_FALSE(myThing.IsAnimationPaused());
+    // Scaled into the mesh's units, in that order in single precision.
+    const float unit = 1.0f / 0.05f * 1.1111112f * 6.0f;
+    ExpectNear(myThing.GetModelEntity()->GetChannels()[0].myScale, Vector(unit, unit, unit), 1e-3f);
+    myThing.SetScale(Vector(0.5f, 2.0f, 1.0f));
+    EXPECT_EQ(myThing.GetModelEntity()->GetChannels()[0].myScale.x, 0.5f / 0.05f * 1.1111112f * 6.0f);
+}
+
+TEST_F(AnimatedThingTest, WithAnimationOnTheControllerPlaysAndLeavesTheRegistryWithTheThing)
+{
+    myOptions.SetBool("Debug", 6, true);
+    const size_t before = AnimRegistry::Instance().GetListControllers().size();
+    {
+        Thing thing;
+        thing.myModelPath = myFolder.Path().string();
+        thing.myIsAnimatedMesh = true;
+        thing.myHasShadow = false;
+        thing.Load();
+        ASSERT_NE(thing.GetListController(), nullptr);
+        EXPECT_FALSE(thing.GetListController()->IsPaused());
+        EXPECT_EQ(AnimRegistry::Instance().GetListControllers().size(), before + 1);
+    }
+    EXPECT_EQ(AnimRegistry::Instance().GetListControllers().size(), before);
 }
 
 TEST_F(ThingTest, TheCollisionModelIsTurnedHalfAboutX)
