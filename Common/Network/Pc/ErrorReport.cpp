@@ -17,6 +17,8 @@ std::string& ReportPath()
 void AppendErrorReport(const std::string& text)
 {
     const std::lock_guard<std::mutex> hold(theReportMutex);
+    if (ReportPath().empty())
+        return;
     std::ofstream report(ReportPath(), std::ios::binary | std::ios::app);
     report << text;
 }

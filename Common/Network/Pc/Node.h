@@ -68,7 +68,8 @@ protected:
     virtual void Queue(std::unique_ptr<NetMemoryPack> pack, const NetAddress* target);
     virtual void TakeDatagrams(std::deque<std::unique_ptr<IncomingMessage>>& into);
     Sender* GetSender() const;
-    double Now() const;
+    // Seconds since the node was made.
+    virtual double Now() const;
 
 private:
     OutgoingPeerRecord* FindOutgoing(const NetAddress& address);

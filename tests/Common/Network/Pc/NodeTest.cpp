@@ -3,23 +3,18 @@
 #include "Common/Network/Pc/Node.h"
 #include "Common/Network/Pure/PackLayout.h"
 #include "Platform/WinSock/WinSock.h"
+#include "tests/Common/Network/Pc/RecordingTransport.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace WinSock = Platform::WinSock;
 
 namespace {
-NetAddress Host(uint32_t ipv4, uint16_t port = 5000)
-{
-    return NetAddress(WinSock::HostToNetwork32(ipv4), WinSock::HostToNetwork16(port));
-}
-
 const NetAddress PEER = Host(0x0A000005);
 const NetAddress STRANGER = Host(0x0A000009);
 
@@ -38,13 +33,8 @@ std::unique_ptr<NetMemoryPack> PackOf(const std::vector<uint8_t>& bytes)
     return pack;
 }
 
-struct Sent {
-    std::vector<uint8_t> bytes;
-    std::optional<NetAddress> target;
-};
-
 // Takes kind 111 (one payload byte) and kind 5 (none); records what it takes.
-class RecordingNode : public Node {
+class HandlingNode : public Node {
 public:
     bool HandleMessage(uint8_t kind, NetMemoryReader& reader, const NetAddress& address) override
     {
@@ -59,53 +49,21 @@ public:
     }
     uint16_t GetRemotePort() const override { return 1073; }
 
-    void Arrive(const NetAddress& from, std::vector<uint8_t> bytes)
-    {
-        auto message = std::make_unique<IncomingMessage>();
-        message->myBytes = std::move(bytes);
-        message->mySource = from;
-        pending.push_back(std::move(message));
-    }
-    // The sequence numbers of the acknowledgements sent, in order.
-    std::vector<uint32_t> Acknowledgements() const
-    {
-        std::vector<uint32_t> numbers;
-        for (const Sent& s : sent)
-            if (s.bytes.size() == 5 && s.bytes[0] == PackLayout::KIND_ACKNOWLEDGEMENT)
-                numbers.push_back(s.bytes[1] | s.bytes[2] << 8 | s.bytes[3] << 16 | uint32_t(s.bytes[4]) << 24);
-        return numbers;
-    }
-
     std::vector<std::pair<uint8_t, uint8_t>> handled;
-    std::vector<Sent> sent;
-    std::optional<NetAddress> connected;
     uint16_t fromPort = 0;
-
-protected:
-    bool HasSender() const override { return true; }
-    bool GetConnectedAddress(NetAddress& address) const override
-    {
-        if (connected)
-            address = *connected;
-        return connected.has_value();
-    }
-    void Queue(std::unique_ptr<NetMemoryPack> pack, const NetAddress* target) override
-    {
-        Sent s { std::vector<uint8_t>(pack->GetData(), pack->GetData() + pack->GetLength()), std::nullopt };
-        if (target != nullptr)
-            s.target = *target;
-        sent.push_back(std::move(s));
-    }
-    void TakeDatagrams(std::deque<std::unique_ptr<IncomingMessage>>& into) override
-    {
-        for (auto& message : pending)
-            into.push_back(std::move(message));
-        pending.clear();
-    }
-
-private:
-    std::deque<std::unique_ptr<IncomingMessage>> pending;
 };
+
+using RecordingNode = RecordingTransport<HandlingNode>;
+
+// The sequence numbers of the acknowledgements sent, in order.
+std::vector<uint32_t> Acknowledgements(const RecordingNode& node)
+{
+    std::vector<uint32_t> numbers;
+    for (const SentPack& s : node.sent)
+        if (s.bytes.size() == 5 && s.bytes[0] == PackLayout::KIND_ACKNOWLEDGEMENT)
+            numbers.push_back(s.bytes[1] | s.bytes[2] << 8 | s.bytes[3] << 16 | uint32_t(s.bytes[4]) << 24);
+    return numbers;
+}
 
 class NodeTest : public ::testing::Test {
 protected:
@@ -148,7 +106,7 @@ TEST_F(NodeTest, ReliablePacksAreDeliveredInOrder)
     node.Arrive(PEER, Reliable(111, 2, { 2 }));
     node.ProcessIncoming();
     EXPECT_EQ(Kinds(), (std::vector<uint8_t> { 1, 2 }));
-    EXPECT_EQ(node.Acknowledgements(), (std::vector<uint32_t> { 1, 1, 2 }));
+    EXPECT_EQ(Acknowledgements(node), (std::vector<uint32_t> { 1, 1, 2 }));
     // Acknowledgements go to the peer on the other role's port.
     ASSERT_TRUE(node.sent[0].target.has_value());
     EXPECT_EQ(node.sent[0].target->GetIpv4(), PEER.GetIpv4());
@@ -166,7 +124,7 @@ TEST_F(NodeTest, ADuplicateIsAcknowledgedAndDropped)
     node.Arrive(PEER, Reliable(111, 1, { 7 }));
     node.ProcessIncoming();
     EXPECT_EQ(node.handled.size(), 1u);
-    EXPECT_EQ(node.Acknowledgements(), (std::vector<uint32_t> { 1, 1 }));
+    EXPECT_EQ(Acknowledgements(node), (std::vector<uint32_t> { 1, 1 }));
 }
 
 TEST_F(NodeTest, StrangersGetUnreliableKindsOnly)
