@@ -179,6 +179,10 @@ void Static::MeasureText(float& width, float& height)
         width = std::max(widest + myStyle->GetFontWidth() / 2.0f, 1.0f);
     }
     myTextVisual->SetWidth(width);
+    // The visual counts no lines while its area is lower than one; the text's own lines are
+    // counted by the width alone.
+    if (myTextVisual->GetHeight() < FontHeight())
+        myTextVisual->SetHeight(FontHeight());
     uint32_t lines = 0;
     for (const auto& paragraph : myParagraphs)
         lines += uint32_t(std::max(myTextVisual->CountLines(*paragraph), 0));
