@@ -8,6 +8,7 @@
 
 namespace Ui {
 
+class BackgroundCapture;
 class Widget;
 
 // Owned by the manager or a frame; its target is held through the target's liveness handle.
@@ -31,7 +32,7 @@ public:
     virtual Widget* GetTarget() const;
     // Leaves the rectangle the old target covered as the dirty rectangle, then follows widget.
     virtual void SetTarget(Widget* widget);
-    // The material of the drawn frame; empty draws nothing.
+    // The material of the drawn frame; empty draws nothing (and leaves what it covered dirty).
     virtual void GetMaterial(Vandrel::RefPtr<Vandrel::Material>& out) const { out = myMaterial; }
     virtual void SetMaterial(const Vandrel::RefPtr<Vandrel::Material>& material);
     virtual int32_t GetMarginX() const { return myMarginX; }
@@ -48,6 +49,10 @@ public:
 private:
     // Width and height: the target's and the margins on both sides.
     void FitToTarget(const Widget& target);
+    // The pixels drawn around target become the dirty rectangle.
+    void RecordCoveredRect(const Widget& target);
+    // A pending dirty rectangle goes to the capture for two draws.
+    void HandOverDirtyRect(BackgroundCapture& capture);
 
     std::unique_ptr<IElement> myElement;
     std::unique_ptr<BaseVisual> myVisual;

@@ -137,13 +137,20 @@ TEST_F(SoftwareHighlightDrawTest, AMovedHighlightHandsTheCaptureTheRectangleItLe
     const size_t before = capture.GetRects().size();
     EXPECT_EQ(Collect(highlight), 1);
     ASSERT_EQ(capture.GetRects().size(), before + 1);
-    // The first target's 26 x 16 pixels about (100, 50): 407..433 x 182..198, right and bottom
-    // exclusive.
+    // The first target's 26 x 16 pixels about (100, 50), 407..433 x 182..198, joined to the
+    // second's about (-100, 0), 207..233 x 232..248, where the root's empty focus material hid it
+    // before the test gave it one: 207..433 x 182..248, right and bottom exclusive.
     const Ui::BackgroundCapture::RectNode& left = capture.GetRects().front();
     EXPECT_EQ(std::tie(left.myLeft, left.myTop, left.myRight, left.myBottom, left.myFrames),
-        std::make_tuple(407, 182, 433, 198, 2));
+        std::make_tuple(207, 182, 433, 248, 2));
     EXPECT_EQ(Collect(highlight), 1);
-    EXPECT_EQ(capture.GetRects().front().myRight - capture.GetRects().front().myLeft, 0);
+    EXPECT_EQ(capture.GetRects().size(), before + 1);
+    // Hidden in place, it hands over where it was: the second target's rectangle.
+    highlight.SetMaterial(Vandrel::RefPtr<Vandrel::Material>());
+    EXPECT_EQ(Collect(highlight), 0);
+    ASSERT_EQ(capture.GetRects().size(), before + 2);
+    const Ui::BackgroundCapture::RectNode& hidden = capture.GetRects().front();
+    EXPECT_EQ(std::tie(hidden.myLeft, hidden.myTop, hidden.myRight, hidden.myBottom), std::make_tuple(207, 232, 233, 248));
 }
 
 } // namespace

@@ -18,12 +18,13 @@ constexpr uint32_t MAGENTA = 0xFFFF00FF;
 class MenuDrawTest : public UiTest::UiDrawFixture {
 protected:
     // A 256 x 256 frame at the origin (192..447 x 112..367) in a navy background with three 32 x
-    // 32 rows at y 64, 0 and -64 (rows 160..191, 224..255 and 288..319, columns 304..335); both
-    // highlights 64 x 64 (margins of 16).
+    // 32 rows at y 64, 0 and -64 (rows 160..191, 224..255 and 288..319, columns 304..335); the
+    // selection highlight 64 x 64 (margins of 16), the focus highlight the row's size (margins 0,
+    // as the game sets them).
     Ui::Frame* MakeMenu()
     {
         Support::WriteSolidPng(myFolder / "bg.png", 256, 256, NAVY);
-        Support::WriteSolidPng(myFolder / "focus.png", 64, 64, MAGENTA);
+        Support::WriteSolidPng(myFolder / "focus.png", 32, 32, MAGENTA);
         Support::WriteSolidPng(myFolder / "sel.png", 64, 64, GREEN);
         for (const char* const material : { "menu.material", "focus.material", "sel.material" })
             WriteMaterial(material);
@@ -40,10 +41,10 @@ protected:
         for (const float y : { 64.0f, 0.0f, -64.0f })
             myRows.push_back(AddIcon("row" + std::to_string(myRows.size()), 32.0f, 32.0f, 0.0f, y, grey, menu,
                 Ui::ALLOW_SELECT));
-        for (Ui::Highlight* const highlight : { menu->GetSelectionHighlight(), myManager->GetHighlight() }) {
-            highlight->SetMarginX(16);
-            highlight->SetMarginY(16);
-        }
+        menu->GetSelectionHighlight()->SetMarginX(16);
+        menu->GetSelectionHighlight()->SetMarginY(16);
+        myManager->SetHighlightMarginX(0);
+        myManager->SetHighlightMarginY(0);
         return menu;
     }
 
@@ -68,9 +69,9 @@ TEST_P(MenuDrawTest, BackgroundSelectionAndFocusShowWhereExpected)
         { 446, 366, NAVY, "background, bottom right" },
         { 300, 304, NAVY, "background beside the last row" },
         { 191, 240, 0xFF000000, "outside the frame" },
-        { 320, 150, MAGENTA, "focus over the first row" },
-        { 290, 176, MAGENTA, "focus, left margin" },
-        { 320, 176, MAGENTA, "focus covers its row" },
+        { 305, 161, MAGENTA, "focus over the first row, top left" },
+        { 334, 190, MAGENTA, "focus over the first row, bottom right" },
+        { 320, 158, NAVY, "above the focus" },
         { 290, 240, GREEN, "selection, left margin" },
         { 349, 266, GREEN, "selection, bottom right" },
         { 320, 240, GREY, "the selected row over its highlight" },
@@ -79,15 +80,21 @@ TEST_P(MenuDrawTest, BackgroundSelectionAndFocusShowWhereExpected)
     for (const auto& [x, y, colour, what] : expected)
         EXPECT_TRUE(Near(frame.At(x, y), colour, 2)) << what << ": " << std::hex << frame.At(x, y);
 
-    // Focus on the selected row: its selection highlight hides, the focus shows there instead.
+    // Focus on the selected row: its selection highlight hides (on the software device its
+    // place is repaired), the focus shows there instead.
     myManager->SetFocus(myRows[1]);
     frame = UpdateAndDraw();
     if (IsSoftware())
         frame = UpdateAndDraw();
     Save(frame, "focused");
-    EXPECT_TRUE(Near(frame.At(290, 240), MAGENTA, 2)) << std::hex << frame.At(290, 240);
-    EXPECT_TRUE(Near(frame.At(290, 176), NAVY, 2)) << std::hex << frame.At(290, 176);
-    EXPECT_TRUE(Near(frame.At(320, 176), GREY, 2)) << std::hex << frame.At(320, 176);
+    const std::tuple<uint32_t, uint32_t, uint32_t, const char*> focused[] = {
+        { 320, 240, MAGENTA, "focus over the selected row" },
+        { 290, 240, NAVY, "the selection's ring gone" },
+        { 349, 266, NAVY, "the selection's ring gone, bottom right" },
+        { 320, 176, GREY, "the first row again" },
+    };
+    for (const auto& [x, y, colour, what] : focused)
+        EXPECT_TRUE(Near(frame.At(x, y), colour, 2)) << what << ": " << std::hex << frame.At(x, y);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, MenuDrawTest,
