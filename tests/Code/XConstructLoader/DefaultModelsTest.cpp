@@ -1,0 +1,157 @@
+// The installation's characters: every model and animation list loads through the construct
+// loader, the list reader and the list controller without an error box, with the animations the
+// game plays; a contact sheet of all of them in their first animation's first frame is drawn on
+// the software and the hardware device and written to HwFrames/.
+#include "Technology/Code/Vandrel/AnimManager/AnimList.h"
+#include "Technology/Code/Vandrel/AnimManager/ListController.h"
+#include "Technology/Code/Vandrel/Light.h"
+#include "tests/Code/XConstructLoader/ConstructFixture.h"
+
+#include <memory>
+#include <set>
+
+namespace {
+
+using namespace ConstructTests;
+using namespace HwFrames;
+
+constexpr uint32_t BLACK = 0xFF000000;
+constexpr int COLUMNS = 4;
+constexpr float CELL = 3.5f;
+constexpr float DEPTH = 10.5f;
+// Every model has its own colour a unit above its feet.
+constexpr float SAMPLE_HEIGHT = 0.8f;
+
+struct CharacterCase {
+    std::string myFolder;
+    std::vector<int32_t> myIds;
+};
+
+// The players' body animation states, forced pose and round-end poses; the ghosts' one
+// animation; the wizard's six.
+const std::vector<int32_t> PLAYER_IDS { 0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12 };
+const std::vector<int32_t> GHOST_IDS { 0 };
+const std::vector<int32_t> WIZARD_IDS { 0, 1, 2, 3, 4, 5 };
+
+std::vector<CharacterCase> Characters()
+{
+    std::vector<CharacterCase> cases;
+    for (const char* const player : { "Gubbo", "Gubbina", "Gub_Jnr", "ProfessorGub", "BabyGub" })
+        cases.push_back({ std::string("assets/Characters/") + player, PLAYER_IDS });
+    for (const char* const ghost : { "Skarvo", "Melbo", "Tazzo", "Grumo" })
+        cases.push_back({ std::string("assets/Characters/") + ghost, GHOST_IDS });
+    for (const char* const level : { "Castle", "Forest", "Graveyard", "Mine", "Snowy", "ZanwicksLab" })
+        cases.push_back({ std::string("assets/Characters/Drone_Ghosts/") + level + "_Drone_ghost", GHOST_IDS });
+    cases.push_back({ "assets/Characters/Zanwick", WIZARD_IDS });
+    return cases;
+}
+
+class DefaultModelsTest : public ConstructFixture {
+protected:
+    using ConstructFixture::ConstructFixture;
+    void TearDown() override
+    {
+        myControllers.clear();
+        myLists.clear();
+        myDisplay.ClearLights();
+        myLight = nullptr;
+        ConstructFixture::TearDown();
+    }
+
+    // The model of the folder (the file whose name holds "Mesh") built and posed by its list.
+    Entity* Load(const CharacterCase& character)
+    {
+        const std::string name = character.myFolder.substr(character.myFolder.rfind('/') + 1);
+        AnimRegistry::Instance().myDirectory = character.myFolder;
+        Entity* const root = Build(character.myFolder + "/" + name + "Mesh.x", true);
+        auto list = std::make_unique<AnimSystem::AnimList>();
+        list->Load(character.myFolder + "/animlist.animlist");
+        std::vector<int32_t> ids;
+        for (const AnimSystem::AnimList::Anim& anim : list->GetAnims())
+            ids.push_back(anim.myId);
+        EXPECT_EQ(ids, character.myIds) << character.myFolder;
+        myControllers.emplace_back(new AnimSystem::ListController(*list, root));
+        myLists.push_back(std::move(list));
+        return root;
+    }
+
+    void DrawSheet();
+
+    std::vector<std::unique_ptr<AnimSystem::AnimList>> myLists;
+    std::vector<Vandrel::RefPtr<AnimSystem::ListController>> myControllers;
+    Vandrel::RefPtr<Vandrel::Light> myLight;
+};
+
+// Scene position (x, y, DEPTH) on the screen: tan of half the horizontal field is 1.
+std::pair<uint32_t, uint32_t> Pixel(const float x, const float y)
+{
+    return { static_cast<uint32_t>(320.0f - 320.0f * x / DEPTH), static_cast<uint32_t>(240.0f - 320.0f * y / DEPTH) };
+}
+
+void DefaultModelsTest::DrawSheet()
+{
+    Support::BoxCapture boxes;
+    myDisplay.SetAmbientColour(Vandrel::Colour { 0.3f, 0.3f, 0.3f, 1.0f });
+    Vandrel::LightDesc desc;
+    desc.myDirection = Vector { -0.3f, -0.4f, 0.866f };
+    desc.myDiffuse = Vandrel::Colour { 1.0f, 1.0f, 1.0f, 1.0f };
+    desc.myAmbient = Vandrel::Colour { 0.0f, 0.0f, 0.0f, 0.0f };
+    myLight = myDisplay.CreateLight(nullptr, desc);
+    ASSERT_TRUE(myLight);
+    myDisplay.AddLight(myLight);
+
+    const std::vector<CharacterCase> characters = Characters();
+    std::vector<std::pair<float, float>> feet;
+    for (size_t i = 0; i < characters.size(); ++i) {
+        const float x = (static_cast<float>(i % COLUMNS) - 1.5f) * CELL;
+        const float y = (1.5f - static_cast<float>(i / COLUMNS)) * CELL - CELL * 0.4f;
+        Entity* const root = Load(characters[i]);
+        root->SetPosition(x, y, DEPTH);
+        feet.emplace_back(x, y);
+    }
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes().front().myText;
+
+    WorldEnv().MarkAllDirty();
+    myDisplay.SetClearMode(Vandrel::CLEAR_MODE_CLEAR);
+    EXPECT_TRUE(myDisplay.BeginFrame());
+    myDisplay.RenderScene(0, &WorldEnv(), Vandrel::QUEUE_MODE_IN_ORDER, Vandrel::VIEW_CLEAR_DEPTH_AND_STENCIL);
+    EXPECT_TRUE(myDisplay.EndFrame());
+    Vandrel::IDevice& device = *myDisplay.GetDevice();
+    const Frame frame = device.IsHardware() ? ReadBack(device) : ReadSoftwareBack(device);
+    SavePng(frame);
+    ASSERT_EQ(frame.myWidth, 640u);
+
+    // Each model stands in its cell in a colour of its own.
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < characters.size(); ++i) {
+        const auto [px, py] = Pixel(feet[i].first, feet[i].second + SAMPLE_HEIGHT);
+        const uint32_t colour = frame.At(px, py);
+        EXPECT_NE(colour, BLACK) << characters[i].myFolder;
+        EXPECT_TRUE(colours.insert(colour).second) << characters[i].myFolder << " " << std::hex << colour;
+        // Between the cells there is only the background.
+        const auto [gx, gy] = Pixel(feet[i].first + CELL * 0.5f, feet[i].second + SAMPLE_HEIGHT);
+        EXPECT_EQ(frame.At(gx, gy), BLACK) << characters[i].myFolder;
+    }
+}
+
+class SwDefaultModelsTest : public DefaultModelsTest {
+protected:
+    SwDefaultModelsTest() : DefaultModelsTest(Vandrel::DEVICE_KIND_SOFTWARE) {}
+};
+
+class HwDefaultModelsTest : public DefaultModelsTest {
+protected:
+    HwDefaultModelsTest() : DefaultModelsTest(Vandrel::DEVICE_KIND_HARDWARE) {}
+};
+
+TEST_F(SwDefaultModelsTest, EveryCharacterLoadsAndStandsOnTheContactSheet)
+{
+    DrawSheet();
+}
+
+TEST_F(HwDefaultModelsTest, EveryCharacterLoadsAndStandsOnTheContactSheet)
+{
+    DrawSheet();
+}
+
+} // namespace

@@ -1,0 +1,296 @@
+// The installation's characters: the five players, the four named ghosts, the drone ghosts and
+// the wizard as box-built skinned .x models, with their textures, animation sources and lists.
+#include "tools/InstallGen/GenImages.h"
+#include "tools/InstallGen/InstallGen.h"
+#include "tools/InstallGen/XModelWriter.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace InstallGen {
+
+namespace {
+
+constexpr uint32_t TEXTURE_SIDE = 16;
+// Materials of every character: its main colour, its accent colour, and white without a texture.
+constexpr int MAIN = 0;
+constexpr int ACCENT = 1;
+constexpr int WHITE = 2;
+constexpr int KEYS = 9;
+
+struct Joint {
+    const char* myName;
+    const char* myParent;
+    Vector myAt;
+};
+
+// A motion of one bone: a swing about the axis of the amplitude, a whole sine over the
+// animation from the phase, or a turn that grows to the amplitude and stays.
+struct Motion {
+    const char* myBone;
+    Vector myAxis;
+    float myDegrees;
+    float myPhase = 0.0f;
+    bool myGrows = false;
+};
+
+struct AnimDef {
+    int myId;
+    const char* myName;
+    float myDuration;
+    bool myLoops;
+    std::vector<Motion> myMotions;
+};
+
+struct Character {
+    std::string myFolder;
+    std::string myName;
+    uint32_t myMain;
+    uint32_t myAccent;
+    std::vector<Joint> myJoints;
+    std::vector<XBox> myBoxes;
+    std::vector<AnimDef> myAnims;
+};
+
+int BoneIndex(const std::vector<Joint>& joints, const std::string& name)
+{
+    for (size_t i = 0; i < joints.size(); ++i)
+        if (name == joints[i].myName)
+            return static_cast<int>(i);
+    return -1;
+}
+
+XModelSpec MakeSpec(const Character& character)
+{
+    XModelSpec spec;
+    spec.myName = character.myName;
+    for (const Joint& joint : character.myJoints) {
+        const int parent = joint.myParent ? BoneIndex(character.myJoints, joint.myParent) : -1;
+        const Vector from = parent >= 0 ? character.myJoints[parent].myAt : Vector { 0.0f, 0.0f, 0.0f };
+        spec.myBones.push_back({ joint.myName, parent, joint.myAt + from * -1.0f });
+    }
+    spec.myBoxes = character.myBoxes;
+    spec.myTextures = { character.myName + "_main.png", character.myName + "_accent.png", "" };
+    return spec;
+}
+
+// Every bone is keyed in every animation, so that each pose holds the whole skeleton.
+XAnimationSpec MakeAnimation(const Character& character, const XModelSpec& spec, const AnimDef& anim)
+{
+    XAnimationSpec animation;
+    animation.myName = anim.myName;
+    for (size_t bone = 0; bone < spec.myBones.size(); ++bone) {
+        XTrack track;
+        track.myBone = static_cast<int>(bone);
+        const Motion* motion = nullptr;
+        for (const Motion& candidate : anim.myMotions)
+            if (BoneIndex(character.myJoints, candidate.myBone) == static_cast<int>(bone))
+                motion = &candidate;
+        for (int key = 0; key < KEYS; ++key) {
+            const float f = static_cast<float>(key) / (KEYS - 1);
+            float degrees = 0.0f;
+            if (motion)
+                degrees = motion->myGrows ? motion->myDegrees * std::fmin(1.0f, 2.0f * f)
+                                          : motion->myDegrees * std::sin(2.0f * std::numbers::pi_v<float> * f + motion->myPhase);
+            track.myTurns.push_back({ f * anim.myDuration, motion ? motion->myAxis : Vector { 0.0f, 0.0f, 1.0f },
+                degrees * std::numbers::pi_v<float> / 180.0f });
+        }
+        animation.myTracks.push_back(track);
+    }
+    return animation;
+}
+
+// A colour with a darker rim, so that texture coordinates show on every face.
+void WriteTexture(const std::string& root, const std::string& path, const uint32_t argb)
+{
+    WritePng(root, path, TEXTURE_SIDE, TEXTURE_SIDE, [argb](const uint32_t x, const uint32_t y) {
+        const bool rim = x == 0 || y == 0 || x == TEXTURE_SIDE - 1 || y == TEXTURE_SIDE - 1;
+        return rim ? 0xFF000000 | ((argb >> 1) & 0x7F7F7F) : argb;
+    });
+}
+
+void WriteCharacter(const std::string& root, const Character& character)
+{
+    const XModelSpec spec = MakeSpec(character);
+    WriteFile(root, character.myFolder + "/" + character.myName + "Mesh.x", WriteModelX(spec));
+    WriteTexture(root, character.myFolder + "/" + spec.myTextures[MAIN], character.myMain);
+    WriteTexture(root, character.myFolder + "/" + spec.myTextures[ACCENT], character.myAccent);
+    std::string list;
+    for (const AnimDef& anim : character.myAnims) {
+        WriteFile(root, character.myFolder + "/" + anim.myName + ".x", WriteAnimationX(spec, MakeAnimation(character, spec, anim)));
+        list += "anim { id " + std::to_string(anim.myId) + " name " + anim.myName + " source { filename " + anim.myName
+            + ".x repeat " + (anim.myLoops ? "loop" : "none") + " } }\n";
+    }
+    WriteFile(root, character.myFolder + "/animlist.animlist", list);
+}
+
+const Vector X_AXIS { 1.0f, 0.0f, 0.0f };
+const Vector Y_AXIS { 0.0f, 1.0f, 0.0f };
+const Vector Z_AXIS { 0.0f, 0.0f, 1.0f };
+
+// Proportions of a two-legged character, in model units; y is up and the face looks along -z.
+struct Build {
+    float myLegs;
+    float myBodyWidth;
+    float myBodyHeight;
+    float myHead;
+};
+
+std::vector<Joint> BipedJoints(const Build& b)
+{
+    const float shoulders = b.myLegs + b.myBodyHeight * 0.9f;
+    return { { "hips", nullptr, { 0.0f, b.myLegs, 0.0f } }, { "spine", "hips", { 0.0f, b.myLegs, 0.0f } },
+        { "head", "spine", { 0.0f, b.myLegs + b.myBodyHeight, 0.0f } },
+        { "arm_l", "spine", { b.myBodyWidth * 0.5f, shoulders, 0.0f } }, { "arm_r", "spine", { -b.myBodyWidth * 0.5f, shoulders, 0.0f } },
+        { "leg_l", "hips", { b.myBodyWidth * 0.25f, b.myLegs, 0.0f } }, { "leg_r", "hips", { -b.myBodyWidth * 0.25f, b.myLegs, 0.0f } } };
+}
+
+std::vector<XBox> BipedBoxes(const Build& b)
+{
+    const int spine = 1, head = 2, armL = 3, armR = 4, legL = 5, legR = 6;
+    const float arm = b.myBodyWidth * 0.22f;
+    const float armLength = b.myBodyHeight * 0.8f;
+    const float shoulders = b.myLegs + b.myBodyHeight * 0.9f;
+    const float headY = b.myLegs + b.myBodyHeight + b.myHead * 0.5f;
+    const float eye = b.myHead * 0.18f;
+    std::vector<XBox> boxes = {
+        { spine, { 0.0f, b.myLegs + b.myBodyHeight * 0.5f, 0.0f }, { b.myBodyWidth, b.myBodyHeight, b.myBodyWidth * 0.6f }, MAIN },
+        { head, { 0.0f, headY, 0.0f }, { b.myHead, b.myHead, b.myHead }, MAIN },
+        { head, { b.myHead * 0.22f, headY + b.myHead * 0.1f, -b.myHead * 0.5f }, { eye, eye, eye * 0.5f }, WHITE },
+        { head, { -b.myHead * 0.22f, headY + b.myHead * 0.1f, -b.myHead * 0.5f }, { eye, eye, eye * 0.5f }, WHITE },
+        { armL, { b.myBodyWidth * 0.5f + arm * 0.5f, shoulders - armLength * 0.5f, 0.0f }, { arm, armLength, arm }, ACCENT },
+        { armR, { -b.myBodyWidth * 0.5f - arm * 0.5f, shoulders - armLength * 0.5f, 0.0f }, { arm, armLength, arm }, ACCENT },
+        { legL, { b.myBodyWidth * 0.25f, b.myLegs * 0.5f, 0.0f }, { arm * 1.2f, b.myLegs, arm * 1.2f }, ACCENT },
+        { legR, { -b.myBodyWidth * 0.25f, b.myLegs * 0.5f, 0.0f }, { arm * 1.2f, b.myLegs, arm * 1.2f }, ACCENT },
+    };
+    return boxes;
+}
+
+// The players' animations: the body's animation states, the forced pose and the round's end.
+std::vector<AnimDef> PlayerAnims()
+{
+    return {
+        { 0, "run", 0.6f, true, { { "leg_l", X_AXIS, 40 }, { "leg_r", X_AXIS, -40 }, { "arm_l", X_AXIS, -35 }, { "arm_r", X_AXIS, 35 } } },
+        { 1, "rise", 0.5f, true, { { "arm_l", Z_AXIS, 120, 0, true }, { "arm_r", Z_AXIS, -120, 0, true } } },
+        { 2, "top", 0.5f, true, { { "arm_l", Z_AXIS, 150, 0, true }, { "arm_r", Z_AXIS, -150, 0, true }, { "leg_l", X_AXIS, 20, 0, true } } },
+        { 3, "fall", 0.5f, true, { { "arm_l", Z_AXIS, 60 }, { "arm_r", Z_AXIS, -60 }, { "leg_r", X_AXIS, 25 } } },
+        { 4, "land", 0.4f, false, { { "spine", X_AXIS, 25, 0, true }, { "head", X_AXIS, -15, 0, true } } },
+        { 5, "flattened", 0.5f, false, { { "hips", X_AXIS, 85, 0, true } } },
+        { 6, "stunned", 0.8f, true, { { "head", Z_AXIS, 20 }, { "spine", Y_AXIS, 15, 1.0f } } },
+        { 7, "won", 0.7f, true, { { "arm_l", Z_AXIS, 160 }, { "arm_r", Z_AXIS, -160 }, { "spine", Y_AXIS, 20 } } },
+        { 8, "lost", 1.0f, false, { { "head", X_AXIS, 35, 0, true }, { "spine", X_AXIS, 20, 0, true } } },
+        { 10, "idle", 2.0f, true, { { "spine", Z_AXIS, 4 }, { "arm_l", Z_AXIS, 6 }, { "arm_r", Z_AXIS, -6 } } },
+        { 11, "idle2", 2.0f, true, { { "head", Y_AXIS, 30 } } },
+        { 12, "caught", 0.5f, true, { { "arm_l", Z_AXIS, 140 }, { "arm_r", Z_AXIS, -140 }, { "head", Z_AXIS, 15 } } },
+    };
+}
+
+Character Player(const std::string& name, const uint32_t main, const uint32_t accent, const Build& build, std::vector<XBox> extra)
+{
+    Character character { "assets/Characters/" + name, name, main, accent, BipedJoints(build), BipedBoxes(build), PlayerAnims() };
+    character.myBoxes.insert(character.myBoxes.end(), extra.begin(), extra.end());
+    return character;
+}
+
+std::vector<Character> Players()
+{
+    const int head = 2, spine = 1;
+    // Round and green; tall and pink in a skirt; small and orange with a cap; purple with a tall
+    // hat and glasses; tiny and pale blue with a great head.
+    return {
+        Player("Gubbo", 0xFF3CB43C, 0xFF1E6E1E, { 0.5f, 1.0f, 1.2f, 0.8f }, {}),
+        Player("Gubbina", 0xFFE0509A, 0xFFFFC0E0, { 0.6f, 0.7f, 1.2f, 0.7f },
+            { { spine, { 0.0f, 0.75f, 0.0f }, { 1.1f, 0.4f, 0.8f }, ACCENT } }),
+        Player("Gub_Jnr", 0xFFF08C1E, 0xFF8C4A0A, { 0.35f, 0.7f, 0.7f, 0.8f },
+            { { head, { 0.0f, 1.87f, -0.15f }, { 0.9f, 0.15f, 1.1f }, ACCENT } }),
+        Player("ProfessorGub", 0xFF8A46C8, 0xFF3C1E5A, { 0.55f, 0.8f, 1.3f, 0.7f },
+            { { head, { 0.0f, 2.75f, 0.0f }, { 0.5f, 0.7f, 0.5f }, ACCENT }, { head, { 0.0f, 2.25f, -0.38f }, { 0.6f, 0.1f, 0.05f }, ACCENT } }),
+        Player("BabyGub", 0xFF8CC8F0, 0xFFFFFFFF, { 0.25f, 0.6f, 0.5f, 0.9f }, {}),
+    };
+}
+
+std::vector<Joint> GhostJoints(const float height)
+{
+    return { { "body", nullptr, { 0.0f, 0.0f, 0.0f } }, { "head", "body", { 0.0f, height, 0.0f } }, { "tail", "body", { 0.0f, 0.0f, 0.0f } } };
+}
+
+std::vector<XBox> GhostBoxes(const float width, const float height)
+{
+    const int body = 0, head = 1, tail = 2;
+    const float eye = width * 0.2f;
+    std::vector<XBox> boxes = {
+        { body, { 0.0f, height * 0.55f, 0.0f }, { width, height * 0.9f, width * 0.8f }, MAIN },
+        { head, { 0.0f, height + height * 0.15f, 0.0f }, { width * 0.75f, height * 0.3f, width * 0.6f }, MAIN },
+        { head, { width * 0.2f, height * 0.75f, -width * 0.4f }, { eye, eye * 1.4f, eye * 0.4f }, WHITE },
+        { head, { -width * 0.2f, height * 0.75f, -width * 0.4f }, { eye, eye * 1.4f, eye * 0.4f }, WHITE },
+    };
+    for (int i = 0; i < 3; ++i)
+        boxes.push_back({ tail, { (static_cast<float>(i) - 1.0f) * width / 3.0f, height * 0.05f, 0.0f },
+            { width / 3.0f * 0.8f, height * 0.2f, width * 0.7f }, ACCENT });
+    return boxes;
+}
+
+std::vector<AnimDef> GhostAnims()
+{
+    return { { 0, "float", 1.5f, true, { { "body", Z_AXIS, 8 }, { "tail", Y_AXIS, 20 }, { "head", X_AXIS, 6, 1.0f } } } };
+}
+
+Character Ghost(const std::string& folder, const std::string& name, const uint32_t main, const uint32_t accent, const float size)
+{
+    return { "assets/Characters/" + folder, name, main, accent, GhostJoints(1.3f * size), GhostBoxes(1.2f * size, 1.3f * size), GhostAnims() };
+}
+
+std::vector<Character> Ghosts()
+{
+    std::vector<Character> ghosts = {
+        Ghost("Skarvo", "Skarvo", 0xFFDC2828, 0xFF781414, 1.0f),
+        Ghost("Melbo", "Melbo", 0xFF28C8DC, 0xFF146E78, 1.0f),
+        Ghost("Tazzo", "Tazzo", 0xFFF0DC28, 0xFF8C7814, 1.0f),
+        Ghost("Grumo", "Grumo", 0xFF5A3CC8, 0xFF281E64, 1.2f),
+    };
+    // The drones are smaller, each in its level's colour.
+    const std::pair<const char*, uint32_t> drones[] = { { "Castle", 0xFF9696A0 }, { "Forest", 0xFF2E6E3A }, { "Graveyard", 0xFFC8D2B4 },
+        { "Mine", 0xFF8C5A32 }, { "Snowy", 0xFFE6F0FF }, { "ZanwicksLab", 0xFF96F03C } };
+    for (const auto& [level, colour] : drones) {
+        const std::string name = std::string(level) + "_Drone_ghost";
+        ghosts.push_back(Ghost("Drone_Ghosts/" + name, name, colour, 0xFF3C3C3C, 0.75f));
+    }
+    return ghosts;
+}
+
+Character Wizard()
+{
+    const Build build { 0.5f, 1.0f, 1.6f, 0.7f };
+    Character wizard { "assets/Characters/Zanwick", "Zanwick", 0xFF1E2E8C, 0xFFE6B41E, BipedJoints(build), BipedBoxes(build),
+        { { 0, "idle", 2.0f, true, { { "spine", Z_AXIS, 3 }, { "arm_r", X_AXIS, 10 } } },
+            { 1, "cast", 1.0f, true, { { "arm_r", X_AXIS, -100, 0, true }, { "arm_l", X_AXIS, -40, 0, true } } },
+            { 2, "cower", 1.0f, true, { { "spine", X_AXIS, 30, 0, true }, { "arm_l", Z_AXIS, 110, 0, true }, { "arm_r", Z_AXIS, -110, 0, true } } },
+            { 3, "gloat", 1.0f, true, { { "spine", X_AXIS, -15 }, { "arm_l", Z_AXIS, 40 }, { "arm_r", Z_AXIS, -40 } } },
+            { 4, "summon", 1.5f, true, { { "arm_l", Z_AXIS, 160, 0, true }, { "arm_r", Z_AXIS, -160, 0, true }, { "head", X_AXIS, -20 } } },
+            { 5, "die", 2.0f, false, { { "hips", X_AXIS, -85, 0, true }, { "head", Z_AXIS, 30, 0, true } } } } };
+    const int spine = 1, head = 2;
+    // A robe to the floor, a pointed hat in three steps and a white beard.
+    wizard.myBoxes.push_back({ spine, { 0.0f, 0.5f, 0.0f }, { 1.2f, 1.0f, 0.8f }, MAIN });
+    const float hatBase = build.myLegs + build.myBodyHeight + build.myHead;
+    for (int step = 0; step < 3; ++step) {
+        const float side = 0.9f - 0.28f * static_cast<float>(step);
+        wizard.myBoxes.push_back({ head, { 0.0f, hatBase + 0.2f + 0.35f * static_cast<float>(step), 0.0f }, { side, 0.35f, side }, ACCENT });
+    }
+    wizard.myBoxes.push_back({ head, { 0.0f, hatBase - build.myHead * 0.85f, -0.3f }, { 0.5f, 0.45f, 0.2f }, WHITE });
+    return wizard;
+}
+
+void WriteCharacters(const std::string& root)
+{
+    for (const Character& character : Players())
+        WriteCharacter(root, character);
+    for (const Character& character : Ghosts())
+        WriteCharacter(root, character);
+    WriteCharacter(root, Wizard());
+}
+
+[[maybe_unused]] const bool theRegistered = RegisterStep(40, "characters", &WriteCharacters);
+
+} // namespace
+
+} // namespace InstallGen
