@@ -1,5 +1,6 @@
 // Things over a recording device: loading sprites and shadows with their passes, the pose and its
 // re-application, visibility, the shadow on the land, the collision model and the state record.
+#include "Code/Preferences/SetupInfo.h"
 #include "Code/World/Entity.h"
 #include "Code/World/Env.h"
 #include "Code/World/GameMaths.h"
@@ -162,6 +163,35 @@ TEST_F(ThingTest, ASpriteAndItsShadowLoadWithTheirPasses)
     EXPECT_FALSE(shadow.myPasses[0].myDepthWrite);
     EXPECT_FALSE(shadow.myPasses[0].myAlphaTestEnabled);
     EXPECT_TRUE(static_cast<bool>(shadow.myPasses[0].myTexture));
+}
+
+// Reads a set-up file for the test's lifetime, then the built-in defaults again.
+class SetupScope {
+public:
+    explicit SetupScope(const std::string& text) { SetupInfo::Instance().ReadFile(myFolder.Write("SetupInfo.txt", text)); }
+    ~SetupScope()
+    {
+        SetupInfo::Instance().ReadFile(myFolder.Write("Defaults.txt",
+            "{\n\tResolution 640 480\n\tDepth 16\n\tHardware true\n\tWindowed false\n\tLanguage 0\n}\n"));
+    }
+
+private:
+    Support::TempDir myFolder;
+};
+
+TEST_F(ThingTest, InSoftwareRenderingTheShadowIsAlphaTestedAndFilteringIsPoint)
+{
+    const SetupScope software("{\n\tHardware false\n}\n");
+    Sprite();
+    const Vandrel::DevicePass& sprite = MaterialOf(myThing.GetModelVisual()).myPasses.at(0);
+    EXPECT_EQ(sprite.myMagFilter, 1);
+    EXPECT_EQ(sprite.myMinFilter, 1);
+    const Vandrel::DevicePass& shadow = MaterialOf(myThing.GetShadowVisual()).myPasses.at(0);
+    EXPECT_EQ(shadow.mySrcBlend, 1);
+    EXPECT_EQ(shadow.myDestBlend, 0);
+    EXPECT_TRUE(shadow.myDepthWrite);
+    EXPECT_TRUE(shadow.myAlphaTestEnabled);
+    EXPECT_NE(shadow.myTexture, MaterialOf(myThing.GetModelVisual()).myPasses.at(0).myTexture);
 }
 
 TEST_F(ThingTest, TheSpriteFlagAlphaTestsAndNoShadowIsMadeWithoutOne)
