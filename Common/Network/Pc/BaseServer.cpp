@@ -1,0 +1,236 @@
+// The network library's server node.
+#include "Common/Network/Pc/BaseServer.h"
+
+#include "Common/Network/Pure/NetSettings.h"
+
+#include <utility>
+
+namespace {
+// Shared by every server node of the process.
+int32_t theStatusCounter = 0;
+
+bool IsLocalAddress(const NetAddress& address)
+{
+    return address.GetText() == "127.0.0.1";
+}
+} // namespace
+
+BaseServer::BaseServer(const std::string& name, const std::string& identifier, int32_t maxPlayers)
+    : myName(name)
+    , myIdentifier(identifier)
+    , myMaxPlayers(maxPlayers)
+{
+}
+
+BaseServer::~BaseServer()
+{
+    for (const NetAddress& client : myJoined)
+        SendKind(PackLayout::KIND_DROPPED, client);
+    for (const NetAddress& client : myDiscovered)
+        SendKind(PackLayout::KIND_DROPPED, client);
+}
+
+bool BaseServer::Start(uint16_t, const NetAddress* connectAddress)
+{
+    return Node::Start(Network::GetServerPort(), connectAddress);
+}
+
+bool BaseServer::HandleMessage(uint8_t kind, NetMemoryReader& reader, const NetAddress& address)
+{
+    switch (kind) {
+    case PackLayout::KIND_DISCOVER: Discover(reader, address); return true;
+    case PackLayout::KIND_STILL_HERE: SkipStillHere(reader); return true;
+    case PackLayout::KIND_LEAVE: RemoveClient(reader, address); return true;
+    case PackLayout::KIND_JOIN: Join(reader, address); return true;
+    default: return false;
+    }
+}
+
+uint16_t BaseServer::GetRemotePort() const
+{
+    return Network::GetClientPort();
+}
+
+std::unique_ptr<NetMemoryPack> BaseServer::InfoPack(uint8_t kind) const
+{
+    auto pack = std::make_unique<NetMemoryPack>();
+    pack->WriteUInt8(kind);
+    PackLayout::WriteServerDescription(*pack, { myName, myPlayerCount, myNames });
+    return pack;
+}
+
+void BaseServer::SendKind(uint8_t kind, const NetAddress& address)
+{
+    auto pack = std::make_unique<NetMemoryPack>();
+    pack->WriteUInt8(kind);
+    SendTo(std::move(pack), address);
+}
+
+void BaseServer::Discover(NetMemoryReader& reader, const NetAddress& address)
+{
+    std::string identifier;
+    const bool read = reader.ReadString(identifier);
+    reader.SkipToEnd();
+    if (!read || identifier != myIdentifier)
+        return;
+    if (myDiscovered.insert(address).second) {
+        AddIncomingRecord(address);
+        AddOutgoingRecord(address);
+    }
+    SendTo(InfoPack(PackLayout::KIND_DISCOVER_REPLY), address);
+}
+
+void BaseServer::Join(NetMemoryReader& reader, const NetAddress& address)
+{
+    reader.SkipToEnd();
+    if (myMaxPlayers != -1 && myPlayerCount >= myMaxPlayers) {
+        SendKind(PackLayout::KIND_JOIN_REFUSED, address);
+        return;
+    }
+    double heard = 0.0;
+    if (!GetLastHeard(address, heard)) {
+        AddIncomingRecord(address);
+        AddOutgoingRecord(address);
+    }
+    myJoined.insert(address);
+    myDiscovered.erase(address);
+    SendTo(InfoPack(PackLayout::KIND_JOIN_ACCEPTED), address);
+}
+
+void BaseServer::RemoveClient(NetMemoryReader& reader, const NetAddress& address)
+{
+    reader.SkipToEnd();
+    RemoveRecords(address);
+    if (myJoined.erase(address) == 0)
+        SendErrorText(address, "Can't remove you: you were not found on my client list.");
+}
+
+void BaseServer::SkipStillHere(NetMemoryReader& reader)
+{
+    reader.SkipToEnd();
+}
+
+bool BaseServer::Broadcast(std::unique_ptr<NetMemoryPack> pack)
+{
+    if (!pack)
+        return true;
+    for (const NetAddress& client : myJoined) {
+        auto copy = std::make_unique<NetMemoryPack>();
+        copy->Write(pack->GetData(), pack->GetLength());
+        SendTo(std::move(copy), client);
+    }
+    return true;
+}
+
+void BaseServer::StatusTick()
+{
+    if (++theStatusCounter != myStatusPeriod)
+        return;
+    theStatusCounter = 0;
+    for (const NetAddress& client : myDiscovered)
+        SendTo(InfoPack(PackLayout::KIND_STATUS), client);
+}
+
+void BaseServer::Update()
+{
+    ProcessIncoming();
+    const double now = Now();
+    std::erase_if(myDiscovered, [&](const NetAddress& client) {
+        double last = 0.0;
+        GetLastHeard(client, last);
+        return now - last > myTimeout;
+    });
+    std::vector<NetAddress> silent;
+    for (const NetAddress& client : myJoined) {
+        double last = 0.0;
+        GetLastHeard(client, last);
+        if (!IsLocalAddress(client) && last > 0.0 && now - last > myTimeout)
+            silent.push_back(client);
+    }
+    for (const NetAddress& client : silent) {
+        SendKind(PackLayout::KIND_DROPPED, client);
+        NetMemoryReader empty(nullptr, 0);
+        RemoveClient(empty, client);
+    }
+}
+
+int32_t BaseServer::GetPlayerCount() const
+{
+    return myPlayerCount;
+}
+
+void BaseServer::SetPlayerCount(int32_t count)
+{
+    myPlayerCount = count;
+}
+
+int32_t BaseServer::GetClientCount() const
+{
+    return static_cast<int32_t>(myJoined.size());
+}
+
+const std::set<NetAddress>& BaseServer::GetClients() const
+{
+    return myJoined;
+}
+
+const std::set<NetAddress>& BaseServer::GetDiscoveredClients() const
+{
+    return myDiscovered;
+}
+
+void BaseServer::AddPlayerName(const std::string& name)
+{
+    myNames.push_back(name);
+}
+
+int32_t BaseServer::GetStatusPeriod() const
+{
+    return myStatusPeriod;
+}
+
+void BaseServer::SetStatusPeriod(int32_t period)
+{
+    myStatusPeriod = period;
+}
+
+void BaseServer::SetTimeout(double seconds)
+{
+    myTimeout = seconds;
+}
+
+int32_t BaseServer::GetMaxPlayers() const
+{
+    return myMaxPlayers;
+}
+
+void BaseServer::SetMaxPlayers(int32_t maxPlayers)
+{
+    myMaxPlayers = maxPlayers;
+}
+
+void BaseServer::DropAllClients()
+{
+    for (const NetAddress& client : myDiscovered)
+        SendKind(PackLayout::KIND_DROPPED, client);
+    myDiscovered.clear();
+}
+
+void BaseServer::SendErrorText(const NetAddress& address, const std::string& text)
+{
+    auto pack = std::make_unique<NetMemoryPack>();
+    pack->WriteUInt8(PackLayout::KIND_ERROR_TEXT);
+    pack->WriteString(text);
+    SendTo(std::move(pack), address);
+}
+
+int32_t BaseServer::IndexOfClient(const NetAddress& address) const
+{
+    int32_t index = 0;
+    for (const NetAddress& client : myJoined) {
+        if (client.GetIpv4() == address.GetIpv4())
+            return index;
+        ++index;
+    }
+    return -1;
+}
