@@ -1,10 +1,13 @@
-// The installation's characters: every model and animation list loads through the construct
-// loader, the list reader and the list controller without an error box, with the animations the
-// game plays; a contact sheet of all of them in their first animation's first frame is drawn on
-// the software and the hardware device and written to HwFrames/.
+// The installation's characters and items: every model and animation list loads through the
+// construct loader, the list reader and the list controller, and every fruit visual through the
+// factory, without an error box, with the animations the game plays; a contact sheet of all of
+// them (characters in their first animation's first frame) is drawn on the software and the
+// hardware device and written to HwFrames/.
 #include "Technology/Code/Vandrel/AnimManager/AnimList.h"
 #include "Technology/Code/Vandrel/AnimManager/ListController.h"
 #include "Technology/Code/Vandrel/Light.h"
+#include "Technology/Code/Vandrel/MeshVisual.h"
+#include "Technology/Code/Vandrel/Utility/Factory.h"
 #include "tests/Code/XConstructLoader/ConstructFixture.h"
 
 #include <memory>
@@ -16,7 +19,7 @@ using namespace ConstructTests;
 using namespace HwFrames;
 
 constexpr uint32_t BLACK = 0xFF000000;
-constexpr int COLUMNS = 4;
+constexpr int COLUMNS = 6;
 constexpr float CELL = 3.5f;
 constexpr float DEPTH = 10.5f;
 // Every model has its own colour a unit above its feet.
@@ -46,11 +49,31 @@ std::vector<CharacterCase> Characters()
     return cases;
 }
 
+// The fruit, game units across, and the eaten ghosts' eyes; where each shows its own colour.
+struct ItemCase {
+    std::string myPath;
+    float mySampleX;
+    float mySampleY;
+};
+
+std::vector<ItemCase> Items()
+{
+    std::vector<ItemCase> cases;
+    for (const char* const fruit : { "apple", "peach", "pear", "strawberry", "cherries", "banana", "pineapple" })
+        cases.push_back({ std::string("assets/items/fruit/") + fruit + ".extracted.visual", fruit == std::string("cherries") ? 3.0f : 0.0f,
+            fruit == std::string("cherries") ? -3.0f : 0.0f });
+    cases.push_back({ "assets/Characters/Ghost_eyes/GHOST_~1.extracted.visual", 2.0f, 1.0f });
+    return cases;
+}
+constexpr float ITEM_SCALE = 0.15f;
+
 class DefaultModelsTest : public ConstructFixture {
 protected:
     using ConstructFixture::ConstructFixture;
     void TearDown() override
     {
+        for (Vandrel::Visual* const visual : myItemVisuals)
+            visual->Release();
         myControllers.clear();
         myLists.clear();
         myDisplay.ClearLights();
@@ -75,7 +98,23 @@ protected:
         return root;
     }
 
+    // The item's visual on a new listed entity at (x, y, DEPTH), scaled into the scene.
+    void LoadItem(const ItemCase& item, const float x, const float y)
+    {
+        auto* const entity = new Entity;
+        entity->SetPosition(x, y, DEPTH);
+        entity->SetScaleChannel(Vector { ITEM_SCALE, ITEM_SCALE, ITEM_SCALE }, 0, 1.0f);
+        WorldEnv().Add(entity);
+        myListed.push_back(entity);
+        Vandrel::Visual* const visual = theFactory->CreateVisual(item.myPath, 0, entity);
+        EXPECT_NE(visual, nullptr) << item.myPath;
+        if (visual)
+            myItemVisuals.push_back(visual);
+    }
+
     void DrawSheet();
+
+    std::vector<Vandrel::Visual*> myItemVisuals;
 
     std::vector<std::unique_ptr<AnimSystem::AnimList>> myLists;
     std::vector<Vandrel::RefPtr<AnimSystem::ListController>> myControllers;
@@ -101,13 +140,25 @@ void DefaultModelsTest::DrawSheet()
     myDisplay.AddLight(myLight);
 
     const std::vector<CharacterCase> characters = Characters();
+    const std::vector<ItemCase> items = Items();
+    // Where each model stands and where its colour is sampled, in scene units.
     std::vector<std::pair<float, float>> feet;
-    for (size_t i = 0; i < characters.size(); ++i) {
-        const float x = (static_cast<float>(i % COLUMNS) - 1.5f) * CELL;
+    std::vector<std::pair<float, float>> samples;
+    std::vector<std::string> names;
+    for (size_t i = 0; i < characters.size() + items.size(); ++i) {
+        const float x = (static_cast<float>(i % COLUMNS) - 2.5f) * CELL;
         const float y = (1.5f - static_cast<float>(i / COLUMNS)) * CELL - CELL * 0.4f;
-        Entity* const root = Load(characters[i]);
-        root->SetPosition(x, y, DEPTH);
         feet.emplace_back(x, y);
+        if (i < characters.size()) {
+            Load(characters[i])->SetPosition(x, y, DEPTH);
+            samples.emplace_back(x, y + SAMPLE_HEIGHT);
+            names.push_back(characters[i].myFolder);
+        } else {
+            const ItemCase& item = items[i - characters.size()];
+            LoadItem(item, x, y + CELL * 0.4f);
+            samples.emplace_back(x + item.mySampleX * ITEM_SCALE, y + CELL * 0.4f + item.mySampleY * ITEM_SCALE);
+            names.push_back(item.myPath);
+        }
     }
     EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes().front().myText;
 
@@ -123,14 +174,14 @@ void DefaultModelsTest::DrawSheet()
 
     // Each model stands in its cell in a colour of its own.
     std::set<uint32_t> colours;
-    for (size_t i = 0; i < characters.size(); ++i) {
-        const auto [px, py] = Pixel(feet[i].first, feet[i].second + SAMPLE_HEIGHT);
+    for (size_t i = 0; i < feet.size(); ++i) {
+        const auto [px, py] = Pixel(samples[i].first, samples[i].second);
         const uint32_t colour = frame.At(px, py);
-        EXPECT_NE(colour, BLACK) << characters[i].myFolder;
-        EXPECT_TRUE(colours.insert(colour).second) << characters[i].myFolder << " " << std::hex << colour;
+        EXPECT_NE(colour, BLACK) << names[i];
+        EXPECT_TRUE(colours.insert(colour).second) << names[i] << " " << std::hex << colour;
         // Between the cells there is only the background.
-        const auto [gx, gy] = Pixel(feet[i].first + CELL * 0.5f, feet[i].second + SAMPLE_HEIGHT);
-        EXPECT_EQ(frame.At(gx, gy), BLACK) << characters[i].myFolder;
+        const auto [gx, gy] = Pixel(feet[i].first + CELL * 0.5f, samples[i].second);
+        EXPECT_EQ(frame.At(gx, gy), BLACK) << names[i];
     }
 }
 
@@ -144,12 +195,12 @@ protected:
     HwDefaultModelsTest() : DefaultModelsTest(Vandrel::DEVICE_KIND_HARDWARE) {}
 };
 
-TEST_F(SwDefaultModelsTest, EveryCharacterLoadsAndStandsOnTheContactSheet)
+TEST_F(SwDefaultModelsTest, EveryCharacterAndItemLoadsAndStandsOnTheContactSheet)
 {
     DrawSheet();
 }
 
-TEST_F(HwDefaultModelsTest, EveryCharacterLoadsAndStandsOnTheContactSheet)
+TEST_F(HwDefaultModelsTest, EveryCharacterAndItemLoadsAndStandsOnTheContactSheet)
 {
     DrawSheet();
 }
