@@ -466,6 +466,7 @@ protected:
         ThingTest::SetUp();
         myFolder.Write("GubMesh.x", "xof 0303txt 0032\n");
         myFolder.Write("animlist.animlist", "anim { id 1 name stand source { filename stand.x repeat loop } }\n");
+        myBuilder = GetSceneBuilder();
         SetSceneBuilder(&BuildScene);
         mySourceLoader = AnimSystem::ListController::GetSourceLoader();
         AnimSystem::ListController::SetSourceLoader(&LoadStill);
@@ -477,11 +478,12 @@ protected:
     {
         myOwned.reset();
         AnimSystem::ListController::SetSourceLoader(mySourceLoader);
-        SetSceneBuilder(nullptr);
+        SetSceneBuilder(myBuilder);
         ThingTest::TearDown();
     }
     Support::TempDir myFolder;
     AnimSystem::ListController::SourceLoader mySourceLoader = nullptr;
+    SceneBuilder myBuilder = nullptr;
 };
 
 TEST_F(AnimatedThingTest, TheMeshIsBuiltAndItsListControllerRegisteredPausedWhileAnimationIsOff)
@@ -519,6 +521,20 @@ TEST_F(AnimatedThingTest, WithAnimationOnTheControllerPlaysAndLeavesTheRegistryW
         EXPECT_EQ(AnimRegistry::Instance().GetListControllers().size(), before + 1);
     }
     EXPECT_EQ(AnimRegistry::Instance().GetListControllers().size(), before);
+}
+
+TEST_F(ThingTest, AnInstalledCharacterLoadsAsAnAnimatedMesh)
+{
+    myThing.myModelPath = "assets/Characters/Gubbina";
+    myThing.myIsAnimatedMesh = true;
+    myThing.myArena = &myArena;
+    myThing.Load();
+    ASSERT_NE(myThing.GetModelEntity(), nullptr);
+    ASSERT_NE(myThing.GetListController(), nullptr);
+    EXPECT_NE(myThing.GetShadowEntity(), nullptr);
+    EXPECT_FALSE(myThing.GetModelEntity()->myChildren.empty());
+    EXPECT_EQ(myThing.GetModelEntity()->GetName(), "xconstructloader root");
+    EXPECT_EQ(myThing.GetPosition(), Vector(NP, NP, NP));
 }
 
 TEST_F(ThingTest, TheCollisionModelIsTurnedHalfAboutX)
