@@ -25,9 +25,9 @@ BaseServer::BaseServer(const std::string& name, const std::string& identifier, i
 BaseServer::~BaseServer()
 {
     for (const NetAddress& client : myJoined)
-        SendKind(PackLayout::KIND_DROPPED, client);
+        SendKindTo(PackLayout::KIND_DROPPED, client);
     for (const NetAddress& client : myDiscovered)
-        SendKind(PackLayout::KIND_DROPPED, client);
+        SendKindTo(PackLayout::KIND_DROPPED, client);
 }
 
 bool BaseServer::Start(uint16_t, const NetAddress* connectAddress)
@@ -59,13 +59,6 @@ std::unique_ptr<NetMemoryPack> BaseServer::InfoPack(uint8_t kind) const
     return pack;
 }
 
-void BaseServer::SendKind(uint8_t kind, const NetAddress& address)
-{
-    auto pack = std::make_unique<NetMemoryPack>();
-    pack->WriteUInt8(kind);
-    SendTo(std::move(pack), address);
-}
-
 void BaseServer::Discover(NetMemoryReader& reader, const NetAddress& address)
 {
     std::string identifier;
@@ -84,7 +77,7 @@ void BaseServer::Join(NetMemoryReader& reader, const NetAddress& address)
 {
     reader.SkipToEnd();
     if (myMaxPlayers != -1 && myPlayerCount >= myMaxPlayers) {
-        SendKind(PackLayout::KIND_JOIN_REFUSED, address);
+        SendKindTo(PackLayout::KIND_JOIN_REFUSED, address);
         return;
     }
     double heard = 0.0;
@@ -148,7 +141,7 @@ void BaseServer::Update()
             silent.push_back(client);
     }
     for (const NetAddress& client : silent) {
-        SendKind(PackLayout::KIND_DROPPED, client);
+        SendKindTo(PackLayout::KIND_DROPPED, client);
         NetMemoryReader empty(nullptr, 0);
         RemoveClient(empty, client);
     }
@@ -212,7 +205,7 @@ void BaseServer::SetMaxPlayers(int32_t maxPlayers)
 void BaseServer::DropAllClients()
 {
     for (const NetAddress& client : myDiscovered)
-        SendKind(PackLayout::KIND_DROPPED, client);
+        SendKindTo(PackLayout::KIND_DROPPED, client);
     myDiscovered.clear();
 }
 

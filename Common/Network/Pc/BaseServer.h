@@ -55,7 +55,6 @@ protected:
 
 private:
     std::unique_ptr<NetMemoryPack> InfoPack(uint8_t kind) const;
-    void SendKind(uint8_t kind, const NetAddress& address);
 
     std::set<NetAddress> myDiscovered;
     std::set<NetAddress> myJoined;

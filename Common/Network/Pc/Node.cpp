@@ -375,6 +375,11 @@ bool Node::GetConnectedAddress(NetAddress& address) const
     return mySender != nullptr && mySender->GetConnectedAddress(address);
 }
 
+bool Node::ConnectSender(const NetAddress& address)
+{
+    return mySender != nullptr && mySender->Connect(address);
+}
+
 void Node::Queue(std::unique_ptr<NetMemoryPack> pack, const NetAddress* target)
 {
     if (target != nullptr)
@@ -387,6 +392,13 @@ void Node::TakeDatagrams(std::deque<std::unique_ptr<IncomingMessage>>& into)
 {
     if (myListener)
         myListener->TakeIncoming(into);
+}
+
+void Node::SendKindTo(uint8_t kind, const NetAddress& address)
+{
+    auto pack = std::make_unique<NetMemoryPack>();
+    pack->WriteUInt8(kind);
+    SendTo(std::move(pack), address);
 }
 
 Sender* Node::GetSender() const

@@ -64,10 +64,14 @@ protected:
     // The transport under the node; tests put a recording one in its place.
     virtual bool HasSender() const;
     virtual bool GetConnectedAddress(NetAddress& address) const;
+    // Connects the sender to the address (see Sender::Connect); false without a sender.
+    virtual bool ConnectSender(const NetAddress& address);
     // Hands the pack to the sender: to the target, or to the connected address without one.
     virtual void Queue(std::unique_ptr<NetMemoryPack> pack, const NetAddress* target);
     virtual void TakeDatagrams(std::deque<std::unique_ptr<IncomingMessage>>& into);
     Sender* GetSender() const;
+    // A pack of the kind alone, through SendTo.
+    void SendKindTo(uint8_t kind, const NetAddress& address);
     // Seconds since the node was made.
     virtual double Now() const;
 

@@ -55,6 +55,13 @@ protected:
             address = *connected;
         return connected.has_value();
     }
+    bool ConnectSender(const NetAddress& address) override
+    {
+        if (connected && connected->GetIpv4() == address.GetIpv4())
+            return false;
+        connected = address;
+        return true;
+    }
     void Queue(std::unique_ptr<NetMemoryPack> pack, const NetAddress* target) override
     {
         SentPack s { std::vector<uint8_t>(pack->GetData(), pack->GetData() + pack->GetLength()), std::nullopt };
