@@ -2,6 +2,7 @@
 // pass, stops everything in order, and keeps the program's clocks.
 #pragma once
 #include "Code/Shell/FrameRate.h"
+#include "Code/Shell/PreferenceBrowser.h"
 #include "Technology/Code/Base/Memory/RefPtr.h"
 #include "Technology/Code/Base/Os/Timer.h"
 #include "Technology/Code/Vandrel/Light.h"
@@ -71,6 +72,8 @@ public:
     uint64_t GetFrameCount() const { return myFrameCount; }
     // The frame rate and its average (Backspace restarts it).
     const FrameRate& GetFrameRate() const { return myFrameRate; }
+    // The browser's line of the last tick.
+    const std::string& GetBrowserText() const { return myBrowserText; }
     // The frame clock one step in (Init does this before the first tick).
     void StartFrameClock();
     // Replaces the game object (Init makes it with the installed maker).
@@ -101,6 +104,8 @@ private:
     std::unique_ptr<ShellGame> myGame;
     uint64_t myFrameCount = 0;
     FrameRate myFrameRate;
+    PreferenceBrowser myBrowser;
+    std::string myBrowserText;
     float myAnimationTime = 0.0f;
     std::function<void(uint64_t)> myFrameObserver;
 };

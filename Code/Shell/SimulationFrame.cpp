@@ -3,14 +3,19 @@
 
 #include <cmath>
 #include <cstdio>
+#include "Code/Preferences/PreferenceLoader.h"
 #include "Code/Session/NetSession.h"
 #include "Code/Shell/KeyboardState.h"
 #include "Code/Shell/ShellGame.h"
 #include "Code/Shell/ShellPreferences.h"
 #include "Code/UtilityExtensions/EngineGlobals.h"
+#include "Code/World/Entity.h"
 #include "Code/World/Env.h"
+#include "Code/World/GameMaths.h"
+#include "Code/World/PhysicsConsts.h"
 #include "Platform/Win32/WinKeyboard.h"
 #include "Technology/Code/Input/win32/Manager.h"
+#include "Technology/Code/Debug/DebugPrint.h"
 #include "Technology/Code/Vandrel/AnimManager/AnimRegistry.h"
 #include "Technology/Code/Vandrel/Display.h"
 
@@ -36,8 +41,17 @@ Vandrel::ViewDesc OverlayView()
 
 void Simulation::Tick()
 {
+    // Every device once per tick: the UI's key repeats count these polls.
     if (theInputManager)
         theInputManager->PollAll();
+    const bool shift = IsKeyPressed(Platform::Win32::VK_SHIFT, false);
+    if (myLight)
+        myLight->SetPosition(GameToScene(GetEnvironmentLight()));
+    const bool debugDisplay = *GetBuildPreferences().myDebugDisplay;
+    myBrowserText = myBrowser.Tick(PreferenceLoader::Instance(), *GetDebugPreferences().myBrowserKeys, debugDisplay, shift);
+    if (debugDisplay)
+        DebugPrint(myBrowserText);
+    SetPhysicsClock(GetGameTime());
     GetNetSession().Tick();
     const double frameTime = GetFrameTime();
     if (myGame)
@@ -64,6 +78,7 @@ void Simulation::Render(const double frameTime)
         if (IsKeyPressed(Platform::Win32::VK_BACK, false))
             myFrameRate.Restart();
     }
+    SetFrameRate(fps);
     OverlayEnv().RefreshAll();
     WorldEnv().RefreshAll();
     if (*GetDebugPreferences().myAnimation || myFrameCount == 0) {
