@@ -171,6 +171,33 @@ TEST_P(UiDrawTest, AMovedHighlightLeavesNoTrace)
     ExpectFilled(frame, "old ring, right", 536, 358, 551, 421, BLACK, 0);
 }
 
+TEST_P(UiDrawTest, AHighlightReachingOffScreenIsRepairedWhereItShowed)
+{
+    // A 32 x 32 icon in the top left corner at (-304, 224): 0..31 x 0..31; its 64 x 64
+    // highlight reaches 16 pixels off the left and top edges (-16..47). The device clips the
+    // repair to the screen.
+    Ui::Widget* const corner = AddIcon("corner", 32.0f, 32.0f, -304.0f, 224.0f, Solid("grey", 32, 32, GREY));
+    Ui::Widget* const middle = AddIcon("middle", 32.0f, 32.0f, 0.0f, 0.0f, Solid("grey", 32, 32, GREY));
+    myManager->SetHighlightMarginX(16);
+    myManager->SetHighlightMarginY(16);
+    const auto magenta = Solid("magenta", 64, 64, MAGENTA);
+    myManager->SetFocus(corner);
+    myManager->GetHighlight()->SetMaterial(magenta);
+    const Frame before = UpdateAndDraw();
+    ExpectFilled(before, "corner highlight", 0, 0, 47, 47, MAGENTA, 0);
+    UpdateAndDraw();
+    myManager->SetFocus(middle);
+    myManager->GetHighlight()->SetMaterial(magenta);
+    UpdateAndDraw();
+    const Frame frame = UpdateAndDraw();
+    Save(frame);
+    ASSERT_EQ(frame.myWidth, 640u);
+    ExpectFilled(frame, "corner icon", 0, 0, 31, 31, GREY, 0);
+    ExpectFilled(frame, "old ring, right", 32, 0, 47, 47, BLACK, 0);
+    ExpectFilled(frame, "old ring, bottom", 0, 32, 47, 47, BLACK, 0);
+    ExpectFilled(frame, "new highlight", 288, 208, 351, 271, MAGENTA, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, UiDrawTest,
     ::testing::Values(Vandrel::DEVICE_KIND_HARDWARE, Vandrel::DEVICE_KIND_SOFTWARE), UiTest::DeviceName);
 
