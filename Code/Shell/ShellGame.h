@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <memory>
 
+namespace Input {
+class Manager;
+}
+
 class ShellGame {
 public:
     virtual ~ShellGame() = default;
@@ -21,6 +25,16 @@ public:
     virtual double GetPausedAt() const = 0;
     // The flow's state; -1 in the front end.
     virtual int32_t GetState() const = 0;
+
+    // Start-up, in this order once the game is made: the reference save files (unless a release
+    // build), then the save file; the joysticks the input manager finds; every controller that
+    // names no usable joystick back to the keyboard, saved. Shutdown closes the session first.
+    virtual void LoadSaves(bool /*writeReferenceFiles*/) {}
+    virtual void CreateJoysticks(Input::Manager& /*manager*/) {}
+    virtual void CheckControllers() {}
+    virtual void CloseSession() {}
+    // The volume the front-end music starts at.
+    virtual float GetMusicVolume() const { return 0.5f; }
 };
 
 // Makes the game for software (true) or hardware rendering; null until a game library sets it.

@@ -29,6 +29,7 @@ Input::Manager* theInputManager = nullptr;
 namespace {
 
 constexpr uint32_t MAX_COMPUTER_NAME = 30;
+// The front-end music's volume when there is no game to hold the player's.
 constexpr float MUSIC_VOLUME = 0.5f;
 // The clear colour of every frame: (76, 77, 148) in bytes.
 const Vandrel::Colour CLEAR_COLOUR{0.296875f, 0.30078125f, 0.58203125f, 1.0f};
@@ -129,12 +130,20 @@ bool Simulation::Init(void* const window)
     if (const ShellGameMaker maker = GetShellGameMaker())
         myGame = maker(mySoftware);
     Maths::CSRand(static_cast<unsigned>(std::time(nullptr)));
+    if (myGame)
+        myGame->LoadSaves(!*GetBuildPreferences().myReleaseBuild);
     CreateLight();
     std::string root;
     FileSystem::GetCurrentDirectory(root);
     FileServices::Instance().SetAlias("ROOT", root);
     FileServices::Instance().SetAlias("UI", "$ROOT//assets//Ui");
-    theSoundManager->PlayMusic(SoundManager::GetFrontEndMusicName(), MUSIC_VOLUME, true);
+    if (myGame) {
+        if (theInputManager)
+            myGame->CreateJoysticks(*theInputManager);
+        myGame->CheckControllers();
+    }
+    const float musicVolume = myGame ? myGame->GetMusicVolume() : MUSIC_VOLUME;
+    theSoundManager->PlayMusic(SoundManager::GetFrontEndMusicName(), musicVolume, true);
     myInitialised = true;
     return true;
 }
@@ -187,6 +196,8 @@ void Simulation::CreateLight()
 
 void Simulation::Shutdown()
 {
+    if (myGame)
+        myGame->CloseSession();
     myLights.clear();
     if (myLight) {
         WorldEnv().Remove(myLight, true);

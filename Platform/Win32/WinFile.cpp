@@ -152,6 +152,42 @@ bool CloseHandle(Handle file)
     return true;
 }
 
+namespace {
+// The folder entry of a renamed file reaches the disk with its folder.
+bool SyncFolderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+    ::close(fd);
+    return synced;
+}
+} // namespace
+
+bool MoveFileEx(const std::string& existing, const std::string& target, uint32_t flags)
+{
+    const std::string from = ResolvePath(existing);
+    const std::string to = ResolvePath(target);
+    struct stat info {};
+    if ((flags & MOVEFILE_REPLACE_EXISTING) == 0 && ::lstat(to.c_str(), &info) == 0) {
+        SetLastError(ERROR_ALREADY_EXISTS);
+        return false;
+    }
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        SetLastErrorFromErrno(existing.c_str());
+        return false;
+    }
+    if ((flags & MOVEFILE_WRITE_THROUGH) != 0 && !SyncFolderOf(to)) {
+        SetLastErrorFromErrno();
+        return false;
+    }
+    SetLastError(ERROR_SUCCESS);
+    return true;
+}
+
 uint32_t GetFileAttributes(const std::string& path)
 {
     struct stat info {};

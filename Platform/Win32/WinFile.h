@@ -40,6 +40,14 @@ uint32_t GetFileSize(Handle file);
 uint32_t SetFilePointer(Handle file, int32_t distance, uint32_t method);
 bool CloseHandle(Handle file);
 
+// MoveFileEx flags.
+constexpr uint32_t MOVEFILE_REPLACE_EXISTING = 0x1;
+constexpr uint32_t MOVEFILE_WRITE_THROUGH = 0x8;
+// Renames existing to target in one step. Without MOVEFILE_REPLACE_EXISTING an existing target
+// fails with 183; with MOVEFILE_WRITE_THROUGH the call returns once the target's folder entry is
+// on disk. Both paths on one file system.
+bool MoveFileEx(const std::string& existing, const std::string& target, uint32_t flags);
+
 uint32_t GetFileAttributes(const std::string& path);
 // The current folder; false with the last error set when it cannot be read.
 bool GetCurrentDirectory(std::string& out);

@@ -104,6 +104,16 @@ inline const std::vector<PreferenceBlock>& PreferenceBlocks()
             { "bool", "RELEASE_BUILD", "no" },
             { "bool", "UNUSED", "no" },
         } },
+        // Timed states show 3 s; the UI keeps its keyboard; the quit question is asked; the network
+        // polls once a second; F8 does not end a round.
+        { PreferenceFile::PREFERENCES, "Game", {
+            { "float", "STATE_SECONDS", "3.0" },
+            { "bool", "UI_KEYBOARD_OFF", "no" },
+            { "bool", "QUIT_AT_ONCE", "no" },
+            { "float", "POLL_SECONDS", "1.0" },
+            { "float", "UNUSED", "0" },
+            { "bool", "DEBUG_END_KEY", "no" },
+        } },
         { PreferenceFile::PREFERENCES, "Music", MusicLines() },
         // Things float at the item size times 1.0; shadows on, models on, flat shadows, two blended
         // animations, shadows shrinking by 0.01 a unit of height.

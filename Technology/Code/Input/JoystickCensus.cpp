@@ -29,9 +29,12 @@ JoystickCensus CreateJoysticks(Manager& manager)
     for (int n = 0; n < numbered; ++n) {
         Joystick* const joystick = manager.GetJoystick(n);
         joystick->Poll();
-        if (!joystick->IsValid())
+        if (!joystick->IsValid()) {
             --census.myUsable;
-        else if (census.myFirstValid < 0)
+            continue;
+        }
+        census.myValid |= 1u << n;
+        if (census.myFirstValid < 0)
             census.myFirstValid = n;
     }
     return census;

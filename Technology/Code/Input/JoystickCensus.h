@@ -9,6 +9,7 @@ class Manager;
 struct JoystickCensus {
     int myUsable = 0;      // 0 to Manager::MAX_JOYSTICKS
     int myFirstValid = -1; // the first number whose poll read a valid state, -1 for none
+    unsigned myValid = 0;  // bit n: joystick n's poll read a valid state
 };
 
 // Creates every gamepad and then every joystick, polls each numbered one once and counts

@@ -252,6 +252,7 @@ TEST_F(FakeManagerTest, TheCensusNumbersGamepadsFirstAndCountsOnlyJoysticksThatP
     EXPECT_EQ(myManager->GetJoystickCount(), 2);
     EXPECT_EQ(census.myUsable, 1);
     EXPECT_EQ(census.myFirstValid, 0);
+    EXPECT_EQ(census.myValid, 1u);
     EXPECT_EQ(myManager->GetJoystick(0)->GetDescriptor().myName, "Pad Pad #2");
     EXPECT_TRUE(myManager->GetJoystick(0)->IsValid());
     EXPECT_FALSE(myManager->GetJoystick(1)->IsValid());
@@ -262,6 +263,7 @@ TEST_F(FakeManagerTest, TheCensusNumbersGamepadsFirstAndCountsOnlyJoysticksThatP
     EXPECT_EQ(myManager->GetJoystickCount(), 2);
     EXPECT_EQ(again.myUsable, 0);
     EXPECT_EQ(again.myFirstValid, -1);
+    EXPECT_EQ(again.myValid, 0u);
 }
 
 } // namespace

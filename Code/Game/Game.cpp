@@ -1,0 +1,223 @@
+// The game object's making, unmaking, update tail and operations.
+#include "Code/Game/Game.h"
+
+#include <algorithm>
+#include <cstring>
+#include "Code/Actors/LevelKeys.h"
+#include "Code/Game/GameData.h"
+#include "Code/Game/GamePreferences.h"
+#include "Code/Shell/KeyboardState.h"
+#include "Code/Shell/Simulation.h"
+#include "Code/Sound/SoundManager.h"
+#include "Code/UtilityExtensions/EngineGlobals.h"
+#include "Common/UI/PC/Manager.h"
+#include "Technology/Code/Base/Os/CommandLine.h"
+#include "Technology/Code/Base/Os/FileServices.h"
+#include "Technology/Code/Input/JoystickCensus.h"
+#include "Technology/Code/Vandrel/Display.h"
+
+Game* theGame = nullptr;
+
+namespace {
+
+constexpr int32_t ADVENTURE_TABLES = 3;
+// The entered name as the tables keep it.
+constexpr size_t NAME_CHARACTERS = HighScoreTable::NAME_BYTES - 1;
+
+void CopyName(char* const target, const char* const source)
+{
+    const size_t length = strnlen(source, NAME_CHARACTERS);
+    std::memcpy(target, source, length);
+    target[length] = '\0';
+}
+
+} // namespace
+
+Game::ResourceGlobals::ResourceGlobals() { CreateResourceGlobals(); }
+
+Game::ResourceGlobals::~ResourceGlobals() { DestroyResourceGlobals(); }
+
+Game::Game(const bool software) : mySoftware(software)
+{
+    ResetForNewGame();
+    myUi = std::make_unique<Ui::Manager>(theFactory, theInputManager, *GetGamePreferences().myUiKeyboardOff);
+    myUi->SetHighlightMarginX(0);
+    myUi->SetHighlightMarginY(0);
+    if (CommandLine::HasLaunchArguments()) {
+        myState = ROUND_LEVEL_START;
+        myPlayMode = 1;
+        myIsHost = 1;
+    } else {
+        LoadStartPages();
+    }
+    theGame = this;
+}
+
+Game::~Game()
+{
+    if (theGame == this)
+        theGame = nullptr;
+    myUi->SetActive(false);
+    myUi->Reset();
+    myUi->Shutdown();
+    myUi.reset();
+}
+
+void Game::LoadStartPages()
+{
+    // Until the installation ships its main menu the frame carries a line on quitting instead.
+    if (!FileServices::Instance().Exists(MAIN_MENU_PAGE))
+        return;
+    myUi->LoadStyles(STYLES_PAGE);
+    myUi->LoadUi(PACK_PAGE, nullptr);
+    myUi->LoadUi(MAIN_MENU_PAGE, nullptr);
+    myHasPages = true;
+}
+
+void Game::Update()
+{
+    if (myFramesToSkip > 0) {
+        --myFramesToSkip;
+        return;
+    }
+    UpdateTail();
+}
+
+void Game::UpdateTail()
+{
+    KeyboardState::Refresh();
+    if (theSoundManager)
+        theSoundManager->UpdateMusic();
+    myUi->Update(0, 0);
+}
+
+void Game::PostUpdate() {}
+
+void Game::DrawUi()
+{
+    myUi->Draw(0);
+    if (!myHasPages && myState == ROUND_FRONT_END && theDisplay) {
+        const float x = static_cast<float>(static_cast<int32_t>(ScreenWidth() / 2) - 256);
+        const float y = static_cast<float>(static_cast<int32_t>(ScreenHeight()) - 60);
+        theDisplay->QueueText(x, y, MENUS_COMING_TEXT);
+    }
+}
+
+void Game::OnKeyDown(uintptr_t /*key*/) {}
+
+void Game::LoadSaves(const bool writeReferenceFiles)
+{
+    if (writeReferenceFiles) {
+        GameData::WriteDefaults(*this, false);
+        GameData::WriteDefaults(*this, true);
+    }
+    GameData::Load(*this);
+}
+
+void Game::CreateJoysticks(Input::Manager& manager)
+{
+    const Input::JoystickCensus census = Input::CreateJoysticks(manager);
+    myUsableJoysticks = census.myUsable;
+    myValidJoysticks = census.myValid;
+    if (myMenuJoystick == -1)
+        myMenuJoystick = census.myFirstValid;
+}
+
+void Game::CheckControllers()
+{
+    for (ControlRecord& control : myControls) {
+        const int32_t joystick = control.myController;
+        const bool valid = joystick >= 0 && joystick < 32 && (myValidJoysticks >> joystick & 1u) != 0;
+        if (!valid)
+            control.myController = -1;
+    }
+    GameData::Save(*this);
+}
+
+void Game::CloseSession()
+{
+    // The session holds no arena or network node of its own yet.
+}
+
+void Game::SetRound(const int32_t round)
+{
+    myRound = round;
+    if (round >= 0 && round < ROUNDS)
+        myLevel = myRoundLevels[round];
+}
+
+int32_t Game::CurrentWorld() const { return myLevel / LEVELS_PER_WORLD; }
+
+int32_t Game::LevelInWorld() const
+{
+    if (myPlayMode != 0 && myHeadToHead != 0)
+        return -1;
+    return myLevel % LEVELS_PER_WORLD;
+}
+
+void Game::ResetForNewGame()
+{
+    myLastPoll = -999.0;
+    myFirstPoll = -999.0;
+    LevelType::Set(LevelType::NONE);
+    myLastClientCheck = 0.0;
+    myState = ROUND_FRONT_END;
+    myPlayMode = -1;
+    myHeadToHead = -1;
+    myHostStarted = 0;
+    myDebugEndSent = 0;
+    myNetFlag = 0;
+    myNetState = NetState{};
+    myRecapture = 1;
+    myGhostFlags[0] = 0;
+    myGhostFlags[1] = 0;
+    myLobbyStartSent = 0;
+    myQueenFlag = 0;
+    myScoreEntryPlayer = 0;
+    myNameEntered = 0;
+    SetPaused(false);
+    myCameraTarget = -1;
+    myCameraTarget2 = -1;
+}
+
+void Game::SetPaused(const bool paused) { myPaused = paused ? 1 : 0; }
+
+void Game::ClearLevelFlags()
+{
+    myShowPlayersPending = 1;
+    myLevelFlag = 0;
+    myGhostFlags[0] = 0;
+    myGhostFlags[1] = 0;
+}
+
+void Game::StartSession() {}
+
+void Game::ResetArenas() {}
+
+bool Game::IsCaptureOff() const { return myUi->GetCapture().IsOff(); }
+
+bool Game::IsBackgroundCaptured() const { return myUi->GetCapture().IsCaptured(); }
+
+void Game::InsertHighScore()
+{
+    int32_t table = 0;
+    if (myPlayMode == 0)
+        table = myDifficulty;
+    else if (myHeadToHead == 0)
+        table = ADVENTURE_TABLES + myDifficulty;
+    if (table < 0 || table >= TABLES)
+        return;
+    HighScoreTable& scores = myHighScores[table];
+    const int32_t* const place = std::find_if(std::begin(scores.myScores), std::end(scores.myScores),
+                                              [this](const int32_t score) { return score < myNewScore; });
+    if (place == std::end(scores.myScores))
+        return;
+    const int32_t at = static_cast<int32_t>(place - std::begin(scores.myScores));
+    for (int32_t i = HighScoreTable::PLACES - 1; i > at; --i) {
+        scores.myScores[i] = scores.myScores[i - 1];
+        CopyName(scores.myNames[i], scores.myNames[i - 1]);
+    }
+    scores.myScores[at] = myNewScore;
+    CopyName(scores.myNames[at], myEnteredName);
+    myLastHighScoreTable = table;
+}

@@ -1,0 +1,261 @@
+// The game object: its making over an open display, the start-up pages and launch arguments,
+// initial values, rounds and worlds, high scores and the controller check.
+#include "Code/Actors/LevelKeys.h"
+#include "Code/Game/Game.h"
+#include "Code/Game/GameData.h"
+#include "Code/UtilityExtensions/EngineGlobals.h"
+#include "Common/UI/PC/Manager.h"
+#include "Platform/Win32/WinWindow.h"
+#include "Technology/Code/Base/Os/CommandLine.h"
+#include "Technology/Code/DisplayDevices/Device/DeviceFactory.h"
+#include "Technology/Code/Vandrel/Display.h"
+#include "tests/Support/RecordingDevice.h"
+#include "tests/Support/TestSupport.h"
+#include "tests/Technology/Code/Input/InputFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr int32_t WIDTH = 640;
+constexpr int32_t HEIGHT = 480;
+
+// A display open on the recording device as the engine's display, a folder with assets/Save
+// made current and an empty command line.
+class GameTest : public ::testing::Test {
+protected:
+    GameTest()
+        : myKind(Vandrel::DEVICE_KIND_HARDWARE,
+                 [] { return std::make_unique<Support::RecordingDevice>(Vandrel::DEVICE_KIND_HARDWARE, WIDTH, HEIGHT); }),
+          myCurrent(myFolder.Path())
+    {
+        std::filesystem::create_directories(myFolder.Path() / "assets/Save");
+        myWindow = Platform::Win32::CreateWindow("Sorvanto", Platform::Win32::WS_OVERLAPPED, 0, 0,
+            WIDTH + Platform::Win32::FRAME_LEFT + Platform::Win32::FRAME_RIGHT,
+            HEIGHT + Platform::Win32::FRAME_TOP + Platform::Win32::FRAME_BOTTOM);
+        EXPECT_TRUE(myDisplay.Open(myWindow, Vandrel::DEVICE_KIND_HARDWARE, false));
+        theDisplay = &myDisplay;
+        CommandLine::Set("");
+    }
+    ~GameTest() override
+    {
+        CommandLine::Set("");
+        theDisplay = nullptr;
+        myDisplay.Close();
+        Platform::Win32::DestroyWindow(myWindow);
+    }
+
+    // The three start-up pages, the main menu as given.
+    void WritePages(const std::string& mainMenu) const
+    {
+        myFolder.Write("assets/Ui/Styles/styles.ui", "");
+        myFolder.Write("assets/Ui/PackFile.ui", "");
+        myFolder.Write("assets/Ui/mainmenu.ui", mainMenu);
+    }
+
+    Vandrel::ScopedDeviceKind myKind;
+    Support::TempDir myFolder;
+    Support::CurrentDir myCurrent;
+    Vandrel::Display myDisplay;
+    Platform::Win32::HWND myWindow = nullptr;
+};
+
+TEST_F(GameTest, TheGameStartsFromItsInitialValuesAndOwnsTheResourceGlobals)
+{
+    LevelType::Set(LevelType::TIMED);
+    {
+        const Game game(false);
+        EXPECT_EQ(theGame, &game);
+        EXPECT_NE(theFactory, nullptr);
+        EXPECT_NE(theGetter, nullptr);
+        ASSERT_NE(game.GetUi(), nullptr);
+        EXPECT_EQ(game.myState, -1);
+        EXPECT_EQ(game.myPlayMode, -1);
+        EXPECT_EQ(game.myHeadToHead, -1);
+        EXPECT_EQ(game.myRegisteredLocals, -999);
+        EXPECT_EQ(game.myWizardPick, -1);
+        EXPECT_EQ(game.mySearching, 1);
+        EXPECT_EQ(game.myFrontEndActive, 1);
+        EXPECT_EQ(game.myLastPoll, -999.0);
+        EXPECT_EQ(game.myNetState.mySecond, 255);
+        EXPECT_EQ(game.myNetState.myLastClients, -1);
+        EXPECT_EQ(game.mySfxVolume, 1.0f);
+        EXPECT_EQ(game.myMusicVolume, 1.0f);
+        EXPECT_EQ(game.myDifficulty, 0);
+        for (const ControlRecord& control : game.myControls) {
+            EXPECT_EQ(control.myUp, 0);
+            EXPECT_EQ(control.myController, -1);
+        }
+        EXPECT_EQ(LevelType::Get(), LevelType::NONE);
+        EXPECT_FALSE(game.IsPaused());
+    }
+    EXPECT_EQ(theGame, nullptr);
+    EXPECT_EQ(theFactory, nullptr);
+    EXPECT_EQ(theGetter, nullptr);
+}
+
+TEST_F(GameTest, LaunchArgumentsLoadNoPageAndStartAGameOnOneMachine)
+{
+    // A main menu that cannot be read shows whether it was read at all.
+    WritePages("%%%");
+    EXPECT_ANY_THROW(Game(false));
+    EXPECT_EQ(theFactory, nullptr);
+    EXPECT_EQ(theGame, nullptr);
+
+    CommandLine::Set("Castle/Level1 2");
+    const Game game(false);
+    EXPECT_FALSE(game.HasPages());
+    EXPECT_EQ(game.myState, ROUND_LEVEL_START);
+    EXPECT_EQ(game.myPlayMode, 1);
+    EXPECT_EQ(game.myIsHost, 1);
+}
+
+TEST_F(GameTest, WithoutLaunchArgumentsTheStartUpPagesAreLoaded)
+{
+    const struct {
+        const char* myCommandLine;
+        bool myPages;
+    } cases[] = {{"", true}, {"!", true}, {"Castle/Level1", false}};
+    WritePages("");
+    for (const auto& c : cases) {
+        CommandLine::Set(c.myCommandLine);
+        const Game game(false);
+        EXPECT_EQ(game.HasPages(), c.myPages) << c.myCommandLine;
+        EXPECT_EQ(game.myState, c.myPages ? ROUND_FRONT_END : ROUND_LEVEL_START) << c.myCommandLine;
+    }
+}
+
+TEST_F(GameTest, WorldsAndLevelsFollowTheLevelIndexAndTheModes)
+{
+    const struct {
+        int32_t myLevel;
+        int16_t myPlayMode;
+        int16_t myHeadToHead;
+        int32_t myWorld;
+        int32_t myInWorld;
+    } cases[] = {
+        {0, 0, 0, 0, 0}, {5, 0, -1, 1, 1}, {23, 1, 0, 5, 3}, {24, 0, 0, 6, 0},
+        {5, 0, 1, 1, 1}, {5, 1, 1, 1, -1}, {5, -1, -1, 1, -1}, {9, 2, 1, 2, -1},
+    };
+    Game game(false);
+    for (const auto& c : cases) {
+        game.myLevel = c.myLevel;
+        game.myPlayMode = c.myPlayMode;
+        game.myHeadToHead = c.myHeadToHead;
+        EXPECT_EQ(game.CurrentWorld(), c.myWorld) << c.myLevel;
+        EXPECT_EQ(game.LevelInWorld(), c.myInWorld) << c.myLevel << " " << c.myPlayMode << " " << c.myHeadToHead;
+    }
+    game.myRoundLevels[2] = 17;
+    game.SetRound(2);
+    EXPECT_EQ(game.GetRound(), 2);
+    EXPECT_EQ(game.myLevel, 17);
+}
+
+TEST_F(GameTest, AHighScoreGoesBelowEqualScoresInTheTableOfTheGamePlayed)
+{
+    const struct {
+        int16_t myPlayMode;
+        int16_t myHeadToHead;
+        int16_t myDifficulty;
+        int32_t myTable;
+    } cases[] = {{0, -1, 2, 2}, {0, 0, 0, 0}, {1, 0, 1, 4}, {2, 0, 2, 5}, {1, 1, 2, 0}, {2, 1, 1, 0}};
+    Game game(false);
+    for (const auto& c : cases) {
+        GameData::SetDefaults(game, false);
+        game.myPlayMode = c.myPlayMode;
+        game.myHeadToHead = c.myHeadToHead;
+        game.myDifficulty = c.myDifficulty;
+        game.myNewScore = 9000;
+        std::strcpy(game.myEnteredName, "ABCDEFGHIJK");
+        game.InsertHighScore();
+        EXPECT_EQ(game.myLastHighScoreTable, c.myTable);
+        const HighScoreTable& table = game.myHighScores[c.myTable];
+        const int32_t scores[] = {10000, 9000, 9000, 8000, 7000, 6000, 5000};
+        const char* const names[] = {"Ketlo", "Dravo", "ABCDEFGHI", "Ulo", "Vek", "Brannt", "Verno"};
+        for (int i = 0; i < HighScoreTable::PLACES; ++i) {
+            EXPECT_EQ(table.myScores[i], scores[i]) << c.myTable << " " << i;
+            EXPECT_STREQ(table.myNames[i], names[i]) << c.myTable << " " << i;
+        }
+        // The other tables are as they were.
+        EXPECT_EQ(game.myHighScores[(c.myTable + 1) % SavedGame::TABLES].myScores[1], 9000);
+        EXPECT_EQ(game.myHighScores[(c.myTable + 1) % SavedGame::TABLES].myScores[2], 8000);
+    }
+}
+
+TEST_F(GameTest, AScoreThatBeatsNoPlaceChangesNothing)
+{
+    Game game(false);
+    GameData::SetDefaults(game, false);
+    game.myPlayMode = 0;
+    game.myLastHighScoreTable = 3;
+    const std::string before = GameData::Encode(game);
+    for (const int32_t score : {4000, 0, -5}) {
+        game.myNewScore = score;
+        std::strcpy(game.myEnteredName, "Nobody");
+        game.InsertHighScore();
+        EXPECT_EQ(GameData::Encode(game), before) << score;
+        EXPECT_EQ(game.myLastHighScoreTable, 3);
+    }
+}
+
+TEST_F(GameTest, WithoutJoysticksEveryControllerBecomesTheKeyboardAndIsSaved)
+{
+    Game game(false);
+    GameData::SetDefaults(game, false);
+    const int32_t chosen[] = {0, 2, -1, 3};
+    for (int i = 0; i < SavedGame::PLAYERS; ++i)
+        game.myControls[i].myController = chosen[i];
+    game.CheckControllers();
+    SavedGame saved;
+    ASSERT_TRUE(GameData::Load(saved, GameData::SAVE_PATH));
+    for (int i = 0; i < SavedGame::PLAYERS; ++i) {
+        EXPECT_EQ(game.myControls[i].myController, -1) << i;
+        EXPECT_EQ(saved.myControls[i].myController, -1) << i;
+    }
+}
+
+TEST_F(GameTest, ControllersNamingAJoystickThatPolledValidStay)
+{
+    InputTest::VirtualJoystick first(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 4, 0);
+    InputTest::VirtualJoystick second(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 4, 0);
+    Input::Manager manager(nullptr);
+    Platform::DInput8::PumpEvents();
+    Game game(false);
+    game.CreateJoysticks(manager);
+    EXPECT_EQ(game.myUsableJoysticks, 2);
+    EXPECT_EQ(game.GetValidJoysticks(), 3u);
+    EXPECT_EQ(game.myMenuJoystick, 0);
+    const int32_t chosen[] = {1, 0, 2, 3};
+    const int32_t kept[] = {1, 0, -1, -1};
+    for (int i = 0; i < SavedGame::PLAYERS; ++i)
+        game.myControls[i].myController = chosen[i];
+    game.CheckControllers();
+    for (int i = 0; i < SavedGame::PLAYERS; ++i)
+        EXPECT_EQ(game.myControls[i].myController, kept[i]) << i;
+}
+
+TEST_F(GameTest, SavesLoadedAtStartUpTakeTheSaveFileOverTheReferenceFiles)
+{
+    SavedGame shipped;
+    GameData::SetDefaults(shipped, false);
+    shipped.myMusicVolume = 0.25f;
+    ASSERT_TRUE(GameData::Save(shipped, GameData::SAVE_PATH));
+    Game game(false);
+    game.LoadSaves(true);
+    EXPECT_EQ(game.GetMusicVolume(), 0.25f);
+    EXPECT_EQ(Support::ReadAll(GameData::CHEAT_PATH).substr(694, 4), std::string("\x18\0\0\0", 4));
+    EXPECT_TRUE(std::filesystem::exists(GameData::DEFAULT_PATH));
+
+    // Without a save file the game keeps the all-unlocked values and says it could not open it.
+    std::filesystem::remove(GameData::SAVE_PATH);
+    Support::BoxCapture boxes;
+    game.LoadSaves(true);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].myText, std::string("Can't open\n") + GameData::SAVE_PATH);
+    EXPECT_EQ(game.myProgress[1], 24);
+    EXPECT_EQ(game.myUnlocks[0], 1);
+}
+
+} // namespace
