@@ -12,9 +12,7 @@
 #include "Code/UtilityExtensions/EngineGlobals.h"
 #include "Common/UI/PC/Manager.h"
 #include "Technology/Code/Base/Os/CommandLine.h"
-#include "Technology/Code/Base/Os/FileServices.h"
 #include "Technology/Code/Input/JoystickCensus.h"
-#include "Technology/Code/Vandrel/Display.h"
 
 Game* theGame = nullptr;
 
@@ -65,9 +63,6 @@ Game::~Game()
 
 void Game::LoadStartPages()
 {
-    // Until the installation ships its main menu the frame carries a line on quitting instead.
-    if (!FileServices::Instance().Exists(MAIN_MENU_PAGE))
-        return;
     myUi->LoadStyles(STYLES_PAGE);
     myUi->LoadUi(PACK_PAGE, nullptr);
     myUi->LoadUi(MAIN_MENU_PAGE, nullptr);
@@ -93,15 +88,7 @@ void Game::UpdateTail()
 
 void Game::PostUpdate() {}
 
-void Game::DrawUi()
-{
-    myUi->Draw(0);
-    if (!myHasPages && myState == ROUND_FRONT_END && theDisplay) {
-        const float x = static_cast<float>(static_cast<int32_t>(ScreenWidth() / 2) - 256);
-        const float y = static_cast<float>(static_cast<int32_t>(ScreenHeight()) - 60);
-        theDisplay->QueueText(x, y, MENUS_COMING_TEXT);
-    }
-}
+void Game::DrawUi() { myUi->Draw(0); }
 
 void Game::OnKeyDown(uintptr_t /*key*/) {}
 

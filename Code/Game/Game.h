@@ -52,9 +52,6 @@ public:
     static constexpr const char* STYLES_PAGE = "assets/Ui/Styles/styles.ui";
     static constexpr const char* PACK_PAGE = "assets/Ui/PackFile.ui";
     static constexpr const char* MAIN_MENU_PAGE = "assets/Ui/mainmenu.ui";
-    // Shown while the installation ships no main menu.
-    static constexpr const char* MENUS_COMING_TEXT =
-        "The menus are being built. Press Alt+F4 or close the window to quit.";
     // The number of story levels; the adventure's level index reaches it after the last one.
     static constexpr int32_t LEVELS = 24;
     static constexpr int32_t LEVELS_PER_WORLD = 4;

@@ -89,8 +89,10 @@ void WritePackFile(const std::string& root)
 }
 
 // A framed page, its pictures as large as its widgets (the software device keeps textures to
-// 256 texels a side): a title, a note and two buttons, the first linking to link.
-std::string Page(const std::string& title, const std::string& first, const std::string& link, const std::string& second)
+// 256 texels a side): a title, a note and two buttons, the first linking to link, and a line
+// under them when one is given.
+std::string Page(const std::string& title, const std::string& first, const std::string& link, const std::string& second,
+    const std::string& line = std::string())
 {
     return "// " + title + ": the screens replace this page.\n"
         "Frame Menu pf_ROOT {\n"
@@ -100,12 +102,14 @@ std::string Page(const std::string& title, const std::string& first, const std::
         "    Static Title s_title \"" + title + "\"\n"
         "    Static Text s_note 240 40 \"Return chooses, the arrows move.\"\n"
         "    PushButton Button b_first 128 32 \"" + first + "\"\n"
-        "    PushButton Button b_second 128 32 \"" + second + "\"\n"
+        "    PushButton Button b_second 128 32 \"" + second + "\"\n" +
+        (line.empty() ? "" : "    Static Text s_line 240 40 \"" + line + "\"\n") +
         "    Link b_first \"" + link + "\"\n"
         "    s_title 0 90\n"
         "    s_note 0 50\n"
         "    b_first 0 -10\n"
-        "    b_second 0 -60\n"
+        "    b_second 0 -60\n" +
+        (line.empty() ? "" : "    s_line 0 -100\n") +
         "  }\n"
         "}\n"
         "pf_ROOT 0 0\n";
@@ -113,7 +117,8 @@ std::string Page(const std::string& title, const std::string& first, const std::
 
 void WriteMenus(const std::string& root)
 {
-    InstallGen::WriteFile(root, "assets/Ui/mainmenu.ui", Page("Main menu", "Next page", "mainmenu2.ui", "Stay"));
+    InstallGen::WriteFile(root, "assets/Ui/mainmenu.ui", Page("Main menu", "Next page", "mainmenu2.ui", "Stay",
+        "The menus are being built. Alt+F4 quits."));
     InstallGen::WriteFile(root, "assets/Ui/mainmenu2.ui", Page("Second page", "Back", "mainmenu.ui", "Stay"));
 }
 

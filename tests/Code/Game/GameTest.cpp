@@ -5,6 +5,7 @@
 #include "Code/Game/GameData.h"
 #include "Code/UtilityExtensions/EngineGlobals.h"
 #include "Common/UI/PC/Manager.h"
+#include "Common/UI/PC/Widgets/Static.h"
 #include "Platform/Win32/WinWindow.h"
 #include "Technology/Code/Base/Os/CommandLine.h"
 #include "Technology/Code/DisplayDevices/Device/DeviceFactory.h"
@@ -38,6 +39,7 @@ protected:
         EXPECT_TRUE(myDisplay.Open(myWindow, Vandrel::DEVICE_KIND_HARDWARE, false));
         theDisplay = &myDisplay;
         CommandLine::Set("");
+        WritePages("");
     }
     ~GameTest() override
     {
@@ -118,13 +120,24 @@ TEST_F(GameTest, WithoutLaunchArgumentsTheStartUpPagesAreLoaded)
         const char* myCommandLine;
         bool myPages;
     } cases[] = {{"", true}, {"!", true}, {"Castle/Level1", false}};
-    WritePages("");
     for (const auto& c : cases) {
         CommandLine::Set(c.myCommandLine);
         const Game game(false);
         EXPECT_EQ(game.HasPages(), c.myPages) << c.myCommandLine;
         EXPECT_EQ(game.myState, c.myPages ? ROUND_FRONT_END : ROUND_LEVEL_START) << c.myCommandLine;
     }
+}
+
+TEST_F(GameTest, TheInstalledStartPageSaysTheMenusAreComingAndHowToQuit)
+{
+    const Support::CurrentDir installation(SORVANTO_INSTALL);
+    const Game game(false);
+    ASSERT_TRUE(game.HasPages());
+    auto* const line = dynamic_cast<Ui::Static*>(game.GetUi()->FindWidget("pf_ROOT%s_line"));
+    ASSERT_NE(line, nullptr);
+    std::string text;
+    line->GetText(text);
+    EXPECT_EQ(text, "The menus are being built. Alt+F4 quits.");
 }
 
 TEST_F(GameTest, WorldsAndLevelsFollowTheLevelIndexAndTheModes)

@@ -53,8 +53,10 @@ TEST_P(ProgramRunTest, RunsFramesAndShowsTheWelcomeImageCentredThenTheClearedFra
     const std::unique_ptr<Image> frame = LoadShot(installation.Shots() + "/frame1.png");
     ASSERT_TRUE(frame);
     EXPECT_TRUE(Near(RgbAt(*frame, 2, 2), CLEAR_RGB, TOLERANCE)) << std::hex << RgbAt(*frame, 2, 2);
-    EXPECT_TRUE(Near(RgbAt(*frame, device.myWidth / 2, device.myHeight / 4), CLEAR_RGB, TOLERANCE));
-    // Some text is drawn over the cleared screen (the version texts and the line on quitting).
+    EXPECT_TRUE(Near(RgbAt(*frame, device.myWidth / 8, device.myHeight / 2), CLEAR_RGB, TOLERANCE));
+    // The start page's frame stands in the middle of the screen.
+    EXPECT_FALSE(Near(RgbAt(*frame, device.myWidth / 2, device.myHeight / 2 - 40), CLEAR_RGB, TOLERANCE));
+    // Some text is drawn over the cleared screen (the version texts and the start page's).
     uint32_t differing = 0;
     for (uint32_t y = 0; y < frame->myHeight; ++y)
         for (uint32_t x = 0; x < frame->myWidth; ++x)
