@@ -18,6 +18,16 @@ struct PropertyRecord {
     uint8_t myLinkIndex = NO_LINK_TARGET;
 };
 
+// A surface named by its object's index and its own; (255, 255) names none.
+struct RegionKey {
+    static constexpr uint8_t NONE = 255;
+    uint8_t myObject = NONE;
+    uint8_t mySurface = NONE;
+
+    bool IsNone() const { return myObject == NONE && mySurface == NONE; }
+    friend auto operator<=>(const RegionKey&, const RegionKey&) = default;
+};
+
 struct SurfaceProperties {
     // Filled by the land.
     std::vector<Vector> myPoints;
@@ -25,8 +35,14 @@ struct SurfaceProperties {
     std::vector<PropertyRecord> myProperties;
     // The surface's centre in game space, filled by the land.
     Vector myCentre;
-    // Filled by the land.
-    uint16_t myLandValues[2] = { 0, 0 };
+    // This surface's own key, and the region it counts as (its own, or the one it pretends to be).
+    RegionKey myKey;
+    RegionKey myRegionKey;
 
     bool Holds(int32_t code) const;
+    // The last property with the code; null when none.
+    PropertyRecord* Find(int32_t code);
+    const PropertyRecord* Find(int32_t code) const;
+    // A teleporter, a warp or a dead zone.
+    bool IsTeleportLike() const;
 };
