@@ -165,4 +165,23 @@ TEST_F(LevelFiles, ClearTheMazeLevelsHaveOneWaveAndTheScaledGangTime)
     }
 }
 
+TEST_F(LevelKeysScope, TheInstallationsDefaultsSetEveryKeyAndOfferAPowerUp)
+{
+    const Support::CurrentDir install(SORVANTO_INSTALL);
+    const Support::BoxCapture boxes;
+    LevelType::Set(LevelType::NONE);
+    LevelManager::LoadLevelKeys("assets/Levels/None", 1);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(LevelType::Get(), LevelType::TIMED);
+    EXPECT_GT(*keys.LEVEL_TIME, 0.0f);
+    EXPECT_GT(*keys.LEVEL_POINTS, 0);
+    EXPECT_GE(*keys.LEVEL_NUMBER_OF_WAVES, 1);
+    EXPECT_LE(*keys.LEVEL_NUMBER_OF_WAVES, 6);
+    int offered = 0;
+    for (const int* available : keys.POWERUP_AVAIL)
+        offered += *available != 0 ? 1 : 0;
+    EXPECT_GE(offered, 1);
+    EXPECT_EQ(*keys.FRUIT_POSITION, Vector(450, 450, 0));
+}
+
 } // namespace
