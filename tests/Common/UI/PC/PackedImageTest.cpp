@@ -55,7 +55,10 @@ TEST_F(PackedImageTest, TheDescriptionGivesNamesPositionsAndFramesCountedFromPag
     EXPECT_EQ(info->GetImages()[1]->GetImageName(), "other.png");
     myManager->AddPackedImageFile(Describe("d.txt", "Packed { Image { Name \"icon.png\" TPage 1 0 0 32 16 Position 0 0 } }"));
     EXPECT_EQ(myManager->GetPackedImageFiles()[0]->GetPages().size(), 1u);
-    EXPECT_TRUE(myManager->GetPackedImageFiles()[0]->GetPages()[0]);
+    const auto& page = myManager->GetPackedImageFiles()[0]->GetPages()[0];
+    ASSERT_TRUE(page);
+    // Made as a sprite.
+    EXPECT_EQ(page->GetName(), myFolder / "page0.png_sprite");
 }
 
 TEST_F(PackedImageTest, AnImageIsFoundByItsFileNameWithTheExtension)
