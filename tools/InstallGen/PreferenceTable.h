@@ -144,6 +144,38 @@ inline const std::vector<PreferenceBlock>& PreferenceBlocks()
             { "bool", "DEBUG_LINK_POINTS", "no" },
             { "bool", "SHOW_INVISIBLE", "no" },
         } },
+        // The surrounding box reaches twice the scenery's top.
+        { PreferenceFile::PREFERENCES, "Bounds", { { "float", "TOP_FACTOR", "2.0" } } },
+        // Heights unscaled, octree nodes of 8 or more split 5 deep, route finding off, every
+        // object shown, goals undivided and the ghosts roaming the whole level.
+        { PreferenceFile::PREFERENCES, "Land", {
+            { "float", "HEIGHT_SCALE", "1.0" },
+            { "int", "OCTREE_MIN_COUNT", "8" },
+            { "int", "OCTREE_DEPTH", "5" },
+            { "float", "ROUTE_GAP", "2.0" },
+            { "float", "UNUSED_LAND_FLOAT", "0" },
+            { "int", "UNUSED_LAND_COUNT", "0" },
+            { "int", "UNUSED_LAND_COUNT_2", "0" },
+            { "int", "ONLY_OBJECT", "-1" },
+            { "bool", "REPORT_SELF_LINK", "no" },
+            { "int", "ROUTE_ROUNDS", "3" },
+            { "bool", "ROUTE_MARKERS", "no" },
+            { "int", "HAT_POINTS_GOAL", "1000", "min 0 max 100000" },
+            { "int", "PELLET_TIME_LIMIT", "120", "min 0 max 100000" },
+            { "int", "GOAL_DIVISOR", "1", "min 1 max 100" },
+            { "bool", "ROUTE_FINDING", "no" },
+            { "bool", "HIDE_UNTRAVERSABLE", "no" },
+            { "bool", "RANDOM_COLOURS", "no" },
+            { "int", "RANDOM_COLOUR_RANGE", "10" },
+            { "float", "ROUTE_STEP", "3" },
+            { "bool", "MAY_SEVER", "yes" },
+            { "float", "LINK_SHIFT", "5" },
+            { "bool", "DRAW_ROUTE_MARKS", "no" },
+            { "bool", "ZONES_TRAVERSABLE", "yes" },
+            { "bool", "HIDE_WATER", "no" },
+            { "float", "ROAM_FACTOR", "1.0" },
+            { "bool", "CENTRE_MARKER", "no" },
+        } },
         // Game units: the level box is 900 across, a player's body 12 in radius.
         { PreferenceFile::PREFERENCES, "PhysicsConsts_Sizes", {
             { "float", "ITEM_SIZE", "8" },

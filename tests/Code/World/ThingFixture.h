@@ -34,6 +34,12 @@ public:
         myRestores.push_back([&option, old = option.GetBool()] { option.SetBool(old); });
         option.SetBool(value);
     }
+    void SetInt(const std::string& block, const int position, const int value)
+    {
+        Option& option = At(block, position);
+        myRestores.push_back([&option, old = option.GetInt()] { option.SetInt(old); });
+        option.SetInt(value);
+    }
     void SetFloat(const std::string& block, const int position, const float value)
     {
         Option& option = At(block, position);
