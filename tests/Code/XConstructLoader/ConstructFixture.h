@@ -11,6 +11,7 @@
 #include "tests/Support/TestSupport.h"
 #include "tests/Technology/Code/Vandrel/DeviceFrameTest.h"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -100,6 +101,14 @@ protected:
         return nullptr;
     }
 
+    // Frames go to HwFrames/ where the test runs, not into the installation.
+    void SaveFrame(const HwFrames::Frame& frame) const
+    {
+        const Support::CurrentDir back(myTestDir);
+        HwFrames::SavePng(frame);
+    }
+
+    std::filesystem::path myTestDir = std::filesystem::current_path();
     Support::CurrentDir myCurrent { SORVANTO_INSTALL };
     AnimMeshMemory myKeeper;
     std::vector<Entity*> myListed;

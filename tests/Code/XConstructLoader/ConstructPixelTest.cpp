@@ -90,7 +90,7 @@ void ConstructPixelTest::DrawSample()
     controller.BindSkinnedMeshes(root);
 
     const Frame frame = DrawWorld();
-    SavePng(frame);
+    SaveFrame(frame);
     ASSERT_EQ(frame.myWidth, 640u);
     EXPECT_TRUE(Near(frame.At(320, 280), Lit(0xFFFF8000))) << std::hex << frame.At(320, 280);
     EXPECT_TRUE(Near(frame.At(320, 200), Lit(0xFFFFFFFF))) << std::hex << frame.At(320, 200);
@@ -119,7 +119,7 @@ Mesh Quad {
     Entity* const root = Build(temp.Write("quad.x", quad), true);
     root->SetPosition(0.0f, 0.0f, 5.0f);
     const Frame frame = DrawWorld();
-    SavePng(frame);
+    SaveFrame(frame);
     ASSERT_EQ(frame.myWidth, 640u);
     for (const auto& [x, y] : { std::pair { 262, 182 }, std::pair { 378, 182 }, std::pair { 262, 298 }, std::pair { 378, 298 } })
         EXPECT_TRUE(Near(frame.At(x, y), Lit(0xFFFFFFFF))) << x << "," << y << " " << std::hex << frame.At(x, y);

@@ -169,7 +169,7 @@ void DefaultModelsTest::DrawSheet()
     EXPECT_TRUE(myDisplay.EndFrame());
     Vandrel::IDevice& device = *myDisplay.GetDevice();
     const Frame frame = device.IsHardware() ? ReadBack(device) : ReadSoftwareBack(device);
-    SavePng(frame);
+    SaveFrame(frame);
     ASSERT_EQ(frame.myWidth, 640u);
 
     // Each model stands in its cell in a colour of its own.
