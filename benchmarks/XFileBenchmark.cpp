@@ -1,8 +1,10 @@
-// Loading a .x model: a skinned mesh of 5,000 vertices with 30 bones in a chain of frames and an
-// animation set of 30 animations with rotation, position and scale keys, in text. Measures our
-// reader alone, then the scene loader with its controllers; bytes per second of the file.
+// Loading a .x model: a skinned mesh of 5,000 vertices on two materials with 30 bones in a chain
+// of frames and an animation set of 30 animations with rotation, position and scale keys, in
+// text. Measures our reader alone, then the scene loader with its controllers, in bytes per
+// second of the file; and the engine model built from the loaded mesh, in vertices per second.
 #include "Platform/XFile/XFileReader.h"
 #include "Technology/Code/Vandrel/XTranslator/XLoader.h"
+#include "Technology/Code/Vandrel/XTranslator/XModelBuild.h"
 
 #include <benchmark/benchmark.h>
 #include <string>
@@ -43,7 +45,12 @@ std::string Mesh()
     text += "0;;\n}\nMeshTextureCoords {\n" + std::to_string(vertices) + ";\n";
     for (int i = 0; i < vertices; ++i)
         text += Number(static_cast<float>(i % SIDE) / SIDE) + ";" + Number(static_cast<float>(i / SIDE) / SIDE) + (i + 1 < vertices ? ";,\n" : ";;\n");
-    text += "}\nXSkinMeshHeader { 2; 4; " + std::to_string(BONES) + "; }\n";
+    // Alternate rows of quads on the two materials, so that the row vertices are on both surfaces.
+    text += "}\nMeshMaterialList { 2; " + std::to_string(faces) + ";\n";
+    for (int f = 0; f < faces; ++f)
+        text += std::to_string(f / (2 * (SIDE - 1)) % 2) + (f + 1 < faces ? "," : ";;\n");
+    text += "Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; }\nMaterial { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; }\n}\n";
+    text += "XSkinMeshHeader { 2; 4; " + std::to_string(BONES) + "; }\n";
     for (int b = 0; b < BONES; ++b) {
         std::string indices;
         std::string weights;
@@ -124,6 +131,22 @@ void LoaderAndControllers(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
 }
 BENCHMARK(LoaderAndControllers)->Unit(benchmark::kMillisecond);
+
+void ModelBuild(benchmark::State& state)
+{
+    const std::string& file = File();
+    XLoader loader;
+    loader.LoadFromMemory(file.data(), file.size(), "assets/model.x", XLoader::LOAD_MESHES);
+    const XFile::XMesh& mesh = *loader.GetRootFrame(0)->GetMesh();
+    for (auto _ : state) {
+        const XFile::XModelParts parts = XFile::BuildModel(mesh);
+        if (parts.mySurfaces.size() != 2)
+            state.SkipWithError("the model did not build whole");
+        benchmark::DoNotOptimize(parts.myModel.get());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * mesh.GetPositions().size()));
+}
+BENCHMARK(ModelBuild)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
