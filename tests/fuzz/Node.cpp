@@ -1,10 +1,13 @@
 // Fuzz target: datagrams from a registered peer and a stranger through a node's reliability
-// step, acknowledgements and item dispatch, over a transport that records instead of sending.
+// step, acknowledgements and item dispatch, and through the client and server nodes' handlers,
+// over transports that record instead of sending.
 #include "Common/Network/Pc/ErrorReport.h"
+#include "Common/Network/Pc/BaseClient.h"
+#include "Common/Network/Pc/BaseServer.h"
 #include "Common/Network/Pc/Node.h"
+#include "tests/Common/Network/Pc/RecordingTransport.h"
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -18,7 +21,7 @@ const NetAddress PEER(0x0500000A, 0);
 const NetAddress STRANGER(0x0900000A, 0);
 
 // Kinds 111 and 126 take a payload whose length the kind's first payload byte gives (mod 8).
-class FuzzNode : public Node {
+class HandlingNode : public Node {
 public:
     bool HandleMessage(uint8_t kind, NetMemoryReader& reader, const NetAddress&) override
     {
@@ -27,39 +30,45 @@ public:
         uint8_t length = 0;
         if (reader.ReadUInt8(length))
             reader.Advance(length % 8);
-        ++handled;
         return true;
     }
     uint16_t GetRemotePort() const override { return 1073; }
+};
 
+template <class NodeKind> void CheckSent(const RecordingTransport<NodeKind>& node)
+{
+    for (const SentPack& sent : node.sent)
+        Check(!sent.bytes.empty() && sent.bytes.size() <= 2048);
+}
+
+// The same datagrams reach a bare node, a client node and a server node.
+struct Nodes {
+    Nodes()
+    {
+        for (Node* node : { static_cast<Node*>(&plain), static_cast<Node*>(&client), static_cast<Node*>(&server) }) {
+            node->AddIncomingRecord(PEER);
+            node->AddOutgoingRecord(PEER);
+        }
+    }
     void Arrive(const NetAddress& from, const uint8_t* bytes, size_t size)
     {
-        auto message = std::make_unique<IncomingMessage>();
-        message->myBytes.assign(bytes, bytes + size);
-        message->mySource = from;
-        pending.push_back(std::move(message));
+        const std::vector<uint8_t> datagram(bytes, bytes + size);
+        plain.Arrive(from, datagram);
+        client.Arrive(from, datagram);
+        server.Arrive(from, datagram);
     }
-
-    size_t handled = 0;
-    size_t sent = 0;
-
-protected:
-    bool HasSender() const override { return true; }
-    bool GetConnectedAddress(NetAddress&) const override { return false; }
-    void Queue(std::unique_ptr<NetMemoryPack> pack, const NetAddress*) override
+    void Process()
     {
-        Check(pack->GetLength() >= 1 && pack->GetLength() <= 2048);
-        ++sent;
-    }
-    void TakeDatagrams(std::deque<std::unique_ptr<IncomingMessage>>& into) override
-    {
-        for (auto& message : pending)
-            into.push_back(std::move(message));
-        pending.clear();
+        plain.ProcessIncoming();
+        client.Update();
+        server.Update();
+        server.StatusTick();
+        client.JoinServer(0);
     }
 
-private:
-    std::deque<std::unique_ptr<IncomingMessage>> pending;
+    RecordingTransport<HandlingNode> plain;
+    RecordingTransport<BaseClient> client;
+    RecordingTransport<BaseServer> server { "host", "Brimvale", 2 };
 };
 } // namespace
 
@@ -69,29 +78,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool reportSilenced = (SetErrorReportPath(""), true);
     (void)reportSilenced;
-    FuzzNode node;
-    node.AddIncomingRecord(PEER);
-    node.AddOutgoingRecord(PEER);
+    Nodes nodes;
     size_t at = 0;
     size_t datagrams = 0;
     while (at < size) {
         const uint8_t header = data[at++];
         const size_t length = header & 0x3F;
         const size_t taken = length < size - at ? length : size - at;
-        node.Arrive((header & 0x80) != 0 ? STRANGER : PEER, data + at, taken);
+        nodes.Arrive((header & 0x80) != 0 ? STRANGER : PEER, data + at, taken);
         at += taken;
         ++datagrams;
         if ((header & 0x40) != 0)
-            node.ProcessIncoming();
+            nodes.Process();
         // A node's own reliable packs, so that acknowledgements in the input find an archive.
         if (datagrams % 7 == 0) {
             auto pack = std::make_unique<NetMemoryPack>();
             pack->WriteUInt8(111);
             pack->WriteUInt8(static_cast<uint8_t>(datagrams));
-            node.SendTo(std::move(pack), PEER);
+            nodes.plain.SendTo(std::move(pack), PEER);
         }
     }
-    node.ProcessIncoming();
-    Check(node.CountUnacknowledged(PEER) <= static_cast<int32_t>(datagrams / 7));
+    nodes.Process();
+    Check(nodes.plain.CountUnacknowledged(PEER) <= static_cast<int32_t>(datagrams / 7));
+    // Two addresses only: no list or client set can hold more.
+    Check(nodes.client.GetServerList().size() <= 2 && nodes.server.GetClientCount() <= 2);
+    CheckSent(nodes.plain);
+    CheckSent(nodes.client);
+    CheckSent(nodes.server);
     return 0;
 }
