@@ -2,6 +2,7 @@
 // single copy and failed start-ups.
 #include "tests/Code/win32/ProgramRun.h"
 
+#include "Code/Game/GameData.h"
 #include "Platform/Win32/WinSingleInstance.h"
 
 namespace {
@@ -68,6 +69,29 @@ INSTANTIATE_TEST_SUITE_P(BothDevices, ProgramRunTest,
                          ::testing::Values(DeviceCase{"Hardware", true, 800, 600, 32},
                                            DeviceCase{"Software", false, 640, 480, 16}),
                          [](const ::testing::TestParamInfo<DeviceCase>& info) { return std::string(info.param.myName); });
+
+TEST(ProgramRun, StartUpWritesTheReferenceSavesThenSavesTheCheckedControllers)
+{
+    Installation installation;
+    // Player 2 on a joystick the run does not have.
+    SavedGame saved;
+    GameData::SetDefaults(saved, false);
+    saved.myControls[1].myController = 2;
+    installation.Write("assets/Save/gamedata.dat", GameData::ToFileBytes(GameData::Encode(saved)));
+    const ChildRun run = installation.Start("--frames 1");
+    EXPECT_EQ(run.myExitCode, 0);
+    EXPECT_EQ(run.myStderr, "");
+    const std::filesystem::path folder = std::filesystem::path(installation.Shots()).parent_path() / "assets/Save";
+    for (const bool allUnlocked : {false, true}) {
+        const std::filesystem::path file = folder / (allUnlocked ? "Cheat gamedata.dat" : "Default gamedata.dat");
+        SavedGame defaults;
+        GameData::SetDefaults(defaults, allUnlocked);
+        EXPECT_FALSE(std::filesystem::is_symlink(file)) << file;
+        EXPECT_EQ(Support::ReadAll(file.string()), GameData::Encode(defaults)) << file;
+    }
+    saved.myControls[1].myController = -1;
+    EXPECT_EQ(Support::ReadAll((folder / "gamedata.dat").string()), GameData::Encode(saved));
+}
 
 TEST(ProgramRun, ASecondCopyEndsAtOnceAndSilently)
 {
