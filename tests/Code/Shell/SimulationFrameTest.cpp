@@ -1,0 +1,90 @@
+// The application object's start and frames on a recording device, in the generated
+// installation: the welcome image, the version texts, render passes and the line on quitting.
+#include "tests/Code/Shell/ShellFixture.h"
+
+#include "Code/Preferences/PreferenceLoader.h"
+#include "Code/Preferences/SetupInfo.h"
+#include "Code/Shell/Simulation.h"
+#include "Code/UtilityExtensions/EngineGlobals.h"
+#include "Platform/Win32/WinWindow.h"
+#include "Technology/Code/Vandrel/Display.h"
+#include "tests/Support/RecordingDevice.h"
+#include "tests/Support/TestSupport.h"
+
+namespace {
+
+namespace Win32 = Platform::Win32;
+using ShellFixture::Options;
+
+class SimulationFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        LoadAllPreferences();
+        ASSERT_TRUE(SetupInfo::Instance().ReadFile()); // 800 x 600, as the entry point reads it
+        myWindow = Win32::CreateWindow("Sorvanto", Win32::WS_OVERLAPPED, 0, 0, 808, 627);
+        ASSERT_NE(myWindow, nullptr);
+    }
+    void TearDown() override
+    {
+        TheSimulation().Shutdown();
+        Win32::DestroyWindow(myWindow);
+        *GetDebugPreferences().myRenderPasses = myPasses;
+    }
+
+    Support::RecordingDevice& Device() { return *myKinds.myMade.back(); }
+
+    Support::CurrentDir myFolder{SORVANTO_INSTALL};
+    Options myOptions;
+    Support::RecordingDeviceKinds myKinds;
+    Win32::HWND myWindow = nullptr;
+    int myPasses = *GetDebugPreferences().myRenderPasses;
+};
+
+TEST_F(SimulationFrameTest, StartShowsTheWelcomeImageAndQueuesTheVersionTexts)
+{
+    ASSERT_TRUE(TheSimulation().Init(myWindow));
+    EXPECT_NE(theDisplay, nullptr);
+    EXPECT_EQ(Device().CallsNamed("ShowImageCentred"),
+              std::vector<std::string>{"ShowImageCentred \"assets/textures/loading_screen_welcome.png\""});
+    EXPECT_EQ(Device().CallsNamed("SetClearColour"), std::vector<std::string>{"SetClearColour (0.296875,0.300781,0.582031,1)"});
+    // At 800 x 600: "Version " and the version file's line at (400 - 80, 300), the second line
+    // of the notes at (400 - 60, 330).
+    EXPECT_EQ(Device().CallsNamed("QueueText"),
+              (std::vector<std::string>{"QueueText 320 300 \"Version 0.1\"", "QueueText 340 330 \"Start-up, window and main loop\""}));
+    EXPECT_EQ(ScreenWidth(), 800u);
+    EXPECT_EQ(ScreenHeight(), 600u);
+    EXPECT_TRUE(TheSimulation().IsInitialised());
+
+    TheSimulation().Shutdown();
+    EXPECT_EQ(theDisplay, nullptr);
+    EXPECT_EQ(theSoundManager, nullptr);
+    EXPECT_FALSE(TheSimulation().IsInitialised());
+}
+
+TEST_F(SimulationFrameTest, EachPassIsAFrameWithTheLineOnQuittingAndNoPassesDrawNothing)
+{
+    ASSERT_TRUE(TheSimulation().Init(myWindow));
+    // Without a game object each pass queues the line.
+    TheSimulation().SetGame(nullptr);
+    for (const int passes : {1, 0, 2}) {
+        *GetDebugPreferences().myRenderPasses = passes;
+        Device().myCalls.clear();
+        const uint64_t before = TheSimulation().GetFrameCount();
+        TheSimulation().Tick();
+        EXPECT_EQ(TheSimulation().GetFrameCount(), before + 1) << passes << ": the game still ticks";
+        EXPECT_EQ(Device().CallsNamed("BeginFrame").size(), static_cast<size_t>(passes));
+        EXPECT_EQ(Device().CallsNamed("EndFrame").size(), static_cast<size_t>(passes));
+        const std::string line = "QueueText 144 540 \"" + std::string(NO_GAME_TEXT) + "\"";
+        EXPECT_EQ(Device().CallsNamed("QueueText"), std::vector<std::string>(static_cast<size_t>(passes), line));
+    }
+}
+
+TEST_F(SimulationFrameTest, ADisplayThatCannotOpenFailsTheStart)
+{
+    myKinds.myInitialiseResult = false;
+    EXPECT_FALSE(TheSimulation().Init(myWindow));
+    EXPECT_FALSE(TheSimulation().IsInitialised());
+}
+
+} // namespace
