@@ -3,6 +3,7 @@
 #include "Code/Actors/LevelKeys.h"
 #include "Code/Game/Game.h"
 #include "Code/Game/GameData.h"
+#include "Code/Shell/KeyboardState.h"
 #include "Code/UtilityExtensions/EngineGlobals.h"
 #include "Common/UI/PC/Manager.h"
 #include "Common/UI/PC/Widgets/Static.h"
@@ -138,6 +139,26 @@ TEST_F(GameTest, TheInstalledStartPageSaysTheMenusAreComingAndHowToQuit)
     std::string text;
     line->GetText(text);
     EXPECT_EQ(text, "The menus are being built. Alt+F4 quits.");
+}
+
+TEST_F(GameTest, SkippedFramesRunNoneOfTheUpdatesTail)
+{
+    Game game(false);
+    game.myFramesToSkip = 2;
+    // A key the window system does not hold down: only a refresh of the table clears it.
+    constexpr uint8_t KEY = 0x4B;
+    KeyboardState::GetTable()[KEY] = 0x80;
+    const uint32_t ticks = game.GetUi()->GetTickCount();
+    for (int skipped = 1; skipped <= 2; ++skipped) {
+        game.Update();
+        EXPECT_EQ(game.myFramesToSkip, 2 - skipped);
+        EXPECT_EQ(KeyboardState::GetTable()[KEY], 0x80);
+        EXPECT_EQ(game.GetUi()->GetTickCount(), ticks);
+    }
+    game.Update();
+    EXPECT_EQ(game.myFramesToSkip, 0);
+    EXPECT_EQ(KeyboardState::GetTable()[KEY], 0);
+    EXPECT_EQ(game.GetUi()->GetTickCount(), ticks + 1);
 }
 
 TEST_F(GameTest, WorldsAndLevelsFollowTheLevelIndexAndTheModes)
