@@ -88,3 +88,26 @@ TEST_F(SimulationFrameTest, ADisplayThatCannotOpenFailsTheStart)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SimulationFrameTest, TheDebugDisplayShowsTheFrameStatisticsAndTheBrowsersLine)
+{
+    ASSERT_TRUE(TheSimulation().Init(myWindow));
+    TheSimulation().SetGame(nullptr);
+    *GetBuildPreferences().myDebugDisplay = true;
+    Device().myCalls.clear();
+    TheSimulation().Tick();
+    const std::vector<std::string> texts = Device().CallsNamed("QueueText");
+    ASSERT_EQ(texts.size(), 3u);
+    // The browser's line first, at the debug texts' place: the first block the loader read.
+    EXPECT_EQ(texts[0].rfind("QueueText 0 100 \"Build / DEBUG_DISPLAY: ", 0), 0u) << texts[0];
+    EXPECT_EQ(texts[0], "QueueText 0 100 \"" + TheSimulation().GetBrowserText() + "\"");
+    // Then "<triangles> tris <rate> fps <average> av-fps".
+    EXPECT_EQ(texts[1].rfind("QueueText 250 430 \"0 tris ", 0), 0u) << texts[1];
+    EXPECT_NE(texts[1].find(" fps "), std::string::npos) << texts[1];
+    EXPECT_NE(texts[1].find(" av-fps\""), std::string::npos) << texts[1];
+    EXPECT_EQ(texts[2], "QueueText 144 540 \"" + std::string(NO_GAME_TEXT) + "\"");
+}
+
+} // namespace
