@@ -11,6 +11,9 @@
 #include "tests/Support/RecordingDevice.h"
 #include "tests/Support/TestSupport.h"
 
+#include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,7 +26,8 @@ namespace {
 constexpr const char* STYLES = "StaticStyle ss { } StaticStyle Text { } StaticStyle Title { } StaticStyle Button { }\n"
                                "FrameStyle fs { } FrameStyle Menu { } Style plain { } Style Plain { }\n";
 
-// One display, factory and folder for every input; a fresh manager for each.
+// One display, factory, folder and manager for every input; an input that may add styles gets a
+// fresh manager afterwards, since style names stay taken.
 struct Rig {
     Rig()
         : myKind(Vandrel::DEVICE_KIND_HARDWARE, [] { return std::make_unique<Support::RecordingDevice>(); })
@@ -34,6 +38,23 @@ struct Rig {
         myDisplay.Open(myWindow, Vandrel::DEVICE_KIND_HARDWARE, false);
         myFactory = std::make_unique<Utility::Factory>(myDisplay);
         myStyles = myFolder.Write("styles.ui", STYLES);
+        // Rewritten for every input: in memory where the system offers a folder there.
+        const std::filesystem::path memory = "/dev/shm";
+        myPage = std::filesystem::is_directory(memory)
+            ? (memory / (myFolder.Path().filename().string() + "-page.ui")).string()
+            : myFolder / "page.ui";
+        Renew();
+    }
+    ~Rig()
+    {
+        myManager.reset();
+        std::filesystem::remove(myPage);
+    }
+    void Renew()
+    {
+        myManager.reset();
+        myManager = std::make_unique<Ui::Manager>(myFactory.get(), nullptr, true);
+        myManager->LoadStyles(myStyles);
     }
 
     Vandrel::ScopedDeviceKind myKind;
@@ -42,7 +63,17 @@ struct Rig {
     std::unique_ptr<Utility::Factory> myFactory;
     Support::TempDir myFolder;
     std::string myStyles;
+    std::string myPage;
+    std::unique_ptr<Ui::Manager> myManager;
 };
+
+bool MayAddStyles(const std::string& input)
+{
+    std::string lower(input);
+    for (char& c : lower)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find("style") != std::string::npos;
+}
 
 // Presses and releases every button of the tree, which posts the links' activations but serves
 // none: a link's file comes from the input.
@@ -64,14 +95,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static Rig rig;
     const std::string input = size == 0 ? std::string() : std::string(reinterpret_cast<const char*>(data), size);
-    const std::string path = rig.myFolder.Write("page.ui", input);
-    Ui::Manager manager(rig.myFactory.get(), nullptr, true);
-    manager.LoadStyles(rig.myStyles);
+    const std::string path = rig.myPage;
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(input.data(), std::streamsize(input.size()));
+    Ui::Manager& manager = *rig.myManager;
     try {
         manager.LoadUi(path, nullptr);
     } catch (const Exception&) {
     }
     manager.GetRoot()->ValidateTree();
     PressButtons(*manager.GetRoot());
+    // The posting buttons are gone before the update, which only drops what they queued.
+    manager.GetRoot()->ClearChildren();
+    manager.Update(0, 0);
+    manager.ClearPackedImageFiles();
+    if (MayAddStyles(input))
+        rig.Renew();
     return 0;
 }
