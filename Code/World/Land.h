@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class ILevelLoadHost;
 class Object;
 
 // The outline of a drone ghost's surface, corners in order around it.
@@ -35,9 +36,17 @@ public:
     // The surrounding box's stand-in object index; it is not stored.
     static constexpr int SURROUNDING_BOX = 12345;
     static constexpr const char* SURROUNDING_BOX_NAME = "(surrounding bounding box)";
+    // Inside out, so that its floor faces up and its walls face into the level.
+    static constexpr uint8_t SURROUNDING_BOX_FACING = 0;
 
     explicit Land(const IArena* arena);
     ~Land() override;
+
+    // The level named by the launch word or the game: its keys, its objects and their surfaces,
+    // the surrounding box, the level globals, the octree and, when wanted, the route graph.
+    void LoadLevel(ILevelLoadHost& host);
+    // The link names a surface of a loaded object; links that do not are ignored.
+    bool IsValidLink(const PropertyRecord& property) const;
 
     // Turns the model's surfaces into land; records may be lengthened to one per surface.
     void AddSurfaces(const std::string& name, const Vandrel::Model& model, int objectIndex,
@@ -86,6 +95,14 @@ private:
     void AddTriangles(const std::string& name, const Vandrel::Model::Surface& surface, uint32_t base,
         SurfaceProperties& record, const SurfaceFlags& flags);
     void AddDronePath(const std::string& name, size_t firstTriangle, const PropertyRecord& property);
+    void CreateObjects();
+    void AddObject(int i);
+    void ApplyPretendRegions();
+    void FillDestinations();
+    void AddSurroundingBox();
+    void SetLevelBox();
+
+    std::unique_ptr<Thing> myCentreMarker;
 
     std::vector<DronePath> myDronePaths;
     // mutable: the query's stack is reused; queries are not re-entrant.

@@ -169,7 +169,8 @@ void Land::AddTriangles(const std::string& name, const Vandrel::Model::Surface& 
     }
     if (badCorners > 0)
         ShowError(name, BAD_CORNER + std::to_string(badCorners));
-    if (flat > 0)
+    // An empty level's surrounding box has no size: that is no fault of the level's files.
+    if (flat > 0 && name != SURROUNDING_BOX_NAME)
         ShowError(name, FLAT_TRIANGLE + std::to_string(flat));
 }
 
