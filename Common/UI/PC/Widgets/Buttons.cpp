@@ -28,8 +28,11 @@ constexpr int32_t FRAME_CHECKED = 2;
 // Each frame change shows its frame this many more times.
 constexpr int32_t FRAME_REPEATS = 2;
 
-// The button header, then the Static's set-up as a selectable widget.
-void ReadButton(UiFile& file, Static& button)
+bool IsDrag(const int32_t type) { return type >= DragStart && type <= Drag2End; }
+
+} // namespace
+
+void Button::ReadFromFile(UiFile& file)
 {
     std::string name;
     StaticStyle* style = nullptr;
@@ -38,29 +41,23 @@ void ReadButton(UiFile& file, Static& button)
     float d = 0.0f;
     std::string text;
     file.ReadButtonHeader(name, style, w, h, d, text);
-    button.Init(name, style, ALLOW_SELECT, w, h, d, text);
+    Init(name, style, w, h, d, text);
 }
 
-bool IsDrag(const int32_t type) { return type >= DragStart && type <= Drag2End; }
-
-} // namespace
+void Button::Init(const std::string& name, StaticStyle* const style, const float w, const float h, const float d,
+    const std::string& text)
+{
+    Static::Init(name, style, ALLOW_SELECT, w, h, d, text);
+}
 
 const RtType& PushButton::TheType() { return thePushButtonType; }
 
 PushButton::PushButton(Manager* const manager)
-    : Static(manager)
+    : Button(manager)
 {
 }
 
 const RtType& PushButton::GetType() const { return thePushButtonType; }
-
-void PushButton::ReadFromFile(UiFile& file) { ReadButton(file, *this); }
-
-void PushButton::Init(const std::string& name, StaticStyle* const style, const float w, const float h,
-    const float d, const std::string& text)
-{
-    Static::Init(name, style, ALLOW_SELECT, w, h, d, text);
-}
 
 bool PushButton::OnMsg(Widget* const origin, const MsgRef& msg)
 {
@@ -158,19 +155,11 @@ bool MultiButton::OnMsg(Widget* const origin, const MsgRef& msg)
 const RtType& RadioButton::TheType() { return theRadioButtonType; }
 
 RadioButton::RadioButton(Manager* const manager)
-    : Static(manager)
+    : Button(manager)
 {
 }
 
 const RtType& RadioButton::GetType() const { return theRadioButtonType; }
-
-void RadioButton::ReadFromFile(UiFile& file) { ReadButton(file, *this); }
-
-void RadioButton::Init(const std::string& name, StaticStyle* const style, const float w, const float h,
-    const float d, const std::string& text)
-{
-    Static::Init(name, style, ALLOW_SELECT, w, h, d, text);
-}
 
 bool RadioButton::OnMsg(Widget* const origin, const MsgRef& msg)
 {
@@ -228,19 +217,11 @@ void RadioButton::UncheckGroup()
 const RtType& CheckBox::TheType() { return theCheckBoxType; }
 
 CheckBox::CheckBox(Manager* const manager)
-    : Static(manager)
+    : Button(manager)
 {
 }
 
 const RtType& CheckBox::GetType() const { return theCheckBoxType; }
-
-void CheckBox::ReadFromFile(UiFile& file) { ReadButton(file, *this); }
-
-void CheckBox::Init(const std::string& name, StaticStyle* const style, const float w, const float h,
-    const float d, const std::string& text)
-{
-    Static::Init(name, style, ALLOW_SELECT, w, h, d, text);
-}
 
 bool CheckBox::OnMsg(Widget* const origin, const MsgRef& msg)
 {

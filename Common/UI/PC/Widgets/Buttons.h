@@ -7,22 +7,28 @@
 
 namespace Ui {
 
-// Every button is selectable and swallows every message while disabled.
-class PushButton : public Static {
+// What the three kinds read and how they start: every button is selectable and swallows every
+// message while disabled.
+class Button : public Static {
+public:
+    using Static::Static;
+
+    // Style, name, then a size or a text.
+    void ReadFromFile(UiFile& file) override;
+    // The Static's with AllowSelect.
+    virtual void Init(const std::string& name, StaticStyle* style, float w, float h, float d, const std::string& text);
+    using Static::Init;
+};
+
+class PushButton : public Button {
 public:
     static const RtType& TheType();
 
     explicit PushButton(Manager* manager);
 
     const RtType& GetType() const override;
-    // Style, name, then a size or a text.
-    void ReadFromFile(UiFile& file) override;
     // A press starts it, a release or the pointer leaving ends it; only a started press passes on.
     bool OnMsg(Widget* origin, const MsgRef& msg) override;
-
-    // The Static's with AllowSelect.
-    virtual void Init(const std::string& name, StaticStyle* style, float w, float h, float d, const std::string& text);
-    using Static::Init;
 
     bool IsPressed() const { return myPressed; }
 
@@ -58,18 +64,14 @@ private:
 
 // Checked by its own release; unchecked when a radio button next to it in the parent's depth
 // list is checked.
-class RadioButton : public Static {
+class RadioButton : public Button {
 public:
     static const RtType& TheType();
 
     explicit RadioButton(Manager* manager);
 
     const RtType& GetType() const override;
-    void ReadFromFile(UiFile& file) override;
     bool OnMsg(Widget* origin, const MsgRef& msg) override;
-
-    virtual void Init(const std::string& name, StaticStyle* style, float w, float h, float d, const std::string& text);
-    using Static::Init;
 
     bool IsChecked() const { return myChecked; }
 
@@ -81,18 +83,14 @@ private:
 };
 
 // Toggles on each release; its press and release reach nobody else.
-class CheckBox : public Static {
+class CheckBox : public Button {
 public:
     static const RtType& TheType();
 
     explicit CheckBox(Manager* manager);
 
     const RtType& GetType() const override;
-    void ReadFromFile(UiFile& file) override;
     bool OnMsg(Widget* origin, const MsgRef& msg) override;
-
-    virtual void Init(const std::string& name, StaticStyle* style, float w, float h, float d, const std::string& text);
-    using Static::Init;
 
     bool IsChecked() const { return myChecked; }
 
