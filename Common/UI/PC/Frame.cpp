@@ -6,6 +6,7 @@
 #include "Common/UI/PC/Manager.h"
 #include "Common/UI/PC/UiFile.h"
 #include "Common/UI/PC/UiMaths.h"
+#include "Common/UI/PC/Widgets/SliderBar.h"
 
 #include <algorithm>
 
@@ -135,6 +136,7 @@ void Frame::SetSize(const float w, const float h, const float d)
     }
     Widget::SetSize(w, h, 1.0f);
     RelayoutAll();
+    NotifyScrollBars();
 }
 
 bool Frame::RecomputeExtent(bool)
@@ -154,6 +156,7 @@ bool Frame::RecomputeExtent(bool)
     GetSize(w, h);
     myExtent.x = std::max({ myExtent.x, span.x, w });
     myExtent.y = std::max({ myExtent.y, span.y, h });
+    NotifyScrollBars();
     return false;
 }
 
@@ -180,6 +183,7 @@ void Frame::ScrollBy(const float dx, const float dy, const float dz, const bool 
     Manager* const manager = GetManager();
     myScroll.Set(target, immediate, manager->GetTime(), manager->GetTransitionEnd());
     RelayoutAll();
+    NotifyScrollBars();
 }
 
 void Frame::RotateView(const Quaternion& q, const bool immediate)
@@ -316,6 +320,7 @@ void Frame::OnTick()
         ClearTick();
     }
     RelayoutAll();
+    NotifyScrollBars();
 }
 
 void Frame::SnapToNearest()
@@ -457,6 +462,25 @@ void Frame::GetChildRotationWorld(Quaternion& out)
     Quaternion orientation;
     GetWorldOrientation(orientation);
     out.Multiply(GetChildRotation(), orientation);
+}
+
+void Frame::SetScrollBarX(ScrollBar* const bar) { myScrollBarX = bar ? ObjHandleRef(bar->GetHandle()) : ObjHandleRef(); }
+
+void Frame::SetScrollBarY(ScrollBar* const bar) { myScrollBarY = bar ? ObjHandleRef(bar->GetHandle()) : ObjHandleRef(); }
+
+void Frame::DetachScrollBar(ScrollBar* const bar)
+{
+    for (ObjHandleRef* const held : { &myScrollBarX, &myScrollBarY })
+        if (held->Get() && held->Get()->GetObject() == bar)
+            *held = ObjHandleRef();
+}
+
+void Frame::NotifyScrollBars()
+{
+    // A bar may be reloaded or destroyed apart from its frame: only a living one is told.
+    for (const ObjHandleRef& held : { myScrollBarX, myScrollBarY })
+        if (held.Get() && held->GetObject())
+            static_cast<ScrollBar*>(held->GetObject())->SyncFromFrame();
 }
 
 } // namespace Ui

@@ -10,6 +10,8 @@
 
 namespace Ui {
 
+class ScrollBar;
+
 class Frame : public Compound {
 public:
     class Type : public RtType {
@@ -90,6 +92,14 @@ public:
     // Sound index of the style, panned by the frame's world x; nothing past the style's sounds.
     virtual void PlayStyleSound(int32_t index, float volume);
 
+    // The bars told of every move of the view; held by liveness handle, never owned.
+    virtual void SetScrollBarX(ScrollBar* bar);
+    virtual void SetScrollBarY(ScrollBar* bar);
+    // Forgets bar wherever it is attached.
+    virtual void DetachScrollBar(ScrollBar* bar);
+    // Each living bar, x then y, takes its thumb and value from the view.
+    virtual void NotifyScrollBars();
+
     FrameStyle* GetStyle() const { return myStyle; }
     Highlight* GetSelectionHighlight() const { return myHighlight.get(); }
     // Null when the style has no material.
@@ -117,6 +127,8 @@ private:
     Vector myScrollTo;
     Quaternion myRotationFrom;
     Quaternion myRotationTo;
+    ObjHandleRef myScrollBarX;
+    ObjHandleRef myScrollBarY;
 };
 
 } // namespace Ui

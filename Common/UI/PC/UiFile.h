@@ -74,6 +74,9 @@ public:
     // A size, then an optional text.
     void ReadSizeAndText(float& w, float& h, float& d, std::string& text);
 
+    // The next token, which must be a word.
+    std::string ReadName();
+
     // name joined to the folder of this file.
     std::string Join(const std::string& name) const;
 
@@ -91,7 +94,6 @@ private:
     Widget* ReadLink();
     // A placement of the word's widget at x, y and an optional z, added to compound.
     void Place(const Token& word, Compound* compound);
-    std::string ReadName();
     NameTable& Names() { return myNameTables.front(); }
 
     Manager* const myManager;

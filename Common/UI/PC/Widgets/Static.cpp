@@ -264,14 +264,7 @@ void Static::SetTextArea(const float width, float height)
 void Static::SetSize(const float w, const float h, const float d)
 {
     Widget::SetSize(w, h, d);
-    if (myImageVisual) {
-        if (w > 0.0f)
-            myImageVisual->SetWidth(w);
-        if (h > 0.0f)
-            myImageVisual->SetHeight(h);
-        if (d > 0.0f)
-            myImageVisual->SetDepth(d);
-    }
+    SizeVisual(myImageVisual.get(), w, h, d);
     if (!myTextVisual)
         return;
     float left = 0.0f;
@@ -415,14 +408,9 @@ bool Static::StepFade()
 
 int32_t Static::CollectElements(const int32_t type, Vandrel::ElementList& list)
 {
-    float w = 0.0f;
-    float h = 0.0f;
-    GetSize(w, h);
-    if (!IsInsideParent() || GetState() == STATE_HIDDEN || w <= 0.0f || h <= 0.0f)
+    if (!ShowsElements(*this))
         return 0;
-    BackgroundCapture& capture = GetManager()->GetCapture();
-    if (!capture.IsOff() && !capture.ShouldDraw(GetDynamic()))
-        return 0;
+    const BackgroundCapture& capture = GetManager()->GetCapture();
     int32_t count = 0;
     for (IElement* const element : { myImageElement.get(), myTextElement.get() }) {
         if (!element || element->GetComponentType() != type)
@@ -430,19 +418,42 @@ int32_t Static::CollectElements(const int32_t type, Vandrel::ElementList& list)
         list.push_back(element);
         ++count;
         if (!capture.IsOff() && GetDynamic())
-            AddTimedRect(*element);
+            AddRedrawRect(*this, *element);
     }
     return count;
 }
 
-void Static::AddTimedRect(IElement& element)
+bool ShowsElements(Widget& widget)
 {
-    Manager* const manager = GetManager();
+    float w = 0.0f;
+    float h = 0.0f;
+    widget.GetSize(w, h);
+    if (!widget.IsInsideParent() || widget.GetState() == STATE_HIDDEN || w <= 0.0f || h <= 0.0f)
+        return false;
+    const BackgroundCapture& capture = widget.GetManager()->GetCapture();
+    return capture.IsOff() || capture.ShouldDraw(widget.GetDynamic());
+}
+
+void SizeVisual(BaseVisual* const visual, const float w, const float h, const float d)
+{
+    if (!visual)
+        return;
+    if (w > 0.0f)
+        visual->SetWidth(w);
+    if (h > 0.0f)
+        visual->SetHeight(h);
+    if (d > 0.0f)
+        visual->SetDepth(d);
+}
+
+void AddRedrawRect(Widget& widget, IElement& element)
+{
+    Manager* const manager = widget.GetManager();
     Vector position;
     element.GetPosition(position, manager->GetTime());
     float w = 0.0f;
     float h = 0.0f;
-    GetSize(w, h);
+    widget.GetSize(w, h);
     const float width = w + REDRAW_MARGIN;
     const float height = h + REDRAW_MARGIN;
     const float left = float(manager->GetDisplayWidth()) / 2.0f + position.x - width / 2.0f;

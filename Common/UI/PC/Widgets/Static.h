@@ -19,6 +19,15 @@ class BaseVisual;
 class StaticStyle;
 class TextStyle;
 
+// Asks the capture to redraw where element is, with the widget's size and some room, for two
+// frames.
+void AddRedrawRect(Widget& widget, IElement& element);
+// Whether widget draws at all: inside its parent, shown, of some width and height, and let
+// through by the capture when it is on.
+bool ShowsElements(Widget& widget);
+// Each positive extent goes to the visual, which may be null.
+void SizeVisual(BaseVisual* visual, float w, float h, float d);
+
 // Without a font there is no text at all; with one the paragraph list is never empty. Sizes are
 // UI units; line counts come from the text visual's wrap.
 class Static : public Widget {
@@ -104,7 +113,6 @@ private:
     float LinesHeight(uint32_t lines) const;
     float FontHeight() const;
     void Margins(float& left, float& right) const;
-    void AddTimedRect(IElement& element);
 
     StaticStyle* myStyle = nullptr;
     std::unique_ptr<IElement> myImageElement;
