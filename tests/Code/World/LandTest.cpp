@@ -1,10 +1,12 @@
 // Land: surfaces turned into triangles with their flags and lists, drone outlines, the faults of
-// damaged models, and hand-worked ground and triangle-below cases.
+// damaged models, hand-worked ground and triangle-below cases, and the server arena's land.
 #include "Code/World/Land.h"
 
+#include "Code/World/ArenaLand.h"
 #include "Code/World/LandTypes.h"
 #include "Code/World/LevelGlobals.h"
 #include "Code/World/PhysicsConsts.h"
+#include "Technology/Code/Base/Geometry/AABox.h"
 #include "tests/Code/World/ThingFixture.h"
 #include "tests/Support/TestSupport.h"
 
@@ -294,6 +296,28 @@ TEST_F(LandTest, MoreThanSixteenBitsOfVerticesStillReachTheirTriangles)
     myLand.BuildOctree();
     EXPECT_GT(myLand.GetTriangles().back().GetIndex(0), 65535u);
     EXPECT_FLOAT_EQ(myLand.GroundHeight(Vector(550, 550, 40), Land::DEFAULT_LIMIT), 25.0f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LandTest, TheArenaLandAnswersThePhysicsOrNothing)
+{
+    Vandrel::Model model;
+    AddFloor(model, 0, 0, 100, 100, 10);
+    Add(model, {});
+    myLand.BuildOctree();
+    EXPECT_EQ(ArenaTriangleBelow(Vector(50, 50, 20), false), nullptr);
+    EXPECT_TRUE(ArenaLandTriangles().empty());
+    SetArenaLand(&myLand);
+    EXPECT_EQ(ArenaTriangleBelow(Vector(50, 50, 20), false), &myLand.GetTriangles()[0]);
+    EXPECT_EQ(ArenaTriangleBelow(Vector(50, 50, 5), true), &myLand.GetTriangles()[0]);
+    EXPECT_EQ(&ArenaLandTriangles(), &myLand.GetTriangles());
+    // Every quarter of the floor touches both its halves, so the tree is one leaf of both.
+    EXPECT_EQ(QueryArenaLand(Geometry::AABox(Vector(0, 0, 0), Vector(1, 1, 20))).size(), 2u);
+    SetArenaLand(nullptr);
+    EXPECT_TRUE(QueryArenaLand(Geometry::AABox(Vector(0, 0, 0), Vector(1, 1, 20))).empty());
 }
 
 } // namespace

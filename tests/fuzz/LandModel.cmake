@@ -1,0 +1,1 @@
+sorvanto_fuzz_target(LandModel SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/LandModel.cpp DEPS World TestSupport)
