@@ -199,6 +199,57 @@ TEST_F(UiFileTest, NestingIsBoundedBeforeItRecurses)
     EXPECT_NE(Load(text).find("nested deeper than"), std::string::npos);
 }
 
+// "$UI\" names the test's folder while a test activates links.
+class UiLinkTest : public UiFileTest {
+protected:
+    UiLinkTest() { FileServices::Instance().SetAlias("UI", myFolder.Path().string()); }
+    ~UiLinkTest() override { FileServices::Instance().SetAlias("UI", ""); }
+    // Press and release of the widget at path, then the update that serves the link.
+    void Activate(const std::string& path)
+    {
+        Ui::Widget* const widget = Find(path);
+        ASSERT_NE(widget, nullptr) << path;
+        widget->OnMsg(widget, Ui::MakeMsg(Ui::Press1, widget));
+        widget->OnMsg(widget, Ui::MakeMsg(Ui::Release1, widget));
+        myManager->Update(0, 0);
+    }
+};
+
+TEST_F(UiLinkTest, ALinkFillsItsTargetOrTheRootAndMayReplaceItsOwnButton)
+{
+    myFolder.Write("inner.ui", "Static ss note \"n\" note 0 0");
+    myFolder.Write("whole.ui", "Static ss only \"o\" only 0 0");
+    ASSERT_EQ(Load("Frame fs f { Children { PushButton ss go \"g\" Link go f \"inner.ui\" go 0 0 } } f 0 0"
+                   " PushButton ss all \"a\" Link all \"whole.ui\" all 0 0"),
+        "");
+    // The button fills its own frame, which deletes it.
+    Activate("f%go");
+    EXPECT_EQ(Find("f%go"), nullptr);
+    EXPECT_NE(Find("f%note"), nullptr);
+    Activate("all");
+    EXPECT_NE(Find("only"), nullptr);
+    EXPECT_EQ(Find("f"), nullptr);
+}
+
+TEST_F(UiLinkTest, ALinkedFilesErrorComesAfterTheTargetWasCleared)
+{
+    myFolder.Write("broken.ui", "Static ss kept \"k\" kept 0 0 nothing");
+    ASSERT_EQ(Load("Frame fs f { Children { Static ss old \"o\" old 0 0 } } f 0 0"
+                   " PushButton ss go \"g\" Link go f \"broken.ui\" go 0 0"),
+        "");
+    Ui::Widget* const button = Find("go");
+    button->OnMsg(button, Ui::MakeMsg(Ui::Press1, button));
+    button->OnMsg(button, Ui::MakeMsg(Ui::Release1, button));
+    try {
+        myManager->Update(0, 0);
+        ADD_FAILURE() << "the linked file's error did not pass";
+    } catch (const Exception& e) {
+        EXPECT_NE(e.GetMessage().find("Unrecognised token 'nothing'."), std::string::npos) << e.GetMessage();
+    }
+    EXPECT_EQ(Find("f%old"), nullptr);
+    EXPECT_NE(Find("f%kept"), nullptr);
+}
+
 TEST_F(UiFileTest, FileNamesJoinTheNamingFilesFolder)
 {
     const Ui::UiFile reader(myManager.get(), myFolder.Write("sub/x.ui", ""));
