@@ -31,12 +31,7 @@ protected:
     {
         WorldEnv().RefreshAll();
         WorldEnv().MarkAllDirty();
-        myDisplay.SetClearMode(Vandrel::CLEAR_MODE_CLEAR);
-        EXPECT_TRUE(myDisplay.BeginFrame());
-        myDisplay.RenderScene(0, &WorldEnv(), Vandrel::QUEUE_MODE_IN_ORDER, Vandrel::VIEW_CLEAR_DEPTH_AND_STENCIL);
-        EXPECT_TRUE(myDisplay.EndFrame());
-        Vandrel::IDevice& device = *myDisplay.GetDevice();
-        Frame frame = device.IsHardware() ? ReadBack(device) : ReadSoftwareBack(device);
+        Frame frame = Draw(WorldEnv());
         const Support::CurrentDir back(myTestDir);
         SavePng(frame);
         return frame;

@@ -7,8 +7,6 @@
 #include "Technology/Code/Vandrel/Light.h"
 #include "tests/Code/XConstructLoader/ConstructFixture.h"
 
-#include <cstdlib>
-
 namespace {
 
 using namespace ConstructTests;
@@ -27,13 +25,8 @@ uint32_t Lit(const uint32_t argb)
     return 0xFF000000 | channel(argb, 16) | channel(argb, 8) | channel(argb, 0);
 }
 
-bool Near(const uint32_t actual, const uint32_t expected)
-{
-    for (const int shift : { 16, 8, 0 })
-        if (std::abs(static_cast<int>((actual >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) > 10)
-            return false;
-    return true;
-}
+// How far a lit channel may stray from the worked-out value.
+constexpr int LIT_TOLERANCE = 10;
 
 class ConstructPixelTest : public ConstructFixture {
 protected:
@@ -54,12 +47,7 @@ protected:
     Frame DrawWorld()
     {
         WorldEnv().MarkAllDirty();
-        myDisplay.SetClearMode(Vandrel::CLEAR_MODE_CLEAR);
-        EXPECT_TRUE(myDisplay.BeginFrame());
-        myDisplay.RenderScene(0, &WorldEnv(), Vandrel::QUEUE_MODE_IN_ORDER, Vandrel::VIEW_CLEAR_DEPTH_AND_STENCIL);
-        EXPECT_TRUE(myDisplay.EndFrame());
-        Vandrel::IDevice& device = *myDisplay.GetDevice();
-        return device.IsHardware() ? ReadBack(device) : ReadSoftwareBack(device);
+        return Draw(WorldEnv());
     }
     void TearDown() override
     {
@@ -92,8 +80,8 @@ void ConstructPixelTest::DrawSample()
     const Frame frame = DrawWorld();
     SaveFrame(frame);
     ASSERT_EQ(frame.myWidth, 640u);
-    EXPECT_TRUE(Near(frame.At(320, 280), Lit(0xFFFF8000))) << std::hex << frame.At(320, 280);
-    EXPECT_TRUE(Near(frame.At(320, 200), Lit(0xFFFFFFFF))) << std::hex << frame.At(320, 200);
+    EXPECT_TRUE(Near(frame.At(320, 280), Lit(0xFFFF8000), LIT_TOLERANCE)) << std::hex << frame.At(320, 280);
+    EXPECT_TRUE(Near(frame.At(320, 200), Lit(0xFFFFFFFF), LIT_TOLERANCE)) << std::hex << frame.At(320, 200);
     EXPECT_EQ(frame.At(320, 150), BLACK);
     EXPECT_EQ(frame.At(380, 280), BLACK);
 }
@@ -122,7 +110,7 @@ Mesh Quad {
     SaveFrame(frame);
     ASSERT_EQ(frame.myWidth, 640u);
     for (const auto& [x, y] : { std::pair { 262, 182 }, std::pair { 378, 182 }, std::pair { 262, 298 }, std::pair { 378, 298 } })
-        EXPECT_TRUE(Near(frame.At(x, y), Lit(0xFFFFFFFF))) << x << "," << y << " " << std::hex << frame.At(x, y);
+        EXPECT_TRUE(Near(frame.At(x, y), Lit(0xFFFFFFFF), LIT_TOLERANCE)) << x << "," << y << " " << std::hex << frame.At(x, y);
     EXPECT_EQ(frame.At(250, 240), BLACK);
     EXPECT_EQ(frame.At(390, 240), BLACK);
 }

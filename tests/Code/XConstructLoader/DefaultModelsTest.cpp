@@ -163,12 +163,7 @@ void DefaultModelsTest::DrawSheet()
     EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes().front().myText;
 
     WorldEnv().MarkAllDirty();
-    myDisplay.SetClearMode(Vandrel::CLEAR_MODE_CLEAR);
-    EXPECT_TRUE(myDisplay.BeginFrame());
-    myDisplay.RenderScene(0, &WorldEnv(), Vandrel::QUEUE_MODE_IN_ORDER, Vandrel::VIEW_CLEAR_DEPTH_AND_STENCIL);
-    EXPECT_TRUE(myDisplay.EndFrame());
-    Vandrel::IDevice& device = *myDisplay.GetDevice();
-    const Frame frame = device.IsHardware() ? ReadBack(device) : ReadSoftwareBack(device);
+    const Frame frame = Draw(WorldEnv());
     SaveFrame(frame);
     ASSERT_EQ(frame.myWidth, 640u);
 

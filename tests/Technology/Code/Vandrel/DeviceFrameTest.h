@@ -46,7 +46,7 @@ protected:
     }
 
     // The presented frame of the scene's visuals (empty when it cannot be read back).
-    HwFrames::Frame Draw(Support::ListEnvirons& scene)
+    HwFrames::Frame Draw(Vandrel::IEnvirons& scene)
     {
         myDisplay.SetClearMode(Vandrel::CLEAR_MODE_CLEAR);
         EXPECT_TRUE(myDisplay.BeginFrame());
