@@ -321,3 +321,35 @@ TEST_F(LandTest, TheArenaLandAnswersThePhysicsOrNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LandTest, WalkableIsUpwardAndTraversable)
+{
+    OptionScope options;
+    options.SetBool("Land", 15, true);
+    struct Case {
+        const char* myName;
+        std::vector<Vector> myCorners;
+        std::vector<int32_t> myCodes;
+        bool myWalkable;
+    };
+    const Case cases[] = {
+        { "traversable floor", { { 0, 0, 0 }, { 0, 1, 0 }, { 1, 0, 0 } }, { AI_TRAVERSABLE }, true },
+        { "floor without the flag", { { 0, 0, 0 }, { 0, 1, 0 }, { 1, 0, 0 } }, {}, false },
+        { "ceiling", { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 } }, { AI_TRAVERSABLE }, false },
+        // Normal (0, -1, 0): a wall.
+        { "wall", { { 0, 0, 0 }, { 0, 0, -1 }, { 1, 0, 0 } }, { AI_TRAVERSABLE }, false },
+    };
+    for (const Case& c : cases) {
+        Land land(nullptr);
+        Vandrel::Model model;
+        AddSurface(model, c.myCorners, { 0, 1, 2 });
+        std::vector<SurfaceProperties> records { Record(c.myCodes) };
+        land.AddSurfaces("scenery", model, 0, records);
+        ASSERT_EQ(land.GetTriangles().size(), 1u) << c.myName;
+        EXPECT_EQ(land.GetTriangles()[0].IsWalkable(), c.myWalkable) << c.myName;
+    }
+}
+
+} // namespace
