@@ -1,11 +1,14 @@
 // The land's life, its objects and the ground queries over its octree.
 #include "Code/World/Land.h"
 
+#include "Code/UtilityExtensions/EngineGlobals.h"
+#include "Code/World/GameMaths.h"
 #include "Code/World/LandOptions.h"
 #include "Code/World/LevelGlobals.h"
 #include "Code/World/Object.h"
 #include "Code/World/PhysicsConsts.h"
 #include "Technology/Code/Base/Geometry/AABox.h"
+#include "Technology/Code/Vandrel/Display.h"
 
 namespace {
 
@@ -14,6 +17,18 @@ Geometry::AABox Column(const Vector& position)
 {
     return Geometry::AABox(Vector(position.x - 0.1f, position.y - 0.1f, LevelBounds.myMin.z - 1.0f),
         Vector(position.x + 0.1f, position.y + 0.1f, LevelBounds.myMax.z + 1.0f));
+}
+
+// Route marks are drawn just off the surface so that the surface does not hide them.
+constexpr float MARK_LOWERING = 0.1f;
+// The connection direction's line is one scene unit long for a unit direction.
+constexpr float DIRECTION_LENGTH = 1.0f / SCENE_SCALE;
+const Vandrel::Colour WHITE { 1.0f, 1.0f, 1.0f, 1.0f };
+const Vandrel::Colour RED { 1.0f, 0.0f, 0.0f, 1.0f };
+
+Vector MarkPoint(const Vector& game)
+{
+    return GameToScene(game) - Vector(0.0f, 0.0f, MARK_LOWERING);
 }
 
 } // namespace
@@ -45,6 +60,20 @@ void Land::UpdateVisual()
 {
     for (const auto& object : myObjects)
         object->UpdateVisual();
+    if (LandOptions::DrawRouteMarks() && theDisplay)
+        DrawRouteMarks();
+}
+
+void Land::DrawRouteMarks() const
+{
+    for (const LandTriangle& triangle : myTriangles) {
+        if (!triangle.myRouteMarked)
+            continue;
+        for (int k = 0; k < 3; ++k)
+            theDisplay->AddLine(MarkPoint(triangle.GetVertex(k)), MarkPoint(triangle.GetVertex((k + 1) % 3)), WHITE, WHITE);
+        const Vector corner = triangle.GetVertex(0);
+        theDisplay->AddLine(MarkPoint(corner), MarkPoint(corner + triangle.myConnectionDir * DIRECTION_LENGTH), RED, WHITE);
+    }
 }
 
 void Land::ShowObjects(const bool visible)

@@ -56,6 +56,7 @@ public:
 
     // Each scenery object's Thing::Load, in object order.
     void Load() override;
+    // The objects' looks, then, when switched on, the route-marked triangles' outlines and directions.
     void UpdateVisual() override;
     void ShowObjects(bool visible);
 
@@ -95,6 +96,7 @@ private:
     void AddTriangles(const std::string& name, const Vandrel::Model::Surface& surface, uint32_t base,
         SurfaceProperties& record, const SurfaceFlags& flags);
     void AddDronePath(const std::string& name, size_t firstTriangle, const PropertyRecord& property);
+    void DrawRouteMarks() const;
     void CreateObjects();
     void AddObject(int i);
     void ApplyPretendRegions();

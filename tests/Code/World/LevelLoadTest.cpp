@@ -286,9 +286,7 @@ TEST_F(LevelLoadTest, AtMost255ObjectsAreLoaded)
 {
     const Support::BoxCapture boxes;
     for (int i = 0; i < 256; ++i) {
-        char name[8];
-        std::snprintf(name, sizeof name, "o%03d", i);
-        WriteObject(name, { { 0, 0, 10, 10, 1 } });
+        WriteObject("o" + std::to_string(1000 + i).substr(1), { { 0, 0, 10, 10, 1 } });
     }
     Load();
     EXPECT_EQ(myLand.GetObjectCount(), 255);
