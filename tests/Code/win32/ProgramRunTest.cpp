@@ -25,6 +25,12 @@ struct DeviceCase {
     uint32_t myDepth;
 };
 
+// The test's listed name carries the printed case: its name, not its bytes (which hold a pointer).
+void PrintTo(const DeviceCase& deviceCase, std::ostream* const out)
+{
+    *out << deviceCase.myName;
+}
+
 class ProgramRunTest : public ::testing::TestWithParam<DeviceCase> {};
 
 TEST_P(ProgramRunTest, RunsFramesAndShowsTheWelcomeImageCentredThenTheClearedFrame)
