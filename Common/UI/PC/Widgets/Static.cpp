@@ -38,15 +38,24 @@ Static::Static(Manager* const manager)
 
 Static::~Static()
 {
+    ReleaseVisuals();
+    if (myStyle)
+        myStyle->Release();
+}
+
+void Static::ReleaseVisuals()
+{
     StopVisualAnim();
     StopFade();
     if (myTextVisual)
         myTextVisual->Release();
+    myTextVisual = nullptr;
     myImageVisual.reset();
     myTextElement.reset();
     myImageElement.reset();
-    if (myStyle)
-        myStyle->Release();
+    myParagraphs.clear();
+    myAttributeCount = 0;
+    myFont.Reset();
 }
 
 const RtType& Static::GetType() const { return theStaticType; }
@@ -84,6 +93,8 @@ float Static::LinesHeight(const uint32_t lines) const
 void Static::Init(const std::string& name, StaticStyle* const style, const uint32_t flags, float w, float h,
     const float d, const std::string& text)
 {
+    // A second Init builds the visuals over again.
+    ReleaseVisuals();
     if (style)
         style->AddRef();
     if (myStyle)

@@ -105,6 +105,8 @@ public:
     float GetTextHeight() const { return myTextHeight; }
 
 private:
+    // Both visuals and elements, and the text with its attributes.
+    void ReleaseVisuals();
     void CreateTextVisual(const std::string& text);
     void CreateImageVisual(const Anim& animation);
     void AppendParagraphs(const std::string& text, int32_t attribute);

@@ -119,6 +119,18 @@ TEST_F(StaticTest, WithEveryLineShownScrollingMovesNothing)
     EXPECT_EQ(text->GetTextVisual()->GetFilledLineCount(), 2);
 }
 
+TEST_F(StaticTest, ASecondInitStartsTheTextAndPicturesOver)
+{
+    Ui::Static* const text = Make("s", "img", 40.0f, 30.0f, "a\nb");
+    text->StartVisualAnim(1, 2);
+    text->Init("s", StyleOf("t"), 0, 40.0f, 30.0f, 1.0f, "c");
+    std::string out;
+    text->GetText(out);
+    EXPECT_EQ(out, "c");
+    EXPECT_EQ(text->GetImageVisual(), nullptr);
+    EXPECT_FALSE(text->StepVisualAnim());
+}
+
 TEST_F(StaticTest, MarginsWidenANarrowBoxAndShiftTheText)
 {
     Ui::Static* const text = Make("s", "m", 5.0f, 20.0f, "x");
