@@ -115,6 +115,14 @@ inline const std::vector<PreferenceBlock>& PreferenceBlocks()
             { "bool", "DEBUG_END_KEY", "no" },
         } },
         { PreferenceFile::PREFERENCES, "Music", MusicLines() },
+        // The in-game texts and the score panels are drawn.
+        { PreferenceFile::PREFERENCES, "InGameDisplay", {
+            { "bool", "TEXTS_DRAWN", "yes" },
+        } },
+        { PreferenceFile::PREFERENCES, "Score", {
+            { "bool", "TEXTS_DRAWN", "yes" },
+            { "bool", "ICONS_DRAWN", "yes" },
+        } },
         // Things float at the item size times 1.0; shadows on, models on, flat shadows, two blended
         // animations, shadows shrinking by 0.01 a unit of height.
         { PreferenceFile::PREFERENCES, "Thing", {
