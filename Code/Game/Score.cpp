@@ -1,0 +1,82 @@
+// The score panel's lines by mode and side, their places, and the block "Score".
+#include "Code/Game/Score.h"
+
+#include "Code/Preferences/Preferences.h"
+
+namespace {
+
+const ScorePreferences& Block()
+{
+    static const ScorePreferences theBlock = [] {
+        GetPreferences().RegisterBlock(__FILE__, "Score");
+        ScorePreferences block{};
+        block.myTextsDrawn = RegisterBool(false);
+        block.myIconsDrawn = RegisterBool(false);
+        return block;
+    }();
+    return theBlock;
+}
+
+[[maybe_unused]] const bool theRegistered = (Block(), true);
+
+bool IsStory(const ScoreFacts& facts) { return facts.myPlayMode == 0; }
+
+bool IsHeadToHead(const ScoreFacts& facts) { return facts.myPlayMode != 0 && facts.myHeadToHead != 0; }
+
+} // namespace
+
+const ScorePreferences& GetScorePreferences() { return Block(); }
+
+Score::Score(int32_t player, IScoreLines* lines) : myPlayer(player), myLines(lines) {}
+
+Score::Corner Score::CornerOf(int32_t player, float width, float height)
+{
+    const bool right = player == 2 || player == 3;
+    const bool bottom = player == 3 || player == 4;
+    return { right ? width - ICON_SIZE - CORNER_MARGIN : CORNER_MARGIN,
+        bottom ? height - ICON_SIZE - CORNER_MARGIN : CORNER_MARGIN };
+}
+
+int32_t Score::ShownLines(const ScoreFacts& facts)
+{
+    if (IsStory(facts))
+        return 3;
+    return IsHeadToHead(facts) ? 1 : 2;
+}
+
+std::string Score::Labelled(const char* label, int32_t value) const
+{
+    const std::string number = std::to_string(value);
+    return IsRightSide() ? number + " :" + label : std::string(label) + ": " + number;
+}
+
+void Score::UpdatePanel(int32_t lives, const ScoreFacts& facts)
+{
+    if (myDirty == 0 || myLines == nullptr)
+        return;
+    const int32_t alignment = IsRightSide() ? 2 : 0;
+    myLines->SetLine(0, Labelled(("P" + std::to_string(myPlayer)).c_str(), myScore), alignment);
+    if (!IsHeadToHead(facts))
+        myLines->SetLine(1, Labelled("Total", myTotal), alignment);
+    else
+        myLines->SetLine(1, Labelled("Rounds Won", myRoundsWon), alignment);
+    const bool human = myPlayer <= facts.myJoinedPlayers;
+    myLines->SetLine(2, IsStory(facts) && human ? Labelled("Lives", lives) : std::string(), alignment);
+    PlaceLines(facts);
+    myDirty = 0;
+}
+
+void Score::PlaceLines(const ScoreFacts& facts) const
+{
+    const float a = LINE_WIDTH / 2.0f;
+    const float b = LINE_HEIGHT;
+    const float w = facts.myWidth;
+    const float h = facts.myHeight;
+    const bool right = IsRightSide();
+    const bool bottom = myPlayer == 3 || myPlayer == 4;
+    const float x01 = right ? w / 2.0f - a - 50.0f : a - w / 2.0f + 50.0f;
+    const float x2 = right ? w / 2.0f - a - 10.0f : a - w / 2.0f + 10.0f;
+    myLines->Place(0, x01, bottom ? b / 2.0f - h / 2.0f + 26.0f : h / 2.0f - b - 1.0f);
+    myLines->Place(1, x01, bottom ? b / 2.0f - h / 2.0f + 7.0f : h / 2.0f - b - 20.0f);
+    myLines->Place(2, x2, bottom ? b / 2.0f - h / 2.0f + 48.0f : h / 2.0f - b - 40.0f);
+}
