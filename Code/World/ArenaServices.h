@@ -2,6 +2,7 @@
 // land implement these; every later caller extends them here rather than declaring its own.
 #pragma once
 #include "Code/World/SurfaceProperties.h"
+#include "Common/Network/Pure/GameMessage.h"
 #include "Technology/Code/Base/Geometry/Vector.h"
 
 #include <string>
@@ -38,14 +39,44 @@ protected:
     ~ILand() = default;
 };
 
-// The arena that owns a thing.
+// The arena that owns a thing, and what the game session asks of it. The session owns its
+// arenas and deletes them through this interface after Teardown.
 class IArena {
 public:
+    virtual ~IArena() = default;
+
     // Null until the arena has made its land.
     virtual const ILand* GetLand() const = 0;
     // The arena that decides the rules; it drops the state records it is sent.
     virtual bool IsServerSide() const = 0;
 
-protected:
-    ~IArena() = default;
+    // False: the arena's objects load no models or visuals (a server-only arena).
+    virtual void SetVisualsEnabled(bool /*enabled*/) {}
+    // This machine's player slot: 255 none, 254 waiting for one from the server.
+    virtual void SetLocalPlayer(uint8_t /*slot*/) {}
+    virtual void CreateLevel() {}
+    virtual void LoadLevel() {}
+    virtual void StartLevel() {}
+    // The level's land and objects gone; the arena stays usable for the next level.
+    virtual void DestroyLevel() {}
+    // DestroyLevel, then the players and the in-game display; before the arena is deleted.
+    virtual void Teardown() {}
+    // Writes the local players' input (id 111) or the round's state (id 126) into message.
+    virtual void Simulate(uint8_t /*messageId*/, GameMessage& /*message*/) {}
+    // Reads the payload of one item of opcode from message's source; may write answer items
+    // into message and may drop the rest of its items.
+    virtual void ApplyMessage(uint8_t /*opcode*/, GameMessage& /*message*/) {}
+    // The per-frame update; may write items into message.
+    virtual void UpdateFrame(GameMessage& /*message*/) {}
+    virtual void UpdateScorePanels() {}
+    // The next Simulate writes the menu cursor item with value.
+    virtual void QueueStateChange(int16_t /*value*/) {}
+    virtual void SetGameState(int16_t /*state*/) {}
+    virtual void SetPlayerOneLives(int32_t /*lives*/) {}
+    // Only that player shown (-1: all).
+    virtual void ShowPlayers(int32_t /*player*/) {}
+    virtual void SetPlayersVisible(bool /*visible*/) {}
+    virtual void SetPlayersSpecialAnim(bool /*flag*/) {}
+    // One join item per local human player, to the server through the session's client node.
+    virtual void SendPlayerJoinMessages() {}
 };
