@@ -49,6 +49,7 @@ Manager::~Manager()
     // No device thread calls in once the driver has left its device. Widgets leave their tick
     // groups and sets as they go, so these outlive them.
     myKeyboard.Detach();
+    myPointer.reset();
     myHighlight.reset();
     myRoot.reset();
 }
@@ -57,6 +58,7 @@ void Manager::Reset()
 {
     myVisualAnims.clear();
     myFades.clear();
+    myPointer.reset();
     myRoot->ClearChildren();
     RefreshStyles();
     myCapture.Reset();
@@ -66,6 +68,7 @@ void Manager::Shutdown()
 {
     myVisualAnims.clear();
     myFades.clear();
+    myPointer.reset();
     myRoot.reset();
     myHighlight.reset();
     myEnvirons.reset();
@@ -79,9 +82,13 @@ void Manager::Update(const uint32_t now, const uint32_t transitionEnd)
     myTransitionEnd = transitionEnd;
     if (!myActive) {
         myKeyboard.ClearEvents();
+        if (myPointer)
+            myPointer->ClearEvents();
         return;
     }
     myKeyboard.ProcessEvents();
+    if (myPointer)
+        myPointer->ProcessEvents();
     ServePending();
     FireTickGroups();
     ++myTickCount;
@@ -219,7 +226,18 @@ int32_t Manager::CollectElements(const int32_t type, Vandrel::ElementList& list)
 {
     myRoot->CollectElements(type, list);
     myHighlight->CollectElements(type, list);
+    if (myPointer)
+        myPointer->CollectElements(type, list);
     return int32_t(list.size());
+}
+
+void Manager::SetPointer(Pointer* const pointer)
+{
+    if (myPointer.get() == pointer)
+        return;
+    std::unique_ptr<Pointer> previous = std::move(myPointer);
+    myPointer.reset(pointer);
+    previous.reset();
 }
 
 Widget* Manager::FindWidget(const std::string& path) const

@@ -9,6 +9,7 @@
 #include "Common/UI/PC/Keyboard.h"
 #include "Common/UI/PC/ObjHandle.h"
 #include "Common/UI/PC/PackedImage.h"
+#include "Common/UI/PC/Pointer.h"
 #include "Common/UI/PC/Style.h"
 #include "Common/UI/PC/TickGroup.h"
 #include "Technology/Code/DisplayDevices/Device/DeviceTypes.h"
@@ -139,6 +140,11 @@ public:
 
     Highlight* GetHighlight() const { return myHighlight.get(); }
     Keyboard& GetKeyboard() { return myKeyboard; }
+    // Takes pointer over, deleting the one before; null deletes the current one.
+    virtual void SetPointer(Pointer* pointer);
+    virtual Pointer* GetPointer() const { return myPointer.get(); }
+    // Lets go of the pointer without deleting it: for a pointer deleted by someone else.
+    void ReleasePointer() { (void)myPointer.release(); }
     bool IsKeyboardOff() const { return myKeyboardOff; }
     // The display device's size in pixels.
     int32_t GetDisplayWidth() const;
@@ -173,6 +179,7 @@ private:
     Keyboard myKeyboard;
     std::unique_ptr<Compound> myRoot;
     std::unique_ptr<Highlight> myHighlight;
+    std::unique_ptr<Pointer> myPointer;
     std::map<std::string, std::unique_ptr<Style>> myStyles;
     std::vector<std::unique_ptr<PackedImageFileInfo>> myPackedImageFiles;
 };

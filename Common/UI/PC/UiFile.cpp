@@ -6,6 +6,7 @@
 #include "Common/UI/PC/Frame.h"
 #include "Common/UI/PC/Manager.h"
 #include "Common/UI/PC/PackedImage.h"
+#include "Common/UI/PC/Pointer.h"
 #include "Common/UI/PC/RtType.h"
 #include "Common/UI/PC/StyleKinds.h"
 #include "Technology/Code/Base/Os/Path.h"
@@ -229,7 +230,9 @@ void UiFile::ReadPointer()
     GetUInt(height, true);
     GetInt(hotX, true);
     GetInt(hotY, true);
-    // The pointer driver takes the line over once it exists; until then the line is only read.
+    myManager->SetPointer(nullptr);
+    // It registers itself with the manager, which owns it from then on.
+    new Pointer(myManager, files[0], files[1], files[2], float(width), float(height), float(hotX), float(hotY));
 }
 
 Widget* UiFile::ReadLink()
