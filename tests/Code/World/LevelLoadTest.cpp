@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using WorldTests::OptionScope;
@@ -293,6 +295,35 @@ TEST_F(LevelLoadTest, AtMost255ObjectsAreLoaded)
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].myText,
         "assets/Levels/Test\nMore than 255 scenery objects; these were left out: o255.extracted.visual");
+}
+
+TEST_F(LevelLoadTest, ObjectsHiddenShownAndColouredByTheOptions)
+{
+    WriteObject("a", { { 0, 0, 100, 100, 10 } }, "WATER\n");
+    WriteObject("b", { { 0, 0, 100, 100, 20 }, { 200, 0, 300, 100, 20 } });
+    myOptions.SetBool("Land", 24, true);
+    myOptions.SetBool("Land", 17, true);
+    myOptions.SetInt("Land", 18, 3);
+    Load();
+    // All of a's surfaces are water and so hidden; b keeps its looks.
+    EXPECT_FALSE(myLand.GetObject(0)->IsVisible());
+    EXPECT_TRUE(myLand.GetObject(1)->IsVisible());
+    ASSERT_EQ(myLand.GetObject(1)->myDebugRegions.size(), 2u);
+    for (const auto& colour : myLand.GetObject(1)->myDebugRegions) {
+        EXPECT_TRUE(colour[0] == 0.0f || colour[0] == 1.0f || colour[0] == 2.0f);
+        for (const float component : { colour[1], colour[2] })
+            EXPECT_NEAR(component * 3.0f, std::round(component * 3.0f), 1e-5f);
+    }
+}
+
+TEST_F(LevelLoadTest, OnlyTheChosenObjectIsShown)
+{
+    WriteObject("a", { { 0, 0, 100, 100, 10 } });
+    WriteObject("b", { { 0, 0, 100, 100, 20 } });
+    myOptions.SetInt("Land", 8, 1);
+    Load();
+    EXPECT_FALSE(myLand.GetObject(0)->IsVisible());
+    EXPECT_TRUE(myLand.GetObject(1)->IsVisible());
 }
 
 } // namespace
