@@ -1,5 +1,5 @@
 // The installation's fonts: 16 x 16 glyph grids of 16- and 32-pixel cells drawn with the window
-// layer's text font, each cell's top row marking its glyph's width.
+// layer's text font, each cell's top row marking its glyph's width; the score fonts in colour.
 #include "tools/InstallGen/InstallGen.h"
 #include "Platform/Win32/WinFont.h"
 #include "Technology/Code/Base/ImageHandler/PNGFormat.h"
@@ -16,18 +16,26 @@ namespace Win32 = Platform::Win32;
 constexpr int32_t GRID = 16;
 // Invisible but not zero: the glyph scan counts it as lit, blending and alpha tests do not show it.
 constexpr uint32_t MARKER = 0x00FFFFFF;
-// Glyph ink is white at the coverage's alpha, so a tint gives the text its colour.
+// Glyph ink is the font's colour at the coverage's alpha; white ink lets a tint give the text its colour.
 constexpr uint32_t WHITE = 0x00FFFFFF;
 
 struct FontFile {
     const char* myPath;
     int32_t myCell;
+    // The ink's colour; 0x00RRGGBB.
+    uint32_t myInk;
 };
 
-constexpr FontFile FONTS[] = { { "assets/fonts/Font16.png", 16 }, { "assets/fonts/Font32.png", 32 } };
+// The in-game texts scale one grid to 16- and 32-pixel characters: the score grids have the large
+// cells. Gold on the later levels, blue on the first world, white for software rendering, whose
+// corner colours tint it.
+constexpr FontFile FONTS[] = { { "assets/fonts/Font16.png", 16, WHITE }, { "assets/fonts/Font32.png", 32, WHITE },
+    { "assets/textures/font_score.png", 32, 0x00FFD040 }, { "assets/textures/font_score_blue.png", 32, 0x0060B0FF },
+    { "assets/textures/font_score_soft.png", 32, WHITE } };
 
 // Draws character code into its cell below the marker row; returns the glyph's width in pixels.
-int32_t DrawGlyph(const Win32::Font& font, const int32_t cell, const int code, std::vector<uint32_t>& pixels)
+int32_t DrawGlyph(const Win32::Font& font, const int32_t cell, const uint32_t ink, const int code,
+    std::vector<uint32_t>& pixels)
 {
     const std::string text(1, static_cast<char>(code));
     const int32_t width = std::min(font.GetTextExtent(text).myWidth, cell);
@@ -40,7 +48,7 @@ int32_t DrawGlyph(const Win32::Font& font, const int32_t cell, const int code, s
     for (int32_t y = 0; y < cell - 1; ++y) {
         for (int32_t x = 0; x < cell; ++x) {
             const uint32_t coverage = bitmap.Pixels()[static_cast<size_t>(y * cell + x)] & 0xFF;
-            pixels[static_cast<size_t>((top + 1 + y) * side + left + x)] = coverage << 24 | WHITE;
+            pixels[static_cast<size_t>((top + 1 + y) * side + left + x)] = coverage << 24 | ink;
         }
     }
     return width;
@@ -66,7 +74,7 @@ void WriteFont(const std::string& root, const FontFile& file)
         // Cells without a printable character keep an empty marker row: a full-cell glyph.
         Mark(file.myCell, code, file.myCell, 0, pixels);
         if (code >= ' ' && code < 127)
-            Mark(file.myCell, code, DrawGlyph(*font, file.myCell, code, pixels), MARKER, pixels);
+            Mark(file.myCell, code, DrawGlyph(*font, file.myCell, file.myInk, code, pixels), MARKER, pixels);
     }
     // The first pixel gives the software device's glyph colour: keep it white.
     Mark(file.myCell, 0, file.myCell, MARKER, pixels);

@@ -1,4 +1,4 @@
-// PNG images for the installation's model textures, drawn pixel by pixel.
+// PNG and TGA images for the installation's model textures, drawn pixel by pixel.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -8,6 +8,9 @@ namespace InstallGen {
 
 // Writes root/relativePath (folders made) as an ARGB PNG whose pixel (x, y) is pixel (x, y).
 void WritePng(const std::string& root, const std::string& relativePath, uint32_t width, uint32_t height,
+    const std::function<uint32_t(uint32_t, uint32_t)>& pixel);
+// The same as a 32-bit TGA.
+void WriteTga(const std::string& root, const std::string& relativePath, uint32_t width, uint32_t height,
     const std::function<uint32_t(uint32_t, uint32_t)>& pixel);
 
 } // namespace InstallGen
