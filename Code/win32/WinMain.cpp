@@ -10,6 +10,8 @@
 #include "Code/UtilityExtensions/EngineGlobals.h"
 #include "Code/win32/FatalError.h"
 #include "Code/win32/FrameShot.h"
+#include "Code/Session/LaunchWords.h"
+#include "Code/Session/NetSession.h"
 #include "Code/win32/ProgramOptions.h"
 #include "Platform/D3D8/GlDirect3D.h"
 #include "Platform/DDraw7/MemoryDirectDraw.h"
@@ -88,8 +90,13 @@ void CloseWindowAndInput()
 int Run(const std::string& commandLine, const int showCommand, const uint64_t frames,
         const std::function<void(uint64_t)>& observer)
 {
-    LoadAllPreferences();
     CommandLine::Set(commandLine);
+    const std::string launchRefused = CheckLaunchWords(GetNetSession().CanMakeNodes());
+    if (!launchRefused.empty()) {
+        StartupFailed(launchRefused.c_str());
+        return EXIT_STARTUP_FAILED;
+    }
+    LoadAllPreferences();
     const StartResult started = InitApplication(showCommand);
     if (started == StartResult::SECOND_COPY)
         return 0;
