@@ -5,16 +5,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 #include "Platform/D3D8/GlBareScene.h"
 #include "Technology/Code/Base/ImageHandler/Image.h"
 #include "Technology/Code/Base/ImageHandler/PNGFormat.h"
 #include "Technology/Code/DisplayDevices/Hardware/HardwareDevice.h"
 #include "Technology/Code/DisplayDevices/Software/SoftwareDevice.h"
+#include "tests/Technology/Code/DisplayDevices/Hardware/HwReadBack.h"
 
 namespace FrameCheck {
 
@@ -98,23 +99,8 @@ inline Frame Read(const Vandrel::SwDevice& device)
 // The hardware device's back buffer (32 bits a pixel).
 inline Frame Read(const Vandrel::HwDevice& device)
 {
-    namespace D3D8 = Platform::D3D8;
-    Frame frame;
-    D3D8::IDirect3DDevice* const platform = device.GetPlatformDevice();
-    std::shared_ptr<D3D8::ISurface> back;
-    D3D8::SurfaceDesc desc;
-    D3D8::LockedRect locked;
-    if (!platform || D3D8::Failed(platform->GetBackBuffer(0, 0, back)) || D3D8::Failed(back->GetDesc(desc)) ||
-        D3D8::Failed(back->LockRect(locked, nullptr, 0)))
-        return frame;
-    frame.myWidth = desc.myWidth;
-    frame.myHeight = desc.myHeight;
-    frame.myPixels.resize(static_cast<size_t>(desc.myWidth) * desc.myHeight);
-    for (uint32_t row = 0; row < desc.myHeight; ++row)
-        std::memcpy(frame.myPixels.data() + static_cast<size_t>(row) * desc.myWidth,
-                    static_cast<const uint8_t*>(locked.myBits) + static_cast<size_t>(row) * locked.myPitch,
-                    size_t{desc.myWidth} * 4);
-    back->UnlockRect();
+    HwFrames::Frame back = HwFrames::ReadBack(device);
+    Frame frame{back.myWidth, back.myHeight, std::move(back.myPixels)};
     for (uint32_t& pixel : frame.myPixels)
         pixel &= 0xFFFFFF;
     return frame;
@@ -147,13 +133,7 @@ inline void SavePng(const Frame& frame, const std::string& name)
     PNGFormat().Save(image, "BenchmarkFrames/" + name + ".png");
 }
 
-inline bool Near(uint32_t a, uint32_t b, int tolerance)
-{
-    for (const int shift : {16, 8, 0})
-        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance)
-            return false;
-    return true;
-}
+using HwFrames::Near;
 
 // What the frame gets wrong (at most a few of its faults), empty when it meets expectation.
 inline std::string Check(const Frame& frame, const Expectation& expectation)
