@@ -18,6 +18,7 @@ namespace {
 using Token = Os::Parser::Token;
 
 constexpr UiKeyword STATIC_FLAGS[] = { { "AllowSelect", ALLOW_SELECT } };
+constexpr UiKeyword EDIT_FLAGS[] = { { "AllowSelect", ALLOW_SELECT }, { "EnableEdit", ENABLE_EDIT } };
 
 constexpr UiKeyword FRAME_FLAGS[] = {
     { "AllowSelect", ALLOW_SELECT },
@@ -63,6 +64,7 @@ struct NestingGuard {
 
 const std::span<const UiKeyword> UiFile::FLAGS_STATIC { STATIC_FLAGS };
 const std::span<const UiKeyword> UiFile::FLAGS_FRAME { FRAME_FLAGS };
+const std::span<const UiKeyword> UiFile::FLAGS_EDIT { EDIT_FLAGS };
 
 UiFile::UiFile(Manager* const manager, const std::string& path)
     : Parser(path)
@@ -257,12 +259,18 @@ Widget* UiFile::ReadLink()
 Widget* UiFile::ReadWidgetRef()
 {
     const std::string name = ReadName();
+    Widget* const widget = FindInBlock(name);
+    if (!widget)
+        Error("Widget %s does not exist.", name.c_str());
+    return widget;
+}
+
+Widget* UiFile::FindInBlock(const std::string& name)
+{
     if (myNameTables.empty())
-        Error("Widget %s does not exist.", name.c_str());
+        return nullptr;
     const auto found = Names().myWidgets.find(name);
-    if (found == Names().myWidgets.end())
-        Error("Widget %s does not exist.", name.c_str());
-    return found->second;
+    return found == Names().myWidgets.end() ? nullptr : found->second;
 }
 
 Style* UiFile::ReadStyleRef(const int32_t kind)

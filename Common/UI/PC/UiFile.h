@@ -33,6 +33,8 @@ public:
 
     static const std::span<const UiKeyword> FLAGS_STATIC;
     static const std::span<const UiKeyword> FLAGS_FRAME;
+    // AllowSelect and EnableEdit.
+    static const std::span<const UiKeyword> FLAGS_EDIT;
 
     // Opens path through the file services, whose errors pass through.
     UiFile(Manager* manager, const std::string& path);
@@ -53,6 +55,8 @@ public:
     virtual void ReadFrame(Frame* frame);
     // A word naming a widget of the innermost block.
     virtual Widget* ReadWidgetRef();
+    // The widget of the innermost block named name; null when there is none.
+    Widget* FindInBlock(const std::string& name);
     // A word naming a style of kind that the manager holds.
     virtual Style* ReadStyleRef(int32_t kind);
     // A widget of the class token names exactly, read from here; false when no class has the name.

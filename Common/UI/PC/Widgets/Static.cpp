@@ -146,12 +146,14 @@ void Static::CreateImageVisual(const Anim& animation)
     myImageVisual->SetMaterial(animation.GetFrame(0), 0);
 }
 
-void Static::PushParagraph()
+std::unique_ptr<Static::Pg> Static::MakeParagraph() const
 {
     auto paragraph = std::make_unique<Pg>();
     paragraph->myAlignment = myStyle ? myStyle->GetJustify() : Vandrel::ALIGN_LEFT;
-    myParagraphs.push_back(std::move(paragraph));
+    return paragraph;
 }
+
+void Static::PushParagraph() { myParagraphs.push_back(MakeParagraph()); }
 
 void Static::AppendParagraphs(const std::string& text, const int32_t attribute)
 {

@@ -104,6 +104,11 @@ public:
     float GetTextWidth() const { return myTextWidth; }
     float GetTextHeight() const { return myTextHeight; }
 
+protected:
+    std::vector<std::unique_ptr<Pg>>& Paragraphs() { return myParagraphs; }
+    // A new paragraph with the style's justification.
+    std::unique_ptr<Pg> MakeParagraph() const;
+
 private:
     // Both visuals and elements, and the text with its attributes.
     void ReleaseVisuals();

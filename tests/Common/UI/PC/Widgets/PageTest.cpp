@@ -1,0 +1,151 @@
+// Editable pages: splitting and joining paragraphs, overwrite, the keys without EnableEdit, the
+// cursor at the end of the text, plain Return handing the focus on, and typing past the last
+// line scrolling the page and its slider.
+#include "Common/UI/PC/Widgets/Page.h"
+
+#include "Common/UI/PC/Msg.h"
+#include "Common/UI/PC/Widgets/SliderBar.h"
+#include "tests/Common/UI/PC/Widgets/BarFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PageTest : public UiTest::BarFixture {
+protected:
+    PageTest() { myParent = AddCompound("parent", 0, nullptr, 300.0f, 300.0f); }
+    Ui::Page* MakePage(const std::string& text, uint32_t flags = Ui::ENABLE_EDIT, float h = 100.0f,
+        Ui::SliderBar* bar = nullptr)
+    {
+        auto* const page = new Ui::Page(myManager.get());
+        page->Init("page", StyleOf("t"), flags, 100.0f, h, 1.0f, text, bar);
+        myParent->AddChild(page);
+        return page;
+    }
+    static std::string Text(const Ui::Page& page)
+    {
+        std::string out;
+        page.GetText(out);
+        return out;
+    }
+    static void Key(Ui::Page* page, int32_t key) { page->OnMsg(page, Ui::MakeMsg(Ui::KeyDown, page, key)); }
+    static void Type(Ui::Page* page, char c, bool modifier = false)
+    {
+        page->OnMsg(page, Ui::MakeMsg(Ui::Char, page, uint8_t(c), modifier ? 1 : 0));
+    }
+
+    UiTest::LogCompound* myParent = nullptr;
+};
+
+TEST_F(PageTest, ReturnWithTheModifierSplitsAtTheCursor)
+{
+    Ui::Page* const page = MakePage("abcd");
+    EXPECT_EQ(page->GetCursorIndex(), 4u);
+    page->CursorLeft();
+    page->CursorLeft();
+    Type(page, '\r', true);
+    EXPECT_EQ(Text(*page), "ab\ncd");
+    EXPECT_EQ(page->GetCursorParagraph(), 1u);
+    EXPECT_EQ(page->GetCursorIndex(), 0u);
+    Key(page, Ui::Page::KEY_END);
+    Type(page, '\r', true);
+    EXPECT_EQ(Text(*page), "ab\ncd\n");
+    EXPECT_EQ(page->GetCursorParagraph(), 2u);
+}
+
+TEST_F(PageTest, BackspaceJoinsAtAParagraphsStartAndDoesNothingAtTheFirst)
+{
+    Ui::Page* const page = MakePage("ab\ncd");
+    Key(page, Ui::Page::KEY_HOME);
+    Type(page, '\b');
+    EXPECT_EQ(Text(*page), "abcd");
+    EXPECT_EQ(page->GetCursorParagraph(), 0u);
+    EXPECT_EQ(page->GetCursorIndex(), 2u);
+    Key(page, Ui::Page::KEY_HOME);
+    Type(page, '\b');
+    EXPECT_EQ(Text(*page), "abcd");
+    Key(page, Ui::Page::KEY_END);
+    Type(page, '\b');
+    EXPECT_EQ(Text(*page), "abc");
+}
+
+TEST_F(PageTest, OverwriteReplacesButAppendsAtTheEnd)
+{
+    Ui::Page* const page = MakePage("abcd");
+    Key(page, Ui::Page::KEY_INSERT);
+    EXPECT_TRUE(page->IsOverwrite());
+    Type(page, 'x');
+    EXPECT_EQ(Text(*page), "abcdx");
+    Key(page, Ui::Page::KEY_HOME);
+    Type(page, 'y');
+    EXPECT_EQ(Text(*page), "ybcdx");
+}
+
+TEST_F(PageTest, WithoutEditingTypingChangesNothingButTheParagraphKeysMove)
+{
+    Ui::Page* const page = MakePage("ab\ncd", 0);
+    Type(page, 'x');
+    EXPECT_EQ(Text(*page), "ab\ncd");
+    Key(page, Ui::Page::KEY_HOME);
+    EXPECT_EQ(page->GetCursorIndex(), 0u);
+    Key(page, Ui::Page::KEY_PAGE_UP);
+    EXPECT_EQ(page->GetCursorParagraph(), 0u);
+    Key(page, Ui::Page::KEY_PAGE_DOWN);
+    EXPECT_EQ(page->GetCursorParagraph(), 1u);
+    EXPECT_EQ(page->GetCursorIndex(), 2u);
+}
+
+TEST_F(PageTest, CursorRightAtTheEndOfTheTextStays)
+{
+    Ui::Page* const page = MakePage("ab\ncd");
+    page->CursorRight();
+    EXPECT_EQ(page->GetCursorParagraph(), 1u);
+    EXPECT_EQ(page->GetCursorIndex(), 2u);
+}
+
+TEST_F(PageTest, TypingSwitchesTheParentsNavigationOffAndPlainReturnHandsTheFocusOn)
+{
+    Ui::Page* const page = MakePage("ab");
+    Type(page, 'c');
+    EXPECT_FALSE(myParent->IsNavigationEnabled());
+    Type(page, '\r');
+    EXPECT_TRUE(myParent->IsNavigationEnabled());
+    EXPECT_EQ(Text(*page), "abc");
+    myManager->Update(0, 0);
+    EXPECT_EQ(Deliveries(Ui::NavigateDown).size(), 1u);
+}
+
+TEST_F(PageTest, TypingPastTheLastLineScrollsThePageAndItsSlider)
+{
+    auto* const bar = new Ui::SliderBar(myManager.get());
+    bar->Init("bar", Bar(), 18.0f, 24.0f, 1.0f);
+    myParent->AddChild(bar);
+    // Two 10-unit lines 3 apart, and a little room below them.
+    Ui::Page* const page = MakePage("a", Ui::ENABLE_EDIT, 24.0f, bar);
+    EXPECT_EQ(bar->GetValue(), 1.0f);
+    Type(page, '\r', true);
+    Type(page, '\r', true);
+    Type(page, '\r', true);
+    EXPECT_EQ(page->GetTotalLines(), 4u);
+    EXPECT_EQ(page->GetFirstVisibleLine(), 2u);
+    EXPECT_EQ(bar->GetValue(), 0.0f);
+}
+
+TEST_F(PageTest, PagesAndEditBoxesReadWithTheirFlagsAndAnOptionalSlider)
+{
+    EXPECT_EQ(LoadPage("SliderBar bar s 18 24 Page t p EnableEdit 100 24 \"ab\" s s 0 0 p 0 0 "
+                       "Page t q 100 24 s q 0 30 Edit t bar e AllowSelect EnableEdit 118 40 \"hi\" e 0 -60"),
+        "");
+    auto* const page = dynamic_cast<Ui::Page*>(myManager->FindWidget("p"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->HasFlags(Ui::ENABLE_EDIT));
+    EXPECT_EQ(Text(*page), "ab");
+    // A word after the size that is a placement, not a slider, is left for the placement.
+    EXPECT_NE(dynamic_cast<Ui::Page*>(myManager->FindWidget("q")), nullptr);
+    Ui::Widget* const edit = myManager->FindWidget("e");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->GetType().GetName(), "Edit");
+    EXPECT_TRUE(edit->HasFlags(Ui::ALLOW_SELECT));
+}
+
+} // namespace
