@@ -137,8 +137,9 @@ void Land::AddObject(const int i)
 {
     Object& object = *myObjects[i];
     std::vector<SurfaceProperties>& records = object.GetMutableSurfaces();
-    for (size_t j = 0; j < records.size(); ++j) {
-        records[j].myKey = RegionKey { static_cast<uint8_t>(i), static_cast<uint8_t>(std::min<size_t>(j, 254)) };
+    // Surface numbers are bytes with 255 meaning none: records past 254 stay unkeyed.
+    for (size_t j = 0; j < records.size() && j < RegionKey::NONE; ++j) {
+        records[j].myKey = RegionKey { static_cast<uint8_t>(i), static_cast<uint8_t>(j) };
         records[j].myRegionKey = records[j].myKey;
     }
     AddSurfaces(object.myModelPath, object.LoadCollisionModel(), i, records);

@@ -326,4 +326,19 @@ TEST_F(LevelLoadTest, OnlyTheChosenObjectIsShown)
     EXPECT_TRUE(myLand.GetObject(1)->IsVisible());
 }
 
+TEST_F(LevelLoadTest, RecordsPastTheLastSurfaceNumberStayUnkeyed)
+{
+    std::string properties;
+    for (int j = 0; j < 256; ++j)
+        properties += j == 0 ? "ICE\n" : "\nICE\n";
+    WriteObject("a", { { 0, 0, 100, 100, 10 } }, properties);
+    const Support::BoxCapture boxes;
+    Load();
+    const std::vector<SurfaceProperties>& records = *myLand.GetObjectSurfaces(0);
+    ASSERT_EQ(records.size(), 256u);
+    EXPECT_EQ(records[254].myKey, (RegionKey { 0, 254 }));
+    EXPECT_TRUE(records[255].myKey.IsNone());
+    EXPECT_TRUE(records[255].myRegionKey.IsNone());
+}
+
 } // namespace
