@@ -286,3 +286,27 @@ TEST_F(NetSessionTest, EndShowsAFaultAsFatalErrorAndDropsOtherExceptions)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NetSessionTest, SocketsThatCannotStartEndTheStartBeforeTheClientNode)
+{
+    myRig.myGame.myPlayMode = 2;
+    myRig.myGame.myIsHost = 1;
+    CommandLine::Set("!");
+    myRig.Install(mySession, true);
+    SessionMakers makers;
+    makers.myArena = [this]() { return std::make_unique<RecordingArena>("arena", myRig.myLog, myRig.myDeleted); };
+    makers.myServer = [this]() { return std::make_unique<RecordingServer>(myRig.myLog); };
+    makers.myClient = []() { return std::unique_ptr<ISessionClient>(); };
+    mySession.SetMakers(std::move(makers));
+    mySession.Start();
+    EXPECT_TRUE(mySession.HasServerNode());
+    EXPECT_FALSE(mySession.HasClientNode());
+    EXPECT_TRUE(mySession.HasClientArena());
+    const CallLog expected = { "server start", "arena visuals off", "arena create level", "arena local player 254" };
+    EXPECT_EQ(myRig.myLog, expected);
+    EXPECT_EQ(myRig.myGame.myPlayersCreated, 0);
+}
+
+} // namespace
