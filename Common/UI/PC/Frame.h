@@ -107,6 +107,9 @@ public:
     BaseVisual* GetBackground() const { return myBackground.get(); }
     const Vector& GetExtent() const { return myExtent; }
 
+protected:
+    Vector& MutableExtent() { return myExtent; }
+
 private:
     bool HasScrollFlag() const;
     // After a child came or went: the extent, the nearest child and the selection.

@@ -111,6 +111,8 @@ public:
     void SetInsideParent(bool inside) { myInsideParent = inside ? 1 : 0; }
 
 protected:
+    // The requested size without telling the parent: for a layout that is itself under way.
+    void StoreRequestedSize(float w, float h, float d) { myRequestedSize.Set(w, h, d); }
     // The parent's OnMsg, or false at the root.
     bool PassOn(Widget* origin, const MsgRef& msg);
     // Style's sound at index as a 2D sound panned by the widget's place; nothing without a style
