@@ -2,6 +2,8 @@
 // size and anchor.
 #include "Common/UI/PC/PackedFrame.h"
 
+#include "Common/UI/PC/UiFile.h"
+
 
 #include <algorithm>
 
@@ -42,6 +44,10 @@ void PackedFrame::Init(const std::string& name, FrameStyle* const style, const u
     myCavity[RIGHT] = w / 2;
     myCavity[BOTTOM] = -h / 2;
 }
+
+void PackedFrame::ReadFromFile(UiFile& file) { file.ReadPackedFrame(this); }
+
+void PackedFrame::ReadChildren(UiFile& file) { file.ReadPackedChildren(this); }
 
 void PackedFrame::SetRequestedSize(const float w, const float h, const float d)
 {

@@ -48,6 +48,9 @@ public:
     void OnChildPositionChanged(Widget* child, const Vector& delta) override;
     void Init(const std::string& name, FrameStyle* style, uint32_t flags, int32_t state, float w, float h,
         float d) override;
+    // A packed frame block, whose children are packed.
+    void ReadFromFile(UiFile& file) override;
+    void ReadChildren(UiFile& file) override;
     bool RecomputeExtent(bool grow) override { return Repack(grow); }
 
     // Appends the entry and adds the child, which packs it.

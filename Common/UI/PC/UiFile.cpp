@@ -5,6 +5,7 @@
 #include "Common/UI/PC/Compound.h"
 #include "Common/UI/PC/Frame.h"
 #include "Common/UI/PC/Manager.h"
+#include "Common/UI/PC/PackedFrame.h"
 #include "Common/UI/PC/PackedImage.h"
 #include "Common/UI/PC/Pointer.h"
 #include "Common/UI/PC/RtType.h"
@@ -31,6 +32,32 @@ constexpr UiKeyword FRAME_FLAGS[] = {
     { "ScrollToNearest", SCROLL_TO_NEAREST },
     { "ScrollToSelected", SCROLL_TO_SELECTED },
 };
+
+constexpr UiKeyword PACKED_FLAGS[] = {
+    { "AllowSelect", ALLOW_SELECT },
+    { "Wrap", WRAP },
+    { "LeftRight", LEFT_RIGHT },
+    { "SelectFocused", SELECT_FOCUSED },
+    { "LockScrollX", LOCK_SCROLL_X },
+    { "LockScrollY", LOCK_SCROLL_Y },
+    { "EnableDrag", ENABLE_DRAG },
+    { "ScrollToNearest", SCROLL_TO_NEAREST },
+    { "ScrollToSelected", SCROLL_TO_SELECTED },
+    { "ShrinkWrap", SHRINK_WRAP },
+};
+constexpr UiKeyword ANCHORS[] = {
+    { "N", ANCHOR_NORTH },
+    { "E", ANCHOR_EAST },
+    { "S", ANCHOR_SOUTH },
+    { "W", ANCHOR_WEST },
+    { "CENTRE", 32 },
+    { "NE", ANCHOR_NORTH | ANCHOR_EAST },
+    { "SE", ANCHOR_SOUTH | ANCHOR_EAST },
+    { "SW", ANCHOR_SOUTH | ANCHOR_WEST },
+    { "NW", ANCHOR_NORTH | ANCHOR_WEST },
+};
+constexpr UiKeyword FILLS[] = { { "NONE", 0 }, { "X", FILL_X }, { "Y", FILL_Y }, { "BOTH", FILL_X | FILL_Y } };
+const char* const SIDES[] = { "Left", "Top", "Right", "Bottom", "" };
 
 bool IsWord(const Token& token) { return token.GetType() == Token::WORD; }
 
@@ -65,6 +92,7 @@ struct NestingGuard {
 const std::span<const UiKeyword> UiFile::FLAGS_STATIC { STATIC_FLAGS };
 const std::span<const UiKeyword> UiFile::FLAGS_FRAME { FRAME_FLAGS };
 const std::span<const UiKeyword> UiFile::FLAGS_EDIT { EDIT_FLAGS };
+const std::span<const UiKeyword> UiFile::FLAGS_PACKED { PACKED_FLAGS };
 
 UiFile::UiFile(Manager* const manager, const std::string& path)
     : Parser(path)
@@ -83,7 +111,11 @@ std::string UiFile::Join(const std::string& name) const
     return last == '/' || last == '\\' ? myDirectory + name : myDirectory + '/' + name;
 }
 
-void UiFile::ReadChildren(Compound* const compound)
+void UiFile::ReadChildren(Compound* const compound) { ReadChildrenOf(compound, nullptr); }
+
+void UiFile::ReadPackedChildren(PackedFrame* const frame) { ReadChildrenOf(frame, frame); }
+
+void UiFile::ReadChildrenOf(Compound* const compound, PackedFrame* const packed)
 {
     const NestingGuard nesting(*this);
     myNameTables.emplace_front();
@@ -104,20 +136,54 @@ void UiFile::ReadChildren(Compound* const compound)
                 widget->SetOrder(order++);
             continue;
         }
-        Place(token, compound);
+        if (packed)
+            PackPlace(token, packed);
+        else
+            Place(token, compound);
         ++placed;
     }
     if (placed < Names().myWidgets.size())
         Error("Missing placement command in frame '%s'.", compound->GetName().c_str());
 }
 
-void UiFile::Place(const Token& word, Compound* const compound)
+Widget* UiFile::PlacedWidget(const Token& word)
+{
+    Widget* const widget = FindInBlock(word.Text());
+    if (!widget)
+        Error("Unrecognised token '%s'.", word.Text().c_str());
+    return widget;
+}
+
+void UiFile::Adopt(Widget* const widget)
 {
     NameTable& names = Names();
-    const auto found = names.myWidgets.find(word.Text());
-    if (found == names.myWidgets.end())
-        Error("Unrecognised token '%s'.", word.Text().c_str());
-    Widget* const widget = found->second;
+    const auto unplaced = names.myUnplaced.find(widget);
+    if (unplaced != names.myUnplaced.end()) {
+        unplaced->second.release();
+        names.myUnplaced.erase(unplaced);
+    }
+}
+
+void UiFile::PackPlace(const Token& word, PackedFrame* const frame)
+{
+    Widget* const widget = PlacedWidget(word);
+    int side = 0;
+    GetChoice(side, SIDES, true);
+    const uint32_t anchor = ReadChoice(ANCHORS);
+    const uint32_t fill = ReadChoice(FILLS);
+    int32_t padX = 0;
+    int32_t padY = 0;
+    GetInt(padX, true);
+    GetInt(padY, true);
+    bool expand = false;
+    GetBool(expand, true);
+    frame->Pack(widget, side, anchor, fill, float(padX), float(padY), expand);
+    Adopt(widget);
+}
+
+void UiFile::Place(const Token& word, Compound* const compound)
+{
+    Widget* const widget = PlacedWidget(word);
     int32_t x = 0;
     int32_t y = 0;
     GetInt(x, true);
@@ -132,12 +198,7 @@ void UiFile::Place(const Token& word, Compound* const compound)
     }
     widget->SetPosition(Vector(float(x), float(y), z), false);
     compound->AddChild(widget);
-    // From here the compound owns it.
-    const auto unplaced = names.myUnplaced.find(widget);
-    if (unplaced != names.myUnplaced.end()) {
-        unplaced->second.release();
-        names.myUnplaced.erase(unplaced);
-    }
+    Adopt(widget);
 }
 
 bool UiFile::HandleToken(const Token& token, Widget*& out)
@@ -306,8 +367,17 @@ void UiFile::ReadButtonHeader(std::string& name, StaticStyle*& style, float& w, 
     ReadSizeOrText(w, h, d, text);
 }
 
-void UiFile::ReadFrame(Frame* const frame)
+void UiFile::ReadFrame(Frame* const frame) { ReadFrameBlock(frame, nullptr); }
+
+void UiFile::ReadPackedFrame(PackedFrame* const frame)
 {
+    ReadFrameBlock(frame, frame);
+    frame->RepackAndNotify();
+}
+
+void UiFile::ReadFrameBlock(Frame* const frame, PackedFrame* const packed)
+{
+    static const Token border = Token::MakeKeyword("Border");
     static const Token attr = Token::MakeKeyword("Attr");
     static const Token size = Token::MakeKeyword("Size");
     static const Token children = Token::MakeKeyword("Children");
@@ -328,18 +398,24 @@ void UiFile::ReadFrame(Frame* const frame)
             hasChildren = true;
             break;
         }
-        if (token == attr)
-            flags |= ReadFlags(FLAGS_FRAME);
-        else if (token == size)
+        if (token == attr) {
+            flags |= ReadFlags(packed ? FLAGS_PACKED : FLAGS_FRAME);
+        } else if (packed && token == border) {
+            uint32_t margins[4] = {};
+            for (uint32_t& margin : margins)
+                GetUInt(margin, true);
+            packed->SetBorder(float(margins[0]), float(margins[1]), float(margins[2]), float(margins[3]));
+        } else if (token == size) {
             ReadSize(w, h, d);
-        else
+        } else {
             Error("Unrecognised token '%s'.", token.Text().c_str());
+        }
     }
     frame->Init(name, style, flags, STATE_ENABLED, w, h, 1.0f);
     if (!hasChildren)
         return;
     Expect(OpenBrace(), true);
-    ReadChildren(frame);
+    frame->ReadChildren(*this);
     Expect(CloseBrace(), true);
 }
 

@@ -14,6 +14,7 @@ namespace Ui {
 
 class Compound;
 class Frame;
+class PackedFrame;
 class Manager;
 class StaticStyle;
 class Style;
@@ -33,6 +34,8 @@ public:
 
     static const std::span<const UiKeyword> FLAGS_STATIC;
     static const std::span<const UiKeyword> FLAGS_FRAME;
+    // The frame flags and ShrinkWrap.
+    static const std::span<const UiKeyword> FLAGS_PACKED;
     // AllowSelect and EnableEdit.
     static const std::span<const UiKeyword> FLAGS_EDIT;
 
@@ -53,6 +56,12 @@ public:
         std::string& text);
     // Frame style, name, "{", Attr and Size, then optionally Children and its block, "}".
     virtual void ReadFrame(Frame* frame);
+    // As a frame block, with ShrinkWrap, a Border of four margins and pack commands for
+    // placements; the frame is packed once the block is read.
+    virtual void ReadPackedFrame(PackedFrame* frame);
+    // A children block whose placements are pack commands: name, side, anchor, fill, two
+    // paddings and the expand flag.
+    virtual void ReadPackedChildren(PackedFrame* frame);
     // A word naming a widget of the innermost block.
     virtual Widget* ReadWidgetRef();
     // The widget of the innermost block named name; null when there is none.
@@ -98,6 +107,13 @@ private:
     Widget* ReadLink();
     // A placement of the word's widget at x, y and an optional z, added to compound.
     void Place(const Token& word, Compound* compound);
+    void PackPlace(const Token& word, PackedFrame* frame);
+    // The widget of the block named by word; the unrecognised-token error otherwise.
+    Widget* PlacedWidget(const Token& word);
+    // The compound owns widget from now on.
+    void Adopt(Widget* widget);
+    void ReadFrameBlock(Frame* frame, PackedFrame* packed);
+    void ReadChildrenOf(Compound* compound, PackedFrame* packed);
     NameTable& Names() { return myNameTables.front(); }
 
     Manager* const myManager;

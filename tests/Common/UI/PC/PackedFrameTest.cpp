@@ -4,6 +4,9 @@
 #include "Common/UI/PC/PackedFrame.h"
 
 #include "tests/Common/UI/PC/UiFixture.h"
+#include "tests/Support/TestSupport.h"
+
+#include <gmock/gmock.h>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +90,43 @@ TEST_F(PackedFrameTest, AShrinkWrappingFrameGrowsToItsChildrenUntilGivenASize)
     EXPECT_FLOAT_EQ(myManager->FindWidget("packed%b")->GetPosition().y, -20.0f);
     frame->SetRequestedSize(200.0f, 200.0f, 1.0f);
     EXPECT_FALSE(frame->HasFlags(Ui::SHRINK_WRAP));
+}
+
+TEST_F(PackedFrameTest, APackedFrameBlockReadsItsBorderAndPackCommands)
+{
+    Support::TempDir folder;
+    myManager->LoadStyles(folder.Write("styles.ui", "FrameStyle fs { }\n"));
+    const auto load = [&](const std::string& text) -> std::string {
+        try {
+            myManager->LoadUi(folder.Write("page.ui", text), nullptr);
+        } catch (const Exception& e) {
+            return e.GetMessage();
+        }
+        return "";
+    };
+    ASSERT_EQ(load("PackedFrame fs pf { Attr ShrinkWrap Border 1 2 3 4 Children { "
+                   "Frame fs a { Size 50 40 } Frame fs b { Size 50 60 } "
+                   "a Top CENTRE NONE 0 0 false b Top N X 0 0 1 } } pf 0 0"),
+        "");
+    auto* const frame = dynamic_cast<Ui::PackedFrame*>(myManager->FindWidget("pf"));
+    ASSERT_NE(frame, nullptr);
+    float border[4] = {};
+    frame->GetBorder(border[0], border[1], border[2], border[3]);
+    EXPECT_EQ(std::vector<float>(border, border + 4), std::vector<float>({ 1.0f, 2.0f, 3.0f, 4.0f }));
+    ASSERT_EQ(frame->GetPackList().size(), 2u);
+    const Ui::PackEntry& second = *frame->GetPackList()[1];
+    EXPECT_EQ(second.mySide, Ui::PACK_TOP);
+    EXPECT_EQ(second.myAnchor, Ui::ANCHOR_NORTH);
+    EXPECT_EQ(second.myFill, Ui::FILL_X);
+    EXPECT_EQ(second.myExpand, 1);
+    // Shrink-wrapped to both children and the border.
+    float w = 0.0f;
+    float h = 0.0f;
+    frame->GetSize(w, h);
+    EXPECT_FLOAT_EQ(w, 54.0f);
+    EXPECT_FLOAT_EQ(h, 106.0f);
+    EXPECT_THAT(load("PackedFrame fs q { Children { Frame fs c { Size 5 5 } c Middle N X 0 0 1 } } q 0 0"),
+        testing::HasSubstr("Middle"));
 }
 
 } // namespace
