@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <set>
 
 namespace {
 
@@ -124,6 +126,30 @@ TEST_P(InstalledUiDrawTest, TheMainMenuDraws)
     // Inside the 256 x 256 page about the centre (192..447 x 112..367), clear of its texts and
     // buttons: the frame's picture.
     EXPECT_TRUE(HwFrames::Near(frame.At(200, 360), 0xFF102040, 8)) << std::hex << frame.At(200, 360);
+    // Outside the page the screen stays black.
+    EXPECT_TRUE(HwFrames::Near(frame.At(20, 20), 0xFF000000, 8)) << std::hex << frame.At(20, 20);
+}
+
+TEST_P(InstalledUiDrawTest, TheGalleryOfEveryWidgetDraws)
+{
+    myManager->LoadStyles("assets/Ui/Styles/styles.ui");
+    myManager->LoadUi("assets/Ui/PackFile.ui", nullptr);
+    ASSERT_NO_THROW(myManager->LoadUi("assets/Ui/gallery.ui", nullptr));
+    std::set<int32_t> kinds;
+    const std::function<void(Ui::Widget*)> visit = [&](Ui::Widget* widget) {
+        kinds.insert(widget->GetType().GetId());
+        if (auto* const compound = dynamic_cast<Ui::Compound*>(widget))
+            for (Ui::Widget* const child : compound->GetDepthList())
+                visit(child);
+    };
+    visit(myManager->FindWidget("pf_ROOT"));
+    for (int32_t kind = 3; kind <= 14; ++kind)
+        EXPECT_TRUE(kinds.count(kind)) << kind;
+    EXPECT_NE(myManager->GetPointer(), nullptr);
+    HwFrames::Frame frame = UpdateAndDraw();
+    for (int i = 0; i < 2; ++i)
+        frame = UpdateAndDraw();
+    HwFrames::SavePng(frame, (myFolder.myTestDir / "UiFrames").string());
     // Outside the page the screen stays black.
     EXPECT_TRUE(HwFrames::Near(frame.At(20, 20), 0xFF000000, 8)) << std::hex << frame.At(20, 20);
 }
