@@ -74,15 +74,15 @@ void SoundManager::ReadTags(const PreferenceLoader& loader)
     }
 }
 
-void SoundManager::FindFiles(const std::string& tag, const std::string& specification)
+void SoundManager::FindFiles(const std::string& tag, const std::string& fileNames)
 {
     std::vector<std::string>& files = myFiles[tag];
-    if (specification == IGNORE)
+    if (fileNames == IGNORE)
         return;
     std::string folder;
     std::string pattern;
     std::string extension;
-    Os::SplitPath(specification, folder, pattern, extension);
+    Os::SplitPath(fileNames, folder, pattern, extension);
     try {
         FileServices::Directory directory(SFX_FOLDER + folder, pattern + ".wav");
         std::string name;

@@ -72,7 +72,7 @@ private:
     bool StartAudio();
     bool IsMusicPlaying() const;
     void ReadTags(const PreferenceLoader& loader);
-    void FindFiles(const std::string& tag, const std::string& specification);
+    void FindFiles(const std::string& tag, const std::string& fileNames);
 
     SoundSystem& mySystem;
     bool myAudioStarted = false;

@@ -60,26 +60,26 @@ int BoneIndex(const std::vector<Joint>& joints, const std::string& name)
     return -1;
 }
 
-XModelSpec MakeSpec(const Character& character)
+XModelDesc MakeModelDesc(const Character& character)
 {
-    XModelSpec spec;
-    spec.myName = character.myName;
+    XModelDesc desc;
+    desc.myName = character.myName;
     for (const Joint& joint : character.myJoints) {
         const int parent = joint.myParent ? BoneIndex(character.myJoints, joint.myParent) : -1;
         const Vector from = parent >= 0 ? character.myJoints[parent].myAt : Vector { 0.0f, 0.0f, 0.0f };
-        spec.myBones.push_back({ joint.myName, parent, joint.myAt + from * -1.0f });
+        desc.myBones.push_back({ joint.myName, parent, joint.myAt + from * -1.0f });
     }
-    spec.myBoxes = character.myBoxes;
-    spec.myTextures = { character.myName + "_main.png", character.myName + "_accent.png", "" };
-    return spec;
+    desc.myBoxes = character.myBoxes;
+    desc.myTextures = { character.myName + "_main.png", character.myName + "_accent.png", "" };
+    return desc;
 }
 
 // Every bone is keyed in every animation, so that each pose holds the whole skeleton.
-XAnimationSpec MakeAnimation(const Character& character, const XModelSpec& spec, const AnimDef& anim)
+XAnimationDesc MakeAnimation(const Character& character, const XModelDesc& desc, const AnimDef& anim)
 {
-    XAnimationSpec animation;
+    XAnimationDesc animation;
     animation.myName = anim.myName;
-    for (size_t bone = 0; bone < spec.myBones.size(); ++bone) {
+    for (size_t bone = 0; bone < desc.myBones.size(); ++bone) {
         XTrack track;
         track.myBone = static_cast<int>(bone);
         const Motion* motion = nullptr;
@@ -111,13 +111,13 @@ void WriteTexture(const std::string& root, const std::string& path, const uint32
 
 void WriteCharacter(const std::string& root, const Character& character)
 {
-    const XModelSpec spec = MakeSpec(character);
-    WriteFile(root, character.myFolder + "/" + character.myName + "Mesh.x", WriteModelX(spec));
-    WriteTexture(root, character.myFolder + "/" + spec.myTextures[MAIN], character.myMain);
-    WriteTexture(root, character.myFolder + "/" + spec.myTextures[ACCENT], character.myAccent);
+    const XModelDesc desc = MakeModelDesc(character);
+    WriteFile(root, character.myFolder + "/" + character.myName + "Mesh.x", WriteModelX(desc));
+    WriteTexture(root, character.myFolder + "/" + desc.myTextures[MAIN], character.myMain);
+    WriteTexture(root, character.myFolder + "/" + desc.myTextures[ACCENT], character.myAccent);
     std::string list;
     for (const AnimDef& anim : character.myAnims) {
-        WriteFile(root, character.myFolder + "/" + anim.myName + ".x", WriteAnimationX(spec, MakeAnimation(character, spec, anim)));
+        WriteFile(root, character.myFolder + "/" + anim.myName + ".x", WriteAnimationX(desc, MakeAnimation(character, desc, anim)));
         list += "anim { id " + std::to_string(anim.myId) + " name " + anim.myName + " source { filename " + anim.myName
             + ".x repeat " + (anim.myLoops ? "loop" : "none") + " } }\n";
     }

@@ -14,7 +14,7 @@ constexpr uint32_t UPPER_PHYSICS = 5;
 
 void WriteTestModels(const std::string& root)
 {
-    InstallGen::XModelSpec model;
+    InstallGen::XModelDesc model;
     model.myName = "sample";
     model.myBones = { { "lower", -1, Vector { 0.0f, 0.0f, 0.0f } }, { "upper", 0, Vector { 0.0f, 1.0f, 0.0f } } };
     model.myBoxes = { { 0, Vector { 0.0f, 0.5f, 0.0f }, Vector { 1.0f, 1.0f, 0.5f }, 0, LOWER_PHYSICS },

@@ -62,7 +62,7 @@ void Translation(TextWriter& writer, const Vector& offset)
 }
 
 // The bone's frame and those of its children, nested.
-void WriteBoneFrames(TextWriter& writer, const XModelSpec& model, const int bone)
+void WriteBoneFrames(TextWriter& writer, const XModelDesc& model, const int bone)
 {
     Begin(writer, "Frame", model.myBones[bone].myName);
     Translation(writer, model.myBones[bone].myOffset);
@@ -72,7 +72,7 @@ void WriteBoneFrames(TextWriter& writer, const XModelSpec& model, const int bone
     End(writer);
 }
 
-Vector RestPosition(const XModelSpec& model, int bone)
+Vector RestPosition(const XModelDesc& model, int bone)
 {
     Vector at { 0.0f, 0.0f, 0.0f };
     for (; bone >= 0; bone = model.myBones[bone].myParent)
@@ -129,7 +129,7 @@ void WriteFaces(TextWriter& writer, const uint32_t quads)
         }
 }
 
-void WriteMesh(TextWriter& writer, const XModelSpec& model)
+void WriteMesh(TextWriter& writer, const XModelDesc& model)
 {
     std::vector<Corner> corners;
     for (const XBox& box : model.myBoxes)
@@ -210,7 +210,7 @@ void WriteMesh(TextWriter& writer, const XModelSpec& model)
 }
 
 // The top frame with the bone frames below it, and the mesh's frame when asked.
-void WriteFrames(TextWriter& writer, const XModelSpec& model, const bool withMesh)
+void WriteFrames(TextWriter& writer, const XModelDesc& model, const bool withMesh)
 {
     Begin(writer, "Frame", model.myName);
     Translation(writer, Vector { 0.0f, 0.0f, 0.0f });
@@ -228,14 +228,14 @@ void WriteFrames(TextWriter& writer, const XModelSpec& model, const bool withMes
 
 } // namespace
 
-std::string WriteModelX(const XModelSpec& model)
+std::string WriteModelX(const XModelDesc& model)
 {
     TextWriter writer(Templates());
     WriteFrames(writer, model, true);
     return writer.GetText();
 }
 
-std::string WriteAnimationX(const XModelSpec& model, const XAnimationSpec& animation)
+std::string WriteAnimationX(const XModelDesc& model, const XAnimationDesc& animation)
 {
     TextWriter writer(Templates());
     WriteFrames(writer, model, false);

@@ -27,7 +27,7 @@ struct XBox {
     uint32_t myPhysics = 0;
 };
 
-struct XModelSpec {
+struct XModelDesc {
     // The top frame's name; the mesh's frame is this with "_skin" after it.
     std::string myName;
     std::vector<XBone> myBones;
@@ -48,15 +48,15 @@ struct XTrack {
     std::vector<XTurn> myTurns;
 };
 
-struct XAnimationSpec {
+struct XAnimationDesc {
     std::string myName;
     std::vector<XTrack> myTracks;
 };
 
 // The model's frames (each bone's at its rest offset) and its skinned, textured mesh with
 // normals, texture coordinates and per-face physics. Throws Exception when the writer refuses.
-std::string WriteModelX(const XModelSpec& model);
+std::string WriteModelX(const XModelDesc& model);
 // The model's frames and one animation set turning the tracked bones.
-std::string WriteAnimationX(const XModelSpec& model, const XAnimationSpec& animation);
+std::string WriteAnimationX(const XModelDesc& model, const XAnimationDesc& animation);
 
 } // namespace InstallGen

@@ -27,7 +27,7 @@ Material::Material(const Material& source)
     if (myDevice)
         myHandle = myDevice->CreateMaterial(source.myHandle);
     for (const auto& modifier : source.myModifiers)
-        myModifiers.push_back(std::make_unique<TextureAnimSpec>(*modifier));
+        myModifiers.push_back(std::make_unique<TextureAnimDesc>(*modifier));
 }
 
 Material::~Material()
@@ -94,11 +94,11 @@ void Material::SetPassTexture(const RefPtr<TextureResource>& texture, const int3
 
 void Material::AddModifier(const IMaterialModifier& modifier)
 {
-    const TextureAnimSpec* const animation = dynamic_cast<const TextureAnimSpec*>(&modifier);
+    const TextureAnimDesc* const animation = dynamic_cast<const TextureAnimDesc*>(&modifier);
     if (modifier.myKind != MODIFIER_KIND_TEXTURE_ANIMATION || !animation)
         return;
     AppendAnimation(*animation);
-    const TextureAnimSpec& kept = *myModifiers.back();
+    const TextureAnimDesc& kept = *myModifiers.back();
     ModifierDesc record;
     record.myEnabled = kept.myEnabled;
     record.myKind = kept.myKind;
@@ -112,9 +112,9 @@ void Material::AddModifier(const IMaterialModifier& modifier)
         myDevice->AddMaterialModifier(myHandle, record);
 }
 
-void Material::AppendAnimation(const TextureAnimSpec& source)
+void Material::AppendAnimation(const TextureAnimDesc& source)
 {
-    auto animation = std::make_unique<TextureAnimSpec>(source);
+    auto animation = std::make_unique<TextureAnimDesc>(source);
     animation->myFrameCount = std::clamp(animation->myFrameCount, 0, MAX_ANIMATION_FRAMES);
     myModifiers.push_back(std::move(animation));
 }

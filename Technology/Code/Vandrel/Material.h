@@ -50,7 +50,7 @@ public:
     // ignored. More than MAX_ANIMATION_FRAMES frames are cut to that many.
     void AddModifier(const IMaterialModifier& modifier);
     int32_t GetModifierCount() const { return static_cast<int32_t>(myModifiers.size()); }
-    const TextureAnimSpec& GetModifier(int32_t index) const { return *myModifiers[index]; }
+    const TextureAnimDesc& GetModifier(int32_t index) const { return *myModifiers[index]; }
     // While enabled, the texture animations run with times measured from startTime.
     void SetTextureAnimation(bool enabled, uint32_t startTime);
 
@@ -79,7 +79,7 @@ private:
     friend class ResourceManager;
 
     bool HasPass(int32_t index) const { return index >= 0 && index < GetPassCount(); }
-    void AppendAnimation(const TextureAnimSpec& source);
+    void AppendAnimation(const TextureAnimDesc& source);
 
     IDevice* myDevice = nullptr;
     ResourceManager* myManager = nullptr;
@@ -88,7 +88,7 @@ private:
     MaterialHandle myHandle;
     MaterialDesc myProperties;
     std::vector<PassDesc> myPasses;
-    std::vector<std::unique_ptr<TextureAnimSpec>> myModifiers;
+    std::vector<std::unique_ptr<TextureAnimDesc>> myModifiers;
 };
 
 } // namespace Vandrel

@@ -31,11 +31,11 @@ protected:
 };
 
 // A texture animation: the first frameCount frames take turns on the first stage of a pass.
-class TextureAnimSpec : public IMaterialModifier {
+class TextureAnimDesc : public IMaterialModifier {
 public:
-    TextureAnimSpec() : IMaterialModifier(MODIFIER_KIND_TEXTURE_ANIMATION) {}
-    TextureAnimSpec(const TextureAnimSpec&) = default;
-    TextureAnimSpec& operator=(const TextureAnimSpec&) = default;
+    TextureAnimDesc() : IMaterialModifier(MODIFIER_KIND_TEXTURE_ANIMATION) {}
+    TextureAnimDesc(const TextureAnimDesc&) = default;
+    TextureAnimDesc& operator=(const TextureAnimDesc&) = default;
 
     // The animated pass.
     int32_t myPass = 0;

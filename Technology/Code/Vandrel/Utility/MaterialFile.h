@@ -26,7 +26,7 @@ public:
     bool ParseItem(Os::Parser& parser, const Os::Parser::Token& token) override;
     void Write(Os::Parser& parser) override;
 
-    Vandrel::TextureAnimSpec myAnimation;
+    Vandrel::TextureAnimDesc myAnimation;
     std::vector<uint32_t> myFrames;
 
 private:

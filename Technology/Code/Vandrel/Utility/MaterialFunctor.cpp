@@ -111,7 +111,7 @@ void Factory::Fn_VandrelMaterial::AddPass(Material& material, const PassBlock& b
 void Factory::Fn_VandrelMaterial::AddAnimation(Material& material, const int32_t pass, const TextureAnimBlock& block,
     const std::string& fileName, const TextureEntries& entries) const
 {
-    TextureAnimSpec animation;
+    TextureAnimDesc animation;
     animation.myPass = pass;
     animation.myStyle = block.myAnimation.myStyle;
     animation.myFrequency = block.myAnimation.myFrequency;

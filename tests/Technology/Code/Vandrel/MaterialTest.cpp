@@ -224,7 +224,7 @@ TEST_F(MaterialTest, BlendedOrNot)
 TEST_F(MaterialTest, TextureAnimationsAreKeptAndSentWithTheirFrameHandles)
 {
     const RefPtr<Material> material = MakeMaterial();
-    TextureAnimSpec animation;
+    TextureAnimDesc animation;
     animation.myPass = 1;
     animation.myStyle = ANIMATION_PING_PONG;
     animation.myFrequency = 2.0f;
@@ -248,14 +248,14 @@ TEST_F(MaterialTest, TextureAnimationsAreKeptAndSentWithTheirFrameHandles)
 TEST_F(MaterialTest, OtherModifierKindsAreIgnoredAndFrameCountsBounded)
 {
     const RefPtr<Material> material = MakeMaterial();
-    TextureAnimSpec other;
+    TextureAnimDesc other;
     other.myKind = 3;
     myDevice.myCalls.clear();
     material->AddModifier(other);
     EXPECT_EQ(material->GetModifierCount(), 0);
     EXPECT_TRUE(myDevice.myCalls.empty());
 
-    TextureAnimSpec tooMany;
+    TextureAnimDesc tooMany;
     tooMany.myFrameCount = 40;
     material->AddModifier(tooMany);
     ASSERT_EQ(material->GetModifierCount(), 1);
@@ -270,7 +270,7 @@ TEST_F(MaterialTest, ACopyDuplicatesTheDeviceMaterialAndSharesTheTextures)
     source->SetSharpness(7.0f);
     source->AddPass(Pass("frame.png", frame));
     for (const int32_t pass : { 0, 1 }) {
-        TextureAnimSpec animation;
+        TextureAnimDesc animation;
         animation.myPass = pass;
         animation.myFrameCount = 1;
         animation.myFrames[0] = frame;

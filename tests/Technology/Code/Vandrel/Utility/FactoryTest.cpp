@@ -167,7 +167,7 @@ TEST_F(FactoryTest, ATextureAnimationTakesAtMostItsFramesOfTheEntries)
     Write("anim.material", "material { pass { texture 0 textureanim { frequency 4 frames {" + frames + " } } } }");
     const RefPtr<Material> material = Factory().CreateMaterial("anim.material", { { "a.png", 0 }, { "b.png", 0 } }, false);
     ASSERT_EQ(material->GetModifierCount(), 1);
-    const TextureAnimSpec& animation = material->GetModifier(0);
+    const TextureAnimDesc& animation = material->GetModifier(0);
     EXPECT_EQ(animation.myFrameCount, MAX_ANIMATION_FRAMES);
     EXPECT_FLOAT_EQ(animation.myFrequency, 4.0f);
     EXPECT_EQ(animation.myFrames[1]->GetName(), "b.png");
