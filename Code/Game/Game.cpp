@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include "Code/Actors/ArenaMaker.h"
 #include "Code/Actors/LevelKeys.h"
 #include "Code/Game/GameData.h"
 #include "Code/Game/GamePreferences.h"
 #include "Code/Shell/KeyboardState.h"
+#include "Code/Session/NetSession.h"
 #include "Code/Shell/Simulation.h"
 #include "Code/Sound/SoundManager.h"
 #include "Code/UtilityExtensions/EngineGlobals.h"
@@ -41,6 +43,7 @@ Game::Game(const bool software) : mySoftware(software)
     myUi = std::make_unique<Ui::Manager>(theFactory, theInputManager, *GetGamePreferences().myUiKeyboardOff);
     myUi->SetHighlightMarginX(0);
     myUi->SetHighlightMarginY(0);
+    InstallSession();
     if (CommandLine::HasLaunchArguments()) {
         myState = ROUND_LEVEL_START;
         myPlayMode = 1;
@@ -53,12 +56,28 @@ Game::Game(const bool software) : mySoftware(software)
 
 Game::~Game()
 {
+    // Shutdown has closed the session already; a game unmade otherwise leaves no arena behind
+    // that reads its fields.
+    CloseSession();
+    GetNetSession().SetGameFields({});
+    GetNetSession().SetMakers({});
     if (theGame == this)
         theGame = nullptr;
     myUi->SetActive(false);
     myUi->Reset();
     myUi->Shutdown();
     myUi.reset();
+}
+
+void Game::InstallSession()
+{
+    // The players-created flag is the host's confirmation of the players, the second player
+    // count the launch's, and the chosen head-to-head entry the round.
+    GetNetSession().SetGameFields({ &myPlayMode, &myHeadToHead, &myHostStarted, &myPlayerCount, &myLaunchPlayers,
+        &myLocalHumans, &myLevel, &myRound, &myIsHost, &mySendInput, &myWizardPick });
+    SessionMakers makers;
+    makers.myArena = MakeArena;
+    GetNetSession().SetMakers(std::move(makers));
 }
 
 void Game::LoadStartPages()
@@ -123,7 +142,8 @@ void Game::CheckControllers()
 
 void Game::CloseSession()
 {
-    // The session holds no arena or network node of its own yet.
+    GetNetSession().DestroyArenas();
+    GetNetSession().DestroyNetwork();
 }
 
 void Game::SetRound(const int32_t round)
@@ -177,9 +197,9 @@ void Game::ClearLevelFlags()
     myGhostFlags[1] = 0;
 }
 
-void Game::StartSession() {}
+void Game::StartSession() { GetNetSession().Start(); }
 
-void Game::ResetArenas() {}
+void Game::ResetArenas() { GetNetSession().ResetArenas(); }
 
 bool Game::IsCaptureOff() const { return myUi->GetCapture().IsOff(); }
 

@@ -195,6 +195,8 @@ public:
     LoadingScreen* myLoadingScreen = nullptr;
 
 private:
+    // The session reads and writes this object's fields and makes the real arenas.
+    void InstallSession();
     void LoadStartPages();
     // The closing part of every update that is not skipped.
     void UpdateTail();

@@ -1,18 +1,13 @@
 // The game object: its making over an open display, the start-up pages and launch arguments,
 // initial values, rounds and worlds, high scores and the controller check.
 #include "Code/Actors/LevelKeys.h"
-#include "Code/Game/Game.h"
 #include "Code/Game/GameData.h"
 #include "Code/Shell/KeyboardState.h"
 #include "Code/UtilityExtensions/EngineGlobals.h"
 #include "Common/UI/PC/Manager.h"
 #include "Common/UI/PC/Widgets/Static.h"
-#include "Platform/Win32/WinWindow.h"
 #include "Technology/Code/Base/Os/CommandLine.h"
-#include "Technology/Code/DisplayDevices/Device/DeviceFactory.h"
-#include "Technology/Code/Vandrel/Display.h"
-#include "tests/Support/RecordingDevice.h"
-#include "tests/Support/TestSupport.h"
+#include "tests/Code/Game/GameFixture.h"
 #include "tests/Technology/Code/Input/InputFixture.h"
 
 #include <gtest/gtest.h>
@@ -20,50 +15,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int32_t WIDTH = 640;
-constexpr int32_t HEIGHT = 480;
-
-// A display open on the recording device as the engine's display, a folder with assets/Save
-// made current and an empty command line.
-class GameTest : public ::testing::Test {
-protected:
-    GameTest()
-        : myKind(Vandrel::DEVICE_KIND_HARDWARE,
-                 [] { return std::make_unique<Support::RecordingDevice>(Vandrel::DEVICE_KIND_HARDWARE, WIDTH, HEIGHT); }),
-          myCurrent(myFolder.Path())
-    {
-        std::filesystem::create_directories(myFolder.Path() / "assets/Save");
-        myWindow = Platform::Win32::CreateWindow("Sorvanto", Platform::Win32::WS_OVERLAPPED, 0, 0,
-            WIDTH + Platform::Win32::FRAME_LEFT + Platform::Win32::FRAME_RIGHT,
-            HEIGHT + Platform::Win32::FRAME_TOP + Platform::Win32::FRAME_BOTTOM);
-        EXPECT_TRUE(myDisplay.Open(myWindow, Vandrel::DEVICE_KIND_HARDWARE, false));
-        theDisplay = &myDisplay;
-        CommandLine::Set("");
-        WritePages("");
-    }
-    ~GameTest() override
-    {
-        CommandLine::Set("");
-        theDisplay = nullptr;
-        myDisplay.Close();
-        Platform::Win32::DestroyWindow(myWindow);
-    }
-
-    // The three start-up pages, the main menu as given.
-    void WritePages(const std::string& mainMenu) const
-    {
-        myFolder.Write("assets/Ui/Styles/styles.ui", "");
-        myFolder.Write("assets/Ui/PackFile.ui", "");
-        myFolder.Write("assets/Ui/mainmenu.ui", mainMenu);
-    }
-
-    Vandrel::ScopedDeviceKind myKind;
-    Support::TempDir myFolder;
-    Support::CurrentDir myCurrent;
-    Vandrel::Display myDisplay;
-    Platform::Win32::HWND myWindow = nullptr;
-};
 
 TEST_F(GameTest, TheGameStartsFromItsInitialValuesAndOwnsTheResourceGlobals)
 {

@@ -150,14 +150,18 @@ struct SessionRig {
     RecordingClient* myClient = nullptr;
     RecordingServer* myServer = nullptr;
 
-    void Install(NetSession& session, bool withNodes)
+    std::function<std::unique_ptr<IArena>()> ArenaMaker()
     {
-        SessionMakers makers;
-        makers.myArena = [this]() {
+        return [this]() -> std::unique_ptr<IArena> {
             auto arena = std::make_unique<RecordingArena>(myArenasMade++ == 0 ? "server" : "client", myLog, myDeleted);
             myArenas.push_back(arena.get());
             return arena;
         };
+    }
+    void Install(NetSession& session, bool withNodes)
+    {
+        SessionMakers makers;
+        makers.myArena = ArenaMaker();
         if (withNodes) {
             makers.myClient = [this]() {
                 auto client = std::make_unique<RecordingClient>(myLog);

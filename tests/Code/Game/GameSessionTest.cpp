@@ -1,0 +1,166 @@
+// The game object drives the process's session: the session starts, resets and closes over the
+// game's own fields, with the arenas the installed arena maker makes.
+#include "Code/Actors/ArenaMaker.h"
+#include "Code/Actors/LevelKeys.h"
+#include "tests/Code/Game/GameFixture.h"
+#include "tests/Code/Session/RecordingArena.h"
+
+#include <algorithm>
+
+namespace {
+
+class GameSessionTest : public GameTest {
+protected:
+    GameSessionTest() { SetArenaMaker(myRig.ArenaMaker()); }
+    ~GameSessionTest() override
+    {
+        SetArenaMaker({});
+        LevelType::Set(LevelType::NONE);
+    }
+
+    int Count(const std::string& line) const
+    {
+        return static_cast<int>(std::count(myRig.myLog.begin(), myRig.myLog.end(), line));
+    }
+
+    SessionRig myRig;
+};
+
+TEST_F(GameSessionTest, ALaunchStartsTheSessionWithTheGamesCountsAndAddsThePlayersOnce)
+{
+    CommandLine::Set("Castle/Level1 3 1");
+    Game game(false);
+    game.StartSession();
+    EXPECT_TRUE(GetNetSession().HasServerArena());
+    EXPECT_TRUE(GetNetSession().HasClientArena());
+    EXPECT_EQ(game.myPlayMode, 1);
+    EXPECT_EQ(game.myPlayerCount, 3);
+    EXPECT_EQ(game.myLaunchPlayers, 3);
+    EXPECT_EQ(game.myLocalHumans, 1);
+    EXPECT_EQ(game.myHostStarted, 1);
+    EXPECT_EQ(Count("server apply 105 from 0"), 3);
+    EXPECT_EQ(Count("client local player 0"), 1);
+
+    game.StartSession();
+    EXPECT_EQ(myRig.myArenasMade, 2);
+    EXPECT_EQ(Count("server apply 105 from 0"), 3);
+    EXPECT_EQ(Count("client create level"), 2);
+}
+
+// What the session makes follows the play mode, the host flag, the head-to-head field, the round
+// and the level of the game object.
+TEST_F(GameSessionTest, TheArrangementFollowsTheGamesSetUp)
+{
+    const struct {
+        const char* myCommandLine;
+        int16_t myPlayMode;
+        int16_t myHeadToHead;
+        int32_t myRound;
+        int32_t myLevel;
+        uint8_t myIsHost;
+        int32_t myPlayerCount;
+        bool myServerArena;
+        bool myOneArena;
+        int myAdded;
+        int myClientLevels;
+    } cases[] = {
+        // The one-arena game makes its level in both roles.
+        {"Castle/Level1 2 0 local", 1, -1, 0, 0, 0, 0, true, true, 2, 0},
+        {"!", 0, 0, 0, 0, 0, 4, true, false, 4, 1},
+        {"!", 1, 1, 0, 0, 0, 2, true, false, 2, 1},
+        // A network game without nodes: the client arena makes its level once one is chosen.
+        {"!", 2, 1, 0, 0, 0, 2, false, false, 0, 0},
+        {"!", 2, 1, 2, 0, 0, 2, false, false, 0, 1},
+        {"!", 2, 0, 0, 5, 0, 2, false, false, 0, 1},
+        {"!", 2, 0, 0, 0, 1, 2, true, false, 0, 1},
+    };
+    for (const auto& c : cases) {
+        CommandLine::Set(c.myCommandLine);
+        myRig = {};
+        {
+            Game game(false);
+            game.myPlayMode = c.myPlayMode;
+            game.myHeadToHead = c.myHeadToHead;
+            game.myRound = c.myRound;
+            game.myLevel = c.myLevel;
+            game.myIsHost = c.myIsHost;
+            game.myPlayerCount = c.myPlayerCount;
+            game.StartSession();
+            const std::string at = std::string(c.myCommandLine) + " mode " + std::to_string(c.myPlayMode) + " round " +
+                std::to_string(c.myRound) + " level " + std::to_string(c.myLevel);
+            EXPECT_EQ(GetNetSession().HasServerArena(), c.myServerArena) << at;
+            EXPECT_TRUE(GetNetSession().HasClientArena()) << at;
+            // The rig names the first arena made "server", whatever its role.
+            const bool two = c.myServerArena && !c.myOneArena;
+            EXPECT_EQ(myRig.myArenasMade, two ? 2 : 1) << at;
+            EXPECT_EQ(Count("server apply 105 from 0"), c.myAdded) << at;
+            const std::string client = two ? "client" : "server";
+            EXPECT_EQ(Count(client + " create level") - (c.myOneArena ? 2 : 0), c.myClientLevels) << at;
+            EXPECT_EQ(game.myHostStarted, c.myAdded > 0 ? 1 : 0) << at;
+        }
+        EXPECT_EQ(myRig.myDeleted, myRig.myArenasMade) << c.myCommandLine;
+    }
+}
+
+TEST_F(GameSessionTest, ResetArenasDestroysBothLevelsAndCloseSessionDeletesEachArenaOnce)
+{
+    CommandLine::Set("Castle/Level1 2");
+    Game game(false);
+    game.StartSession();
+    myRig.myLog.clear();
+    game.ResetArenas();
+    EXPECT_EQ(myRig.myLog, (CallLog{ "client destroy level", "server destroy level" }));
+
+    myRig.myLog.clear();
+    game.CloseSession();
+    EXPECT_FALSE(GetNetSession().HasServerArena());
+    EXPECT_FALSE(GetNetSession().HasClientArena());
+    EXPECT_EQ(myRig.myLog, (CallLog{ "client teardown", "server teardown" }));
+    EXPECT_EQ(myRig.myDeleted, 2);
+}
+
+TEST_F(GameSessionTest, TheTickAndTheLevelLoadUseTheGamesFields)
+{
+    CommandLine::Set("Castle/Level1 1");
+    Game game(false);
+    game.StartSession();
+    myRig.myLog.clear();
+    game.mySendInput = 0;
+    GetNetSession().Tick();
+    EXPECT_EQ(Count("client simulate 111"), 0);
+    EXPECT_EQ(Count("server simulate 126"), 1);
+    game.mySendInput = 1;
+    GetNetSession().Tick();
+    EXPECT_EQ(Count("client simulate 111"), 1);
+
+    LevelType::Set(LevelType::WIZARD);
+    GetNetSession().LoadLevel();
+    EXPECT_GE(game.myWizardPick, 1);
+    EXPECT_LE(game.myWizardPick, 6);
+}
+
+TEST_F(GameSessionTest, WithoutAnArenaMakerTheSessionMakesNoArena)
+{
+    SetArenaMaker({});
+    CommandLine::Set("Castle/Level1 2");
+    Game game(false);
+    game.StartSession();
+    EXPECT_FALSE(GetNetSession().HasServerArena());
+    EXPECT_FALSE(GetNetSession().HasClientArena());
+}
+
+TEST_F(GameSessionTest, AGameUnmadeLeavesNoArenaAndNoFieldsBehind)
+{
+    CommandLine::Set("Castle/Level1 2");
+    {
+        Game game(false);
+        game.StartSession();
+    }
+    EXPECT_EQ(myRig.myDeleted, 2);
+    EXPECT_FALSE(GetNetSession().HasClientArena());
+    // A start with no game object's fields does nothing.
+    GetNetSession().Start();
+    EXPECT_EQ(myRig.myArenasMade, 2);
+}
+
+} // namespace
