@@ -35,3 +35,14 @@ std::set<const LandTriangle*> QueryArenaLand(const Geometry::IShape& shape)
 {
     return theArenaLand ? theArenaLand->Query(shape) : std::set<const LandTriangle*>();
 }
+
+const IArena* ArenaOfLand()
+{
+    return theArenaLand ? theArenaLand->myArena : nullptr;
+}
+
+std::vector<PhysicsBody*> ArenaPlayers()
+{
+    const IArena* arena = ArenaOfLand();
+    return arena ? arena->GetPlayerBodies() : std::vector<PhysicsBody*>();
+}

@@ -6,7 +6,9 @@
 #include <set>
 #include <vector>
 
+class IArena;
 class Land;
+struct PhysicsBody;
 
 // Set by the session when it makes its server-side arena's land; null when there is none.
 void SetArenaLand(const Land* land);
@@ -16,3 +18,6 @@ const Land* GetArenaLand();
 const LandTriangle* ArenaTriangleBelow(const Vector& position, bool upward);
 const std::vector<LandTriangle>& ArenaLandTriangles();
 std::set<const LandTriangle*> QueryArenaLand(const Geometry::IShape& shape);
+// The arena that owns that land; null while there is none.
+const IArena* ArenaOfLand();
+std::vector<PhysicsBody*> ArenaPlayers();

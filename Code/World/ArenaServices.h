@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+struct PhysicsBody;
+
 // A route-finding link between two surfaces, as the debug drawing shows it.
 struct RegionLinkView {
     bool myConnected = false;
@@ -79,4 +81,12 @@ public:
     virtual void SetPlayersSpecialAnim(bool /*flag*/) {}
     // One join item per local human player, to the server through the session's client node.
     virtual void SendPlayerJoinMessages() {}
+
+    // What the physics step reads of the server-side arena: the players' bodies in the order the
+    // players were made, the wizard's running spell (-1 none), and the seconds that a strong hit
+    // stuns and a squash lasts.
+    virtual std::vector<PhysicsBody*> GetPlayerBodies() const { return {}; }
+    virtual int32_t GetActiveSpell() const { return -1; }
+    virtual float GetStrongHitSeconds() const { return 0.0f; }
+    virtual float GetSquashSeconds() const { return 0.0f; }
 };
