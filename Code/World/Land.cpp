@@ -167,7 +167,28 @@ const std::vector<SurfaceProperties>* Land::GetObjectSurfaces(const int object) 
     return &myObjects[object]->GetSurfaces();
 }
 
-bool Land::FindRegionLink(int, int, int, int, RegionLinkView&) const
+void Land::BuildRouteGraph()
 {
-    return false;
+    myRouteGraph.Build(*this, myTriangles);
+}
+
+void Land::SeverRegionLink(const LinkKey& key)
+{
+    myRouteGraph.Sever(key);
+}
+
+bool Land::FindRegionLink(const int fromObject, const int fromSurface, const int toObject, const int toSurface,
+    RegionLinkView& out) const
+{
+    const auto byte = [](const int value) { return value >= 0 && value < RegionKey::NONE; };
+    if (!byte(fromObject) || !byte(fromSurface) || !byte(toObject) || !byte(toSurface))
+        return false;
+    const auto key = [](const int object, const int surface) {
+        return RegionKey { static_cast<uint8_t>(object), static_cast<uint8_t>(surface) };
+    };
+    const Link* link = myRouteGraph.Find(LinkKey { key(fromObject, fromSurface), key(toObject, toSurface) });
+    if (!link)
+        return false;
+    out = RegionLinkView { link->myConnected, link->myExitPoint, link->myConnectionPoint };
+    return true;
 }

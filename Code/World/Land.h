@@ -4,6 +4,7 @@
 #include "Code/World/ArenaServices.h"
 #include "Code/World/LandTriangle.h"
 #include "Code/World/Octree.h"
+#include "Code/World/RouteGraph.h"
 #include "Code/World/SurfaceProperties.h"
 #include "Code/World/Thing.h"
 #include "Technology/Code/Base/Geometry/Model.h"
@@ -53,6 +54,12 @@ public:
         std::vector<SurfaceProperties>& records);
     // Builds the octree over every triangle added so far.
     void BuildOctree();
+    // Builds the computer players' route graph over every triangle added so far.
+    void BuildRouteGraph();
+    // A link a computer player could not travel (RouteGraph::Sever).
+    void SeverRegionLink(const LinkKey& key);
+    RouteGraph& GetRouteGraph() { return myRouteGraph; }
+    const RouteGraph& GetRouteGraph() const { return myRouteGraph; }
 
     // Each scenery object's Thing::Load, in object order.
     void Load() override;
@@ -73,7 +80,7 @@ public:
     float GetHeightFactor() const override;
     int GetObjectCount() const override { return static_cast<int>(myObjects.size()); }
     const std::vector<SurfaceProperties>* GetObjectSurfaces(int object) const override;
-    // The route graph is built elsewhere; without it there is no link.
+    // The route graph's link with its exit point first and its connection point second.
     bool FindRegionLink(int fromObject, int fromSurface, int toObject, int toSurface, RegionLinkView& out) const override;
 
     const std::vector<Vector>& GetVertices() const { return myVertices; }
@@ -105,6 +112,7 @@ private:
     void SetLevelBox();
 
     std::unique_ptr<Thing> myCentreMarker;
+    RouteGraph myRouteGraph;
 
     std::vector<DronePath> myDronePaths;
     // mutable: the query's stack is reused; queries are not re-entrant.

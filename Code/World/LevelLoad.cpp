@@ -104,7 +104,7 @@ void Land::LoadLevel(ILevelLoadHost& host)
     SetLevelBox();
     BuildOctree();
     if (LandOptions::RouteFinding() && host.WantsRouteGraph())
-        host.BuildRouteGraph(*this);
+        BuildRouteGraph();
 }
 
 void Land::CreateObjects()

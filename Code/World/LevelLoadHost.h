@@ -2,7 +2,6 @@
 #pragma once
 #include <string>
 
-class Land;
 
 // The level-key values the land's options give a level's goals.
 struct LevelGoals {
@@ -25,9 +24,8 @@ public:
     // The defaults and the folder's own keys, a special level's type kept with its goal from
     // goals, the difficulty's time, then the goals divided (DivideGoals).
     virtual void LoadLevelKeys(const std::string& folder, const LevelGoals& goals) = 0;
-    // The arena has a local player and this machine hosts.
+    // The arena has a local player and this machine hosts: the land then builds its route graph.
     virtual bool WantsRouteGraph() const = 0;
-    virtual void BuildRouteGraph(Land& land) = 0;
 
 protected:
     ~ILevelLoadHost() = default;

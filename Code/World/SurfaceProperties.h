@@ -1,5 +1,6 @@
 // The properties of a scenery object's surfaces, as its property file gives them.
 #pragma once
+#include "Code/World/RegionKey.h"
 #include "Technology/Code/Base/Geometry/Vector.h"
 
 #include <cstdint>
@@ -16,16 +17,6 @@ struct PropertyRecord {
     // For link-style codes: the linked object's index and its zero-based surface.
     uint8_t myLinkObject = NO_LINK_TARGET;
     uint8_t myLinkIndex = NO_LINK_TARGET;
-};
-
-// A surface named by its object's index and its own; (255, 255) names none.
-struct RegionKey {
-    static constexpr uint8_t NONE = 255;
-    uint8_t myObject = NONE;
-    uint8_t mySurface = NONE;
-
-    bool IsNone() const { return myObject == NONE && mySurface == NONE; }
-    friend auto operator<=>(const RegionKey&, const RegionKey&) = default;
 };
 
 struct SurfaceProperties {

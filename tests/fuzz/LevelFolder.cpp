@@ -21,7 +21,6 @@ public:
     void LoadPelletLayouts(const std::string&) override {}
     void LoadLevelKeys(const std::string&, const LevelGoals&) override {}
     bool WantsRouteGraph() const override { return false; }
-    void BuildRouteGraph(Land&) override {}
 };
 
 class Arena : public IArena {

@@ -32,7 +32,6 @@ public:
         myGoals = goals;
     }
     bool WantsRouteGraph() const override { return myWantsRoutes; }
-    void BuildRouteGraph(Land&) override { mySteps.push_back("routes"); }
 
     std::string myMarks;
     std::vector<std::string> mySteps;
@@ -224,13 +223,16 @@ TEST_F(LevelLoadTest, TheLaunchWordNamesTheLevelAndItsMark)
 
 TEST_F(LevelLoadTest, TheRouteGraphOnlyWithRouteFindingOnAHost)
 {
-    WriteObject("a", { { 0, 0, 100, 100, 10 } });
+    // Two walkable floors that share an edge.
+    WriteObject("a", { { 0, 0, 100, 100, 10 }, { 100, 0, 200, 100, 10 } }, "AI_TRAVERSABLE\n\nAI_TRAVERSABLE\n");
+    myOptions.SetFloat("Land", 4, 2.0f);
+    myOptions.SetFloat("Land", 19, 3.0f);
     struct Case {
         bool myRouteFinding;
         bool myWanted;
-        size_t mySteps;
+        bool myBuilt;
     };
-    for (const Case& c : { Case { false, true, 2 }, Case { true, false, 2 }, Case { true, true, 3 } }) {
+    for (const Case& c : { Case { false, true, false }, Case { true, false, false }, Case { true, true, true } }) {
         OptionScope options;
         options.SetBool("Land", 15, c.myRouteFinding);
         FakeHost host;
@@ -240,7 +242,9 @@ TEST_F(LevelLoadTest, TheRouteGraphOnlyWithRouteFindingOnAHost)
         arena.myLand = &land;
         const Support::CurrentDir here(myFolder.Path());
         land.LoadLevel(host);
-        EXPECT_EQ(host.mySteps.size(), c.mySteps) << c.myRouteFinding << c.myWanted;
+        EXPECT_EQ(host.mySteps.size(), 2u) << c.myRouteFinding << c.myWanted;
+        RegionLinkView link;
+        EXPECT_EQ(land.FindRegionLink(0, 0, 0, 1, link) && link.myConnected, c.myBuilt) << c.myRouteFinding << c.myWanted;
     }
 }
 
