@@ -2,7 +2,7 @@
 // linked button brings up the second page, and the page draws on both devices.
 #include "Common/UI/PC/Frame.h"
 #include "Common/UI/PC/Widgets/Buttons.h"
-#include "Technology/Code/Base/Os/FileServices.h"
+#include "tests/Common/UI/PC/InstalledFolder.h"
 #include "tests/Common/UI/PC/UiDrawFixture.h"
 #include "tests/Common/UI/PC/UiFixture.h"
 #include "tests/Technology/Code/Input/InputFixture.h"
@@ -15,17 +15,7 @@
 
 namespace {
 
-// Working in the installation's folder with "$UI\" naming its UI folder, as the game does.
-class InstalledFolder {
-public:
-    InstalledFolder() { FileServices::Instance().SetAlias("UI", "assets/Ui"); }
-    ~InstalledFolder() { FileServices::Instance().SetAlias("UI", ""); }
-
-    const std::filesystem::path myTestDir = std::filesystem::current_path();
-
-private:
-    Support::CurrentDir myCurrent { SORVANTO_INSTALL };
-};
+using UiTest::InstalledFolder;
 
 // What the game loads when the front end starts.
 void LoadFrontEnd(Ui::Manager& manager)
