@@ -1,6 +1,7 @@
 // What the world's objects ask of the arena that owns them and of its land. The arena and the
 // land implement these; every later caller extends them here rather than declaring its own.
 #pragma once
+#include "Code/World/CarPickups.h"
 #include "Code/World/SurfaceProperties.h"
 #include "Common/Network/Pure/GameMessage.h"
 #include "Technology/Code/Base/Geometry/Vector.h"
@@ -89,4 +90,8 @@ public:
     virtual int32_t GetActiveSpell() const { return -1; }
     virtual float GetStrongHitSeconds() const { return 0.0f; }
     virtual float GetSquashSeconds() const { return 0.0f; }
+
+    // What a car's pickup checks see this tick, and the wizard's fireball put out when it hits.
+    virtual void GetCarPickups(CarPickups& /*pickups*/) const {}
+    virtual void HideFireball() const {}
 };

@@ -52,7 +52,7 @@ protected:
     bool CheckPickups(GameMessage& message, const CarPickups& pickups, double dt);
 
 private:
-    void RunPhysics(int32_t& sound);
+    void RunPhysics(uint8_t& sound);
     void WriteStateRecord(GameMessage& message) const;
     // False (the rest of the message dropped) when the record is short or unusable.
     bool ReadStateRecord(GameMessage& message);

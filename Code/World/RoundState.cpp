@@ -5,9 +5,11 @@ namespace {
 RoundStateSource theSource = nullptr;
 }
 
-void SetRoundStateSource(const RoundStateSource source)
+RoundStateSource SetRoundStateSource(const RoundStateSource source)
 {
+    const RoundStateSource previous = theSource;
     theSource = source;
+    return previous;
 }
 
 int32_t GetWorldRoundState()

@@ -13,6 +13,6 @@ constexpr int32_t ROUND_OVER = 12;
 
 using RoundStateSource = int32_t (*)();
 
-// Until a source is set the state reads FRONT_END.
-void SetRoundStateSource(RoundStateSource source);
+// Until a source is set the state reads FRONT_END. Returns the source it replaced.
+RoundStateSource SetRoundStateSource(RoundStateSource source);
 int32_t GetWorldRoundState();

@@ -53,15 +53,7 @@ constexpr int RECORD_FLOATS = 7;
 // The half turn about x that the product of half turns about y and z makes: (x, -y, -z).
 constexpr Quaternion HALF_TURN_ABOUT_X { 0.0f, 1.0f, 0.0f, 0.0f };
 
-// The animation switch of the "Debug" block; on where no such block is registered.
 constexpr int DEBUG_ANIMATION_OPTION = 6;
-bool AnimationOn()
-{
-    const Preferences& registry = Preferences::Instance();
-    const int first = registry.FindBlock("Debug");
-    const Option* const option = first < 0 ? nullptr : registry.Get(first + DEBUG_ANIMATION_OPTION - 1);
-    return !option || option->GetType() != Option::BOOL || option->GetBool();
-}
 
 bool IsHardware()
 {
@@ -212,7 +204,7 @@ void Thing::LoadAnimatedMesh()
     myListController = Vandrel::RefPtr<AnimSystem::ListController>(new AnimSystem::ListController(list, myModelEntity));
     myListController->SetBlendCount(static_cast<uint32_t>(std::max(*theBlendCount, 0)));
     AnimRegistry::Instance().AddListController(myListController.Get());
-    if (!AnimationOn())
+    if (!AnimationsOn())
         myListController->Pause(true);
 }
 
@@ -425,4 +417,12 @@ void Thing::ApplyMessage(const int32_t messageId, GameMessage& message)
         SetPosition(position);
     if (std::isfinite(orientation.w) && IsFinite(Vector(orientation.x, orientation.y, orientation.z)))
         SetOrientation(orientation);
+}
+
+bool AnimationsOn()
+{
+    const Preferences& registry = Preferences::Instance();
+    const int first = registry.FindBlock("Debug");
+    const Option* const option = first < 0 ? nullptr : registry.Get(first + DEBUG_ANIMATION_OPTION - 1);
+    return !option || option->GetType() != Option::BOOL || option->GetBool();
 }

@@ -61,6 +61,8 @@ public:
     bool IsVisible() const { return myVisible; }
     // false hides the thing and keeps SetVisible from showing it until ForceVisible (true).
     void ForceVisible(bool visible);
+    // The thing is present: nothing has forced it out of sight.
+    bool IsShowAllowed() const { return myShowAllowed; }
     void SetAnimationPaused(bool paused);
     bool IsAnimationPaused() const { return myAnimationPaused; }
     // The texture on the first pass of the material of the model visual's mesh entry meshIndex.
@@ -124,6 +126,9 @@ private:
     Vector myPosition { NOT_PLACED, NOT_PLACED, NOT_PLACED };
     Quaternion myOrientation;
 };
+
+// The "Debug" block's animation switch; on where no such block is registered.
+bool AnimationsOn();
 
 // A square of side 60 on entity, textured from texturePath: facing the camera when billboard,
 // blended by its alpha when alphaBlend, alpha-tested at 0.5 when alphaTest.

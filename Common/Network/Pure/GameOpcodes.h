@@ -24,3 +24,15 @@ constexpr uint8_t OPCODE_MENU_CURSOR = 122;
 constexpr uint8_t OPCODE_STATE = 126;
 // The server arena wrote nothing in a tick.
 constexpr uint8_t OPCODE_NOTHING = 127;
+
+// The items a player's step writes about what it touched, hit and heard.
+constexpr uint8_t MSG_PELLET_EATEN = 128;
+constexpr uint8_t MSG_AWARD_POINTS = 129;
+constexpr uint8_t MSG_NEW_WAVE = 131;
+constexpr uint8_t MSG_FRUIT_EATEN = 132;
+constexpr uint8_t MSG_GOT_HAT = 133;
+constexpr uint8_t MSG_GOT_POWER_UP = 134;
+constexpr uint8_t MSG_STUNNED = 136;
+constexpr uint8_t MSG_MAGNET = 138;
+constexpr uint8_t MSG_SOUND = 140;
+constexpr uint8_t MSG_OBJECT_HIT = 145;
