@@ -86,7 +86,7 @@ Contact FirstContact(const LandCandidates& candidates, const Vector& position, c
 
 namespace Physics {
 
-void SweepSphere(const LandCandidates& candidates, Vector& position, const Vector& displacement, Vector& bodyVelocity,
+void SweepSphere(const LandCandidates& candidates, Vector& position, const Vector displacement, Vector& bodyVelocity,
     const float friction, bool& onFloor, TouchedSurfaces& touched, const LandTriangle*& floorTriangle, const int depth)
 {
     if (depth == 1) {

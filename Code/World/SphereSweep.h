@@ -20,8 +20,9 @@ constexpr int MAX_DEPTH = 9;
 // Moves the sphere (the body radius) at position along displacement, stopping short of the first
 // solid candidate it meets and sliding the rest along it, up to nine contacts; bodyVelocity loses
 // its part into each contact, and friction shortens both the slide and the velocity. Call with
-// depth 1, which clears onFloor and floorTriangle first; the surfaces met go into touched.
-void SweepSphere(const LandCandidates& candidates, Vector& position, const Vector& displacement, Vector& bodyVelocity,
+// depth 1, which clears onFloor and floorTriangle first; the surfaces met go into touched. The
+// displacement is a copy, so the body's velocity may be passed as both.
+void SweepSphere(const LandCandidates& candidates, Vector& position, Vector displacement, Vector& bodyVelocity,
     float friction, bool& onFloor, TouchedSurfaces& touched, const LandTriangle*& floorTriangle, int depth);
 
 // Moves a sphere that reaches into solid candidates out of the deepest one, repeatedly; the

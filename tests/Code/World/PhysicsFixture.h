@@ -35,8 +35,8 @@ public:
     float mySquashSeconds = 0.0f;
 };
 
-// Every option that the physics reads is 0 unless a test sets it, but for a body radius of 12 and
-// a floor threshold of 0.7.
+// Every option that the physics reads is 0 unless a test sets it, but for a body radius of 12, a
+// floor threshold of 0.7 and the sub-steps.
 class PhysicsFixture : public ::testing::Test {
 protected:
     static constexpr float RADIUS = 12.0f;
@@ -46,10 +46,12 @@ protected:
         { "SFX_GUB_THIEF_HIT", 5 }, { "SFX_GUB_STRONG_HIT", 6 }, { "SFX_GUB_LANDING", 7 }, { "SFX_GUB_RISING", 8 },
         { "SFX_GUB_FALLING", 9 }, { "SFX_GUB_LANDING_MUD", 10 }, { "SFX_GUB_LANDING_WATER", 11 },
     };
+    // A tag the tag list lacks, as the sound manager answers it.
+    inline static std::string theMissingTag;
     static int SoundId(const std::string& tag)
     {
         const auto found = SOUND_IDS.find(tag);
-        return found == SOUND_IDS.end() ? -1 : found->second;
+        return found == SOUND_IDS.end() || tag == theMissingTag ? -1 : found->second;
     }
     inline static double theGameTime = 0.0;
     static double GameTime() { return theGameTime; }
@@ -61,6 +63,10 @@ protected:
         ZeroBlock("PhysicsConsts_Sizes", 11, {});
         myOptions.SetFloat("PhysicsConsts_Sizes", 2, RADIUS);
         myOptions.SetFloat("PhysicsConsts_Gub", 27, 0.7f);
+        // Sub-steps of 0.01 s, at most 0.1 s caught up, moving by the velocity.
+        myOptions.SetFloat("PhysicsConsts_Gub", 18, 0.01f);
+        myOptions.SetFloat("PhysicsConsts_Gub", 19, 0.1f);
+        myOptions.SetFloat("PhysicsConsts_Gub", 20, 1.0f);
         myOptions.SetFloat("Land", 1, 1.0f);
         myOptions.SetInt("Land", 2, 2);
         myOptions.SetInt("Land", 3, 4);
@@ -68,6 +74,7 @@ protected:
         LevelBounds = Geometry::AABox(Vector(-1000, -1000, -100), Vector(1000, 1000, 400));
         myClock = GetPhysicsClock();
         theGameTime = 0.0;
+        theMissingTag.clear();
         SetGameTimeSource(&GameTime);
         Physics::SetSoundIdSource(&SoundId);
     }
@@ -127,6 +134,25 @@ protected:
         for (const LandTriangle& triangle : myLand->GetTriangles())
             all.insert(&triangle);
         return all;
+    }
+
+    // A body at rest at position whose physics stands at the clock.
+    static PhysicsBody Body(const Vector& position)
+    {
+        PhysicsBody body;
+        body.myPosition = position;
+        body.myPreviousPosition = position;
+        body.myLastStepTime = 100.0;
+        SetPhysicsClock(body.myLastStepTime);
+        return body;
+    }
+    // The clock moved on by half a sub-step less than n, so that the step runs n sub-steps.
+    static uint8_t Step(PhysicsBody& body, const int n = 1)
+    {
+        SetPhysicsClock(body.myLastStepTime + (n - 0.5) * 0.01);
+        uint8_t sound = 0;
+        Physics::Step(body, sound);
+        return sound;
     }
 
     static PropertyRecord Property(const int32_t code, const float a = 1.0f, const float b = -999.0f, const float c = 1.0f)
