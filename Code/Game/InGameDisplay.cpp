@@ -4,6 +4,8 @@
 #include "Code/Game/Game.h"
 #include "Code/Preferences/Preferences.h"
 
+#include <utility>
+
 namespace {
 
 const InGameDisplayPreferences& Block()
@@ -77,6 +79,42 @@ InGameDisplay::InGameDisplay(IInGameSlots& slots, IRoundSounds& sounds, const IR
 {
 }
 
+InGameDisplay::InGameDisplay(std::unique_ptr<IInGameSlots> slots, std::unique_ptr<IRoundSounds> sounds,
+    const IRoundResults& results)
+    : myOwnedSlots(std::move(slots)), myOwnedSounds(std::move(sounds)), mySlots(*myOwnedSlots),
+      mySounds(*myOwnedSounds), myResults(results)
+{
+}
+
+const char* InGameDisplay::FontTextureFor(const bool software, const int32_t level)
+{
+    if (software)
+        return SOFTWARE_FONT;
+    return level >= 0 && level < Game::LEVELS_PER_WORLD ? EARLY_FONT : LATER_FONT;
+}
+
+Vandrel::Colour InGameDisplay::ColourFor(const bool software, const int32_t level)
+{
+    // The software font is white, and tinted green on the third world's levels.
+    if (software && level >= 2 * Game::LEVELS_PER_WORLD && level < 3 * Game::LEVELS_PER_WORLD)
+        return { 0.2582f, 0.7891f, 0.0078f, 1.0f };
+    return { 1.0f, 1.0f, 1.0f, 1.0f };
+}
+
+void InGameDisplay::Init(const bool software, const int32_t level)
+{
+    mySlots.Build(FontTextureFor(software, level), ColourFor(software, level));
+    myBuilt = true;
+}
+
+void InGameDisplay::ReleaseTexts()
+{
+    mySlots.Release();
+    for (uint8_t& shown : myShown)
+        shown = 0;
+    myBuilt = false;
+}
+
 void InGameDisplay::SetText(int32_t slot, const std::string& text)
 {
     const float size = slot == 1 ? LARGE : SMALL;
@@ -110,7 +148,7 @@ void InGameDisplay::HideTexts()
 
 void InGameDisplay::AddDirtyRects()
 {
-    if (!myFacts.mySoftware)
+    if (!myFacts.mySoftware || !myBuilt)
         return;
     mySlots.AddDirtyRect(0);
     mySlots.AddDirtyRect(1);

@@ -1,7 +1,10 @@
 // The text overlay of a round: the level intro, the running goal, the lobby, round-end and
 // question lines, and the end-of-level jingles.
 #pragma once
+#include "Technology/Code/DisplayDevices/Device/Colour.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // What the display reads of the arena that holds it.
@@ -22,6 +25,11 @@ public:
 class IInGameSlots {
 public:
     virtual ~IInGameSlots() = default;
+    // Builds each slot still without a visual: the fonts of fontTexture (the large one for slot
+    // 1), the font material, the characters in colour; every slot hidden.
+    virtual void Build(const std::string& /*fontTexture*/, const Vandrel::Colour& /*colour*/) {}
+    // Every slot's visual released and its entity taken off the overlay and deleted.
+    virtual void Release() {}
     // The visual sized width x height pixels, showing text.
     virtual void SetText(int32_t slot, const std::string& text, float width, float height) = 0;
     // Pixels from the screen centre, y up.
@@ -77,9 +85,25 @@ public:
     static constexpr int32_t SLOTS = 10;
     static constexpr float SMALL = 16.0f;
     static constexpr float LARGE = 32.0f;
+    static constexpr const char* SOFTWARE_FONT = "assets/textures/font_score_soft.png";
+    static constexpr const char* EARLY_FONT = "assets/textures/font_score_blue.png";
+    static constexpr const char* LATER_FONT = "assets/textures/font_score.png";
 
     // Not owned; they outlive the display.
     InGameDisplay(IInGameSlots& slots, IRoundSounds& sounds, const IRoundResults& results);
+    // Owns the slots and the sounds.
+    InGameDisplay(std::unique_ptr<IInGameSlots> slots, std::unique_ptr<IRoundSounds> sounds,
+        const IRoundResults& results);
+
+    // Builds the slots in the font of the rendering and the level (the game's level index).
+    void Init(bool software, int32_t level);
+    // The slots' visuals and entities go; Init builds them again.
+    void ReleaseTexts();
+    // The glyph-grid texture of the texts: white for software rendering, blue in the first
+    // world, gold after it.
+    static const char* FontTextureFor(bool software, int32_t level);
+    // The characters' colour: green for software rendering in the third world, else white.
+    static Vandrel::Colour ColourFor(bool software, int32_t level);
 
     // Lays out the texts of a round state for a screen of width x height pixels.
     void SetState(int16_t state, const RoundFacts& facts, float width, float height);
@@ -91,6 +115,7 @@ public:
     // Software rendering: the number slots, and in state 14 the question lines.
     void AddDirtyRects();
     bool IsShown(int32_t slot) const { return myShown[slot] != 0; }
+    bool IsBuilt() const { return myBuilt; }
 
     uint8_t myChanged = 0;
     int16_t myShownState = 0;
@@ -115,6 +140,8 @@ private:
     // The finish-order entry k, or -1 when it names no player of the round.
     int32_t FinishPlayer(int32_t k) const;
 
+    std::unique_ptr<IInGameSlots> myOwnedSlots;
+    std::unique_ptr<IRoundSounds> myOwnedSounds;
     IInGameSlots& mySlots;
     IRoundSounds& mySounds;
     const IRoundResults& myResults;
@@ -122,4 +149,5 @@ private:
     float myWidth = 640.0f;
     float myHeight = 480.0f;
     uint8_t myShown[SLOTS] = {};
+    bool myBuilt = false;
 };

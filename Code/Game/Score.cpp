@@ -3,6 +3,8 @@
 
 #include "Code/Preferences/Preferences.h"
 
+#include <utility>
+
 namespace {
 
 const ScorePreferences& Block()
@@ -28,6 +30,72 @@ bool IsHeadToHead(const ScoreFacts& facts) { return facts.myPlayMode != 0 && fac
 const ScorePreferences& GetScorePreferences() { return Block(); }
 
 Score::Score(int32_t player, IScoreLines* lines) : myPlayer(player), myLines(lines) {}
+
+Score::Score(int32_t player, std::unique_ptr<IScoreLines> lines)
+    : myPlayer(player), myOwnedLines(std::move(lines)), myLines(myOwnedLines.get())
+{
+}
+
+PanelLook Score::LookOf(const bool software, const std::string& character, const float width, const float height) const
+{
+    // Software rendering tells the players apart by colour, its font being white.
+    static const Vandrel::Colour SOFTWARE_COLOURS[4] = { { 0.6706f, 0.302f, 0.9843f, 1.0f },
+        { 0.8314f, 0.1451f, 0.3412f, 1.0f }, { 0.051f, 0.0f, 0.9961f, 1.0f }, { 0.3569f, 0.7412f, 0.0118f, 1.0f } };
+    PanelLook look;
+    look.myFontTexture = software ? SOFTWARE_FONT : FONT;
+    if (software && myPlayer >= 1 && myPlayer <= 4)
+        look.myColour = SOFTWARE_COLOURS[myPlayer - 1];
+    look.myIcon = std::string(ICON_FOLDER) + character + "_Icon.tga";
+    const Corner corner = CornerOf(myPlayer, width, height);
+    look.myIconLeft = static_cast<int32_t>(corner.myX);
+    look.myIconTop = static_cast<int32_t>(corner.myY);
+    look.myLeadLeft = static_cast<int32_t>(corner.myX - LEAD_MARGIN);
+    look.myLeadTop = static_cast<int32_t>(corner.myY - LEAD_MARGIN);
+    return look;
+}
+
+void Score::BuildVisuals(const bool software, const std::string& character, const float width, const float height)
+{
+    if (myLines != nullptr)
+        myLines->Build(LookOf(software, character, width, height));
+}
+
+void Score::SetVisible(const bool visible, const ScoreFacts& facts)
+{
+    if (myLines == nullptr)
+        return;
+    myLines->ShowIcon(visible);
+    myLines->ShowLine(0, visible);
+    myLines->ShowLine(1, visible);
+    if (IsStory(facts))
+        myLines->ShowLine(2, visible);
+    myLines->ShowLead(false);
+}
+
+void Score::ShowLead(const bool shown)
+{
+    if (myLines != nullptr)
+        myLines->ShowLead(shown);
+}
+
+void Score::AddCornerDirtyRect(const ScoreFacts& facts)
+{
+    if (!facts.mySoftware || myLines == nullptr)
+        return;
+    const int32_t width = static_cast<int32_t>(facts.myWidth);
+    const int32_t height = static_cast<int32_t>(facts.myHeight);
+    const int32_t left = IsRightSide() ? width - CORNER_RECT : 0;
+    const int32_t top = myPlayer == 3 || myPlayer == 4 ? height - CORNER_RECT : 0;
+    myLines->AddDirtyRect({ left, top, left + CORNER_RECT, top + CORNER_RECT });
+}
+
+void Score::AddDirtyRects(const ScoreFacts& facts)
+{
+    if (!facts.mySoftware || myLines == nullptr)
+        return;
+    for (int32_t line = 0; line < ShownLines(facts); ++line)
+        myLines->AddLineDirtyRect(line);
+}
 
 Score::Corner Score::CornerOf(int32_t player, float width, float height)
 {

@@ -36,6 +36,12 @@ public:
     }
     void Hide(int32_t slot) override { mySlots[slot].myShown = false; }
     void AddDirtyRect(int32_t slot) override { myDirty.push_back(slot); }
+    void Build(const std::string& fontTexture, const Vandrel::Colour& colour) override
+    {
+        myBuilds.push_back(fontTexture);
+        myColour = colour;
+    }
+    void Release() override { ++myReleases; }
 
     // The shown text of the slot, empty when hidden.
     std::string Shown(int32_t slot) const
@@ -47,6 +53,9 @@ public:
     std::map<int32_t, SlotRecord> mySlots;
     std::vector<int32_t> myDirty;
     int myTextCalls = 0;
+    std::vector<std::string> myBuilds;
+    Vandrel::Colour myColour;
+    int myReleases = 0;
 };
 
 class RecordingSounds : public IRoundSounds {
@@ -468,6 +477,10 @@ TEST(InGameDisplay, SoftwareRenderingMarksHiddenAndNumberSlotsDirty)
     f.myFacts.mySoftware = true;
     f.Set(ROUND_CONTINUE_OFFER);
     EXPECT_TRUE(f.mySlots.myDirty.empty());
+    // Nothing until the slots have their visuals.
+    f.myDisplay.AddDirtyRects();
+    EXPECT_TRUE(f.mySlots.myDirty.empty());
+    f.myDisplay.Init(true, 0);
     f.myDisplay.AddDirtyRects();
     EXPECT_EQ(f.mySlots.myDirty, (std::vector<int32_t> { 0, 1, 5, 6, 7, 8 }));
     f.mySlots.myDirty.clear();
@@ -476,12 +489,57 @@ TEST(InGameDisplay, SoftwareRenderingMarksHiddenAndNumberSlotsDirty)
     f.mySlots.myDirty.clear();
     f.myDisplay.AddDirtyRects();
     EXPECT_EQ(f.mySlots.myDirty, (std::vector<int32_t> { 0, 1 }));
+    f.mySlots.myDirty.clear();
+    f.myDisplay.ReleaseTexts();
+    f.myDisplay.AddDirtyRects();
+    EXPECT_TRUE(f.mySlots.myDirty.empty());
 
     DisplayFixture hw;
+    hw.myDisplay.Init(false, 0);
     hw.Set(ROUND_CONTINUE_OFFER);
     hw.Set(ROUND_LOST_HOST);
     hw.myDisplay.AddDirtyRects();
     EXPECT_TRUE(hw.mySlots.myDirty.empty());
+}
+
+TEST(InGameDisplay, InitPicksTheFontAndColourByRenderingAndLevel)
+{
+    const Vandrel::Colour white { 1.0f, 1.0f, 1.0f, 1.0f };
+    const Vandrel::Colour green { 0.2582f, 0.7891f, 0.0078f, 1.0f };
+    const struct {
+        bool mySoftware;
+        int32_t myLevel;
+        const char* myFont;
+        Vandrel::Colour myColour;
+    } cases[] = {
+        { false, 0, "assets/textures/font_score_blue.png", white },
+        { false, 3, "assets/textures/font_score_blue.png", white },
+        { false, 4, "assets/textures/font_score.png", white },
+        { false, 9, "assets/textures/font_score.png", white },
+        { true, 0, "assets/textures/font_score_soft.png", white },
+        { true, 7, "assets/textures/font_score_soft.png", white },
+        { true, 8, "assets/textures/font_score_soft.png", green },
+        { true, 11, "assets/textures/font_score_soft.png", green },
+        { true, 12, "assets/textures/font_score_soft.png", white },
+    };
+    for (const auto& c : cases) {
+        DisplayFixture f;
+        f.myDisplay.Init(c.mySoftware, c.myLevel);
+        EXPECT_EQ(f.mySlots.myBuilds, (std::vector<std::string> { c.myFont })) << c.mySoftware << " " << c.myLevel;
+        EXPECT_EQ(f.mySlots.myColour, c.myColour) << c.mySoftware << " " << c.myLevel;
+    }
+}
+
+TEST(InGameDisplay, ReleasedTextsAreNoLongerShown)
+{
+    DisplayFixture f;
+    f.myDisplay.Init(false, 0);
+    f.Set(ROUND_GAME_OVER);
+    EXPECT_TRUE(f.myDisplay.IsShown(5));
+    f.myDisplay.ReleaseTexts();
+    EXPECT_EQ(f.mySlots.myReleases, 1);
+    for (int32_t slot = 0; slot < InGameDisplay::SLOTS; ++slot)
+        EXPECT_FALSE(f.myDisplay.IsShown(slot)) << slot;
 }
 
 } // namespace

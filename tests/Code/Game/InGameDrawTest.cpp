@@ -1,15 +1,22 @@
-// The in-game texts of states 9, 10, 12 and 14 and four score panels drawn with the installation's
-// score fonts at 640 x 480 on both devices: glyph pixels in each laid-out box and nowhere else.
+// The in-game texts of states 9, 10, 12 and 14 and four score panels drawn by their overlay
+// visuals with the installation's score fonts at 640 x 480 on both devices: glyph pixels in each
+// laid-out box, icons and the lead indicator at their corners, and nothing elsewhere; with the
+// options off nothing is drawn.
 #include "Code/Game/Game.h"
 #include "Code/Game/InGameDisplay.h"
+#include "Code/Game/InGameSlots.h"
 #include "Code/Game/Score.h"
+#include "Code/Game/ScorePanel.h"
+#include "Code/World/Entity.h"
+#include "Code/World/Env.h"
 #include "Technology/Code/Base/ImageHandler/PNGFormat.h"
-#include "Technology/Code/Vandrel/TextVisual.h"
 #include "Technology/Code/Vandrel/Utility/Factory.h"
+#include "tests/Code/Game/OverlayOptions.h"
+#include "tests/Support/TestSupport.h"
 #include "tests/Technology/Code/Vandrel/DeviceFrameTest.h"
 
-#include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,118 +26,37 @@ namespace {
 using namespace Vandrel;
 
 const std::string INSTALL = SORVANTO_INSTALL;
+constexpr int32_t W = 640;
+constexpr int32_t H = 480;
 
 struct Box {
     int32_t myLeft;
     int32_t myTop;
     int32_t myRight;
     int32_t myBottom;
+    // What the pixels inside must show; anything lit when empty.
+    std::function<bool(uint32_t)> myCheck;
 };
 
-// A text visual per slot or line over a posed element; remembers where each shown box lies.
-class DrawnTexts {
+uint32_t Red(uint32_t pixel) { return (pixel >> 16) & 0xFF; }
+uint32_t Green(uint32_t pixel) { return (pixel >> 8) & 0xFF; }
+uint32_t Blue(uint32_t pixel) { return pixel & 0xFF; }
+
+bool IsLit(uint32_t pixel) { return Red(pixel) > 0x40 || Green(pixel) > 0x40 || Blue(pixel) > 0x40; }
+
+bool GreenMost(uint32_t pixel) { return Green(pixel) > Red(pixel) && Green(pixel) > Blue(pixel); }
+
+bool BlueMost(uint32_t pixel) { return Blue(pixel) > Red(pixel) && Blue(pixel) > Green(pixel); }
+
+class RecordingRects : public IDirtyRects {
 public:
-    DrawnTexts(Display& display, const RefPtr<Font>& small, const RefPtr<Font>& large, const RefPtr<Material>& material)
-        : myDisplay(display), mySmall(small), myLarge(large), myMaterial(material)
+    void AddRect(const DirtyRect& rect, int32_t frames) override
     {
+        myRects.push_back(rect);
+        myFrames.push_back(frames);
     }
-    ~DrawnTexts()
-    {
-        for (Entry& entry : myEntries)
-            if (entry.myVisual != nullptr)
-                entry.myVisual->Release();
-    }
-    DrawnTexts(const DrawnTexts&) = delete;
-    DrawnTexts& operator=(const DrawnTexts&) = delete;
-
-    void SetText(size_t index, const std::string& text, float width, float height, int32_t alignment)
-    {
-        Entry& entry = At(index);
-        if (entry.myVisual == nullptr) {
-            entry.myVisual = dynamic_cast<TextVisual*>(myDisplay.CreateVisual(entry.myElement.get(), VISUAL_TEXT));
-            ASSERT_NE(entry.myVisual, nullptr);
-            entry.myVisual->SetFont(height > 16.0f ? myLarge : mySmall);
-            entry.myVisual->SetMaterial(myMaterial);
-            entry.myVisual->AddStyle(TextStyle {});
-        }
-        entry.myVisual->SetWidth(width);
-        entry.myVisual->SetHeight(height);
-        entry.myVisual->ResetLines();
-        Paragraph paragraph;
-        paragraph.Append(text, 0);
-        paragraph.myAlignment = alignment;
-        entry.myVisual->AddParagraph(paragraph, 0, 0);
-        entry.myWidth = width;
-        entry.myHeight = height;
-        entry.myShown = !text.empty();
-    }
-    void Place(size_t index, float x, float y) { At(index).myElement->myPosition = Vector { x, y, 0.0f }; }
-    void Hide(size_t index) { At(index).myShown = false; }
-
-    void Collect(Support::ListEnvirons& scene, std::vector<Box>& boxes)
-    {
-        for (Entry& entry : myEntries) {
-            if (!entry.myShown)
-                continue;
-            scene.myVisuals.push_back(entry.myElement.get());
-            const Vector& p = entry.myElement->myPosition;
-            const int32_t left = static_cast<int32_t>(320.0f + p.x - entry.myWidth / 2.0f);
-            const int32_t top = static_cast<int32_t>(240.0f - p.y - entry.myHeight / 2.0f);
-            boxes.push_back({ left, top, left + static_cast<int32_t>(entry.myWidth),
-                top + static_cast<int32_t>(entry.myHeight) });
-        }
-    }
-
-private:
-    struct Entry {
-        std::unique_ptr<Support::PosedElement> myElement = std::make_unique<Support::PosedElement>();
-        TextVisual* myVisual = nullptr;
-        float myWidth = 0.0f;
-        float myHeight = 0.0f;
-        bool myShown = false;
-    };
-    Entry& At(size_t index)
-    {
-        while (myEntries.size() <= index)
-            myEntries.emplace_back();
-        return myEntries[index];
-    }
-
-    Display& myDisplay;
-    RefPtr<Font> mySmall;
-    RefPtr<Font> myLarge;
-    RefPtr<Material> myMaterial;
-    std::vector<Entry> myEntries;
-};
-
-class SlotTexts : public IInGameSlots {
-public:
-    explicit SlotTexts(DrawnTexts& texts) : myTexts(texts) {}
-    void SetText(int32_t slot, const std::string& text, float width, float height) override
-    {
-        myTexts.SetText(static_cast<size_t>(slot), text, width, height, ALIGN_LEFT);
-    }
-    void Place(int32_t slot, float x, float y) override { myTexts.Place(static_cast<size_t>(slot), x, y); }
-    void Hide(int32_t slot) override { myTexts.Hide(static_cast<size_t>(slot)); }
-    void AddDirtyRect(int32_t) override {}
-
-private:
-    DrawnTexts& myTexts;
-};
-
-// A panel's lines after the ten slots.
-class PanelTexts : public IScoreLines {
-public:
-    PanelTexts(DrawnTexts& texts, size_t first) : myTexts(texts), myFirst(first) {}
-    void SetLine(int32_t line, const std::string& text, int32_t alignment) override
-    {
-        myTexts.SetText(myFirst + static_cast<size_t>(line), text, Score::LINE_WIDTH, Score::LINE_HEIGHT, alignment);
-    }
-    void Place(int32_t line, float x, float y) override { myTexts.Place(myFirst + static_cast<size_t>(line), x, y); }
-
-private:
-    DrawnTexts& myTexts;
-    size_t myFirst;
+    std::vector<DirtyRect> myRects;
+    std::vector<int32_t> myFrames;
 };
 
 class NoSounds : public IRoundSounds {
@@ -147,12 +73,19 @@ public:
     int32_t GetPlayerCount() const override { return 4; }
 };
 
-bool IsLit(uint32_t pixel)
+// The boxes of the shown texts of a row, each box as its entity and visual place it.
+void AddShownBoxes(const OverlayTexts& texts, int32_t count, std::vector<Box>& boxes,
+    const std::function<bool(uint32_t)>& check)
 {
-    return ((pixel >> 16) & 0xFF) > 0x40 || ((pixel >> 8) & 0xFF) > 0x40 || (pixel & 0xFF) > 0x40;
+    for (int32_t i = 0; i < count; ++i) {
+        if (!texts.IsShown(i))
+            continue;
+        const DirtyRect area = texts.Area(i, W, H);
+        boxes.push_back({ area.myLeft, area.myTop, area.myRight, area.myBottom, check });
+    }
 }
 
-void SaveFrame(const HwFrames::Frame& frame, const std::string& name)
+void SaveFrame(const HwFrames::Frame& frame, const std::filesystem::path& folder, const std::string& name)
 {
     Image image;
     image.myFormat = MakePixelFormat(3, PixelFormat::RED_LOW, 8, 8, 8, 0);
@@ -161,9 +94,33 @@ void SaveFrame(const HwFrames::Frame& frame, const std::string& name)
     for (const uint32_t pixel : frame.myPixels)
         for (const int shift : { 16, 8, 0 })
             image.myPixels.push_back(static_cast<uint8_t>(pixel >> shift));
-    std::filesystem::create_directories("HwFrames");
-    PNGFormat().Save(image, "HwFrames/" + name + ".png");
+    std::filesystem::create_directories(folder);
+    PNGFormat().Save(image, (folder / (name + ".png")).string());
 }
+
+// A round state's texts and four story panels over one overlay list.
+struct Overlay {
+    Overlay(Display& display, Utility::Factory& factory, bool software, IDirtyRects* dirtyRects = nullptr)
+    {
+        auto slots = std::make_unique<InGameSlots>(display, factory, myEnv, dirtyRects, software, W, H);
+        mySlots = slots.get();
+        myDisplay = std::make_unique<InGameDisplay>(std::move(slots), std::make_unique<NoSounds>(), myPlayers);
+        for (int32_t player = 1; player <= 4; ++player) {
+            auto panel = std::make_unique<ScorePanel>(display, factory, myEnv, dirtyRects, software, W, H);
+            myPanels.push_back(panel.get());
+            myScores.push_back(std::make_unique<Score>(player, std::move(panel)));
+            myScores.back()->BuildVisuals(software, player == 3 ? "CPU" : "Gubbo", W, H);
+        }
+    }
+
+    // Declared first: it outlives the entities the rest take out of it.
+    Env myEnv;
+    FourPlayers myPlayers;
+    InGameSlots* mySlots = nullptr;
+    std::unique_ptr<InGameDisplay> myDisplay;
+    std::vector<ScorePanel*> myPanels;
+    std::vector<std::unique_ptr<Score>> myScores;
+};
 
 class InGameDrawTest : public EngineFrames::DeviceFrameTest {
 protected:
@@ -171,77 +128,85 @@ protected:
     void SetUp() override
     {
         DeviceFrameTest::SetUp();
+        // The frames go beside the other tests' frames, not into the installation.
+        myFrames = std::filesystem::current_path() / "HwFrames";
+        myCurrent = std::make_unique<Support::CurrentDir>(INSTALL);
         myFactory = std::make_unique<Utility::Factory>(myDisplay);
     }
     void TearDown() override
     {
         myFactory.reset();
+        myCurrent.reset();
         DeviceFrameTest::TearDown();
     }
+    bool Software() const { return myKind == DEVICE_KIND_SOFTWARE; }
+    // The state laid out on the third world's first level, with the panels of a story game of
+    // four players and the first player's lead indicator shown.
+    void LayOut(Overlay& overlay, int16_t state) const { LayOut(overlay, state, Software()); }
+    void LayOut(Overlay& overlay, int16_t state, bool software) const;
     void DrawStates(const std::string& device);
 
+    std::filesystem::path myFrames;
+    std::unique_ptr<Support::CurrentDir> myCurrent;
     std::unique_ptr<Utility::Factory> myFactory;
 };
 
+void InGameDrawTest::LayOut(Overlay& overlay, const int16_t state, const bool software) const
+{
+    RoundFacts facts;
+    facts.myLevel = 8;
+    facts.myLevelType = state == ROUND_OVER ? 0 : 4;
+    facts.myHasTimeLimit = true;
+    facts.mySoftware = software;
+    for (int32_t k = 0; k < 4; ++k)
+        facts.myFinishOrder[k] = k;
+    overlay.myDisplay->Init(software, facts.myLevel);
+    overlay.myDisplay->myTime = 42;
+    overlay.myDisplay->myChanged = 1;
+    overlay.myDisplay->SetState(state, facts, static_cast<float>(W), static_cast<float>(H));
+    ScoreFacts story;
+    story.myJoinedPlayers = 4;
+    story.mySoftware = software;
+    for (int32_t player = 1; player <= 4; ++player) {
+        Score& score = *overlay.myScores[static_cast<size_t>(player - 1)];
+        score.myScore = 120 * player;
+        score.UpdatePanel(3, story);
+    }
+    overlay.myScores[0]->ShowLead(true);
+}
+
 void InGameDrawTest::DrawStates(const std::string& device)
 {
-    // A later level: gold on the hardware device; the software device's font is white.
-    const std::string texture = INSTALL + (device == "sw" ? "/assets/textures/font_score_soft.png"
-                                                          : "/assets/textures/font_score.png");
-    const RefPtr<Font> small = myFactory->CreateFont(texture, FontMetrics { 16, 16, 0.5f, 0.3f }, true);
-    const RefPtr<Font> large = myFactory->CreateFont(texture, FontMetrics { 32, 32, 0.5f, 0.3f }, true);
-    ASSERT_TRUE(small);
-    ASSERT_TRUE(large);
-    MaterialDesc plain;
-    const RefPtr<Material> blended = myDisplay.GetMaterial(plain, "in-game texts");
-    PassDesc overFrame;
-    overFrame.mySrcBlend = 4; // SRCALPHA
-    overFrame.myDestBlend = 5; // INVSRCALPHA
-    blended->AddPass(overFrame);
-
+    const OverlayOptions drawn(true);
     for (const int16_t state : { ROUND_LEVEL_INTRO, ROUND_PLAYING, ROUND_OVER, ROUND_CONTINUE_OFFER }) {
-        DrawnTexts texts(myDisplay, small, large, blended);
-        SlotTexts slots(texts);
-        NoSounds sounds;
-        FourPlayers players;
-        InGameDisplay display(slots, sounds, players);
-        RoundFacts facts;
-        facts.myLevel = 5;
-        facts.myLevelType = 4;
-        facts.myHasTimeLimit = true;
-        facts.myFinishOrder[1] = 1;
-        facts.myFinishOrder[2] = 2;
-        facts.myFinishOrder[3] = 3;
-        display.myTime = 42;
-        display.myChanged = 1;
-        if (state == ROUND_OVER)
-            facts.myLevelType = 0;
-        display.SetState(state, facts, 640.0f, 480.0f);
+        Overlay overlay(myDisplay, *myFactory, Software());
+        LayOut(overlay, state);
 
-        std::vector<std::unique_ptr<PanelTexts>> panelLines;
-        std::vector<Score> panels;
-        ScoreFacts story;
-        story.myJoinedPlayers = 4;
-        for (int32_t player = 1; player <= 4; ++player) {
-            panelLines.push_back(std::make_unique<PanelTexts>(texts, static_cast<size_t>(InGameDisplay::SLOTS + 3 * (player - 1))));
-            panels.emplace_back(player, panelLines.back().get());
-            panels.back().myScore = 120 * player;
-            panels.back().UpdatePanel(3, story);
-        }
-
-        Support::ListEnvirons scene;
+        // Software rendering tints the third world's texts green and player 3's panel blue.
         std::vector<Box> boxes;
-        texts.Collect(scene, boxes);
-        const HwFrames::Frame frame = Draw(scene);
-        ASSERT_EQ(frame.myWidth, 640u);
-        ASSERT_EQ(frame.myHeight, 480u);
-        SaveFrame(frame, "InGame-" + std::to_string(state) + "-" + device);
+        AddShownBoxes(overlay.mySlots->GetTexts(), InGameDisplay::SLOTS, boxes,
+            Software() ? std::function<bool(uint32_t)>(GreenMost) : nullptr);
+        for (size_t p = 0; p < 4; ++p)
+            AddShownBoxes(overlay.myPanels[p]->GetLines(), ScorePanel::LINES, boxes,
+                Software() && p == 2 ? std::function<bool(uint32_t)>(BlueMost) : nullptr);
+        const size_t texts = boxes.size();
+        // The icons at their corners, and the lead indicator 16 pixels further out around the first.
+        for (const auto& corner : { std::pair { 10, 10 }, { W - 42, 10 }, { W - 42, H - 42 }, { 10, H - 42 } })
+            boxes.push_back({ corner.first, corner.second, corner.first + 32, corner.second + 32, nullptr });
+        boxes.push_back({ -6, -6, 58, 58, nullptr });
+
+        const HwFrames::Frame frame = Draw(overlay.myEnv);
+        ASSERT_EQ(frame.myWidth, static_cast<uint32_t>(W));
+        ASSERT_EQ(frame.myHeight, static_cast<uint32_t>(H));
+        SaveFrame(frame, myFrames, "InGame-" + std::to_string(state) + "-" + device);
 
         std::vector<int32_t> litIn(boxes.size(), 0);
         int32_t litOutside = 0;
-        for (int32_t y = 0; y < 480; ++y) {
-            for (int32_t x = 0; x < 640; ++x) {
-                if (!IsLit(frame.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y))))
+        int32_t wrongColour = 0;
+        for (int32_t y = 0; y < H; ++y) {
+            for (int32_t x = 0; x < W; ++x) {
+                const uint32_t pixel = frame.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
+                if (!IsLit(pixel))
                     continue;
                 bool inside = false;
                 for (size_t k = 0; k < boxes.size(); ++k) {
@@ -250,20 +215,30 @@ void InGameDrawTest::DrawStates(const std::string& device)
                     if (x >= b.myLeft - 1 && x <= b.myRight && y >= b.myTop - 1 && y <= b.myBottom) {
                         ++litIn[k];
                         inside = true;
+                        wrongColour += b.myCheck && !b.myCheck(pixel) ? 1 : 0;
                     }
                 }
                 litOutside += inside ? 0 : 1;
             }
         }
         EXPECT_EQ(litOutside, 0) << "state " << state;
+        EXPECT_EQ(wrongColour, 0) << "state " << state;
         for (size_t k = 0; k < boxes.size(); ++k)
             EXPECT_GT(litIn[k], 0) << "state " << state << " box " << k << " at " << boxes[k].myLeft << ","
                                    << boxes[k].myTop;
         // The intro's three lines, or the goal's two, or the round's two, or the offer's four, and
         // three lines for each panel.
         const size_t expected = state == ROUND_LEVEL_INTRO ? 3 : state == ROUND_CONTINUE_OFFER ? 4 : 2;
-        EXPECT_EQ(boxes.size(), expected + 12) << "state " << state;
+        EXPECT_EQ(texts, expected + 12) << "state " << state;
     }
+}
+
+void ExpectNothingDrawn(const HwFrames::Frame& frame)
+{
+    int32_t lit = 0;
+    for (const uint32_t pixel : frame.myPixels)
+        lit += IsLit(pixel) ? 1 : 0;
+    EXPECT_EQ(lit, 0);
 }
 
 class HwInGameDrawTest : public InGameDrawTest {
@@ -279,5 +254,63 @@ protected:
 TEST_F(HwInGameDrawTest, TextsOfTheRoundStatesAndPanelsLandInTheirBoxes) { DrawStates("hw"); }
 
 TEST_F(SwInGameDrawTest, TextsOfTheRoundStatesAndPanelsLandInTheirBoxes) { DrawStates("sw"); }
+
+TEST_F(HwInGameDrawTest, WithTheOptionsOffTheTextsAreLaidOutButNothingIsDrawn)
+{
+    const OverlayOptions drawn(false);
+    Overlay overlay(myDisplay, *myFactory, false);
+    LayOut(overlay, ROUND_CONTINUE_OFFER);
+    EXPECT_EQ(overlay.myEnv.GetCount(), 0u);
+    EXPECT_TRUE(overlay.mySlots->GetTexts().IsShown(5));
+    EXPECT_TRUE(overlay.myPanels[0]->GetLines().IsShown(0));
+    ExpectNothingDrawn(Draw(overlay.myEnv));
+}
+
+TEST_F(HwInGameDrawTest, ReleasedTextsLeaveTheOverlayAndInitBuildsThemAgain)
+{
+    const OverlayOptions drawn(true);
+    Overlay overlay(myDisplay, *myFactory, false);
+    LayOut(overlay, ROUND_LEVEL_INTRO);
+    // Ten slots, and per panel three lines, the icon and the lead indicator.
+    EXPECT_EQ(overlay.myEnv.GetCount(), 10u + 4u * 5u);
+    for (int32_t slot = 0; slot < InGameDisplay::SLOTS; ++slot)
+        EXPECT_EQ(overlay.mySlots->GetTexts().GetEntity(slot)->GetName(), "ingamedisplay");
+    EXPECT_EQ(overlay.myPanels[0]->GetLines().GetEntity(0)->GetName(), "score");
+    overlay.myDisplay->ReleaseTexts();
+    EXPECT_EQ(overlay.myEnv.GetCount(), 4u * 5u);
+    EXPECT_FALSE(overlay.mySlots->GetTexts().HasVisual(0));
+    overlay.myScores.clear();
+    EXPECT_EQ(overlay.myEnv.GetCount(), 0u);
+    ExpectNothingDrawn(Draw(overlay.myEnv));
+    overlay.myDisplay->Init(false, 8);
+    EXPECT_EQ(overlay.myEnv.GetCount(), 10u);
+    EXPECT_TRUE(overlay.mySlots->GetTexts().HasVisual(9));
+}
+
+TEST_F(HwInGameDrawTest, SoftwareRenderingHandsTheAreasOfHiddenTextsAndShownLinesOn)
+{
+    const OverlayOptions drawn(true);
+    RecordingRects rects;
+    Overlay overlay(myDisplay, *myFactory, true, &rects);
+    LayOut(overlay, ROUND_CONTINUE_OFFER, true);
+    EXPECT_TRUE(rects.myRects.empty());
+    RoundFacts facts;
+    facts.mySoftware = true;
+    overlay.myDisplay->SetState(ROUND_GAME_OVER, facts, static_cast<float>(W), static_cast<float>(H));
+    // Slots 5 to 8 hidden before the game-over lines: each box len x 16 wide and 16 high,
+    // centred at (320, 240 - (y - 8)) for the line at y.
+    const std::vector<DirtyRect> hidden = { { 80, 210, 560, 226 }, { 168, 240, 472, 256 }, { 264, 270, 376, 286 },
+        { 304, 300, 336, 316 } };
+    EXPECT_EQ(rects.myRects, hidden);
+    EXPECT_EQ(rects.myFrames, std::vector<int32_t>(4, 1));
+
+    // Player 1's score line, 224 x 16 at (-158, 223): centred on pixel (162, 17).
+    rects.myRects.clear();
+    ScoreFacts story;
+    story.mySoftware = true;
+    overlay.myScores[0]->AddDirtyRects(story);
+    ASSERT_EQ(rects.myRects.size(), 3u);
+    EXPECT_EQ(rects.myRects[0], (DirtyRect { 50, 9, 274, 25 }));
+}
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -16,10 +17,24 @@ public:
         ++myCalls;
     }
     void Place(int32_t line, float x, float y) override { myPlaces[line] = { x, y }; }
+    void Build(const PanelLook& look) override { myLooks.push_back(look); }
+    void ShowLine(int32_t line, bool shown) override { myShown[line] = shown; }
+    void ShowIcon(bool shown) override { myShown[ICON] = shown; }
+    void ShowLead(bool shown) override { myShown[LEAD] = shown; }
+    void AddLineDirtyRect(int32_t line) override { myDirtyLines.push_back(line); }
+    void AddDirtyRect(const DirtyRect& rect) override { myRects.push_back(rect); }
+
+    static constexpr int32_t ICON = 10;
+    static constexpr int32_t LEAD = 11;
     std::map<int32_t, std::string> myTexts;
     std::map<int32_t, int32_t> myAlignments;
     std::map<int32_t, std::pair<float, float>> myPlaces;
     int myCalls = 0;
+    std::vector<PanelLook> myLooks;
+    // Lines by number, then the icon and the lead indicator.
+    std::map<int32_t, bool> myShown;
+    std::vector<int32_t> myDirtyLines;
+    std::vector<DirtyRect> myRects;
 };
 
 ScoreFacts Mode(int16_t playMode, int16_t headToHead, int32_t joined)
@@ -123,6 +138,98 @@ TEST(Score, CornersAndShownLinesByPlayerAndMode)
     EXPECT_EQ(Score::ShownLines(Mode(0, 0, 1)), 3);
     EXPECT_EQ(Score::ShownLines(Mode(1, 1, 4)), 1);
     EXPECT_EQ(Score::ShownLines(Mode(1, 0, 4)), 2);
+}
+
+TEST(Score, VisualsAreBuiltInThePlayersCornerWithItsIconAndColour)
+{
+    const Vandrel::Colour white { 1.0f, 1.0f, 1.0f, 1.0f };
+    // 640 x 480: the icon 10 pixels in from the corner's sides, the lead indicator 16 further out.
+    const struct {
+        int32_t myPlayer;
+        bool mySoftware;
+        const char* myFont;
+        Vandrel::Colour myColour;
+        int32_t myIcon[2];
+        int32_t myLead[2];
+    } cases[] = {
+        { 1, false, "assets/textures/font_score.png", white, { 10, 10 }, { -6, -6 } },
+        { 2, false, "assets/textures/font_score.png", white, { 598, 10 }, { 582, -6 } },
+        { 1, true, "assets/textures/font_score_soft.png", { 0.6706f, 0.302f, 0.9843f, 1.0f }, { 10, 10 }, { -6, -6 } },
+        { 2, true, "assets/textures/font_score_soft.png", { 0.8314f, 0.1451f, 0.3412f, 1.0f }, { 598, 10 }, { 582, -6 } },
+        { 3, true, "assets/textures/font_score_soft.png", { 0.051f, 0.0f, 0.9961f, 1.0f }, { 598, 438 }, { 582, 422 } },
+        { 4, true, "assets/textures/font_score_soft.png", { 0.3569f, 0.7412f, 0.0118f, 1.0f }, { 10, 438 }, { -6, 422 } },
+    };
+    for (const auto& c : cases) {
+        RecordingLines lines;
+        Score score(c.myPlayer, &lines);
+        score.BuildVisuals(c.mySoftware, "Gub_Jnr", 640.0f, 480.0f);
+        ASSERT_EQ(lines.myLooks.size(), 1u);
+        const PanelLook& look = lines.myLooks[0];
+        EXPECT_EQ(look.myFontTexture, c.myFont);
+        EXPECT_EQ(look.myColour, c.myColour) << "player " << c.myPlayer;
+        EXPECT_EQ(look.myIcon, "assets/items/playericons/Gub_Jnr_Icon.tga");
+        EXPECT_EQ(look.myIconLeft, c.myIcon[0]) << "player " << c.myPlayer;
+        EXPECT_EQ(look.myIconTop, c.myIcon[1]) << "player " << c.myPlayer;
+        EXPECT_EQ(look.myLeadLeft, c.myLead[0]) << "player " << c.myPlayer;
+        EXPECT_EQ(look.myLeadTop, c.myLead[1]) << "player " << c.myPlayer;
+    }
+}
+
+TEST(Score, SetVisibleTouchesTheLivesLineOnlyInTheStoryAndAlwaysHidesTheLead)
+{
+    using Shown = std::map<int32_t, bool>;
+    const int32_t icon = RecordingLines::ICON;
+    const int32_t lead = RecordingLines::LEAD;
+    const struct {
+        ScoreFacts myFacts;
+        bool myVisible;
+        Shown myShown;
+    } cases[] = {
+        { Mode(0, 0, 1), true, { { 0, true }, { 1, true }, { 2, true }, { icon, true }, { lead, false } } },
+        { Mode(0, 0, 1), false, { { 0, false }, { 1, false }, { 2, false }, { icon, false }, { lead, false } } },
+        { Mode(1, 1, 4), true, { { 0, true }, { 1, true }, { icon, true }, { lead, false } } },
+        { Mode(1, 0, 4), false, { { 0, false }, { 1, false }, { icon, false }, { lead, false } } },
+    };
+    for (const auto& c : cases) {
+        RecordingLines lines;
+        Score score(1, &lines);
+        score.ShowLead(true);
+        score.SetVisible(c.myVisible, c.myFacts);
+        EXPECT_EQ(lines.myShown, c.myShown) << c.myFacts.myPlayMode << " " << c.myVisible;
+    }
+}
+
+TEST(Score, SoftwareRenderingRedrawsTheCornerAndTheLinesTheModeShows)
+{
+    const struct {
+        int32_t myPlayer;
+        DirtyRect myCorner;
+    } corners[] = { { 1, { 0, 0, 52, 52 } }, { 2, { 588, 0, 640, 52 } }, { 3, { 588, 428, 640, 480 } },
+        { 4, { 0, 428, 52, 480 } } };
+    for (const auto& c : corners) {
+        RecordingLines lines;
+        Score score(c.myPlayer, &lines);
+        ScoreFacts facts = Mode(0, 0, 1);
+        score.AddCornerDirtyRect(facts);
+        EXPECT_TRUE(lines.myRects.empty());
+        facts.mySoftware = true;
+        score.AddCornerDirtyRect(facts);
+        EXPECT_EQ(lines.myRects, (std::vector<DirtyRect> { c.myCorner })) << "player " << c.myPlayer;
+    }
+    const struct {
+        ScoreFacts myFacts;
+        std::vector<int32_t> myLines;
+    } modes[] = { { Mode(0, 0, 1), { 0, 1, 2 } }, { Mode(1, 1, 4), { 0 } }, { Mode(1, 0, 4), { 0, 1 } } };
+    for (const auto& m : modes) {
+        RecordingLines lines;
+        Score score(2, &lines);
+        ScoreFacts facts = m.myFacts;
+        score.AddDirtyRects(facts);
+        EXPECT_TRUE(lines.myDirtyLines.empty());
+        facts.mySoftware = true;
+        score.AddDirtyRects(facts);
+        EXPECT_EQ(lines.myDirtyLines, m.myLines) << facts.myPlayMode << " " << facts.myHeadToHead;
+    }
 }
 
 } // namespace
