@@ -28,21 +28,26 @@ inline std::string PreferenceFileName(PreferenceFile file)
     return std::string();
 }
 
+// The block's "PREFERENCES" line, then its option lines.
+inline std::string PreferenceBlockText(const PreferenceBlock& block)
+{
+    std::string text = "PREFERENCES " + block.myName + "\n";
+    for (const PreferenceLine& line : block.myLines) {
+        text += line.myType + " " + line.myName;
+        if (!line.myLimits.empty())
+            text += " " + line.myLimits;
+        text += " is " + line.myValue + "\n";
+    }
+    return text;
+}
+
 // One "PREFERENCES" line per block of the file, then its option lines.
 inline std::string PreferenceFileText(PreferenceFile file)
 {
     std::string text = "// Generated from tools/InstallGen/PreferenceTable.h. Lines bind to registrations by position.\n";
-    for (const PreferenceBlock& block : PreferenceBlocks()) {
-        if (block.myFile != file)
-            continue;
-        text += "\nPREFERENCES " + block.myName + "\n";
-        for (const PreferenceLine& line : block.myLines) {
-            text += line.myType + " " + line.myName;
-            if (!line.myLimits.empty())
-                text += " " + line.myLimits;
-            text += " is " + line.myValue + "\n";
-        }
-    }
+    for (const PreferenceBlock& block : PreferenceBlocks())
+        if (block.myFile == file)
+            text += "\n" + PreferenceBlockText(block);
     return text;
 }
 

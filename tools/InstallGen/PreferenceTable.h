@@ -154,7 +154,7 @@ inline const std::vector<PreferenceBlock>& PreferenceBlocks()
         } },
         // The surrounding box reaches twice the scenery's top.
         { PreferenceFile::PREFERENCES, "Bounds", { { "float", "TOP_FACTOR", "2.0" } } },
-        // Heights unscaled, octree nodes of 8 or more split 5 deep, route finding off, every
+        // Heights unscaled, octree nodes of 8 or more split 5 deep, route finding on, every
         // object shown, goals undivided and the ghosts roaming the whole level.
         { PreferenceFile::PREFERENCES, "Land", {
             { "float", "HEIGHT_SCALE", "1.0" },
@@ -171,7 +171,7 @@ inline const std::vector<PreferenceBlock>& PreferenceBlocks()
             { "int", "HAT_POINTS_GOAL", "1000", "min 0 max 100000" },
             { "int", "PELLET_TIME_LIMIT", "120", "min 0 max 100000" },
             { "int", "GOAL_DIVISOR", "1", "min 1 max 100" },
-            { "bool", "ROUTE_FINDING", "no" },
+            { "bool", "ROUTE_FINDING", "yes" },
             { "bool", "HIDE_UNTRAVERSABLE", "no" },
             { "bool", "RANDOM_COLOURS", "no" },
             { "int", "RANDOM_COLOUR_RANGE", "10" },

@@ -1,0 +1,228 @@
+// The installation's default levels loaded as the game loads them: no error box, the level keys,
+// floors at their heights, the land-type pads and their destinations, the drone ring, the pretend
+// region, pellet layouts over floor and start corners over floor; each level's picture from above.
+#include "Code/World/GameMaths.h"
+#include "Code/World/Land.h"
+#include "Code/World/LandTypes.h"
+#include "Code/World/LevelGlobals.h"
+#include "Technology/Code/Base/ImageHandler/BitmapSampler.h"
+#include "Technology/Code/Base/Os/FileServices.h"
+#include "tests/Code/Actors/InstalledLevel.h"
+#include "tests/Code/Actors/TopDownPicture.h"
+#include "tests/Support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct HeightAt {
+    float myX, myY, myHeight;
+};
+
+struct RegionAt {
+    float myX, myY;
+    // The names of the object and its one-based surface that the region is.
+    const char* myObject;
+    int mySurface;
+};
+
+// What each level was made to be.
+struct LevelCase {
+    const char* myDisplayName;
+    const char* myPath;
+    int myObjects;
+    int myType;
+    int myWaves;
+    float myTime;
+    int myStarGhost;
+    // Surfaces in the type lists: teleporters 1 to 3, warps 1 to 3, dead zones, respawn zones.
+    size_t myListSizes[Land::TYPE_LIST_COUNT];
+    std::vector<HeightAt> myHeights;
+    std::vector<RegionAt> myRegions;
+    // The destination of every dead zone.
+    std::vector<Vector> myRespawns;
+};
+
+const LevelCase LEVELS[] = {
+    { "Forest - L1", "SwampForest/Level1", 5, LevelType::PELLET_WAVES, 2, 120.0f, 1, { 2, 0, 0, 0, 0, 0, 0, 0 },
+        // Ground, plateau (the drone ring on it neither solid nor seen), the middles of both ramps.
+        { { 50, 50, 0 }, { 850, 850, 0 }, { 450, 450, 40 }, { 650, 250, 40 }, { 150, 450, 20 }, { 750, 450, 20 } },
+        // The east ground pretends to be the west ground.
+        { { 100, 100, "Ground", 1 }, { 800, 100, "Ground", 1 }, { 450, 450, "Plateau", 1 }, { 150, 450, "Plateau", 2 } }, {} },
+    { "Castle - L1", "Castle/Level1", 6, LevelType::TIMED, 3, 90.0f, 2, { 0, 0, 0, 2, 0, 0, 1, 1 },
+        { { 50, 50, 0 }, { 350, 350, 40 }, { 250, 450, 20 }, { 650, 450, 20 }, { 450, 750, -40 }, { 450, 150, 0 } },
+        { { 100, 100, "Ground", 1 }, { 450, 850, "Ground", 1 }, { 350, 550, "Keep", 1 }, { 450, 750, "Moat", 1 } },
+        { Vector(450, 450, 40) } },
+};
+
+// Names a case by its level in test output.
+void PrintTo(const LevelCase& c, std::ostream* out)
+{
+    *out << c.myPath;
+}
+
+// The start corners' distance from the edges, as fractions of the level: the levels keep plain
+// floor under every corner up to a fifth of the way in.
+constexpr float CORNER_FRACTIONS[] = { 0.05f, 0.1f, 0.15f, 0.19f };
+const char* const LAYOUT_WORDS[] = { "pills_0", "pills_1", "ghost_gang_layout", "paint_a_pill_layout" };
+
+class DefaultLevels : public ::testing::TestWithParam<LevelCase> {
+protected:
+    // The walkable floor straight below p, if any: no pad, no wall, no pit.
+    const LandTriangle* FloorBelow(const float x, const float y) const
+    {
+        float height = 0.0f;
+        const LandTriangle* t = myLand.TriangleBelow(Vector(x, y, LevelTop + 10.0f), false, true, height);
+        return t && t->IsWalkable() && !t->mySurface->IsTeleportLike() && !t->mySurface->Holds(RESPAWN_ZONE) ? t : nullptr;
+    }
+
+    // The game points of a layout's white pixels, placed as the pellets are.
+    std::vector<Vector> LayoutPoints(const std::string& word) const
+    {
+        std::string path;
+        FindFileContaining(path, myLand.GetFolder(), word);
+        EXPECT_FALSE(path.empty()) << word;
+        const std::unique_ptr<BitmapSampler> image = path.empty() ? nullptr : LoadBitmapSampler(path);
+        std::vector<Vector> points;
+        if (!image)
+            return points;
+        const int w = static_cast<int>(image->GetWidth());
+        const int h = static_cast<int>(image->GetHeight());
+        EXPECT_EQ(w, h) << word;
+        for (int x = 0; x < w; ++x)
+            for (int y = 0; y < h; ++y)
+                if (image->GetColour(x, y) == Vector(1.0f, 1.0f, 1.0f))
+                    points.push_back(LayoutToGame(x, y, w, h));
+        return points;
+    }
+
+    static Vector StartCorner(const int player, const float d)
+    {
+        const float fx = player <= 1 ? d : 1.0f - d;
+        const float fy = player == 1 || player == 2 ? d : 1.0f - d;
+        return Vector(LevelBounds.myMin.x + LevelSize.x * fx, LevelBounds.myMin.y + LevelSize.y * fy, LevelTop);
+    }
+
+    const std::filesystem::path myOutput = std::filesystem::current_path();
+    const Support::CurrentDir myInstall { SORVANTO_INSTALL };
+    const Support::BoxCapture myBoxes;
+    ActorsTests::InstalledLevel myLevel { GetParam().myDisplayName };
+    const Land& myLand = myLevel.myLand;
+    const ActorsTests::InstalledLevelHost& myHost = myLevel.myHost;
+};
+
+TEST_P(DefaultLevels, LoadWithoutAnErrorBoxAndReadTheirKeys)
+{
+    const LevelCase& c = GetParam();
+    EXPECT_EQ(myHost.myPath, c.myPath);
+    EXPECT_EQ(myHost.myLayoutFolder, std::string("assets/Levels/") + c.myPath);
+    for (const Support::Box& box : myBoxes.Boxes())
+        ADD_FAILURE() << box.myCaption << ": " << box.myText;
+    EXPECT_EQ(myLand.GetObjectCount(), c.myObjects);
+    const LevelKeys& keys = GetLevelKeys();
+    EXPECT_EQ(LevelType::Get(), c.myType);
+    EXPECT_EQ(*keys.LEVEL_NUMBER_OF_WAVES, c.myWaves);
+    EXPECT_FLOAT_EQ(*keys.LEVEL_TIME, c.myTime);
+    EXPECT_EQ(*keys.WHICH_STAR_GHOST, c.myStarGhost);
+    EXPECT_NE(*keys.FRUIT_POSITION, Vector::ZERO);
+    for (int list = 0; list < Land::TYPE_LIST_COUNT; ++list)
+        EXPECT_EQ(myLand.GetTypeList(list).size(), c.myListSizes[list]) << "list " << list;
+}
+
+TEST_P(DefaultLevels, FloorsRampsAndPitsStandAtTheirHeights)
+{
+    for (const HeightAt& h : GetParam().myHeights)
+        EXPECT_FLOAT_EQ(myLand.GroundHeight(Vector(h.myX, h.myY, 100.0f), Land::DEFAULT_LIMIT), h.myHeight) << h.myX << ", " << h.myY;
+    for (const RegionAt& r : GetParam().myRegions) {
+        const RegionKey key = myLand.RegionBelow(Vector(r.myX, r.myY, 100.0f));
+        EXPECT_EQ(key.myObject, myLand.FindObjectIndex(r.myObject)) << r.myX << ", " << r.myY;
+        EXPECT_EQ(key.mySurface, r.mySurface - 1) << r.myX << ", " << r.myY;
+    }
+}
+
+TEST_P(DefaultLevels, PadsLeadToEachOtherAndDeadZonesToTheRespawnZone)
+{
+    // A lone pad of a kind would have nowhere to send a body.
+    for (int list = 0; list < Land::DEAD_ZONE_LIST; ++list) {
+        const std::vector<SurfaceProperties*>& pads = myLand.GetTypeList(list);
+        for (const SurfaceProperties* pad : pads) {
+            ASSERT_EQ(pad->myPoints.size(), pads.size() - 1) << "list " << list;
+            for (const Vector& to : pad->myPoints)
+                EXPECT_NE(to, pad->myCentre);
+        }
+    }
+    for (const SurfaceProperties* dead : myLand.GetTypeList(Land::DEAD_ZONE_LIST))
+        EXPECT_EQ(dead->myPoints, GetParam().myRespawns);
+}
+
+TEST_P(DefaultLevels, TheDroneRingIsAClosedOctagonOverFloor)
+{
+    ASSERT_EQ(myLand.GetDronePaths().size(), 1u);
+    const DronePath& path = myLand.GetDronePaths()[0];
+    EXPECT_EQ(path.myProperty.myCode, DRONE_GHOST_PATH);
+    // Forward at the normal speed, a drone model of the level's world (5 to 10), from the first point.
+    EXPECT_FLOAT_EQ(path.myProperty.myA, 1.0f);
+    EXPECT_GE(path.myProperty.myB, 5.0f);
+    EXPECT_LE(path.myProperty.myB, 10.0f);
+    EXPECT_FLOAT_EQ(path.myProperty.myC, 0.0f);
+    ASSERT_EQ(path.myPoints.size(), 8u);
+    for (const Vector& p : path.myPoints)
+        EXPECT_NE(FloorBelow(p.x, p.y), nullptr) << p.x << ", " << p.y;
+}
+
+TEST_P(DefaultLevels, EveryLayoutPutsItsPelletsOverFloor)
+{
+    for (const char* word : LAYOUT_WORDS) {
+        const std::vector<Vector> points = LayoutPoints(word);
+        EXPECT_FALSE(points.empty()) << word;
+        for (const Vector& p : points)
+            EXPECT_NE(FloorBelow(p.x, p.y), nullptr) << word << " at " << p.x << ", " << p.y;
+    }
+}
+
+TEST_P(DefaultLevels, EveryStartCornerStandsOverGround)
+{
+    for (const float d : CORNER_FRACTIONS) {
+        for (int player = 0; player < 4; ++player) {
+            const Vector corner = StartCorner(player, d);
+            const LandTriangle* floor = FloorBelow(corner.x, corner.y);
+            ASSERT_NE(floor, nullptr) << "player " << player << " at " << d;
+            EXPECT_FLOAT_EQ(myLand.GroundHeight(corner, Land::DEFAULT_LIMIT), 0.0f);
+        }
+    }
+}
+
+// Writes LevelMaps/TopDown-<world>-<level>.png in the test's folder.
+TEST_P(DefaultLevels, PictureFromAbove)
+{
+    ActorsTests::TopDownPicture picture;
+    picture.DrawLand(myLand);
+    picture.DrawLinks(myLand);
+    picture.DrawDronePaths(myLand);
+    const uint32_t waveColours[] = { 0xFFFFFFFFu, 0xFFFFB4B4u };
+    for (int wave = 0; wave < 2; ++wave)
+        for (const Vector& p : LayoutPoints(LAYOUT_WORDS[wave]))
+            picture.DrawSpot(p, 1, waveColours[wave]);
+    for (int player = 0; player < 4; ++player)
+        picture.DrawSpot(StartCorner(player, CORNER_FRACTIONS[1]), 5, 0xFF1E50FFu);
+    std::string name = GetParam().myPath;
+    std::replace(name.begin(), name.end(), '/', '-');
+    std::filesystem::create_directories(myOutput / "LevelMaps");
+    const std::string path = (myOutput / "LevelMaps" / ("TopDown-" + name + ".png")).string();
+    picture.Save(path);
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(Installation, DefaultLevels, ::testing::ValuesIn(LEVELS),
+    [](const ::testing::TestParamInfo<LevelCase>& info) {
+        std::string name = info.param.myPath;
+        std::replace(name.begin(), name.end(), '/', '_');
+        return name;
+    });
+
+} // namespace
