@@ -44,7 +44,7 @@ LevelPlan Swamp()
     plan.myPath = "SwampForest/Level1";
     plan.myComment = "The swamp's first level, of two pellet waves";
     enum { GROUND, PLATEAU, PADS, WALLS, DRONE };
-    plan.myObjects = { Ground("west", 0xFF3C783C, "east", 0xFF50915A), Raised("Plateau", 0xFF8C6E46, 0xFFA58C5F, "2"),
+    plan.myObjects = { Ground("west", 0xFF3C783C, "east", 0xFF50915A), Raised("Plateau", 0xFF8C6E46, 0xFFA58C5F, "1"),
         { "Pads", { { "teleporter_north", 0xFF32BED2, { "TELEPORTER1" } }, { "teleporter_south", 0xFF32BED2, { "TELEPORTER1" } } } },
         Walls(), DronePath("6") };
     plan.myKinds = { { 'g', GROUND, 0, 0.0f }, { 'G', GROUND, 1, 0.0f }, { 'h', PLATEAU, 0, HIGH },

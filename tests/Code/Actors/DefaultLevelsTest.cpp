@@ -31,6 +31,14 @@ struct RegionAt {
     int mySurface;
 };
 
+// A route link between two regions, each named by its object and one-based surface.
+struct LinkAt {
+    const char* myFromObject;
+    int myFromSurface;
+    const char* myToObject;
+    int myToSurface;
+};
+
 // What each level was made to be.
 struct LevelCase {
     const char* myDisplayName;
@@ -46,6 +54,9 @@ struct LevelCase {
     std::vector<RegionAt> myRegions;
     // The destination of every dead zone.
     std::vector<Vector> myRespawns;
+    // Connected links: from the ground onto a ramp, up the ramp onto the raised floor, and the
+    // raised floor's explicit link to the ground both ways.
+    std::vector<LinkAt> myLinks;
 };
 
 const LevelCase LEVELS[] = {
@@ -53,11 +64,13 @@ const LevelCase LEVELS[] = {
         // Ground, plateau (the drone ring on it neither solid nor seen), the middles of both ramps.
         { { 50, 50, 0 }, { 850, 850, 0 }, { 450, 450, 40 }, { 650, 250, 40 }, { 150, 450, 20 }, { 750, 450, 20 } },
         // The east ground pretends to be the west ground.
-        { { 100, 100, "Ground", 1 }, { 800, 100, "Ground", 1 }, { 450, 450, "Plateau", 1 }, { 150, 450, "Plateau", 2 } }, {} },
+        { { 100, 100, "Ground", 1 }, { 800, 100, "Ground", 1 }, { 450, 450, "Plateau", 1 }, { 150, 450, "Plateau", 2 } }, {},
+        { { "Ground", 1, "Plateau", 2 }, { "Plateau", 2, "Plateau", 1 }, { "Plateau", 1, "Ground", 1 }, { "Ground", 1, "Plateau", 1 } } },
     { "Castle - L1", "Castle/Level1", 6, LevelType::TIMED, 3, 90.0f, 2, { 0, 0, 0, 2, 0, 0, 1, 1 },
         { { 50, 50, 0 }, { 350, 350, 40 }, { 250, 450, 20 }, { 650, 450, 20 }, { 450, 750, -40 }, { 450, 150, 0 } },
         { { 100, 100, "Ground", 1 }, { 450, 850, "Ground", 1 }, { 350, 550, "Keep", 1 }, { 450, 750, "Moat", 1 } },
-        { Vector(450, 450, 40) } },
+        { Vector(450, 450, 40) },
+        { { "Ground", 1, "Keep", 2 }, { "Keep", 2, "Keep", 1 }, { "Keep", 1, "Ground", 1 }, { "Ground", 1, "Keep", 1 } } },
 };
 
 // Names a case by its level in test output.
@@ -142,6 +155,18 @@ TEST_P(DefaultLevels, FloorsRampsAndPitsStandAtTheirHeights)
         const RegionKey key = myLand.RegionBelow(Vector(r.myX, r.myY, 100.0f));
         EXPECT_EQ(key.myObject, myLand.FindObjectIndex(r.myObject)) << r.myX << ", " << r.myY;
         EXPECT_EQ(key.mySurface, r.mySurface - 1) << r.myX << ", " << r.myY;
+    }
+}
+
+TEST_P(DefaultLevels, TheRouteGraphLeadsUpTheRampsAndAlongTheExplicitLink)
+{
+    const auto key = [this](const char* object, const int surface) {
+        return RegionKey { static_cast<uint8_t>(myLand.FindObjectIndex(object)), static_cast<uint8_t>(surface - 1) };
+    };
+    for (const LinkAt& l : GetParam().myLinks) {
+        const Link* link = myLand.GetRouteGraph().Find(LinkKey { key(l.myFromObject, l.myFromSurface), key(l.myToObject, l.myToSurface) });
+        ASSERT_NE(link, nullptr) << l.myFromObject << l.myFromSurface << " to " << l.myToObject << l.myToSurface;
+        EXPECT_TRUE(link->myConnected) << l.myFromObject << l.myFromSurface << " to " << l.myToObject << l.myToSurface;
     }
 }
 

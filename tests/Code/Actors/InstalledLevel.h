@@ -1,5 +1,5 @@
 // A default level of the generated installation loaded into a land as the game loads it, with the
-// installation's preferences and the level keys; no route graph.
+// installation's preferences, the level keys and the route graph.
 #pragma once
 #include "Code/Actors/LevelKeys.h"
 #include "Code/Game/LevelTable.h"
@@ -24,8 +24,7 @@ public:
         const LevelKeys& keys = GetLevelKeys();
         DivideGoals(*keys.LEVEL_POINTS, *keys.LEVEL_NUMBER_OF_WAVES, *keys.LEVEL_TIME, goals.myDivisor);
     }
-    bool WantsRouteGraph() const override { return false; }
-    void BuildRouteGraph(Land&) override {}
+    bool WantsRouteGraph() const override { return true; }
 
     std::string myPath;
     std::string myLayoutFolder;

@@ -1,5 +1,5 @@
 // A picture of a loaded land seen from above, for a person to look at: floors by region and land
-// type, walls as lines, links, drone paths, start corners and pellet places.
+// type, walls as lines, route links, drone paths, start corners and pellet places.
 #pragma once
 #include "Code/World/Land.h"
 #include "Code/World/LandTypes.h"
@@ -45,20 +45,25 @@ public:
                     Line(t.GetVertex(k), t.GetVertex((k + 1) % 3), 0xFF282828u);
     }
 
-    // From each teleporter, warp and dead zone to its destinations, and from each surface with a
-    // link to the surface it names.
+    // From each teleporter, warp and dead zone to its destinations; each connected route link
+    // from where it leaves its region to where it enters the next; each pretend region to the
+    // region it pretends to be.
     void DrawLinks(const Land& land)
     {
         for (int list = 0; list < Land::RESPAWN_ZONE_LIST; ++list)
             for (const SurfaceProperties* from : land.GetTypeList(list))
                 for (const Vector& to : from->myPoints)
                     Line(from->myCentre, to, 0xFF00FFFFu);
+        for (const auto& [key, link] : land.GetRouteGraph().GetLinks()) {
+            if (!link.myConnected)
+                continue;
+            Line(link.myExitPoint, link.myConnectionPoint, 0xFFFF8C00u);
+            DrawSpot(link.myConnectionPoint, 1, 0xFFFF8C00u);
+        }
         for (int i = 0; i < land.GetObjectCount(); ++i)
             for (const SurfaceProperties& from : *land.GetObjectSurfaces(i))
-                for (const PropertyRecord& p : from.myProperties)
-                    if (IsLink(p.myCode) && land.IsValidLink(p))
-                        Line(from.myCentre, (*land.GetObjectSurfaces(p.myLinkObject))[p.myLinkIndex].myCentre,
-                            p.myCode == PRETEND_TO_BE_REGION ? 0xFFB050FFu : 0xFFFF8C00u);
+                if (from.myRegionKey != from.myKey && land.FindSurface(from.myRegionKey))
+                    Line(from.myCentre, land.FindSurface(from.myRegionKey)->myCentre, 0xFFB050FFu);
     }
 
     void DrawDronePaths(const Land& land)
@@ -80,10 +85,6 @@ public:
     void Save(const std::string& path) const { Support::WriteArgbPng(path, Side(), Side(), myPixels); }
 
 private:
-    static bool IsLink(const int32_t code)
-    {
-        return code == LINK || code == TWO_WAY_LINK || code == PRETEND_TO_BE_REGION;
-    }
     static float Top(const LandTriangle& t) { return std::max({ t.GetVertex(0).z, t.GetVertex(1).z, t.GetVertex(2).z }); }
 
     // Land types in their own colours; walkable floors a colour per region, brighter the higher.
