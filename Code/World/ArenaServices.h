@@ -94,4 +94,11 @@ public:
     // What a car's pickup checks see this tick, and the wizard's fireball put out when it hits.
     virtual void GetCarPickups(CarPickups& /*pickups*/) const {}
     virtual void HideFireball() const {}
+
+    // What the camera reads of the client-side arena: the slot (0 to 3) of this machine's player,
+    // -1 without one; the game position of the player in a slot, false when the slot holds none;
+    // and the game positions it frames.
+    virtual int32_t GetLocalPlayerSlot() const { return -1; }
+    virtual bool GetPlayerPosition(int32_t /*slot*/, Vector& /*position*/) const { return false; }
+    virtual std::vector<Vector> GetCameraTargets() const { return {}; }
 };

@@ -152,6 +152,38 @@ inline const std::vector<PreferenceBlock>& PreferenceBlocks()
             { "bool", "DEBUG_LINK_POINTS", "no" },
             { "bool", "SHOW_INVISIBLE", "no" },
         } },
+        // Scene space: 56 units above the level's centre, looking straight down with the level's
+        // y to the right, so that the whole 45-unit level fits the view; the game starts framing
+        // every camera target, zooming in towards 11 units above a lone target, with a margin of
+        // a quarter and no perspective in the view plane.
+        { PreferenceFile::PREFERENCES, "Camera", {
+            { "Vector", "POSITION", "0 0 -56" },
+            { "Vector", "ORIENTATION_XYZ", "0 0 0.70710677" },
+            { "float", "ORIENTATION_W", "0.70710677" },
+            { "float", "FIELD_OF_VIEW", "1.0" },
+            { "bool", "DEBUG_FLIGHT", "no" },
+            { "float", "FAR_PLANE", "500" },
+            { "float", "NEAR_PLANE", "0.5" },
+            { "int", "UNUSED_CAMERA_COUNT", "0" },
+            { "int", "UNUSED_CAMERA_COUNT_2", "0" },
+            { "int", "UNUSED_CAMERA_COUNT_3", "0" },
+            { "int", "UNUSED_CAMERA_COUNT_4", "0" },
+            { "Vector", "DEFAULT_OFFSET", "0 0 0" },
+            { "int", "MODE", "2", "min 0 max 11" },
+            { "float", "FIXED_FAR_PLANE", "500" },
+            { "float", "FIXED_NEAR_PLANE", "0.5" },
+            { "float", "HEIGHT_WEIGHT", "0" },
+            { "float", "MARGIN", "1.25" },
+            { "float", "DEPTH_SCALE", "1" },
+            { "float", "NEAR_HEIGHT", "45" },
+            { "float", "FAR_HEIGHT", "45" },
+            { "float", "SMOOTHING", "0.1" },
+            { "float", "FOLLOW_BOX", "0.3" },
+            { "float", "GROUND_X", "1" },
+            { "float", "GROUND_PERSPECTIVE", "1" },
+            { "float", "VIEW_PERSPECTIVE", "1" },
+            { "float", "VIEW_OFFSET", "0" },
+        } },
         // The surrounding box reaches twice the scenery's top.
         { PreferenceFile::PREFERENCES, "Bounds", { { "float", "TOP_FACTOR", "2.0" } } },
         // Heights unscaled, octree nodes of 8 or more split 5 deep, route finding on, every

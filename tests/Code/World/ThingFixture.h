@@ -2,6 +2,7 @@
 // the options of things and objects set for the test and the level's size fixed.
 #pragma once
 #include "Code/Preferences/Preferences.h"
+#include "Code/Preferences/SetupInfo.h"
 #include "Code/UtilityExtensions/EngineGlobals.h"
 #include "Code/World/LevelGlobals.h"
 #include "Technology/Code/DisplayDevices/Device/DeviceFactory.h"
@@ -57,6 +58,20 @@ private:
         return *registry.Get(first + position - 1);
     }
     std::vector<std::function<void()>> myRestores;
+};
+
+// Reads a set-up file for the test's lifetime, then the built-in defaults again.
+class SetupScope {
+public:
+    explicit SetupScope(const std::string& text) { SetupInfo::Instance().ReadFile(myFolder.Write("SetupInfo.txt", text)); }
+    ~SetupScope()
+    {
+        SetupInfo::Instance().ReadFile(myFolder.Write("Defaults.txt",
+            "{\n\tResolution 640 480\n\tDepth 16\n\tHardware true\n\tWindowed false\n\tLanguage 0\n}\n"));
+    }
+
+private:
+    Support::TempDir myFolder;
 };
 
 // A display of one device kind, with the frame tests' camera, window and layers.

@@ -165,23 +165,9 @@ TEST_F(ThingTest, ASpriteAndItsShadowLoadWithTheirPasses)
     EXPECT_TRUE(static_cast<bool>(shadow.myPasses[0].myTexture));
 }
 
-// Reads a set-up file for the test's lifetime, then the built-in defaults again.
-class SetupScope {
-public:
-    explicit SetupScope(const std::string& text) { SetupInfo::Instance().ReadFile(myFolder.Write("SetupInfo.txt", text)); }
-    ~SetupScope()
-    {
-        SetupInfo::Instance().ReadFile(myFolder.Write("Defaults.txt",
-            "{\n\tResolution 640 480\n\tDepth 16\n\tHardware true\n\tWindowed false\n\tLanguage 0\n}\n"));
-    }
-
-private:
-    Support::TempDir myFolder;
-};
-
 TEST_F(ThingTest, InSoftwareRenderingTheShadowIsAlphaTestedAndFilteringIsPoint)
 {
-    const SetupScope software("{\n\tHardware false\n}\n");
+    const WorldTests::SetupScope software("{\n\tHardware false\n}\n");
     Sprite();
     const Vandrel::DevicePass& sprite = MaterialOf(myThing.GetModelVisual()).myPasses.at(0);
     EXPECT_EQ(sprite.myMagFilter, 1);
