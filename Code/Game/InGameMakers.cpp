@@ -44,6 +44,26 @@ std::unique_ptr<Score> MakeScore(const int32_t player, const bool withVisuals, I
     return score;
 }
 
+void InitForGame(InGameDisplay& display)
+{
+    if (theGame != nullptr)
+        display.Init(TheSimulation().IsSoftware(), theGame->myLevel);
+}
+
+void ShowRoundState(InGameDisplay& display, const int16_t state)
+{
+    if (theGame != nullptr)
+        display.SetState(state, GatherRoundFacts(*theGame, TheSimulation().IsSoftware()),
+            static_cast<float>(Width()), static_cast<float>(Height()));
+}
+
+void UpdatePanelForGame(Score& score, const int32_t lives)
+{
+    if (theGame != nullptr)
+        score.UpdatePanel(lives, GatherScoreFacts(*theGame, TheSimulation().IsSoftware(),
+            static_cast<float>(Width()), static_cast<float>(Height())));
+}
+
 RoundFacts GatherRoundFacts(const Game& game, const bool software)
 {
     RoundFacts facts;

@@ -18,6 +18,14 @@ std::unique_ptr<InGameDisplay> MakeInGameDisplay(const IRoundResults& results, I
 // visuals.
 std::unique_ptr<Score> MakeScore(int32_t player, bool withVisuals, IDirtyRects* dirtyRects = nullptr);
 
+// The display built for the game's level and the rendering; nothing without a game.
+void InitForGame(InGameDisplay& display);
+// The display's texts of the state laid out from the game's facts on the open screen; nothing
+// without a game.
+void ShowRoundState(InGameDisplay& display, int16_t state);
+// The panel rebuilt from the game's facts while it is dirty; nothing without a game.
+void UpdatePanelForGame(Score& score, int32_t lives);
+
 // The game's and the level keys' facts for InGameDisplay::SetState.
 RoundFacts GatherRoundFacts(const Game& game, bool software);
 // The game's facts for the panels, on a screen of width x height pixels.

@@ -134,4 +134,31 @@ TEST_F(InGameMakersTest, TheMadeDisplayAndPanelsBuildOnTheOverlayListAndLeaveIt)
     EXPECT_EQ(OverlayEnv().GetCount(), before);
 }
 
+TEST_F(InGameMakersTest, TheGameDrivesTheMadeDisplayAndPanels)
+{
+    const OverlayOptions drawn(true);
+    const FourPlayers players;
+    const std::unique_ptr<InGameDisplay> display = MakeInGameDisplay(players);
+    const std::unique_ptr<Score> panel = MakeScore(4, false);
+    // Without a game nothing is built or laid out.
+    InitForGame(*display);
+    ShowRoundState(*display, ROUND_GAME_OVER);
+    UpdatePanelForGame(*panel, 2);
+    EXPECT_FALSE(display->IsBuilt());
+    EXPECT_FALSE(display->IsShown(5));
+    EXPECT_EQ(panel->myDirty, 1);
+
+    Game game(false);
+    game.myCharacterNames[3] = "Gubbina";
+    InitForGame(*display);
+    EXPECT_TRUE(display->IsBuilt());
+    ShowRoundState(*display, ROUND_QUIT_QUESTION);
+    EXPECT_EQ(display->myShownState, ROUND_QUIT_QUESTION);
+    EXPECT_TRUE(display->IsShown(7));
+    const std::unique_ptr<Score> drawnPanel = MakeScore(4, true);
+    UpdatePanelForGame(*drawnPanel, 2);
+    EXPECT_EQ(drawnPanel->myDirty, 0);
+    display->ReleaseTexts();
+}
+
 } // namespace
