@@ -7,6 +7,7 @@
 #include "Code/Actors/LevelKeys.h"
 #include "Code/Game/GameData.h"
 #include "Code/Game/GamePreferences.h"
+#include "Code/Game/LoadingScreen.h"
 #include "Code/Shell/KeyboardState.h"
 #include "Code/Session/NetSession.h"
 #include "Code/Shell/Simulation.h"
@@ -15,12 +16,19 @@
 #include "Common/UI/PC/Manager.h"
 #include "Technology/Code/Base/Os/CommandLine.h"
 #include "Technology/Code/Input/JoystickCensus.h"
+#include "Technology/Code/Vandrel/Display.h"
 
 Game* theGame = nullptr;
 
 namespace {
 
 constexpr int32_t ADVENTURE_TABLES = 3;
+// What the screen is cleared to behind the loading picture.
+constexpr Vandrel::Colour LOADING_COLOUR{0.296875f, 0.30078125f, 0.58203125f, 1.0f};
+constexpr Vandrel::Colour BLACK{0.0f, 0.0f, 0.0f, 1.0f};
+// The updates skipped after the loading picture is made in hardware rendering, so that it is
+// presented before the level's load holds the loop.
+constexpr int32_t LOADING_FRAMES_TO_SKIP = 2;
 // The entered name as the tables keep it.
 constexpr size_t NAME_CHARACTERS = HighScoreTable::NAME_BYTES - 1;
 
@@ -61,6 +69,7 @@ Game::~Game()
     CloseSession();
     GetNetSession().SetGameFields({});
     GetNetSession().SetMakers({});
+    DeleteLoadingScreen();
     if (theGame == this)
         theGame = nullptr;
     myUi->SetActive(false);
@@ -200,6 +209,41 @@ void Game::ClearLevelFlags()
 void Game::StartSession() { GetNetSession().Start(); }
 
 void Game::ResetArenas() { GetNetSession().ResetArenas(); }
+
+void Game::ShowLoadingScreen()
+{
+    DeleteLoadingScreen();
+    theDisplay->SetClearColour(LOADING_COLOUR);
+    myLoadingScreen = std::make_unique<LoadingScreen>();
+    myLoadingScreen->Show();
+    myLoadingShown = 1;
+    GetNetSession().SetPlayersVisible(false);
+    if (!mySoftware) {
+        myFramesToSkip = LOADING_FRAMES_TO_SKIP;
+        return;
+    }
+    myRedrawAll = 1;
+    // Only a host's first level or round of a game for several players keeps the capture.
+    const bool first = myHeadToHead != 0 ? myRound == 0 : myLevel == 0;
+    if (!(myPlayMode != 0 && first && myIsHost != 0))
+        myRecapture = 0;
+}
+
+void Game::HideLoadingScreen()
+{
+    if (DeleteLoadingScreen())
+        theDisplay->SetClearColour(BLACK);
+    GetNetSession().SetPlayersVisible(true);
+}
+
+bool Game::DeleteLoadingScreen()
+{
+    if (!myLoadingScreen)
+        return false;
+    myLoadingScreen->Release();
+    myLoadingScreen.reset();
+    return true;
+}
 
 bool Game::IsCaptureOff() const { return myUi->GetCapture().IsOff(); }
 

@@ -95,6 +95,12 @@ public:
     void ClearLevelFlags();
     void StartSession();
     void ResetArenas();
+    // The loading picture replaces any still shown, on the loading colour, with the players
+    // hidden; the next two updates are skipped in hardware rendering, while software rendering
+    // redraws everything.
+    void ShowLoadingScreen();
+    // The picture gone (when shown) on black, and the players shown again.
+    void HideLoadingScreen();
     bool IsCaptureOff() const;
     bool IsBackgroundCaptured() const;
     Ui::Manager* GetUi() const { return myUi.get(); }
@@ -191,12 +197,14 @@ public:
     uint8_t myPaused = 0;
     int32_t myRound = 0;
     uint8_t myJinglePlayed = 0;
-    // Owned while the loading screen shows.
-    LoadingScreen* myLoadingScreen = nullptr;
+    // While the loading screen shows.
+    std::unique_ptr<LoadingScreen> myLoadingScreen;
 
 private:
     // The session reads and writes this object's fields and makes the real arenas.
     void InstallSession();
+    // Releases and deletes the loading picture when shown; true when it was.
+    bool DeleteLoadingScreen();
     void LoadStartPages();
     // The closing part of every update that is not skipped.
     void UpdateTail();

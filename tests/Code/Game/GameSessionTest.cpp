@@ -1,30 +1,8 @@
 // The game object drives the process's session: the session starts, resets and closes over the
 // game's own fields, with the arenas the installed arena maker makes.
-#include "Code/Actors/ArenaMaker.h"
-#include "Code/Actors/LevelKeys.h"
-#include "tests/Code/Game/GameFixture.h"
-#include "tests/Code/Session/RecordingArena.h"
-
-#include <algorithm>
+#include "tests/Code/Game/GameSessionFixture.h"
 
 namespace {
-
-class GameSessionTest : public GameTest {
-protected:
-    GameSessionTest() { SetArenaMaker(myRig.ArenaMaker()); }
-    ~GameSessionTest() override
-    {
-        SetArenaMaker({});
-        LevelType::Set(LevelType::NONE);
-    }
-
-    int Count(const std::string& line) const
-    {
-        return static_cast<int>(std::count(myRig.myLog.begin(), myRig.myLog.end(), line));
-    }
-
-    SessionRig myRig;
-};
 
 TEST_F(GameSessionTest, ALaunchStartsTheSessionWithTheGamesCountsAndAddsThePlayersOnce)
 {
@@ -53,11 +31,7 @@ TEST_F(GameSessionTest, TheArrangementFollowsTheGamesSetUp)
 {
     const struct {
         const char* myCommandLine;
-        int16_t myPlayMode;
-        int16_t myHeadToHead;
-        int32_t myRound;
-        int32_t myLevel;
-        uint8_t myIsHost;
+        GameSetUp mySetUp;
         int32_t myPlayerCount;
         bool myServerArena;
         bool myOneArena;
@@ -65,29 +39,24 @@ TEST_F(GameSessionTest, TheArrangementFollowsTheGamesSetUp)
         int myClientLevels;
     } cases[] = {
         // The one-arena game makes its level in both roles.
-        {"Castle/Level1 2 0 local", 1, -1, 0, 0, 0, 0, true, true, 2, 0},
-        {"!", 0, 0, 0, 0, 0, 4, true, false, 4, 1},
-        {"!", 1, 1, 0, 0, 0, 2, true, false, 2, 1},
+        {"Castle/Level1 2 0 local", {1, -1, 0, 0, 0}, 0, true, true, 2, 0},
+        {"!", {0, 0, 0, 0, 0}, 4, true, false, 4, 1},
+        {"!", {1, 1, 0, 0, 0}, 2, true, false, 2, 1},
         // A network game without nodes: the client arena makes its level once one is chosen.
-        {"!", 2, 1, 0, 0, 0, 2, false, false, 0, 0},
-        {"!", 2, 1, 2, 0, 0, 2, false, false, 0, 1},
-        {"!", 2, 0, 0, 5, 0, 2, false, false, 0, 1},
-        {"!", 2, 0, 0, 0, 1, 2, true, false, 0, 1},
+        {"!", {2, 1, 0, 0, 0}, 2, false, false, 0, 0},
+        {"!", {2, 1, 2, 0, 0}, 2, false, false, 0, 1},
+        {"!", {2, 0, 0, 5, 0}, 2, false, false, 0, 1},
+        {"!", {2, 0, 0, 0, 1}, 2, true, false, 0, 1},
     };
     for (const auto& c : cases) {
         CommandLine::Set(c.myCommandLine);
         myRig = {};
         {
             Game game(false);
-            game.myPlayMode = c.myPlayMode;
-            game.myHeadToHead = c.myHeadToHead;
-            game.myRound = c.myRound;
-            game.myLevel = c.myLevel;
-            game.myIsHost = c.myIsHost;
+            c.mySetUp.ApplyTo(game);
             game.myPlayerCount = c.myPlayerCount;
             game.StartSession();
-            const std::string at = std::string(c.myCommandLine) + " mode " + std::to_string(c.myPlayMode) + " round " +
-                std::to_string(c.myRound) + " level " + std::to_string(c.myLevel);
+            const std::string at = std::string(c.myCommandLine) + " " + c.mySetUp.Describe();
             EXPECT_EQ(GetNetSession().HasServerArena(), c.myServerArena) << at;
             EXPECT_TRUE(GetNetSession().HasClientArena()) << at;
             // The rig names the first arena made "server", whatever its role.
