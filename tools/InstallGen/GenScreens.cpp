@@ -6,7 +6,8 @@
 
 namespace {
 
-// A framed page whose children block is children (widgets, then their positions).
+// A framed page whose children block is children (widgets, then their positions). The frames
+// inside it take the style "Inside", which draws no background of its own.
 std::string Page(const std::string& comment, const std::string& children)
 {
     return "// " + comment + "\n"
@@ -20,10 +21,10 @@ std::string Page(const std::string& comment, const std::string& children)
 }
 
 const std::string MAP_SCREEN = Page("The world map: the walk to the next world, then its first level.",
-    "    MapScreenFrame View mapscreenFrame {\n"
+    "    MapScreenFrame Inside mapscreenFrame {\n"
     "      Size 240 240\n"
     "      Children {\n"
-    "        Frame View mapscreenObjects {\n"
+    "        Frame Inside mapscreenObjects {\n"
     "          Size 240 240\n"
     "          Children {\n"
     "            Static Title s_title \"World map\"\n"
@@ -44,7 +45,7 @@ const std::string MAP_SCREEN = Page("The world map: the walk to the next world, 
     "    mapscreenFrame 0 0\n");
 
 const std::string CREDITS = Page("The credits, shown after the last level; Return goes on.",
-    "    CreditFrame View creditsFrame {\n"
+    "    CreditFrame Inside creditsFrame {\n"
     "      Size 240 240\n"
     "      Children {\n"
     "        Static Title s_title \"Credits\"\n"

@@ -78,6 +78,7 @@ void WriteStyles(const std::string& root)
         "}\n"
         "Style Plain { Material \"plain.material\" Textures \"plain.png\" }\n"
         "Style Fill { Material \"plain.material\" Textures \"fill.png\" }\n"
+        "FrameStyle Inside { }\n"
         "BarStyle Bar {\n"
         "  Material \"button.material\" Textures \"track.png\"\n"
         "  StaticStyle { Material \"button.material\" Textures \"thumb.png\" \"thumb.png\" \"thumb.png\" }\n"

@@ -4,6 +4,7 @@
 #include "Code/Shell/Simulation.h"
 #include "Common/UI/PC/Manager.h"
 #include "Common/UI/PC/Widgets/Static.h"
+#include "Technology/Code/Base/Os/Exception.h"
 #include "tests/Code/Game/GameFixture.h"
 #include "tests/Code/Shell/ShellFixture.h"
 
@@ -20,7 +21,15 @@ protected:
     }
     ~ScreenTest() override { myGame.reset(); }
 
-    void Load(const std::string& page) { myGame->GetUi()->LoadUi("assets/Ui/" + page, nullptr); }
+    // A page that cannot be read fails the test with the reader's message.
+    void Load(const std::string& page)
+    {
+        try {
+            myGame->GetUi()->LoadUi("assets/Ui/" + page, nullptr);
+        } catch (const Exception& error) {
+            ADD_FAILURE() << page << ": " << error.GetMessage();
+        }
+    }
     // One frame of the clock, then one update of the game (and with it of its pages).
     void Step()
     {
