@@ -141,10 +141,15 @@ void LoadLevelKeys(const std::string& levelFolder, const int difficulty)
         loader.LoadFile(levelFile);
     if (keepType)
         LevelType::Set(typeBefore);
-    if (LevelType::IsClearTheMaze()) {
-        *theKeys.LEVEL_NUMBER_OF_WAVES = 1;
-        *theKeys.LEVEL_TIME = *theKeys.LEVEL_GHOST_GANG_TIME_LIMIT * ClearTheMazeTimeFactor(difficulty);
-    }
+    ApplyDifficultyToLevelTime(difficulty);
+}
+
+void ApplyDifficultyToLevelTime(const int difficulty)
+{
+    if (!LevelType::IsClearTheMaze())
+        return;
+    *theKeys.LEVEL_NUMBER_OF_WAVES = 1;
+    *theKeys.LEVEL_TIME = *theKeys.LEVEL_GHOST_GANG_TIME_LIMIT * ClearTheMazeTimeFactor(difficulty);
 }
 
 } // namespace LevelManager

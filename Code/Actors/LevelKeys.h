@@ -66,8 +66,11 @@ constexpr const char* LEVEL_FILE = "LevelPrefs";
 // Reads the defaults file and then levelFolder's own file (when it exists, as ".txt" or ".dat")
 // into the keys. A level type that was not competitive before is put back afterwards, so that
 // the level's files cannot undo a bonus or special level. Clear-the-maze levels then get one
-// wave and their time from the ghost-gang limit, scaled by difficulty (0 easy, 1, 2 hard).
+// wave and their time from the ghost-gang limit, scaled by difficulty (0 easy, 1, 2 hard):
+// ApplyDifficultyToLevelTime.
 void LoadLevelKeys(const std::string& levelFolder, int difficulty);
+// Clear-the-maze levels: one wave, and the ghost-gang limit scaled by difficulty as their time.
+void ApplyDifficultyToLevelTime(int difficulty);
 // The clear-the-maze time factor of difficulty: 1.25, 1.0 or 0.75; 1.0 outside 0 to 2.
 float ClearTheMazeTimeFactor(int difficulty);
 

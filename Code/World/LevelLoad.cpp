@@ -60,7 +60,9 @@ bool IsLinkCode(const int32_t code)
         || code == PRETEND_TO_BE_REGION;
 }
 
-std::string LevelFolder(ILevelLoadHost& host)
+} // namespace
+
+std::string FindLevelFolder(ILevelLoadHost& host)
 {
     if (!CommandLine::HasLaunchArguments())
         return LEVELS_FOLDER + host.GetLevelPath();
@@ -73,8 +75,6 @@ std::string LevelFolder(ILevelLoadHost& host)
     return LEVELS_FOLDER + word;
 }
 
-} // namespace
-
 void DivideGoals(int& points, int& waves, float& time, const int divisor)
 {
     points = points / divisor + divisor - 1;
@@ -84,7 +84,7 @@ void DivideGoals(int& points, int& waves, float& time, const int divisor)
 
 void Land::LoadLevel(ILevelLoadHost& host)
 {
-    myFolder = LevelFolder(host);
+    myFolder = FindLevelFolder(host);
     LevelSize.x = LEVEL_SIZE_UNSET;
     LevelSize.y = LEVEL_SIZE_UNSET;
     host.LoadPelletLayouts(myFolder);

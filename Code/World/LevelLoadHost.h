@@ -31,5 +31,9 @@ protected:
     ~ILevelLoadHost() = default;
 };
 
+// "assets/Levels/" + the game's level path, or with launch arguments + the first launch word,
+// whose mark (its first character) the host applies and which is dropped when it is neither a
+// letter nor a digit.
+std::string FindLevelFolder(ILevelLoadHost& host);
 // points / d + d - 1 and the same for waves (whole numbers) and time.
 void DivideGoals(int& points, int& waves, float& time, int divisor);

@@ -123,6 +123,24 @@ inline const std::vector<PreferenceBlock>& PreferenceBlocks()
             { "bool", "TEXTS_DRAWN", "yes" },
             { "bool", "ICONS_DRAWN", "yes" },
         } },
+        // At most 8 ghosts; the fruit's and the fairy's models; an ambient sound one frame in 600;
+        // the hat keeps its holder 1 s and awards it every 1 s; the camera frames the players,
+        // the power-up, the fruit, the flowers and the ghosts, and nothing in clear-the-maze levels.
+        { PreferenceFile::PREFERENCES, "Arena", {
+            { "int", "MAX_GHOSTS", "8", "min 0 max 12" },
+            { "bool", "FRUIT_MODEL", "yes" },
+            { "bool", "FAIRY_MODEL", "yes" },
+            { "int", "AMBIENCE_ODDS", "600", "min 0 max 99999" },
+            { "float", "UNUSED", "0" },
+            { "float", "HAT_LOCK_SECONDS", "1.0" },
+            { "float", "HAT_AWARD_SECONDS", "1.0" },
+            { "bool", "CAMERA_PLAYERS", "yes" },
+            { "bool", "CAMERA_POWER_UP", "yes" },
+            { "bool", "CAMERA_FRUIT", "yes" },
+            { "bool", "CAMERA_FLOWERS", "yes" },
+            { "bool", "CAMERA_GHOSTS", "yes" },
+            { "bool", "CAMERA_CLEAR_THE_MAZE", "no" },
+        } },
         // Things float at the item size times 1.0; shadows on, models on, flat shadows, two blended
         // animations, shadows shrinking by 0.01 a unit of height.
         { PreferenceFile::PREFERENCES, "Thing", {

@@ -1,0 +1,103 @@
+// What an arena asks of the game above it: the game object's fields, the clocks, sounds, the
+// session's side, the character names, the score panels and the in-game display. The game
+// implements it (tests use recorders), so the actors never depend on the game's libraries.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class GameMessage;
+class Score;
+
+// The game object's fields the arena reads and writes; every pointer must be set.
+struct ArenaGameFields {
+    int16_t* myState = nullptr;
+    double* myStateStart = nullptr;
+    int32_t* myCursor = nullptr;
+    // 0 story, 1 local, 2 network.
+    int16_t* myPlayMode = nullptr;
+    int32_t* myLevel = nullptr;
+    std::string* myLevelPath = nullptr;
+    int16_t* myDifficulty = nullptr;
+    // Four of each, by player slot.
+    int16_t* myCharacterIndex = nullptr;
+    std::string* myCharacterNames = nullptr;
+    int32_t* myPlayerCount = nullptr;
+    int32_t* myJoinedPlayers = nullptr;
+    int32_t* myLaunchPlayers = nullptr;
+    int32_t* myLocalHumans = nullptr;
+    int32_t* myWizardPick = nullptr;
+    int32_t* myShowPlayer = nullptr;
+    int32_t* myWavesToGo = nullptr;
+    double* myLevelFlagTime = nullptr;
+    int32_t* myCameraTarget = nullptr;
+    int32_t* myCameraTarget2 = nullptr;
+    uint8_t* myRedrawAll = nullptr;
+    uint8_t* myRecapture = nullptr;
+    uint8_t* myQueenFlag = nullptr;
+    uint8_t* myDebugEndSent = nullptr;
+    int32_t* myEffectsOff = nullptr;
+};
+
+// A player's score panel as the arena keeps it.
+class IScorePanel {
+public:
+    virtual ~IScorePanel() = default;
+    virtual int32_t GetScore() const = 0;
+    virtual int32_t GetTotal() const = 0;
+    // Both set; the panel is rebuilt at its next update.
+    virtual void SetPoints(int32_t score, int32_t total) = 0;
+    // Rebuilds the lines while the panel is dirty.
+    virtual void Update(int32_t lives) = 0;
+    virtual void SetVisible(bool visible) = 0;
+    virtual bool IsVisible() const = 0;
+    virtual void SetLeadMark(bool /*leading*/) {}
+    // Software rendering: the panel's area is drawn again next frame.
+    virtual void AddDirtyRects() {}
+    // The game's own panel behind this one, which the player's car is given to read; null
+    // when there is none.
+    virtual Score* GetGameScore() { return nullptr; }
+};
+
+// The round's text overlay as the arena drives it.
+class IRoundDisplay {
+public:
+    virtual ~IRoundDisplay() = default;
+    // The texts' visuals; ReleaseTexts frees them.
+    virtual void Init() {}
+    virtual void ReleaseTexts() {}
+    // Lays the texts out for the round state.
+    virtual void SetState(int16_t state) = 0;
+    // The whole seconds shown; the overlay is marked changed.
+    virtual void SetTime(int32_t seconds) = 0;
+    virtual void HideTexts() = 0;
+    virtual void AddDirtyRects() {}
+};
+
+class IArenaHost {
+public:
+    virtual ~IArenaHost() = default;
+    virtual const ArenaGameFields& Fields() const = 0;
+    // Seconds; the game clock stands still while the game is paused.
+    virtual double GetGameTime() const = 0;
+    virtual double GetFrameTime() const = 0;
+    virtual bool IsSoftwareRendering() const = 0;
+    // 0 to 5.
+    virtual int32_t CurrentWorld() const = 0;
+    // A round sound: kind 0 at the game's sound volume.
+    virtual void PlaySound(const std::string& tag) = 0;
+    // This machine holds the arena that rules the game.
+    virtual bool HasServerArena() const = 0;
+    // Through the session's client node, or into the server-side arena on one machine.
+    virtual void SendToServer(GameMessage& message) = 0;
+    // The name stored for a player of character: "EMPTY" for -1, else the character table's
+    // entry as a level-table path.
+    virtual std::string CharacterName(int16_t character) const = 0;
+    // player is 1 to 4.
+    virtual std::unique_ptr<IScorePanel> MakeScorePanel(int32_t player, bool hasLocalPlayer) = 0;
+    virtual std::unique_ptr<IRoundDisplay> MakeRoundDisplay() = 0;
+};
+
+// Not owned; null uninstalls it. The game installs its host for the arenas the session makes.
+void SetArenaHost(IArenaHost* host);
+IArenaHost* GetArenaHost();

@@ -1,0 +1,27 @@
+// The wizard's hat and the running spell as the arena drives them; the hat and the spells come
+// in a later step, so no spell is ever active yet.
+#pragma once
+#include "Technology/Code/Base/Geometry/Vector.h"
+
+class GameMessage;
+class Land;
+
+class ZanwickSpells {
+public:
+    static constexpr int NO_SPELL = -1;
+
+    // The hat of the level, placed on land.
+    void Create(Land* land);
+    // Between rounds: the running spell ended.
+    void Reset();
+    // Between levels.
+    void LevelReset();
+    void Update(GameMessage& message, bool serverSide);
+    void MoveHatTo(const Vector& position);
+    void SetAnimationsPaused(bool paused);
+    void AddDirtyRects();
+    int GetActiveSpell() const { return myActiveSpell; }
+
+private:
+    int myActiveSpell = NO_SPELL;
+};

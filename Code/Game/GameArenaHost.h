@@ -1,0 +1,30 @@
+// The game's side of the arenas the session makes: the game object's fields, the program's
+// clocks and sounds, the session, the character names, the score panels and the in-game texts.
+#pragma once
+#include "Code/Actors/ArenaHost.h"
+#include "Code/Game/InGameDisplay.h"
+
+class Game;
+
+// What the in-game texts read of the game object at one call.
+RoundFacts RoundFactsOf(const Game& game);
+
+// Over the one game object while it exists (theGame); installed for the session's arenas by
+// the game library itself.
+class GameArenaHost : public IArenaHost {
+public:
+    const ArenaGameFields& Fields() const override;
+    double GetGameTime() const override;
+    double GetFrameTime() const override;
+    bool IsSoftwareRendering() const override;
+    int32_t CurrentWorld() const override;
+    void PlaySound(const std::string& tag) override;
+    bool HasServerArena() const override;
+    void SendToServer(GameMessage& message) override;
+    std::string CharacterName(int16_t character) const override;
+    std::unique_ptr<IScorePanel> MakeScorePanel(int32_t player, bool hasLocalPlayer) override;
+    std::unique_ptr<IRoundDisplay> MakeRoundDisplay() override;
+
+private:
+    mutable ArenaGameFields myFields;
+};
