@@ -52,11 +52,6 @@ constexpr int32_t LAST_SOUND_ID = 254;
 const char* const CHARACTER_NAMES[Gub::CHARACTERS] = { "Gubbo", "Gubbina", "Gub_Jnr", "ProfessorGub", "BabyGub" };
 const char* const DRAWN_NAMES[] = { "CPU", "RANDOM", "EMPTY" };
 
-bool CarriesStateRecord(const int32_t messageId)
-{
-    return messageId == OPCODE_STATE || messageId == OPCODE_STATE_UNRELIABLE;
-}
-
 bool CarriesInputRecord(const int32_t messageId)
 {
     return messageId == OPCODE_INPUT || messageId == OPCODE_INPUT_UNRELIABLE;
@@ -84,11 +79,6 @@ bool IsDrawnName(const std::string& name)
 bool ReadInputVector(NetMemoryReader& source, Vector& input)
 {
     return source.ReadFloat(input.x) && source.ReadFloat(input.y) && source.ReadFloat(input.z);
-}
-
-bool IsFinite(const Vector& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 Vector ClampedToUnit(const Vector& v)
@@ -426,7 +416,7 @@ void Gub::ApplyMessage(const int32_t messageId, GameMessage& message)
     body.mySteeringMode = mode != 0 ? 1 : 0;
     body.myPreviousInput = body.myInput;
     // A peer's vector reaches the physics only as a stick could give it.
-    if (IsFinite(input))
+    if (IsFiniteVector(input))
         body.myInput = ClampedToUnit(input);
 }
 

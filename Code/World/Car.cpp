@@ -43,19 +43,9 @@ constexpr int32_t WIZARD_LEVEL = 4;
 constexpr int32_t FIRST_SOUND_ID = 1;
 constexpr int32_t LAST_SOUND_ID = 254;
 
-bool CarriesStateRecord(const int32_t messageId)
-{
-    return messageId == OPCODE_STATE || messageId == OPCODE_STATE_UNRELIABLE;
-}
-
 bool IsRoundRunning(const int32_t state)
 {
     return state >= RoundStateValue::LOBBY && state <= RoundStateValue::ROUND_OVER;
-}
-
-bool IsFinite(const Vector& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 // None, or a surface of the land's objects.
@@ -305,7 +295,7 @@ bool Car::ReadStateRecord(GameMessage& message)
     }
     // Values that could not have been sent are dropped, each on its own.
     const bool serverSide = myArena && myArena->IsServerSide();
-    if (!serverSide && IsFinite(velocity))
+    if (!serverSide && IsFiniteVector(velocity))
         myBody->myVelocity = velocity;
     if (PhysicsBody::IsAnimState(animState))
         myBody->myAnimState = animState;

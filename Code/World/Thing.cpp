@@ -60,16 +60,6 @@ bool IsHardware()
     return SetupInfo::Instance().IsHardware();
 }
 
-bool CarriesStateRecord(const int32_t messageId)
-{
-    return messageId == OPCODE_STATE || messageId == OPCODE_STATE_UNRELIABLE;
-}
-
-bool IsFinite(const Vector& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 Quaternion ShadowTilt(const Vector& normal)
 {
     Vector axis(normal.y, -normal.x, 0.0f);
@@ -413,9 +403,9 @@ void Thing::ApplyMessage(const int32_t messageId, GameMessage& message)
         return;
     const Vector position(values[0], values[1], values[2]);
     const Quaternion orientation(values[3], values[4], values[5], values[6]);
-    if (IsFinite(position))
+    if (IsFiniteVector(position))
         SetPosition(position);
-    if (std::isfinite(orientation.w) && IsFinite(Vector(orientation.x, orientation.y, orientation.z)))
+    if (std::isfinite(orientation.w) && IsFiniteVector(Vector(orientation.x, orientation.y, orientation.z)))
         SetOrientation(orientation);
 }
 
@@ -425,4 +415,14 @@ bool AnimationsOn()
     const int first = registry.FindBlock("Debug");
     const Option* const option = first < 0 ? nullptr : registry.Get(first + DEBUG_ANIMATION_OPTION - 1);
     return !option || option->GetType() != Option::BOOL || option->GetBool();
+}
+
+bool Thing::CarriesStateRecord(const int32_t messageId)
+{
+    return messageId == OPCODE_STATE || messageId == OPCODE_STATE_UNRELIABLE;
+}
+
+bool Thing::IsFiniteVector(const Vector& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }

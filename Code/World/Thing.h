@@ -31,6 +31,11 @@ public:
 
     Thing();
     virtual ~Thing();
+
+    // The ids of the messages that carry state records: 126 and its lone form 16.
+    static bool CarriesStateRecord(int32_t messageId);
+    // Each component a number, none infinite.
+    static bool IsFiniteVector(const Vector& v);
     Thing(const Thing&) = delete;
     Thing& operator=(const Thing&) = delete;
 

@@ -20,11 +20,6 @@ void Check(bool holds)
         __builtin_trap();
 }
 
-bool IsFinite(const Vector& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 // Two objects of three surfaces each.
 class SmallLand : public ILand {
 public:
@@ -59,12 +54,12 @@ void CheckCar(const Car& car, const bool serverSide)
     const PhysicsBody& body = car.GetBody();
     Check(PhysicsBody::IsAnimState(body.myAnimState));
     Check(std::isfinite(body.myAnimSpeed));
-    Check(IsFinite(body.myVelocity));
+    Check(Thing::IsFiniteVector(body.myVelocity));
     Check(!serverSide || body.myVelocity == Vector::ZERO);
     Check(body.myInUpdraft <= 1);
     const RegionKey& region = car.GetFloorRegion();
     Check(region.IsNone() || (region.myObject < 2 && region.mySurface < 3));
-    Check(IsFinite(car.GetPosition()));
+    Check(Thing::IsFiniteVector(car.GetPosition()));
 }
 
 } // namespace
@@ -91,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         else
             car.ApplyMessage(id, message);
         CheckCar(car, serverSide);
-        Check(IsFinite(thing.GetPosition()));
+        Check(Thing::IsFiniteVector(thing.GetPosition()));
         if (reader.GetOffset() == before && (id == OPCODE_INPUT || id == OPCODE_INPUT_UNRELIABLE))
             break;
     }
