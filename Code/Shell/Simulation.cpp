@@ -12,6 +12,8 @@
 #include "Code/UtilityExtensions/EngineGlobals.h"
 #include "Code/World/Entity.h"
 #include "Code/World/Env.h"
+#include "Code/World/Physics.h"
+#include "Code/World/WorldClock.h"
 #include "Common/Network/Pure/NetSettings.h"
 #include "Platform/Win32/WinProcess.h"
 #include "Technology/Code/Base/Geometry/CRand.h"
@@ -33,6 +35,19 @@ constexpr uint32_t MAX_COMPUTER_NAME = 30;
 constexpr float MUSIC_VOLUME = 0.5f;
 // The clear colour of every frame: (76, 77, 148) in bytes.
 const Vandrel::Colour CLEAR_COLOUR{0.296875f, 0.30078125f, 0.58203125f, 1.0f};
+
+// The simulation whose game clock the world's rules read, from Init to Shutdown.
+const Simulation* theWorldClock = nullptr;
+
+double WorldGameTime()
+{
+    return theWorldClock ? theWorldClock->GetGameTime() : 0.0;
+}
+
+int PhysicsSoundId(const std::string& tag)
+{
+    return theSoundManager ? theSoundManager->GetIdFromName(tag) : -1;
+}
 
 } // namespace
 
@@ -100,6 +115,9 @@ bool Simulation::Init(void* const window)
     myAnimationTime = 0.0f;
     theSoundManager = new SoundManager();
     theSoundManager->SetMusicFolder("assets/music/");
+    theWorldClock = this;
+    SetGameTimeSource(&WorldGameTime);
+    Physics::SetSoundIdSource(&PhysicsSoundId);
     theDisplay = new Vandrel::Display();
 
     char name[MAX_COMPUTER_NAME] = {};
@@ -209,6 +227,9 @@ void Simulation::Shutdown()
         delete theDisplay;
         theDisplay = nullptr;
     }
+    Physics::SetSoundIdSource(nullptr);
+    SetGameTimeSource(nullptr);
+    theWorldClock = nullptr;
     delete theSoundManager;
     theSoundManager = nullptr;
     myInitialised = false;

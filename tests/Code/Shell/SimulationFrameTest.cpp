@@ -6,6 +6,7 @@
 #include "Code/Preferences/SetupInfo.h"
 #include "Code/Shell/Simulation.h"
 #include "Code/UtilityExtensions/EngineGlobals.h"
+#include "Code/World/WorldClock.h"
 #include "Platform/Win32/WinWindow.h"
 #include "Technology/Code/Vandrel/Display.h"
 #include "tests/Support/RecordingDevice.h"
@@ -78,6 +79,18 @@ TEST_F(SimulationFrameTest, EachPassIsAFrameWithTheLineOnQuittingAndNoPassesDraw
         const std::string line = "QueueText 144 540 \"" + std::string(NO_GAME_TEXT) + "\"";
         EXPECT_EQ(Device().CallsNamed("QueueText"), std::vector<std::string>(static_cast<size_t>(passes), line));
     }
+}
+
+TEST_F(SimulationFrameTest, TheWorldReadsTheGameClockFromStartToShutdown)
+{
+    ASSERT_TRUE(TheSimulation().Init(myWindow));
+    TheSimulation().SetGame(nullptr);
+    TheSimulation().Tick();
+    // The two reads may fall either side of a real-timer tick.
+    EXPECT_NEAR(GetWorldGameTime(), TheSimulation().GetGameTime(), 0.5);
+    EXPECT_GT(GetWorldGameTime(), 0.0);
+    TheSimulation().Shutdown();
+    EXPECT_EQ(GetWorldGameTime(), 0.0);
 }
 
 TEST_F(SimulationFrameTest, ADisplayThatCannotOpenFailsTheStart)

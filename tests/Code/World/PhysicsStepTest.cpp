@@ -153,6 +153,11 @@ TEST_F(PhysicsStepTest, LandTypesActOnTheBodyInOneSubStep)
     const float landTypes[] = { -0.25f, 0.5f, 0.1f, 0.05f, 3.0f, 0.5f, 1.05f, 2.0f };
     for (int i = 0; i < 8; ++i)
         myOptions.SetFloat("PhysicsConsts_LandTypes", i + 1, landTypes[i]);
+    // Updraft lift 0.25 a, vertical and horizontal factors 0.5 and 0.8; a lift rises 0.5 a.
+    myOptions.SetFloat("PhysicsConsts_LandTypes", 14, 0.25f);
+    myOptions.SetFloat("PhysicsConsts_LandTypes", 15, 0.5f);
+    myOptions.SetFloat("PhysicsConsts_LandTypes", 16, 0.8f);
+    myOptions.SetFloat("PhysicsConsts_LandTypes", 18, 0.5f);
     myOptions.SetFloat("PhysicsConsts_LandTypes", 19, 5.0f);
     const double now = 50.0;
     theGameTime = now;
@@ -169,6 +174,8 @@ TEST_F(PhysicsStepTest, LandTypesActOnTheBodyInOneSubStep)
         Vector myVelocity;
         std::string mySound = std::string();
         double myPitTime = PhysicsBody::NOT_IN_PIT;
+        // The surface lies straight above the body rather than touched by it.
+        bool myAbove = false;
     };
     // From (0, 0, 100) at (1, 0, 0); the rule, then drag, then gravity, then the move.
     const Case cases[] = {
@@ -193,11 +200,14 @@ TEST_F(PhysicsStepTest, LandTypesActOnTheBodyInOneSubStep)
         { "teleporter without destinations", Property(TELEPORTER2), false, -999, false, false, { 1, 0, 99.5f }, { 1, 0, -0.5f } },
         { "warp", Property(WARP1, 2, 0), false, -999, false, true, away, { -1, 0, 0 }, "SFX_WARP" },
         { "standing on a warp after warping", Property(WARP1, 2, 0), false, -999, true, true, { -1, 0, 100 }, { -1, 0, 0 } },
+        { "under an updraft", Property(UPDRAFT, 2), false, -999, false, true, { 0.8f, 0, 100 }, { 0.8f, 0, 0 }, "", -999, true },
+        { "under a lift", Property(LIFT, 2), false, -999, false, true, { 1, 0, 100.5f }, { 1, 0, -0.5f }, "", -999, true },
+        { "under no control", Property(NO_CONTROL_BELOW_ME), false, -999, false, true, { 1, 0, 100 }, { 1, 0, 0 }, "", -999, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.myName);
         NewLand();
-        SurfaceProperties& surface = AddFloor(0.0f, { c.myProperty });
+        SurfaceProperties& surface = AddFloor(c.myAbove ? 200.0f : 0.0f, { c.myProperty });
         surface.myKey.myObject = 200;
         if (c.myHasDestination)
             surface.myPoints = { away };
@@ -206,7 +216,8 @@ TEST_F(PhysicsStepTest, LandTypesActOnTheBodyInOneSubStep)
         body.myVelocity = Vector(1, 0, 0);
         // Rising stays rising and turns to falling silently.
         body.myAnimState = PhysicsBody::ANIM_RISING;
-        body.myTouchedSurfaces = { &surface };
+        if (!c.myAbove)
+            body.myTouchedSurfaces = { &surface };
         body.myOnFloor = c.myOnFloorSideways;
         body.myFacing = c.myOnFloorSideways ? Vector(0, 1, 0) : Vector(1, 0, 0);
         body.myPitTime = c.myPitSince;
@@ -221,6 +232,53 @@ TEST_F(PhysicsStepTest, LandTypesActOnTheBodyInOneSubStep)
             // The object byte read as signed.
             EXPECT_EQ(body.mySpringboardObject, -56);
         }
+        EXPECT_EQ(body.myInUpdraft, c.myProperty.myCode == UPDRAFT);
+    }
+}
+
+TEST_F(PhysicsStepTest, SpellsAndTheSpeedUpChangeDragGripTopSpeedAndGravity)
+{
+    // On a floor facing +x with drag 0.1, grip 0.3 x 0.5 x 3.3333333 = 0.5 of the sideways
+    // velocity, thrust 0.25 below a top speed of 2, and gravity 0.1.
+    myOptions.SetFloat("PhysicsConsts_Gub", 2, 0.25f);
+    myOptions.SetFloat("PhysicsConsts_Gub", 3, 0.3f);
+    myOptions.SetFloat("PhysicsConsts_Gub", 5, 0.1f);
+    myOptions.SetFloat("PhysicsConsts_Gub", 7, 0.5f);
+    myOptions.SetFloat("PhysicsConsts_Gub", 9, 2.0f);
+    myOptions.SetFloat("PhysicsConsts_Sizes", 10, -0.1f);
+    struct Case {
+        const char* myName;
+        int32_t mySpell;
+        int32_t myPowerUp;
+        bool myHat;
+        Vector myStart;
+        Vector myVelocity;
+    };
+    // Drag first, (1.8, 0.4) -> (1.62, 0.36); grip halves y; then thrust while below the top speed.
+    const Case cases[] = {
+        { "no spell", -1, -1, false, { 1.8f, 0.4f, 0 }, { 1.87f, 0.18f, -0.1f } },
+        { "no friction or drag", Physics::SPELL_NO_FRICTION, -1, false, { 1.8f, 0.4f, 0 }, { 2.05f, 0.4f, -0.1f } },
+        { "half the top speed", Physics::SPELL_SLOW, -1, false, { 1.8f, 0.4f, 0 }, { 1.62f, 0.18f, -0.1f } },
+        { "full grip", Physics::SPELL_GRIP, -1, false, { 1.8f, 0.4f, 0 }, { 1.87f, 0, -0.1f } },
+        { "heavy", Physics::SPELL_HEAVY, -1, false, { 1.8f, 0.4f, 0 }, { 1.62f, 0.18f, -0.2f } },
+        { "at the top speed", -1, -1, false, { 2.4f, 0, 0 }, { 2.16f, 0, -0.1f } },
+        { "speed-up raises it half again", -1, Physics::POWER_UP_SPEED, false, { 2.4f, 0, 0 }, { 2.41f, 0, -0.1f } },
+        { "so does the hat", -1, -1, true, { 2.4f, 0, 0 }, { 2.41f, 0, -0.1f } },
+        { "full grip adds a half", Physics::SPELL_GRIP, -1, false, { 2.4f, 0, 0 }, { 2.41f, 0, -0.1f } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.myName);
+        myArena.mySpell = c.mySpell;
+        NewLand();
+        Finish();
+        PhysicsBody body = Body({ 0, 0, 100 });
+        body.myOnFloor = 1;
+        body.myInput = Vector(1, 0, 0);
+        body.myPowerUpKind = c.myPowerUp;
+        body.myHasHat = c.myHat;
+        body.myVelocity = c.myStart;
+        Step(body);
+        ExpectNear(body.myVelocity, c.myVelocity);
     }
 }
 
