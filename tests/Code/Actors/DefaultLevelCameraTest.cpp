@@ -1,0 +1,95 @@
+// The default levels seen through the game camera with the installation's pose, on the hardware
+// and the software device: the fixed pose and the framing of two targets near a start corner,
+// side by side in LevelMaps/Camera-<world>-<level>-<device>.png, each with floor at its centre.
+#include "Code/World/Camera.h"
+#include "Code/World/Env.h"
+#include "tests/Code/Actors/InstalledLevel.h"
+#include "tests/Code/World/CameraFakes.h"
+#include "tests/Code/World/ThingFixture.h"
+#include "tests/Support/PngFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <tuple>
+
+namespace {
+
+struct LevelName {
+    const char* myDisplayName;
+    const char* myPath;
+};
+
+const LevelName LEVELS[] = { { "Forest - L1", "SwampForest/Level1" }, { "Castle - L1", "Castle/Level1" } };
+
+constexpr uint32_t BACKGROUND = 0xFF000000;
+// Enough smoothed updates for the framing to settle to well within a pixel.
+constexpr int SETTLING_UPDATES = 300;
+
+class DefaultLevelCamera : public WorldTests::ThingFixture,
+                           public ::testing::WithParamInterface<std::tuple<LevelName, int32_t>> {
+protected:
+    DefaultLevelCamera() : ThingFixture(std::get<1>(GetParam())) {}
+
+    // One frame of the world list through the camera in mode.
+    HwFrames::Frame Film(Camera& camera, const int32_t mode)
+    {
+        SetCameraMode(mode);
+        for (int i = 0; i < SETTLING_UPDATES; ++i)
+            camera.Update();
+        EXPECT_EQ(GetCameraMode(), mode);
+        camera.Apply();
+        WorldEnv().RefreshAll();
+        WorldEnv().MarkAllDirty();
+        return Draw(WorldEnv());
+    }
+};
+
+TEST_P(DefaultLevelCamera, FixedAndFramingPosesShowFloorAtTheCentre)
+{
+    const LevelName& level = std::get<0>(GetParam());
+    ActorsTests::InstalledLevel installed(level.myDisplayName);
+    installed.myLand.Load();
+    WorldTests::CameraHost host;
+    // Two players near the start corner (0.1, 0.1) of the ground.
+    host.myArena.myTargets = { Vector(90, 90, 0), Vector(150, 150, 0) };
+    std::vector<uint32_t> pixels;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    {
+        Camera camera(&host);
+        const HwFrames::Frame fixed = Film(camera, CameraMode::FIXED);
+        const HwFrames::Frame framing = Film(camera, CameraMode::FRAME_ALL);
+        ASSERT_EQ(fixed.myWidth, 640u);
+        ASSERT_EQ(framing.myHeight, 480u);
+        EXPECT_NE(fixed.At(320, 240), BACKGROUND) << std::hex << fixed.At(320, 240);
+        EXPECT_NE(framing.At(320, 240), BACKGROUND) << std::hex << framing.At(320, 240);
+        // The framing came down towards the targets.
+        EXPECT_GT(camera.GetPosition().z, camera.GetBasePosition().z);
+        width = fixed.myWidth * 2;
+        height = fixed.myHeight;
+        for (uint32_t y = 0; y < height; ++y)
+            for (const HwFrames::Frame* frame : { &fixed, &framing })
+                for (uint32_t x = 0; x < frame->myWidth; ++x)
+                    pixels.push_back(frame->At(x, y));
+    }
+    std::string name = level.myPath;
+    std::replace(name.begin(), name.end(), '/', '-');
+    const std::string device = std::get<1>(GetParam()) == Vandrel::DEVICE_KIND_HARDWARE ? "Hardware" : "Software";
+    std::filesystem::create_directories(myTestDir / "LevelMaps");
+    const std::string path = (myTestDir / "LevelMaps" / ("Camera-" + name + "-" + device + ".png")).string();
+    Support::WriteArgbPng(path, width, height, pixels);
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(Installation, DefaultLevelCamera,
+    ::testing::Combine(::testing::ValuesIn(LEVELS), ::testing::Values(Vandrel::DEVICE_KIND_HARDWARE, Vandrel::DEVICE_KIND_SOFTWARE)),
+    [](const ::testing::TestParamInfo<std::tuple<LevelName, int32_t>>& info) {
+        std::string name = std::get<0>(info.param).myPath;
+        name.erase(std::remove(name.begin(), name.end(), '/'), name.end());
+        return name + (std::get<1>(info.param) == Vandrel::DEVICE_KIND_HARDWARE ? "Hardware" : "Software");
+    });
+
+} // namespace
