@@ -70,6 +70,8 @@ public:
     ShellGame* GetGame() const { return myGame.get(); }
     // Frames rendered since Init (the first frame is frame 1).
     uint64_t GetFrameCount() const { return myFrameCount; }
+    // The frame time of the last frame rendered.
+    double GetRenderedFrameTime() const { return myRenderedFrameTime; }
     // The frame rate and its average (Backspace restarts it).
     const FrameRate& GetFrameRate() const { return myFrameRate; }
     // The browser's line of the last tick.
@@ -103,6 +105,7 @@ private:
     std::vector<Vandrel::RefPtr<Vandrel::Light>> myLights;
     std::unique_ptr<ShellGame> myGame;
     uint64_t myFrameCount = 0;
+    double myRenderedFrameTime = 0.0;
     FrameRate myFrameRate;
     PreferenceBrowser myBrowser;
     std::string myBrowserText;

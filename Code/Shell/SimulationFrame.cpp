@@ -89,6 +89,7 @@ void Simulation::Render(const double frameTime)
     }
     const uint32_t tick = static_cast<uint32_t>(frameTime * TICKS_PER_SECOND);
     ++myFrameCount;
+    myRenderedFrameTime = frameTime;
     for (int32_t pass = 0; pass < *GetDebugPreferences().myRenderPasses; ++pass)
         RenderPass(tick);
     if (myFrameObserver)

@@ -12,6 +12,30 @@ bool ReadFrames(const std::string& text, uint64_t& out)
     return error == std::errc() && stop == end && out >= 1 && out <= MAX_FRAMES;
 }
 
+// Whether word is one of the options with a value; the value is read into options, or the
+// error set.
+bool ReadOption(const std::string& word, const std::string* const value, ProgramOptions& options)
+{
+    const bool frames = word == "--frames";
+    const bool shots = word == "--screenshot";
+    const bool stateLog = word == "--state-log";
+    if (!frames && !shots && !stateLog)
+        return false;
+    if (value == nullptr)
+        options.myError = word + " needs a value";
+    else if (frames && !ReadFrames(*value, options.myFrames))
+        options.myError = "--frames takes a count from 1 to " + std::to_string(MAX_FRAMES);
+    else if (shots && (value->empty() || value->size() > MAX_SCREENSHOT_FOLDER))
+        options.myError = "--screenshot takes a folder";
+    else if (stateLog && (value->empty() || value->size() > MAX_STATE_LOG_PATH))
+        options.myError = "--state-log takes a file";
+    else if (shots)
+        options.myScreenshotFolder = *value;
+    else if (stateLog)
+        options.myStateLog = *value;
+    return true;
+}
+
 } // namespace
 
 ProgramOptions ParseProgramOptions(const std::vector<std::string>& arguments)
@@ -19,23 +43,11 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& arguments)
     ProgramOptions options;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& word = arguments[i];
-        const bool frames = word == "--frames";
-        if (frames || word == "--screenshot") {
-            if (i + 1 >= arguments.size()) {
-                options.myError = word + " needs a value";
+        const std::string* const value = i + 1 < arguments.size() ? &arguments[i + 1] : nullptr;
+        if (ReadOption(word, value, options)) {
+            if (!options.myError.empty())
                 return options;
-            }
-            const std::string& value = arguments[++i];
-            if (frames && !ReadFrames(value, options.myFrames)) {
-                options.myError = "--frames takes a count from 1 to " + std::to_string(MAX_FRAMES);
-                return options;
-            }
-            if (!frames && (value.empty() || value.size() > MAX_SCREENSHOT_FOLDER)) {
-                options.myError = "--screenshot takes a folder";
-                return options;
-            }
-            if (!frames)
-                options.myScreenshotFolder = value;
+            ++i;
             continue;
         }
         if (!options.myCommandLine.empty())

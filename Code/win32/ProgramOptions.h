@@ -1,5 +1,6 @@
-// The options a run takes before the game's own command line: a frame count and a folder for
-// the start-up screenshots. They are taken out of what the game keeps.
+// The options a run takes before the game's own command line: a frame count, a folder for the
+// screenshots and a file for the log of the game's states. They are taken out of what the game
+// keeps.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -8,8 +9,11 @@
 struct ProgramOptions {
     // Frames to run before quitting; 0 runs until the player quits.
     uint64_t myFrames = 0;
-    // Where welcome.png and frame1.png go; empty for none.
+    // Where welcome.png, frame1.png and a state<n>.png one second into each state go; empty
+    // for none.
     std::string myScreenshotFolder;
+    // The file that gets a line per state the game enters; empty for none.
+    std::string myStateLog;
     // The rest, joined with single blanks.
     std::string myCommandLine;
     // Empty when the options were good, else the line to print.
@@ -18,6 +22,8 @@ struct ProgramOptions {
 
 constexpr uint64_t MAX_FRAMES = 1000000000;
 constexpr size_t MAX_SCREENSHOT_FOLDER = 4096;
+constexpr size_t MAX_STATE_LOG_PATH = 4096;
 
-// "--frames N" (N from 1 to MAX_FRAMES) and "--screenshot DIR" anywhere among the arguments.
+// "--frames N" (N from 1 to MAX_FRAMES), "--screenshot DIR" and "--state-log FILE" anywhere
+// among the arguments.
 ProgramOptions ParseProgramOptions(const std::vector<std::string>& arguments);

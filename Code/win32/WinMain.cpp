@@ -3,16 +3,14 @@
 #include "Code/win32/WinMain.h"
 
 #include <cstdio>
-#include <filesystem>
 #include "Code/Preferences/PreferenceLoader.h"
 #include "Code/Shell/ShellFlags.h"
 #include "Code/Shell/Simulation.h"
-#include "Code/UtilityExtensions/EngineGlobals.h"
 #include "Code/win32/FatalError.h"
-#include "Code/win32/FrameShot.h"
 #include "Code/Session/LaunchWords.h"
 #include "Code/Session/NetSession.h"
 #include "Code/win32/ProgramOptions.h"
+#include "Code/win32/RunRecorder.h"
 #include "Platform/D3D8/GlDirect3D.h"
 #include "Platform/DDraw7/MemoryDirectDraw.h"
 #include "Platform/DInput8/QueueFeed.h"
@@ -23,7 +21,6 @@
 #include "Technology/Code/Base/Os/Exception.h"
 #include "Technology/Code/Base/Os/ShowError.h"
 #include "Technology/Code/Input/win32/Manager.h"
-#include "Technology/Code/Vandrel/Display.h"
 
 namespace Win32 = Platform::Win32;
 
@@ -124,22 +121,6 @@ int Run(const std::string& commandLine, const int showCommand, const uint64_t fr
     return exitCode;
 }
 
-// Writes welcome.png after the welcome image and frame1.png after the first frame.
-std::function<void(uint64_t)> ScreenshotsInto(const std::string& folder)
-{
-    if (folder.empty())
-        return {};
-    return [folder](const uint64_t frame) {
-        if (frame > 1 || !theDisplay || !theDisplay->GetDevice())
-            return;
-        std::error_code error;
-        std::filesystem::create_directories(folder, error);
-        const std::string path = folder + (frame == 0 ? "/welcome.png" : "/frame1.png");
-        if (!SaveFrameShot(*theDisplay->GetDevice(), path))
-            std::fprintf(stderr, "%s: could not write %s\n", PRODUCT_TITLE, path.c_str());
-    };
-}
-
 } // namespace
 
 int WinMain(const std::string& commandLine, const int showCommand, const uint64_t frames,
@@ -168,5 +149,5 @@ int RunProgram(const int argc, char** const argv)
         return EXIT_STARTUP_FAILED;
     }
     return WinMain(options.myCommandLine, Win32::SW_SHOWNORMAL, options.myFrames,
-                   ScreenshotsInto(options.myScreenshotFolder));
+                   MakeRunRecorder(options.myScreenshotFolder, options.myStateLog));
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(ProgramOptions, TakesFramesAndScreenshotsOutOfTheCommandLine)
+TEST(ProgramOptions, TakesFramesScreenshotsAndTheStateLogOutOfTheCommandLine)
 {
     const struct {
         std::vector<std::string> myArguments;
@@ -12,6 +12,7 @@ TEST(ProgramOptions, TakesFramesAndScreenshotsOutOfTheCommandLine)
         std::string myFolder;
         std::string myCommandLine;
         std::string myError;
+        std::string myStateLog = {};
     } cases[] = {
         {{}, 0, "", "", ""},
         {{"!"}, 0, "", "!", ""},
@@ -24,6 +25,11 @@ TEST(ProgramOptions, TakesFramesAndScreenshotsOutOfTheCommandLine)
         {{"--frames", "12ab"}, 0, "", "", "--frames takes a count from 1 to 1000000000"},
         {{"--screenshot", ""}, 0, "", "", "--screenshot takes a folder"},
         {{"--screenshot", std::string(4097, 'x')}, 0, "", "", "--screenshot takes a folder"},
+        {{"Castle/Level1", "--state-log", "run/states.txt", "4", "0"}, 0, "", "Castle/Level1 4 0", "", "run/states.txt"},
+        {{"--state-log", std::string(4096, 's'), "--screenshot", "s"}, 0, "s", "", "", std::string(4096, 's')},
+        {{"!", "--state-log"}, 0, "", "", "--state-log needs a value"},
+        {{"--state-log", ""}, 0, "", "", "--state-log takes a file"},
+        {{"--state-log", std::string(4097, 's')}, 0, "", "", "--state-log takes a file"},
     };
     for (const auto& c : cases) {
         const ProgramOptions options = ParseProgramOptions(c.myArguments);
@@ -32,6 +38,7 @@ TEST(ProgramOptions, TakesFramesAndScreenshotsOutOfTheCommandLine)
             continue;
         EXPECT_EQ(options.myFrames, c.myFrames) << c.myCommandLine;
         EXPECT_EQ(options.myScreenshotFolder, c.myFolder) << c.myCommandLine;
+        EXPECT_EQ(options.myStateLog, c.myStateLog) << c.myCommandLine;
         EXPECT_EQ(options.myCommandLine, c.myCommandLine);
     }
 }
