@@ -1,10 +1,14 @@
 // The installation's default levels loaded as the game loads them: no error box, the level keys,
 // floors at their heights, the land-type pads and their destinations, the drone ring, the pretend
 // region, pellet layouts over floor and start corners over floor; each level's picture from above.
+#include "Code/World/ArenaLand.h"
+#include "Code/World/Car.h"
 #include "Code/World/GameMaths.h"
 #include "Code/World/Land.h"
 #include "Code/World/LandTypes.h"
 #include "Code/World/LevelGlobals.h"
+#include "Code/World/Physics.h"
+#include "Code/World/PhysicsConsts.h"
 #include "Technology/Code/Base/ImageHandler/BitmapSampler.h"
 #include "Technology/Code/Base/Os/FileServices.h"
 #include "tests/Code/Actors/InstalledLevel.h"
@@ -220,6 +224,50 @@ TEST_P(DefaultLevels, EveryStartCornerStandsOverGround)
             EXPECT_FLOAT_EQ(myLand.GroundHeight(corner, Land::DEFAULT_LIMIT), 0.0f);
         }
     }
+}
+
+// Steps the body for seconds of the physics clock at 60 steps a second, steering along input.
+void Roll(PhysicsBody& body, const double seconds, const Vector& input)
+{
+    body.myInput = input;
+    for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
+        SetPhysicsClock(GetPhysicsClock() + 1.0 / 60.0);
+        uint8_t sound = 0;
+        Physics::Step(body, sound);
+    }
+}
+
+float HorizontalDistance(const Vector& a, const Vector& b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+TEST_P(DefaultLevels, ABodyFallsOntoTheGroundAtEveryStartCornerAndRollsOff)
+{
+    SetArenaLand(&myLevel.myLand);
+    const float radius = PhysicsSizes::BodyRadius();
+    for (int player = 0; player < 4; ++player) {
+        Car car;
+        car.myArena = &myLevel.myArena;
+        car.PlaceAtStart(player);
+        PhysicsBody& body = car.GetBody();
+        const Vector start = body.myPosition;
+        EXPECT_GT(start.z, LevelTop + radius) << "player " << player;
+        // Straight down onto the ground, where the sphere rests one radius above it.
+        Roll(body, 2.0, Vector::ZERO);
+        EXPECT_NE(body.myOnFloor, 0) << "player " << player;
+        EXPECT_NEAR(body.myPosition.z, radius, 0.5f) << "player " << player;
+        EXPECT_LT(HorizontalDistance(body.myPosition, start), 1.0f) << "player " << player;
+        // Then towards the middle of the level, still on the ground.
+        const Vector landed = body.myPosition;
+        Vector inward(450.0f - landed.x, 450.0f - landed.y, 0.0f);
+        inward.Normalise();
+        Roll(body, 0.5, inward);
+        EXPECT_GT(HorizontalDistance(body.myPosition, landed), 30.0f) << "player " << player;
+        EXPECT_GT((body.myPosition - landed).Dot(inward), 30.0f) << "player " << player;
+        EXPECT_NEAR(body.myPosition.z, radius, 0.5f) << "player " << player;
+    }
+    SetArenaLand(nullptr);
 }
 
 // Writes LevelMaps/TopDown-<world>-<level>.png in the test's folder.
