@@ -45,11 +45,12 @@ LevelPlan Swamp()
     plan.myComment = "The swamp's first level, of two pellet waves";
     enum { GROUND, PLATEAU, PADS, WALLS, DRONE };
     plan.myObjects = { Ground("west", 0xFF3C783C, "east", 0xFF50915A), Raised("Plateau", 0xFF8C6E46, 0xFFA58C5F, "1"),
-        { "Pads", { { "teleporter_north", 0xFF32BED2, { "TELEPORTER1" } }, { "teleporter_south", 0xFF32BED2, { "TELEPORTER1" } } } },
+        { "Pads", { { "teleporter_north", 0xFF32BED2, { "TELEPORTER1", "NON_PHYSICAL" } },
+                      { "teleporter_south", 0xFF32BED2, { "TELEPORTER1", "NON_PHYSICAL" } } } },
         Walls(), DronePath("6") };
     plan.myKinds = { { 'g', GROUND, 0, 0.0f }, { 'G', GROUND, 1, 0.0f }, { 'h', PLATEAU, 0, HIGH },
         { '>', PLATEAU, 1, 0.0f, Slope::RISES_EAST, HIGH }, { '<', PLATEAU, 1, 0.0f, Slope::RISES_WEST, HIGH },
-        { 'T', PADS, 0, 0.0f }, { 't', PADS, 1, 0.0f } };
+        { 'T', GROUND, 0, 0.0f, Slope::FLAT, 0.0f, PADS, 0 }, { 't', GROUND, 0, 0.0f, Slope::FLAT, 0.0f, PADS, 1 } };
     plan.myMap = {
         "gggggGGGG",
         "ggggTGGGG",
@@ -77,13 +78,17 @@ LevelPlan Castle()
     plan.myPath = "Castle/Level1";
     plan.myComment = "The castle's first level, against the clock";
     enum { GROUND, KEEP, PADS, MOAT, WALLS, DRONE };
+    // A warp's angle (from +x towards +y) points into it: a body is conveyed in, and out of the
+    // other warp the opposite way, back into the level.
     plan.myObjects = { Ground("courtyard", 0xFFB4AA96, "north_court", 0xFF9E9682), Raised("Keep", 0xFF82829B, 0xFF9B9BB4, "1"),
-        { "Pads", { { "warp_west", 0xFFC83CC8, { "WARP1 1 90" } }, { "warp_east", 0xFFC83CC8, { "WARP1 1 270" } },
-                      { "respawn", 0xFF3CC85A, { "RESPAWN_ZONE" } } } },
+        { "Pads", { { "warp_west", 0xFFC83CC8, { "WARP1 1 180", "NON_PHYSICAL" } },
+                      { "warp_east", 0xFFC83CC8, { "WARP1 1 0", "NON_PHYSICAL" } },
+                      { "respawn", 0xFF3CC85A, { "RESPAWN_ZONE", "NON_PHYSICAL" } } } },
         { "Moat", { { "dead_zone", 0xFFB41E1E, { "DEAD_ZONE" } } } }, Walls(), DronePath("5") };
     plan.myKinds = { { 'g', GROUND, 0, 0.0f }, { 'G', GROUND, 1, 0.0f }, { 'h', KEEP, 0, HIGH },
         { '>', KEEP, 1, 0.0f, Slope::RISES_EAST, HIGH }, { '<', KEEP, 1, 0.0f, Slope::RISES_WEST, HIGH },
-        { 'W', PADS, 0, 0.0f }, { 'E', PADS, 1, 0.0f }, { 'R', PADS, 2, HIGH }, { 'D', MOAT, 0, PIT } };
+        { 'W', GROUND, 0, 0.0f, Slope::FLAT, 0.0f, PADS, 0 }, { 'E', GROUND, 0, 0.0f, Slope::FLAT, 0.0f, PADS, 1 },
+        { 'R', KEEP, 0, HIGH, Slope::FLAT, 0.0f, PADS, 2 }, { 'D', MOAT, 0, PIT } };
     plan.myMap = {
         "GGGGGGGGG",
         "GGGDDDGGG",

@@ -29,7 +29,18 @@ struct CellKind {
     Slope mySlope = Slope::FLAT;
     // A ramp's rise across the cell.
     float myRise = 0.0f;
+    // The surface of a pad standing on a flat cell, when myVolumeObject is 0 or more.
+    int myVolumeObject = -1;
+    int myVolumeSurface = -1;
 };
+
+// A pad is a gate: two upright panels crossing at its cell's middle, inset from the cell's edges.
+// Its surface is not solid, so a body rolls through it and touches it wherever it crosses the
+// cell; the gate's centre (the mean of its corners, where a teleporter, warp or dead zone sends a
+// body) lies half its height over the floor, just above a resting body's centre, and a body
+// sent there touches the gate at once.
+constexpr float PAD_INSET = 20.0f;
+constexpr float PAD_HEIGHT = 26.0f;
 
 struct SurfacePlan {
     // Names the surface's texture.

@@ -149,6 +149,22 @@ void AddBox(std::vector<LevelTriangle>& out, const Vector& low, const Vector& hi
     AddQuad(out, c[3], c[0], c[4], c[7], Vector(-1, 0, 0));
 }
 
+void AddPad(LevelGeometry& geometry, const Cells& cells, const int row, const int column)
+{
+    const CellKind& kind = cells.KindAt(row, column);
+    if (kind.myVolumeObject < 0)
+        return;
+    std::vector<LevelTriangle>& out = SurfaceOf(geometry, { kind.myVolumeObject, kind.myVolumeSurface });
+    const Vector middle = cells.FloorPoint(row, column, 0.5f, 0.5f);
+    const float half = LEVEL_CELL / 2.0f - PAD_INSET;
+    const Vector up(0, 0, PAD_HEIGHT);
+    for (const Vector& along : { Vector(half, 0, 0), Vector(0, half, 0) }) {
+        const Vector a = middle - along;
+        const Vector b = middle + along;
+        AddQuad(out, a, b, b + up, a + up, Vector(along.y, -along.x, 0));
+    }
+}
+
 void AddOuterWalls(std::vector<LevelTriangle>& walls, const WallPlan& plan)
 {
     const float t = plan.myThickness;
@@ -185,6 +201,7 @@ LevelGeometry BuildLevelGeometry(const LevelPlan& plan)
     for (int row = 0; row < LEVEL_CELLS; ++row) {
         for (int column = 0; column < LEVEL_CELLS; ++column) {
             AddFloor(geometry, cells, row, column);
+            AddPad(geometry, cells, row, column);
             for (const Side& side : SIDES)
                 AddStep(walls, cells, row, column, side);
         }

@@ -43,6 +43,15 @@ struct LinkAt {
     int myToSurface;
 };
 
+// A body dropped over a point of a land-type surface ends, a while later, near another point.
+struct DropAt {
+    const char* myWhat;
+    Vector myFrom;
+    double mySeconds;
+    Vector myTo;
+    float myTolerance;
+};
+
 // What each level was made to be.
 struct LevelCase {
     const char* myDisplayName;
@@ -61,20 +70,33 @@ struct LevelCase {
     // Connected links: from the ground onto a ramp, up the ramp onto the raised floor, and the
     // raised floor's explicit link to the ground both ways.
     std::vector<LinkAt> myLinks;
+    // The centre of the body's sphere ends one radius over the floor it lands on.
+    std::vector<DropAt> myDrops;
 };
 
 const LevelCase LEVELS[] = {
     { "Forest - L1", "SwampForest/Level1", 5, LevelType::PELLET_WAVES, 2, 120.0f, 1, { 2, 0, 0, 0, 0, 0, 0, 0 },
         // Ground, plateau (the drone ring on it neither solid nor seen), the middles of both ramps.
-        { { 50, 50, 0 }, { 850, 850, 0 }, { 450, 450, 40 }, { 650, 250, 40 }, { 150, 450, 20 }, { 750, 450, 20 } },
+        // The pads' gates stand on the ground and are no floor themselves.
+        { { 50, 50, 0 }, { 850, 850, 0 }, { 450, 450, 40 }, { 650, 250, 40 }, { 150, 450, 20 }, { 750, 450, 20 },
+            { 450, 750, 0 }, { 440, 740, 0 } },
         // The east ground pretends to be the west ground.
         { { 100, 100, "Ground", 1 }, { 800, 100, "Ground", 1 }, { 450, 450, "Plateau", 1 }, { 150, 450, "Plateau", 2 } }, {},
-        { { "Ground", 1, "Plateau", 2 }, { "Plateau", 2, "Plateau", 1 }, { "Plateau", 1, "Ground", 1 }, { "Ground", 1, "Plateau", 1 } } },
+        { { "Ground", 1, "Plateau", 2 }, { "Plateau", 2, "Plateau", 1 }, { "Plateau", 1, "Ground", 1 }, { "Ground", 1, "Plateau", 1 } },
+        // The teleporters lead to each other.
+        { { "north teleporter", Vector(450, 750, 0), 1.0, Vector(450, 150, 12), 5.0f },
+            { "south teleporter", Vector(450, 150, 0), 1.0, Vector(450, 750, 12), 5.0f } } },
     { "Castle - L1", "Castle/Level1", 6, LevelType::TIMED, 3, 90.0f, 2, { 0, 0, 0, 2, 0, 0, 1, 1 },
-        { { 50, 50, 0 }, { 350, 350, 40 }, { 250, 450, 20 }, { 650, 450, 20 }, { 450, 750, -40 }, { 450, 150, 0 } },
+        { { 50, 50, 0 }, { 350, 350, 40 }, { 250, 450, 20 }, { 650, 450, 20 }, { 450, 750, -40 }, { 450, 150, 0 },
+            { 50, 450, 0 }, { 450, 450, 40 } },
         { { 100, 100, "Ground", 1 }, { 450, 850, "Ground", 1 }, { 350, 550, "Keep", 1 }, { 450, 750, "Moat", 1 } },
-        { Vector(450, 450, 40) },
-        { { "Ground", 1, "Keep", 2 }, { "Keep", 2, "Keep", 1 }, { "Keep", 1, "Ground", 1 }, { "Ground", 1, "Keep", 1 } } },
+        { Vector(450, 450, 53) },
+        { { "Ground", 1, "Keep", 2 }, { "Keep", 2, "Keep", 1 }, { "Keep", 1, "Ground", 1 }, { "Ground", 1, "Keep", 1 } },
+        // The dead zone leads onto the respawn pad; a warp leads to the other and pushes the body
+        // off it, back into the level at the warp's speed of 50 a second.
+        { { "dead zone", Vector(450, 750, 0), 2.0, Vector(450, 450, 52), 5.0f },
+            { "west warp", Vector(50, 450, 0), 1.0, Vector(810, 450, 12), 40.0f },
+            { "east warp", Vector(850, 450, 0), 1.0, Vector(90, 450, 12), 40.0f } } },
 };
 
 // Names a case by its level in test output.
@@ -86,16 +108,23 @@ void PrintTo(const LevelCase& c, std::ostream* out)
 // The start corners' distance from the edges, as fractions of the level: the levels keep plain
 // floor under every corner up to a fifth of the way in.
 constexpr float CORNER_FRACTIONS[] = { 0.05f, 0.1f, 0.15f, 0.19f };
+// A pad's gate reaches 30 from its middle, and a body 12 further.
+constexpr float PAD_REACH = 42.0f;
 const char* const LAYOUT_WORDS[] = { "pills_0", "pills_1", "ghost_gang_layout", "paint_a_pill_layout" };
 
 class DefaultLevels : public ::testing::TestWithParam<LevelCase> {
 protected:
-    // The walkable floor straight below p, if any: no pad, no wall, no pit.
+    // The walkable floor straight below p, if any, that a body standing there keeps clear of
+    // every pad: no wall, no pit, no gate.
     const LandTriangle* FloorBelow(const float x, const float y) const
     {
+        for (int list = 0; list < Land::TYPE_LIST_COUNT; ++list)
+            for (const SurfaceProperties* pad : myLand.GetTypeList(list))
+                if (std::hypot(pad->myCentre.x - x, pad->myCentre.y - y) < PAD_REACH)
+                    return nullptr;
         float height = 0.0f;
         const LandTriangle* t = myLand.TriangleBelow(Vector(x, y, LevelTop + 10.0f), false, true, height);
-        return t && t->IsWalkable() && !t->mySurface->IsTeleportLike() && !t->mySurface->Holds(RESPAWN_ZONE) ? t : nullptr;
+        return t && t->IsWalkable() && !t->mySurface->IsTeleportLike() ? t : nullptr;
     }
 
     // The game points of a layout's white pixels, placed as the pellets are.
@@ -185,8 +214,11 @@ TEST_P(DefaultLevels, PadsLeadToEachOtherAndDeadZonesToTheRespawnZone)
                 EXPECT_NE(to, pad->myCentre);
         }
     }
-    for (const SurfaceProperties* dead : myLand.GetTypeList(Land::DEAD_ZONE_LIST))
-        EXPECT_EQ(dead->myPoints, GetParam().myRespawns);
+    for (const SurfaceProperties* dead : myLand.GetTypeList(Land::DEAD_ZONE_LIST)) {
+        ASSERT_EQ(dead->myPoints.size(), GetParam().myRespawns.size());
+        for (size_t i = 0; i < dead->myPoints.size(); ++i)
+            WorldTests::ExpectNear(dead->myPoints[i], GetParam().myRespawns[i], 1e-3f);
+    }
 }
 
 TEST_P(DefaultLevels, TheDroneRingIsAClosedOctagonOverFloor)
@@ -266,6 +298,21 @@ TEST_P(DefaultLevels, ABodyFallsOntoTheGroundAtEveryStartCornerAndRollsOff)
         EXPECT_GT(HorizontalDistance(body.myPosition, landed), 30.0f) << "player " << player;
         EXPECT_GT((body.myPosition - landed).Dot(inward), 30.0f) << "player " << player;
         EXPECT_NEAR(body.myPosition.z, radius, 0.5f) << "player " << player;
+    }
+    SetArenaLand(nullptr);
+}
+
+TEST_P(DefaultLevels, BodiesDroppedOnPadsAndIntoPitsEndWhereTheyLead)
+{
+    SetArenaLand(&myLevel.myLand);
+    for (const DropAt& drop : GetParam().myDrops) {
+        PhysicsBody body;
+        body.myPosition = drop.myFrom;
+        body.myPosition.z = LevelTop + 2.0f * PhysicsSizes::BodyRadius();
+        body.myPreviousPosition = body.myPosition;
+        Roll(body, drop.mySeconds, Vector::ZERO);
+        EXPECT_LT(Distance(body.myPosition, drop.myTo), drop.myTolerance)
+            << drop.myWhat << " ends at " << body.myPosition.x << ", " << body.myPosition.y << ", " << body.myPosition.z;
     }
     SetArenaLand(nullptr);
 }

@@ -1,5 +1,5 @@
 // A picture of a loaded land seen from above, for a person to look at: floors by region and land
-// type, walls as lines, route links, drone paths, start corners and pellet places.
+// type, walls and the pads' gates as lines, route links, drone paths, start corners and pellet places.
 #pragma once
 #include "Code/World/Land.h"
 #include "Code/World/LandTypes.h"
@@ -29,7 +29,7 @@ public:
     {
         std::vector<const LandTriangle*> floors;
         for (const LandTriangle& t : land.GetTriangles()) {
-            if (t.myNonPhysical || !t.mySurface)
+            if (t.myInvisible || !t.mySurface)
                 continue;
             if (t.GetNormal().z > 0.1f)
                 floors.push_back(&t);
@@ -40,9 +40,14 @@ public:
         for (const LandTriangle* t : floors)
             FillTriangle(*t, FloorColour(*t));
         for (const LandTriangle& t : land.GetTriangles())
-            if (!t.myNonPhysical && std::abs(t.GetNormal().z) <= 0.1f)
+            if (!t.myInvisible && t.mySurface && std::abs(t.GetNormal().z) <= 0.1f)
                 for (int k = 0; k < 3; ++k)
-                    Line(t.GetVertex(k), t.GetVertex((k + 1) % 3), 0xFF282828u);
+                    Line(t.GetVertex(k), t.GetVertex((k + 1) % 3), IsPad(*t.mySurface) ? FloorColour(t) : 0xFF282828u);
+        // The pads' gates are thin from above: a square under each shows its kind.
+        for (int list = 0; list < Land::TYPE_LIST_COUNT; ++list)
+            for (const SurfaceProperties* pad : land.GetTypeList(list))
+                if (IsPad(*pad))
+                    DrawSpot(pad->myCentre, 8, SurfaceColour(*pad, pad->myCentre.z));
     }
 
     // From each teleporter, warp and dead zone to its destinations; each connected route link
@@ -85,12 +90,14 @@ public:
     void Save(const std::string& path) const { Support::WriteArgbPng(path, Side(), Side(), myPixels); }
 
 private:
+    static bool IsPad(const SurfaceProperties& s) { return s.IsTeleportLike() || s.Holds(RESPAWN_ZONE); }
     static float Top(const LandTriangle& t) { return std::max({ t.GetVertex(0).z, t.GetVertex(1).z, t.GetVertex(2).z }); }
 
     // Land types in their own colours; walkable floors a colour per region, brighter the higher.
-    static uint32_t FloorColour(const LandTriangle& t)
+    static uint32_t FloorColour(const LandTriangle& t) { return SurfaceColour(*t.mySurface, Top(t)); }
+
+    static uint32_t SurfaceColour(const SurfaceProperties& s, const float height)
     {
-        const SurfaceProperties& s = *t.mySurface;
         if (s.Holds(DEAD_ZONE))
             return 0xFFC81E1Eu;
         if (s.Holds(RESPAWN_ZONE))
@@ -104,7 +111,7 @@ private:
         static const uint32_t PALETTE[] = { 0xFF3C8C3Cu, 0xFF8C6E3Cu, 0xFF3C5AA0u, 0xFF9C9C3Cu, 0xFF6E3C8Cu, 0xFF3C8C8Cu,
             0xFFA0643Cu, 0xFF5A8C5Au };
         const uint32_t base = PALETTE[(s.myRegionKey.myObject * 2 + s.myRegionKey.mySurface) % std::size(PALETTE)];
-        const float light = std::clamp(0.7f + Top(t) / 100.0f, 0.3f, 1.0f);
+        const float light = std::clamp(0.7f + height / 100.0f, 0.3f, 1.0f);
         uint32_t out = 0xFF000000u;
         for (const int shift : { 0, 8, 16 })
             out |= static_cast<uint32_t>(static_cast<float>((base >> shift) & 0xFF) * light) << shift;
