@@ -15,19 +15,31 @@ constexpr const char* STYLES_FOLDER = "assets/Ui/Styles/";
 constexpr const char* BLENDED_MATERIAL
     = "material { emissive 1 1 1 1 pass { texture 0 srcblend srcalpha destblend invsrcalpha } }\n";
 
-// A width x height picture of one ARGB colour with a one-texel border of another.
+// The least power of two not below size: textures have sides of powers of two.
+uint32_t TextureSide(const uint32_t size)
+{
+    uint32_t side = 1;
+    while (side < size)
+        side *= 2;
+    return side;
+}
+
+// A width x height picture of one ARGB colour with a one-texel border of another, in the top
+// left corner of a texture of sides of powers of two, clear elsewhere: an icon is drawn from
+// its box's top left corner, so the picture fills the box and the rest shows nothing.
 void WritePicture(const std::string& root, const std::string& relativePath, const uint32_t width,
     const uint32_t height, const uint32_t fill, const uint32_t border)
 {
-    std::vector<uint32_t> pixels(size_t { width } * height, fill);
+    const uint32_t textureWidth = TextureSide(width);
+    const uint32_t textureHeight = TextureSide(height);
+    std::vector<uint32_t> pixels(size_t { textureWidth } * textureHeight, 0x00000000);
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x)
-            if (x == 0 || y == 0 || x + 1 == width || y + 1 == height)
-                pixels[size_t { y } * width + x] = border;
+            pixels[size_t { y } * textureWidth + x] = x == 0 || y == 0 || x + 1 == width || y + 1 == height ? border : fill;
     Image image;
     image.myFormat = MakePixelFormat(4, PixelFormat::ALPHA_HIGH, 8, 8, 8, 8);
-    image.myWidth = width;
-    image.myHeight = height;
+    image.myWidth = textureWidth;
+    image.myHeight = textureHeight;
     image.myPixels.resize(pixels.size() * 4);
     std::memcpy(image.myPixels.data(), pixels.data(), image.myPixels.size());
     const std::filesystem::path path = std::filesystem::path(root) / relativePath;
@@ -35,31 +47,74 @@ void WritePicture(const std::string& root, const std::string& relativePath, cons
     PNGFormat().Save(image, path.string());
 }
 
+// A button style named name whose rest, press and check pictures are width x height.
+std::string ButtonStyle(const std::string& root, const std::string& name, const uint32_t width,
+    const uint32_t height)
+{
+    const std::string prefix = name == "Button" ? "" : name + "-";
+    WritePicture(root, STYLES_FOLDER + prefix + "rest.png", width, height, 0xFF203060, 0xFF8090C0);
+    WritePicture(root, STYLES_FOLDER + prefix + "press.png", width, height, 0xFF405090, 0xFFC0D0FF);
+    WritePicture(root, STYLES_FOLDER + prefix + "check.png", width, height, 0xFF306030, 0xFF90C090);
+    return "StaticStyle " + name + " {\n"
+        "  Material \"button.material\" Textures \"" + prefix + "rest.png\" \"" + prefix + "press.png\" \"" + prefix +
+        "check.png\"\n"
+        "  Font \"font.material\" \"../../fonts/Font16.png\" 16 16 Justify Centre\n"
+        "  TextStyle { Top 1 1 0.6 1 Bottom 0.9 0.6 0.2 1 }\n"
+        "  LMargin 8 RMargin 8 DynamicUpdate 1\n"
+        "  Sounds \"../../sfx/PowerUpGet/power_up_get1.wav\" \"../../sfx/NewFlower/new_flower1.wav\"\n"
+        "    \"../../sfx/Warp/warp1.wav\"\n"
+        "}\n";
+}
+
+// A frame style named name with a width x height picture.
+std::string FrameStyle(const std::string& root, const std::string& name, const uint32_t width, const uint32_t height)
+{
+    const std::string picture = name == "Menu" ? "frame.png" : name + ".png";
+    WritePicture(root, STYLES_FOLDER + picture, width, height, 0xFF102040, 0xFF6080C0);
+    return "FrameStyle " + name + " {\n"
+        "  Material \"frame.material\" Textures \"" + picture + "\"\n"
+        "  Focus \"focus.material\" \"focus.png\"\n"
+        "  Selection \"select.material\" \"select.png\"\n"
+        "  Sounds \"../../sfx/Warp/warp1.wav\"\n"
+        "}\n";
+}
+
+// A bar style named name: a track of width x height and a thumb of thumbWidth x thumbHeight.
+std::string BarStyle(const std::string& root, const std::string& name, const uint32_t width, const uint32_t height,
+    const uint32_t thumbWidth, const uint32_t thumbHeight)
+{
+    const std::string prefix = name == "Bar" ? "" : name + "-";
+    WritePicture(root, STYLES_FOLDER + prefix + "track.png", width, height, 0xFF202020, 0xFF606060);
+    WritePicture(root, STYLES_FOLDER + prefix + "thumb.png", thumbWidth, thumbHeight, 0xFFC0C0C0, 0xFFFFFFFF);
+    const std::string thumb = "\"" + prefix + "thumb.png\"";
+    return "BarStyle " + name + " {\n"
+        "  Material \"button.material\" Textures \"" + prefix + "track.png\"\n"
+        "  StaticStyle { Material \"button.material\" Textures " + thumb + " " + thumb + " " + thumb + " }\n"
+        "}\n";
+}
+
+// A plain style named name with a width x height picture of one colour.
+std::string PlainStyle(const std::string& root, const std::string& name, const std::string& picture,
+    const uint32_t width, const uint32_t height, const uint32_t fill, const uint32_t border)
+{
+    WritePicture(root, STYLES_FOLDER + picture, width, height, fill, border);
+    return "Style " + name + " { Material \"plain.material\" Textures \"" + picture + "\" }\n";
+}
+
+// Icons are drawn texel for texel, so every style's pictures are as large as the widgets that
+// show them: one style per size the pages use.
 void WriteStyles(const std::string& root)
 {
     const std::string folder = STYLES_FOLDER;
     for (const char* name : { "frame", "focus", "select", "button", "font", "plain", "pointer" })
         InstallGen::WriteFile(root, folder + name + ".material", BLENDED_MATERIAL);
-    WritePicture(root, folder + "frame.png", 256, 256, 0xFF102040, 0xFF6080C0);
     WritePicture(root, folder + "focus.png", 16, 16, 0x00000000, 0xFFFFE040);
     WritePicture(root, folder + "select.png", 16, 16, 0x40FFFFFF, 0x80FFFFFF);
-    WritePicture(root, folder + "rest.png", 128, 32, 0xFF203060, 0xFF8090C0);
-    WritePicture(root, folder + "press.png", 128, 32, 0xFF405090, 0xFFC0D0FF);
-    WritePicture(root, folder + "check.png", 128, 32, 0xFF306030, 0xFF90C090);
-    WritePicture(root, folder + "plain.png", 16, 16, 0xFF404040, 0xFF808080);
-    WritePicture(root, folder + "track.png", 64, 16, 0xFF202020, 0xFF606060);
-    WritePicture(root, folder + "thumb.png", 16, 16, 0xFFC0C0C0, 0xFFFFFFFF);
-    WritePicture(root, folder + "fill.png", 64, 16, 0xFF40A040, 0xFF80E080);
     WritePicture(root, "assets/Ui/pointer.png", 16, 16, 0xFFFFFFFF, 0xFF000000);
     InstallGen::WriteFile(root, "assets/Ui/pointer.material", BLENDED_MATERIAL);
     InstallGen::WriteFile(root, folder + "styles.ui",
-        "// The front end's looks: framed pages, texts and buttons, and a plain background.\n"
-        "FrameStyle Menu {\n"
-        "  Material \"frame.material\" Textures \"frame.png\"\n"
-        "  Focus \"focus.material\" \"focus.png\"\n"
-        "  Selection \"select.material\" \"select.png\"\n"
-        "  Sounds \"../../sfx/Warp/warp1.wav\"\n"
-        "}\n"
+        "// The front end's looks: framed pages, texts and buttons, bars and plain backgrounds.\n" +
+        FrameStyle(root, "Menu", 256, 256) +
         "StaticStyle Text {\n"
         "  Font \"font.material\" \"../../fonts/Font16.png\" 16 16 Justify Centre\n"
         "  TextStyle { Top 1 1 1 1 Bottom 0.8 0.8 0.6 1 }\n"
@@ -67,22 +122,19 @@ void WriteStyles(const std::string& root)
         "StaticStyle Title {\n"
         "  Font \"font.material\" \"../../fonts/Font32.png\" 32 32 Justify Centre\n"
         "  TextStyle { Top 1 1 1 1 Bottom 0.6 0.8 1 1 }\n"
-        "}\n"
-        "StaticStyle Button {\n"
-        "  Material \"button.material\" Textures \"rest.png\" \"press.png\" \"check.png\"\n"
-        "  Font \"font.material\" \"../../fonts/Font16.png\" 16 16 Justify Centre\n"
-        "  TextStyle { Top 1 1 0.6 1 Bottom 0.9 0.6 0.2 1 }\n"
-        "  LMargin 8 RMargin 8 DynamicUpdate 1\n"
-        "  Sounds \"../../sfx/PowerUpGet/power_up_get1.wav\" \"../../sfx/NewFlower/new_flower1.wav\"\n"
-        "    \"../../sfx/Warp/warp1.wav\"\n"
-        "}\n"
-        "Style Plain { Material \"plain.material\" Textures \"plain.png\" }\n"
-        "Style Fill { Material \"plain.material\" Textures \"fill.png\" }\n"
-        "FrameStyle Inside { }\n"
-        "BarStyle Bar {\n"
-        "  Material \"button.material\" Textures \"track.png\"\n"
-        "  StaticStyle { Material \"button.material\" Textures \"thumb.png\" \"thumb.png\" \"thumb.png\" }\n"
-        "}\n");
+        "}\n" +
+        ButtonStyle(root, "Button", 128, 32) +
+        PlainStyle(root, "Plain", "plain.png", 16, 16, 0xFF404040, 0xFF808080) +
+        PlainStyle(root, "Fill", "fill.png", 64, 16, 0xFF40A040, 0xFF80E080) +
+        "FrameStyle Inside { }\n" +
+        BarStyle(root, "Bar", 64, 16, 16, 16) +
+        // The gallery's sizes.
+        ButtonStyle(root, "Small", 48, 24) + ButtonStyle(root, "Wide", 96, 24) +
+        FrameStyle(root, "View", 64, 48) + FrameStyle(root, "Packed", 60, 28) +
+        BarStyle(root, "Slider", 160, 16, 16, 16) + BarStyle(root, "Scroll", 16, 48, 16, 24) +
+        BarStyle(root, "EditBar", 18, 40, 18, 40) +
+        PlainStyle(root, "Trough", "trough.png", 112, 12, 0xFF404040, 0xFF808080) +
+        PlainStyle(root, "Filled", "filled.png", 112, 12, 0xFF40A040, 0xFF80E080));
 }
 
 void WritePackFile(const std::string& root)
@@ -135,7 +187,8 @@ void WriteMenus(const std::string& root)
     InstallGen::WriteFile(root, "assets/Ui/mainmenu2.ui", Page("Second page", "Back", "mainmenu.ui", "Stay"));
 }
 
-// Every kind of widget a page can make, on one framed page, with the mouse pointer.
+// Every kind of widget a page can make, on one framed page, with the mouse pointer. Each widget
+// has a style of its own size; the view has a text to drag about.
 void WriteGallery(const std::string& root)
 {
     InstallGen::WriteFile(root, "assets/Ui/gallery.ui",
@@ -145,20 +198,21 @@ void WriteGallery(const std::string& root)
         "  Size 256 256\n"
         "  Children {\n"
         "    Static Text s_title \"Gallery\"\n"
-        "    PushButton Button b_back 96 24 \"Back\"\n"
+        "    PushButton Wide b_back 96 24 \"Back\"\n"
         "    Link b_back \"mainmenu.ui\"\n"
-        "    RadioButton Button r_one 48 24 \"1\"\n"
-        "    RadioButton Button r_two 48 24 \"2\"\n"
-        "    CheckBox Button c_box 48 24 \"X\"\n"
-        "    MultiButton Button m_multi 96 24 \"One\" \"Two\" \"Three\"\n"
+        "    RadioButton Small r_one 48 24 \"1\"\n"
+        "    RadioButton Small r_two 48 24 \"2\"\n"
+        "    CheckBox Small c_box 48 24 \"X\"\n"
+        "    MultiButton Wide m_multi 96 24 \"One\" \"Two\" \"Three\"\n"
         "    Page Text p_page EnableEdit 112 40 \"A page\"\n"
-        "    Edit Text Bar e_edit AllowSelect EnableEdit 120 40 \"Edit me\"\n"
-        "    SliderBar Bar s_slider 112 16\n"
-        "    Frame Menu f_view { Attr EnableDrag Size 64 48 }\n"
-        "    ScrollBar Bar s_scroll 16 48 f_view\n"
-        "    Progress Plain Fill g_progress 112 12\n"
-        "    PackedFrame Menu k_packed { Attr ShrinkWrap Border 2 2 2 2 Children {\n"
-        "      Static Text k_one \"P\" Static Text k_two \"F\"\n"
+        "    Edit Text EditBar e_edit AllowSelect EnableEdit 120 40 \"Edit me\"\n"
+        "    SliderBar Slider s_slider 160 16\n"
+        "    Frame View f_view { Attr EnableDrag Size 64 48 Children {\n"
+        "      Static Text f_text 48 20 \"View\" f_text 0 0 } }\n"
+        "    ScrollBar Scroll s_scroll 16 48 f_view\n"
+        "    Progress Trough Filled g_progress 112 12\n"
+        "    PackedFrame Packed k_packed { Attr ShrinkWrap Border 2 2 2 2 Children {\n"
+        "      Static Text k_one 24 20 \"P\" Static Text k_two 24 20 \"F\"\n"
         "      k_one Left CENTRE NONE 2 2 false k_two Left CENTRE NONE 2 2 false } }\n"
         "    s_title 0 108\n"
         "    b_back -64 76\n"
@@ -168,11 +222,11 @@ void WriteGallery(const std::string& root)
         "    m_multi 0 40\n"
         "    p_page -64 -4\n"
         "    e_edit 60 -4\n"
-        "    s_slider -64 -44\n"
-        "    f_view 40 -60\n"
-        "    s_scroll 84 -60\n"
-        "    g_progress -64 -72\n"
-        "    k_packed -64 -104\n"
+        "    s_slider -40 -36\n"
+        "    f_view 72 -70\n"
+        "    s_scroll 116 -70\n"
+        "    g_progress -64 -64\n"
+        "    k_packed -64 -100\n"
         "  }\n"
         "}\n"
         "pf_ROOT 0 0\n"

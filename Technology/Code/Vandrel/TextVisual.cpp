@@ -405,13 +405,24 @@ void TextVisual::SetBlinkPeriod(const uint32_t period)
     myBlinkPeriod = period;
 }
 
+void TextVisual::SetCursorColours(const std::array<Colour, 4>& corners)
+{
+    myCursorColours = corners;
+    myHasCursorColours = true;
+    myIsColourTableValid = false;
+}
+
 void TextVisual::BuildColourTable()
 {
     std::vector<ColourEntry> entries;
-    entries.reserve(myStyles.size());
+    entries.reserve(myStyles.size() + 1);
     for (const TextStyle& style : myStyles)
         entries.push_back(ColourEntry { 255, ChannelByte(style.myRed), ChannelByte(style.myGreen),
             ChannelByte(style.myBlue) });
+    if (myHasCursorColours) {
+        const Colour& cursor = myCursorColours[0];
+        entries.push_back(ColourEntry { 255, ChannelByte(cursor.r), ChannelByte(cursor.g), ChannelByte(cursor.b) });
+    }
     ColourTableDesc desc;
     desc.myCount = static_cast<uint32_t>(entries.size());
     desc.myEntries = entries.data();
@@ -483,7 +494,7 @@ void TextVisual::DrawCursor(const RenderInfo& info)
     myCursorSprite.SetSpriteScreenRect(0, 0, Truncate(myCursorX), Truncate(myCursorTop), Truncate(myCursorRight),
         Truncate(myCursorBottom));
     myCursorSprite.SetSpriteTexelRect(0, 0, texels.myLeft, texels.myTop, texels.myRight, texels.myBottom);
-    myCursorSprite.SetSpriteColourIndex(0, 0, 0);
+    myCursorSprite.SetSpriteColourIndex(0, 0, myHasCursorColours ? static_cast<int32_t>(myStyles.size()) : 0);
     myCursorSprite.SetRowTexture(0, myFontTexture);
     if (myBlinkPeriod != 0 && !isBlinkOff)
         myCursorSprite.Render(info);

@@ -104,6 +104,11 @@ public:
     // Half the blink cycle in time-word units (1000 at first): shown while the frame time modulo
     // twice the period is at most the period; 0 never shows the cursor.
     void SetBlinkPeriod(uint32_t period);
+    // The cursor's four corner colours, top left, top right, bottom left, bottom right. Sprites
+    // take one colour each, so the cursor is drawn in the first, from a colour entry of its own
+    // after the styles'; until they are set it takes style 0's colour.
+    void SetCursorColours(const std::array<Colour, 4>& corners);
+    const std::array<Colour, 4>& GetCursorColours() const { return myCursorColours; }
 
     // trunc(width / (narrowest glyph x width scale)), for owners that count in characters.
     int32_t GetColumns() const { return myColumns; }
@@ -157,6 +162,8 @@ private:
     int32_t myCursorColumn = 0;
     int32_t myCursorGlyph = 1;
     uint32_t myBlinkPeriod = 1000;
+    std::array<Colour, 4> myCursorColours {};
+    bool myHasCursorColours = false;
     float myCursorTop = 0.0f;
     float myCursorX = 0.0f;
     float myCursorBottom = 0.0f;

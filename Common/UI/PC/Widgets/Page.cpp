@@ -69,6 +69,10 @@ void Page::Init(const std::string& name, StaticStyle* const style, const uint32_
     if (AnimTextVisual* const visual = GetTextVisual()) {
         visual->SetCursorGlyph(myOverwrite ? CURSOR_OVERWRITE : CURSOR_INSERT);
         visual->SetBlinkPeriod(CURSOR_BLINK);
+        if (StaticStyle* const style = GetStyle()) {
+            const TextStyle& text = *style->GetTextStyle();
+            visual->SetCursorColours({ text.GetTop(), text.GetTop(), text.GetBottom(), text.GetBottom() });
+        }
     }
     UpdateScrollBar();
     PlaceCursor(true);

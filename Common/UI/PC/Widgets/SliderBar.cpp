@@ -214,13 +214,15 @@ bool SliderBar::StepFade()
 
 int32_t SliderBar::CollectElements(const int32_t type, Vandrel::ElementList& list)
 {
-    int32_t count = Compound::CollectElements(type, list);
-    if (!myTrackElement || myTrackElement->GetComponentType() != type || !ShowsElements(*this))
-        return count;
-    list.push_back(myTrackElement.get());
-    if (!GetManager()->GetCapture().IsOff())
-        AddRedrawRect(*this, *myTrackElement);
-    return count + 1;
+    // The UI draws in the order it collects: the track goes first, so that the thumb lies on it.
+    int32_t count = 0;
+    if (myTrackElement && myTrackElement->GetComponentType() == type && ShowsElements(*this)) {
+        list.push_back(myTrackElement.get());
+        if (!GetManager()->GetCapture().IsOff())
+            AddRedrawRect(*this, *myTrackElement);
+        count = 1;
+    }
+    return count + Compound::CollectElements(type, list);
 }
 
 const RtType& ScrollBar::TheType() { return theScrollBarType; }

@@ -24,7 +24,7 @@ public:
     ~SliderBar() override;
 
     const RtType& GetType() const override;
-    // The children, then the track as a Static's image; under the capture the track always
+    // The track as a Static's image, then the children; under the capture the track always
     // asks to be redrawn for two frames.
     int32_t CollectElements(int32_t type, Vandrel::ElementList& list) override;
     // Bar style, name, then the size.

@@ -142,6 +142,33 @@ TEST_P(InstalledUiDrawTest, TheGalleryOfEveryWidgetDraws)
     HwFrames::SavePng(frame, (myFolder.myTestDir / "UiFrames").string());
     // Outside the page the screen stays black.
     EXPECT_TRUE(HwFrames::Near(frame.At(20, 20), 0xFF000000, 8)) << std::hex << frame.At(20, 20);
+    // Each picture ends where its widget's box ends (left = 320 + x - w / 2, top = 240 - y - h / 2):
+    // its border on the box's last pixel, the page's fill just past it.
+    const struct {
+        const char* myName;
+        int32_t myLeft, myTop, myWidth, myHeight;
+        uint32_t myBorder;
+    } boxes[] = {
+        { "b_back", 208, 152, 96, 24, 0xFF8090C0 },
+        { "r_two", 388, 152, 48, 24, 0xFF8090C0 },
+        { "f_view", 360, 286, 64, 48, 0xFF6080C0 },
+        { "k_packed", 226, 326, 60, 28, 0xFF6080C0 },
+        { "s_slider", 200, 268, 160, 16, 0xFF606060 },
+        { "s_scroll", 428, 286, 16, 48, 0xFF606060 },
+        { "g_progress", 200, 298, 112, 12, 0xFF80E080 },
+    };
+    for (const auto& box : boxes) {
+        const int32_t right = box.myLeft + box.myWidth - 1;
+        const int32_t bottom = box.myTop + box.myHeight - 1;
+        EXPECT_TRUE(HwFrames::Near(frame.At(right, bottom), box.myBorder, 8)) << box.myName << std::hex << " "
+                                                                               << frame.At(right, bottom);
+        EXPECT_TRUE(HwFrames::Near(frame.At(right + 1, bottom + 1), 0xFF102040, 8))
+            << box.myName << std::hex << " " << frame.At(right + 1, bottom + 1);
+    }
+    // The thumbs lie on their tracks: the slider's at value 0 centred at x = -40 - (160 - 16) / 2,
+    // the scroll bar's in the middle of its track, as the view has not scrolled.
+    for (const auto& [x, y] : { std::pair { 208, 276 }, std::pair { 436, 310 } })
+        EXPECT_TRUE(HwFrames::Near(frame.At(x, y), 0xFFC0C0C0, 8)) << x << std::hex << " " << frame.At(x, y);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, InstalledUiDrawTest,

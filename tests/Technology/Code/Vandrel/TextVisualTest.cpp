@@ -1,5 +1,5 @@
 // Text visuals on the recording device: line capacity, paragraph filling, the character locator,
-// the sprite layout with its colour table, and the cursor's blink.
+// the sprite layout with its colour table, and the cursor's colours and blink.
 #include "Technology/Code/Vandrel/TextVisual.h"
 
 #include "Technology/Code/Vandrel/Element.h"
@@ -318,6 +318,22 @@ TEST_F(TextVisualTest, TheCursorSitsBeforeItsColumnOrAfterTheLastCharacter)
         EXPECT_EQ(SpriteCalls("SetSpriteSourceRect", CURSOR_SET), std::vector<std::string> { "0 " + Rect(4, 0, 8, 4) });
         EXPECT_EQ(SpriteCalls("SetSpriteColourIndex", CURSOR_SET), std::vector<std::string> { "0 0" });
     }
+}
+
+TEST_F(TextVisualTest, CursorColoursDrawTheCursorInItsTopLeftColourFromAnEntryAfterTheStyles)
+{
+    myText->AddStyle(TextStyle { 1.0f, 1.0f, 1.0f, {} });
+    myText->AddParagraph(Text("ab"), 0, 9);
+    myText->SetCursorVisible(true);
+    const std::array<Colour, 4> corners { Colour { 1.0f, 0.5f, 0.0f, 1.0f }, Colour { 1.0f, 0.5f, 0.0f, 1.0f },
+        Colour { 0.0f, 0.0f, 1.0f, 1.0f }, Colour { 0.0f, 0.0f, 1.0f, 1.0f } };
+    myText->SetCursorColours(corners);
+    EXPECT_EQ(myText->GetCursorColours(), corners);
+    RenderAt(0);
+    ASSERT_EQ(myDevice.myColourTables.size(), 1u);
+    const std::vector<ColourEntry> expected = { { 255, 255, 255, 255 }, { 255, 255, 127, 0 } };
+    EXPECT_EQ(myDevice.myColourTables.begin()->second, expected);
+    EXPECT_EQ(SpriteCalls("SetSpriteColourIndex", CURSOR_SET), std::vector<std::string> { "0 1" });
 }
 
 TEST_F(TextVisualTest, CursorBlink)

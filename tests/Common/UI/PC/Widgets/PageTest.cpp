@@ -1,13 +1,17 @@
 // Editable pages: splitting and joining paragraphs, overwrite, the keys without EnableEdit, the
-// cursor at the end of the text, plain Return handing the focus on, and typing past the last
+// cursor at the end of the text and its colours, plain Return handing the focus on, and typing past the last
 // line scrolling the page and its slider.
 #include "Common/UI/PC/Widgets/Page.h"
 
+#include "Common/UI/PC/AnimTextVisual.h"
 #include "Common/UI/PC/Msg.h"
+#include "Common/UI/PC/TextStyle.h"
 #include "Common/UI/PC/Widgets/SliderBar.h"
 #include "tests/Common/UI/PC/Widgets/BarFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace {
 
@@ -129,6 +133,30 @@ TEST_F(PageTest, TypingPastTheLastLineScrollsThePageAndItsSlider)
     EXPECT_EQ(page->GetTotalLines(), 4u);
     EXPECT_EQ(page->GetFirstVisibleLine(), 2u);
     EXPECT_EQ(bar->GetValue(), 0.0f);
+}
+
+TEST_F(PageTest, TheCursorTakesTheTopColourAtItsTopCornersAndTheBottomColourBelow)
+{
+    myManager->LoadStyles(myFolder.Write("coloured.ui",
+        "StaticStyle coloured { Font \"font.material\" \"font.png\" 8 10 "
+        "TextStyle { Top 1 0.5 0 1 Bottom 0 0.25 1 0.5 } }\n"));
+    const Vandrel::Colour gold { 1.0f, 0.5f, 0.0f, 1.0f };
+    const Vandrel::Colour blue { 0.0f, 0.25f, 1.0f, 0.5f };
+    const struct {
+        const char* myStyle;
+        Vandrel::Colour myTop, myBottom;
+    } cases[] = {
+        { "coloured", gold, blue },
+        { "t", Ui::TextStyle::DEFAULT_TOP, Ui::TextStyle::DEFAULT_BOTTOM },
+    };
+    for (const auto& c : cases) {
+        auto* const page = new Ui::Page(myManager.get());
+        page->Init(std::string("page-") + c.myStyle, StyleOf(c.myStyle), Ui::ENABLE_EDIT, 100.0f, 40.0f, 1.0f, "ab",
+            nullptr);
+        myParent->AddChild(page);
+        const std::array<Vandrel::Colour, 4> expected { c.myTop, c.myTop, c.myBottom, c.myBottom };
+        EXPECT_EQ(page->GetTextVisual()->GetCursorColours(), expected) << c.myStyle;
+    }
 }
 
 TEST_F(PageTest, PagesAndEditBoxesReadWithTheirFlagsAndAnOptionalSlider)
