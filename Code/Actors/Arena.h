@@ -90,6 +90,12 @@ public:
     void ShowPlayers(int32_t player) override;
     void SetPlayersVisible(bool visible) override;
     void SetPlayersSpecialAnim(bool flag) override;
+    std::vector<PhysicsBody*> GetPlayerBodies() const override;
+    int32_t GetActiveSpell() const override;
+    void GetCarPickups(CarPickups& pickups) const override;
+    int32_t GetLocalPlayerSlot() const override;
+    bool GetPlayerPosition(int32_t slot, Vector& position) const override;
+    std::vector<Vector> GetCameraTargets() const override;
 
     // Thing's steps are the arena's own.
     void Simulate(int32_t messageId, GameMessage& message) override;
@@ -121,7 +127,6 @@ public:
     void HideActors();
     void ShowActors(bool withPlayers);
     void AddDirtyRects();
-    std::vector<Vector> GetCameraTargets() const;
     bool AnyPlayerHasPowerPill() const;
     void MarkGhosts();
 
@@ -154,6 +159,8 @@ private:
     void PlaySound(const std::string& tag) const;
     bool EffectsOn() const;
     void SendFrameEvents();
+    // The slot's item of messageId: the target byte, then the player's own step.
+    void SimulatePlayer(int32_t slot, uint8_t messageId, GameMessage& message);
     // The target byte's player or ghost; false, with the rest of the message dropped, when it
     // does not exist (a player slot is created first when create is set).
     Thing* FindTarget(const MessageTarget& target, GameMessage& message);

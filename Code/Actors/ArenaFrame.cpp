@@ -10,9 +10,9 @@
 #include "Code/Actors/Gub.h"
 #include "Code/Actors/LevelKeys.h"
 #include "Code/Effects/EffectManager.h"
+#include "Code/World/ArenaLand.h"
 #include "Code/World/GameMaths.h"
 #include "Code/World/Land.h"
-#include "Code/World/PhysicsConsts.h"
 #include "Common/Network/Pure/GameOpcodes.h"
 #include "Technology/Code/Base/Geometry/CRand.h"
 
@@ -20,7 +20,6 @@ namespace {
 
 constexpr int32_t MULTIPLIER_EVENT_FROM = 5;
 constexpr int32_t POWER_UP_MULTIPLIER = 4;
-constexpr int32_t POWER_UP_POWER_PELLET = 6;
 constexpr int32_t SPELL_SCORE_BOOSTER = 7;
 constexpr double MULTIPLIER_KEPT_SECONDS = 0.5;
 constexpr int16_t FIRST_ROUND_STATE = 7;
@@ -60,6 +59,9 @@ void Arena::Simulate(const int32_t messageId, GameMessage& message)
 void Arena::Simulate(const uint8_t messageId, GameMessage& message)
 {
     Thing::Simulate(messageId, message);
+    // The arena that writes the round's state is the one whose land the physics steps over.
+    if (messageId == OPCODE_STATE || messageId == OPCODE_STATE_UNRELIABLE)
+        SetArenaLand(myLand.get());
     if (myStateChangePending) {
         myStateChangePending = false;
         message.WriteOpcode(OPCODE_MENU_CURSOR);
@@ -74,11 +76,8 @@ void Arena::Simulate(const uint8_t messageId, GameMessage& message)
             player->myMultiplier = player->myPowerUp == POWER_UP_MULTIPLIER ? 4
                 : mySpells.GetActiveSpell() == SPELL_SCORE_BOOSTER     ? 2
                                                                        : 1;
-        if (IsServerSide() || player->myOwner == myLocalId) {
-            message.WriteOpcode(messageId);
-            message.GetWriter().WriteUInt8(MessageTarget::Encode(slot, Game().myCharacterIndex[slot]));
-            player->Simulate(messageId, message);
-        }
+        if (IsServerSide() || player->myOwner == myLocalId)
+            SimulatePlayer(slot, messageId, message);
         player->UpdateVisual();
     }
     if (IsServerSide())
@@ -91,6 +90,29 @@ void Arena::Simulate(const uint8_t messageId, GameMessage& message)
         myLand->Simulate(messageId, message);
         myLand->UpdateVisual();
     }
+}
+
+void Arena::SimulatePlayer(const int32_t slot, const uint8_t messageId, GameMessage& message)
+{
+    Gub& player = *myPlayers[slot];
+    const uint8_t target = MessageTarget::Encode(slot, Game().myCharacterIndex[slot]);
+    const bool input = messageId == OPCODE_INPUT || messageId == OPCODE_INPUT_UNRELIABLE;
+    if (!input) {
+        message.WriteOpcode(messageId);
+        message.GetWriter().WriteUInt8(target);
+        player.Simulate(messageId, message);
+        return;
+    }
+    // A player whose controls give nothing this tick writes no record, and an item without
+    // one would make the receiver read the next item as its record.
+    GameMessage record;
+    player.Simulate(messageId, record);
+    if (!record.HasWrittenData())
+        return;
+    const std::unique_ptr<NetMemoryPack> bytes = record.TakeBuffer();
+    message.WriteOpcode(messageId);
+    message.GetWriter().WriteUInt8(target);
+    message.GetWriter().Write(bytes->GetData(), bytes->GetLength());
 }
 
 void Arena::UpdateFrame(GameMessage& message)
@@ -180,39 +202,6 @@ int32_t Arena::GetLeader() const
     return FindLeader(RoundPoints(), alone);
 }
 
-std::vector<Vector> Arena::GetCameraTargets() const
-{
-    const ArenaOptions& options = GetArenaOptions();
-    const bool clearTheMaze = LevelType::IsClearTheMaze();
-    std::vector<Vector> targets;
-    if (clearTheMaze && !*options.myCameraClearTheMaze)
-        return targets;
-    bool complete = true;
-    for (const std::unique_ptr<Gub>& player : myPlayers) {
-        if (player == nullptr)
-            complete = false;
-        else if (*options.myCameraPlayers)
-            targets.push_back(player->GetPosition());
-    }
-    if (!complete && !clearTheMaze)
-        return {};
-    if (*options.myCameraGhosts || clearTheMaze)
-        for (const std::unique_ptr<Ghost>& ghost : myGhosts)
-            targets.push_back(ghost->GetPosition());
-    if (*options.myCameraFruit && myFruit && myFruit->IsVisible())
-        targets.push_back(myFruit->GetPosition());
-    if (*options.myCameraFlowers)
-        for (const Vector& flower : myPills.VisibleFlowerPositions())
-            targets.push_back(flower);
-    Vector item;
-    if (*options.myCameraPowerUp && myPowerUps.CurrentItemPosition(item))
-        targets.push_back(item);
-    if (*options.myCameraClearTheMaze && clearTheMaze)
-        for (const Vector& pellet : myPills.VisiblePelletPositions())
-            targets.push_back(pellet);
-    return targets;
-}
-
 void Arena::QueueStateChange(const int16_t value)
 {
     myStateChangePending = true;
@@ -294,35 +283,3 @@ void Arena::AddDirtyRects()
         myDisplay->AddDirtyRects();
 }
 
-bool Arena::AnyPlayerHasPowerPill() const
-{
-    for (const std::unique_ptr<Gub>& player : myPlayers)
-        if (player != nullptr && player->myPowerUp == POWER_UP_POWER_PELLET)
-            return true;
-    return false;
-}
-
-void Arena::MarkGhosts()
-{
-    for (const std::unique_ptr<Ghost>& ghost : myGhosts)
-        ghost->myReleased = true;
-}
-
-bool Arena::GetGhost(const int32_t index, GhostContact& ghost) const
-{
-    if (index < 0 || index >= GetGhostCount())
-        return false;
-    const Ghost& found = *myGhosts[index];
-    ghost.myPresent = found.GetPosition().x != NOT_PLACED;
-    ghost.myPhase = found.GetPhase();
-    ghost.myKind = found.GetKind();
-    ghost.myPosition = found.GetPosition();
-    ghost.myRadius = PhysicsSizes::GhostRadius();
-    return true;
-}
-
-void Arena::SetGhostPhase(const int32_t index, const int32_t phase)
-{
-    if (index >= 0 && index < GetGhostCount())
-        myGhosts[index]->SetPhase(phase);
-}

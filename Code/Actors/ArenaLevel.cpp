@@ -10,6 +10,7 @@
 #include "Code/Actors/Gub.h"
 #include "Code/Actors/LevelKeys.h"
 #include "Code/Effects/EffectManager.h"
+#include "Code/World/ArenaLand.h"
 #include "Code/World/Env.h"
 #include "Code/World/Land.h"
 #include "Code/World/Object.h"
@@ -81,8 +82,11 @@ void Arena::SetLocalPlayer(const uint8_t id)
 void Arena::CreateLevel()
 {
     Maths::CSRand(static_cast<unsigned>(std::time(nullptr)));
+    DeleteLevelObjects();
     myLand = std::make_unique<Land>(this);
     myLand->LoadLevel(*this);
+    if (IsServerSide())
+        SetArenaLand(myLand.get());
     if (myVisualsEnabled)
         myLand->Load();
     myPills.BuildWaves(*myLand);
@@ -262,6 +266,8 @@ void Arena::DeleteLevelObjects()
     myFruit.reset();
     myPowerUps.SetLand(nullptr);
     ReleaseLandFromBodies();
+    if (myLand && GetArenaLand() == myLand.get())
+        SetArenaLand(nullptr);
     myLand.reset();
 }
 

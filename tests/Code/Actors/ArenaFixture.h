@@ -214,6 +214,18 @@ inline void SetHeadlessArenaOptions(WorldTests::OptionScope& options)
     options.SetInt("Arena", 1, 8);
 }
 
+// A message holding what written wrote, read back item by item into arena from sender; what
+// the arena answered is read into replies.
+inline void Apply(Arena& arena, GameMessage& written, GameMessage* replies = nullptr, const uint8_t sender = 0)
+{
+    GameMessage applied;
+    applied.ReadFrom(written);
+    applied.SetSender(sender);
+    applied.ApplyItems([&](const uint8_t opcode) { arena.ApplyMessage(opcode, applied); });
+    if (replies != nullptr)
+        replies->ReadFrom(applied);
+}
+
 class ArenaTest : public ::testing::Test {
 protected:
     ArenaTest()
@@ -234,17 +246,6 @@ protected:
     void WriteLevel(const int dronePaths, const int starGhost, const int levelType) const
     {
         WriteTestLevel(myFolder, dronePaths, starGhost, levelType);
-    }
-
-    // A message holding what writer wrote, read back item by item into arena.
-    static void Apply(Arena& arena, GameMessage& written, GameMessage* replies = nullptr, const uint8_t sender = 0)
-    {
-        GameMessage applied;
-        applied.ReadFrom(written);
-        applied.SetSender(sender);
-        applied.ApplyItems([&](const uint8_t opcode) { arena.ApplyMessage(opcode, applied); });
-        if (replies != nullptr)
-            replies->ReadFrom(applied);
     }
 
     Support::TempDir myFolder;

@@ -10,6 +10,7 @@
 
 namespace {
 
+using ActorsTests::Apply;
 using ActorsTests::ArenaTest;
 
 std::vector<int32_t> Kinds(const Arena& arena)

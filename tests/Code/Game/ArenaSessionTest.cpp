@@ -3,7 +3,11 @@
 #include "Code/Actors/Arena.h"
 #include "Code/Actors/ArenaMaker.h"
 #include "Code/Actors/Gub.h"
+#include "Code/Preferences/PreferenceLoader.h"
 #include "Code/Session/NetSession.h"
+#include "Code/Shell/KeyboardState.h"
+#include "Code/World/Physics.h"
+#include "Code/World/PhysicsConsts.h"
 #include "Code/World/LevelGlobals.h"
 #include "tests/Code/Actors/ArenaFixture.h"
 #include "tests/Code/Game/GameFixture.h"
@@ -60,6 +64,41 @@ TEST_F(ArenaSessionTest, ALaunchOfFourWithOneHumanPlacesThemAtTheirCornersOnBoth
             EXPECT_EQ(player->myOwner, 0) << slot;
         }
     }
+}
+
+// On a default level with the installation's options: the human's up key steers its body on the
+// server arena, and the state of that same tick puts the client arena's copy where it went.
+TEST_F(ArenaSessionTest, AHumanOnScriptedKeysMovesOnTheServerAndTheClientFollowsInThatTick)
+{
+    const Support::CurrentDir installation(SORVANTO_INSTALL);
+    PreferenceLoader::Instance().LoadFile("Config/Preferences");
+    myOptions.SetBool("Thing", 3, false);
+    CommandLine::Set("Castle/Level1 4 1");
+    SetPhysicsClock(0.0);
+    Game game(false);
+    constexpr uint8_t UP = 0x26;
+    game.myControls[0] = ControlRecord { UP, 0x28, 0x25, 0x27, -1 };
+    game.StartSession();
+    GetNetSession().LoadLevel();
+    GetNetSession().StartLevel();
+    ASSERT_EQ(myArenas.size(), 2u);
+    const Gub& onServer = *myArenas[0]->GetPlayer(0);
+    const Gub& onClient = *myArenas[1]->GetPlayer(0);
+    EXPECT_EQ(onServer.GetBody().myHuman, 1);
+    EXPECT_EQ(myArenas[0]->GetPlayer(1)->GetBody().myHuman, 0);
+    game.myState = ROUND_PLAYING;
+    const Vector start = onServer.GetPosition();
+    KeyboardState::GetTable()[UP] = 0x80;
+    for (int tick = 1; tick <= 10; ++tick) {
+        SetPhysicsClock(0.05 * tick);
+        GetNetSession().Tick();
+        EXPECT_EQ(onClient.GetPosition(), onServer.GetPosition()) << tick;
+    }
+    KeyboardState::GetTable()[UP] = 0;
+    // Up on the keys is towards -x in the level.
+    EXPECT_LT(onServer.GetPosition().x, start.x - 1.0f);
+    EXPECT_NEAR(onServer.GetPosition().y, start.y, 0.5f);
+    EXPECT_EQ(myArenas[0]->GetPlayer(1)->GetPosition().x, myArenas[1]->GetPlayer(1)->GetPosition().x);
 }
 
 } // namespace
