@@ -1,5 +1,5 @@
 // The physics step of a player's body: steering, fixed sub-steps caught up with the physics clock,
-// the sweep through the land, the contacts with the other players and the animation state.
+// one query of the land, the forces of a sub-step and its sweep.
 #include "Code/World/Physics.h"
 
 #include "Code/UtilityExtensions/EngineGlobals.h"
@@ -9,9 +9,7 @@
 #include "Code/World/PhysicsConsts.h"
 #include "Code/World/PhysicsOptions.h"
 #include "Code/World/PhysicsSubStep.h"
-#include "Code/World/WorldClock.h"
 #include "Technology/Code/Base/Geometry/AABox.h"
-#include "Technology/Code/Base/Geometry/CRand.h"
 #include "Technology/Code/Base/Os/ShowError.h"
 #include "Technology/Code/Vandrel/Display.h"
 
@@ -25,24 +23,14 @@ using namespace Physics;
 constexpr Vector UP { 0.0f, 0.0f, 1.0f };
 constexpr int LOWEST_SOUND_ID = 1;
 constexpr int HIGHEST_SOUND_ID = 254;
-// One step of a single-precision float above 0.01: slower bodies stand still.
-constexpr float STILL_SPEED_SQUARED = 0.010000001f;
-// A contact this near to vertical squashes the body below.
-constexpr float SQUASH_NORMAL_Z = 0.85f;
-constexpr double THEFT_INTERVAL = 1.0;
 const char* const PHYSICS_TITLE = "Physics";
 const char* const NO_SUB_STEP = "The physics sub-step length is 0 or less; bodies do not move.";
 
 Physics::SoundIdSource theSoundIds = nullptr;
 
-const IArena* Arena()
-{
-    return ArenaOfLand();
-}
-
 int32_t ActiveSpell()
 {
-    const IArena* arena = Arena();
+    const IArena* arena = ArenaOfLand();
     return arena ? arena->GetActiveSpell() : -1;
 }
 
@@ -224,58 +212,6 @@ void Move(const LandCandidates& candidates, PhysicsBody& b, const float friction
         b.myVelocity = velocity / scale;
 }
 
-void HitPlayer(StepState& step, PhysicsBody& p, const float distance)
-{
-    PhysicsBody& b = step.myBody;
-    const float r = PhysicsSizes::BodyRadius();
-    const Vector nv = b.myPosition - p.myPosition;
-    const float length = nv.Length();
-    const float nz = length == 0.0f ? nv.z : nv.z / length;
-    // Bodies at one centre have no line between them: nothing to exchange, and apart along x.
-    const bool apart = nv.LengthSquared() > 0.0f;
-    const Vector ca = apart ? -NegatedProjection(b.myVelocity, nv) : Vector::ZERO;
-    const Vector cb = apart ? -NegatedProjection(p.myVelocity, nv) : Vector::ZERO;
-    b.myVelocity -= ca;
-    p.myVelocity -= cb;
-    const float f = GubPhysics::ContactsAlwaysTriple() || step.mySpell == SPELL_BOUNCY ? 3.0f * GubPhysics::ContactBounce()
-                                                                                       : GubPhysics::ContactBounce();
-    b.myVelocity += cb * f;
-    p.myVelocity += ca * f;
-    Vector away = apart ? nv : Vector(1.0f, 0.0f, 0.0f);
-    away.Normalise();
-    b.myPosition += away * (2.0f * r - distance + 1.0f);
-
-    const IArena* arena = Arena();
-    if (!b.myStole && b.myPowerUpKind == POWER_UP_THIEF && GetWorldGameTime() - b.myLastTheft >= THEFT_INTERVAL) {
-        b.myStole = 1;
-        b.myVictim = p.myPlayerIndex;
-        b.myLastTheft = GetWorldGameTime();
-        ChooseSound(step, "SFX_GUB_THIEF_HIT");
-    }
-    if (!p.myStunned && b.myPowerUpKind == POWER_UP_STRONG && GetWorldGameTime() - p.myStunEnd >= 0.0) {
-        p.myStunned = 1;
-        p.myStunAnnounced = 0;
-        p.myStunEnd = GetWorldGameTime() + (arena ? arena->GetStrongHitSeconds() : 0.0f);
-        ChooseSound(step, "SFX_GUB_STRONG_HIT");
-    }
-    if (!p.mySquashed && (nz >= SQUASH_NORMAL_Z || nz <= -SQUASH_NORMAL_Z)) {
-        p.mySquashed = 1;
-        p.myStunEnd = GetWorldGameTime() + (arena ? arena->GetSquashSeconds() : 0.0f);
-        p.mySquashAnnounced = 0;
-    }
-}
-
-void HitPlayers(StepState& step)
-{
-    PhysicsBody& b = step.myBody;
-    for (PhysicsBody* p : ArenaPlayers()) {
-        if (p == nullptr || p->myPlayerIndex == b.myPlayerIndex)
-            continue;
-        const float d = Distance(b.myPosition, p->myPosition);
-        if (d < 2.0f * PhysicsSizes::BodyRadius())
-            HitPlayer(step, *p, d);
-    }
-}
 
 // One sub-step; false when a teleport or warp ends the step's sub-steps.
 bool SubStep(StepState& step, const LandCandidates& candidates, const Vector& dir, const float thrust)
@@ -326,86 +262,6 @@ bool SubStep(StepState& step, const LandCandidates& candidates, const Vector& di
     return true;
 }
 
-int32_t AirState(PhysicsBody& b, const int32_t prev)
-{
-    const float vz = b.myVelocity.z;
-    const float split = LandTypePhysics::JumpTopSpeed();
-    if (vz >= split || vz <= -split)
-        return vz <= 0.0f ? PhysicsBody::ANIM_FALLING : PhysicsBody::ANIM_RISING;
-    if (prev == PhysicsBody::ANIM_RISING || prev == PhysicsBody::ANIM_JUMP_TOP) {
-        b.myAnimSpeed = GubPhysics::JumpTopAnimSpeed();
-        return PhysicsBody::ANIM_JUMP_TOP;
-    }
-    return PhysicsBody::ANIM_MOVING;
-}
-
-int32_t GroundState(StepState& step, const int32_t prev, const float startVelocityZ)
-{
-    PhysicsBody& b = step.myBody;
-    if (prev == PhysicsBody::ANIM_FALLING) {
-        b.myLandingEnd = GetWorldGameTime() + LandTypePhysics::LandingHold();
-        b.myImpactSpeed = -startVelocityZ;
-        if (step.mySound == 0)
-            ChooseSound(step, "SFX_GUB_LANDING");
-        return PhysicsBody::ANIM_LANDING;
-    }
-    if (prev == PhysicsBody::ANIM_LANDING && GetWorldGameTime() <= b.myLandingEnd)
-        return prev;
-    if (b.myVelocity.LengthSquared() >= STILL_SPEED_SQUARED)
-        return PhysicsBody::ANIM_MOVING;
-    if (prev == PhysicsBody::ANIM_IDLE || prev == PhysicsBody::ANIM_IDLE_OTHER)
-        return prev;
-    return RandomBelow(2) != 0 ? PhysicsBody::ANIM_IDLE_OTHER : PhysicsBody::ANIM_IDLE;
-}
-
-int32_t NextAnimState(StepState& step, const int32_t prev, const float startVelocityZ)
-{
-    PhysicsBody& b = step.myBody;
-    if (b.myCaught)
-        return PhysicsBody::ANIM_CAUGHT;
-    if (b.myFlattened)
-        return PhysicsBody::ANIM_FLATTENED;
-    if (b.myStunned)
-        return PhysicsBody::ANIM_STUNNED;
-    return b.myOnFloor ? GroundState(step, prev, startVelocityZ) : AirState(b, prev);
-}
-
-void Animate(StepState& step, const float startVelocityZ)
-{
-    PhysicsBody& b = step.myBody;
-    const int32_t prev = b.myAnimState;
-    b.myAnimState = NextAnimState(step, prev, startVelocityZ);
-    if (b.myAnimState != prev) {
-        if (b.myAnimState == PhysicsBody::ANIM_FALLING)
-            b.myFallStart = GetWorldGameTime();
-        if (b.myAnimState == PhysicsBody::ANIM_RISING && step.mySound == 0)
-            ChooseSound(step, "SFX_GUB_RISING");
-        if (b.myAnimState == PhysicsBody::ANIM_LANDING)
-            b.myAnimSpeed = LandTypePhysics::LandingAnimSpeed() / b.myImpactSpeed;
-        else if (prev == PhysicsBody::ANIM_LANDING)
-            b.myAnimSpeed = b.myImpactSpeed * LandTypePhysics::AfterLandingAnimSpeed();
-        else
-            b.myAnimSpeed = 1.0f;
-    }
-    if (b.myAnimState == PhysicsBody::ANIM_FALLING && !b.myFallSoundPlayed
-        && GetWorldGameTime() - b.myFallStart > GubPhysics::FallSoundDelay()) {
-        b.myFallSoundPlayed = 1;
-        ChooseSound(step, "SFX_GUB_FALLING");
-    }
-    if (b.myOnFloor)
-        b.myFallSoundPlayed = 0;
-}
-
-void LandInMudOrWater(StepState& step)
-{
-    PhysicsBody& b = step.myBody;
-    if (!b.myWasInMud && step.myInMud)
-        ChooseSound(step, "SFX_GUB_LANDING_MUD");
-    else if (!b.myWasInWater && step.myInWater)
-        ChooseSound(step, "SFX_GUB_LANDING_WATER");
-    b.myWasInMud = step.myInMud;
-    b.myWasInWater = step.myInWater;
-}
 
 } // namespace
 

@@ -35,4 +35,12 @@ void ApplySurfaceAbove(StepState& step);
 // The rules of the surfaces the body touched in the last sub-step, in set order.
 void ApplyTouchedSurfaces(StepState& step, SurfaceEffects& effects);
 
+// Separates the body from every other player it reaches into, with the power-ups' hits.
+void HitPlayers(StepState& step);
+
+// The animation state after the sub-steps; startVelocityZ is the vertical speed the step began with.
+void Animate(StepState& step, float startVelocityZ);
+// The sound of a first touch of mud or water, and what the next step remembers of both.
+void LandInMudOrWater(StepState& step);
+
 } // namespace Physics

@@ -81,6 +81,16 @@ TEST_F(PhysicsStepTest, NoSubStepLengthIsReportedOnceAndMovesNothing)
     EXPECT_NE(boxes.Boxes()[0].myText.find("sub-step"), std::string::npos);
 }
 
+TEST_F(PhysicsStepTest, NoDisplacementPerUnitOfVelocityKeepsTheBodyAndItsVelocity)
+{
+    myOptions.SetFloat("PhysicsConsts_Gub", 20, 0.0f);
+    PhysicsBody body = Body({ 0, 0, 100 });
+    body.myVelocity = Vector(1, 2, 3);
+    Step(body, 3);
+    ExpectNear(body.myPosition, { 0, 0, 100 });
+    ExpectNear(body.myVelocity, { 1, 2, 3 });
+}
+
 TEST_F(PhysicsStepTest, AStalledClockStillSetsTheAnimationAndForgetsTheMud)
 {
     PhysicsBody body = Body({ 0, 0, 100 });
@@ -467,6 +477,37 @@ TEST_F(PhysicsStepTest, InAContactOnlyTheMoverMoves)
         const double stunEnd = c.mySquash ? now + 6.0 : c.myPower == STRONG ? now + 4.0 : now - 1.0;
         EXPECT_DOUBLE_EQ(other.myStunEnd, stunEnd);
         EXPECT_EQ(sound, c.mySound.empty() ? 0 : SOUND_IDS.at(c.mySound));
+    }
+}
+
+TEST_F(PhysicsStepTest, AtRestOnAFloorOnlyThePushOutOrGravityKeepsTheContact)
+{
+    struct Case {
+        const char* myName;
+        float myHeight;
+        bool myPushOut;
+        float myGravity;
+        float myEnd;
+        bool myOnFloor;
+    };
+    // The sweep forgets the floor before it moves, and moves nothing below 0.01.
+    const Case cases[] = {
+        { "still, no push-out", 11.995f, false, 0.0f, 11.995f, false },
+        { "still, pushed out", 11.995f, true, 0.0f, 12.01f, true },
+        { "pulled down onto it", 12.01f, false, -0.05f, 12.01f, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.myName);
+        NewLand();
+        AddFloor(0.0f);
+        Finish();
+        myOptions.SetBool("PhysicsConsts_Gub", 17, c.myPushOut);
+        myOptions.SetFloat("PhysicsConsts_Sizes", 10, c.myGravity);
+        PhysicsBody body = Body({ 0, 0, c.myHeight });
+        body.myOnFloor = 1;
+        Step(body);
+        EXPECT_NEAR(body.myPosition.z, c.myEnd, 1e-4f);
+        EXPECT_EQ(body.myOnFloor, c.myOnFloor);
     }
 }
 
