@@ -14,6 +14,8 @@ ArenaMaker& TheMaker()
 
 void SetArenaMaker(ArenaMaker maker) { TheMaker() = std::move(maker); }
 
+const ArenaMaker& GetArenaMaker() { return TheMaker(); }
+
 std::unique_ptr<IArena> MakeArena()
 {
     const ArenaMaker& maker = TheMaker();

@@ -10,5 +10,7 @@ using ArenaMaker = std::function<std::unique_ptr<IArena>()>;
 
 // Replaces the installed maker; an empty one uninstalls it.
 void SetArenaMaker(ArenaMaker maker);
+// The installed maker; empty while none is.
+const ArenaMaker& GetArenaMaker();
 // A new arena from the installed maker; null while none is installed.
 std::unique_ptr<IArena> MakeArena();

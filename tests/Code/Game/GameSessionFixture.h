@@ -33,10 +33,10 @@ struct GameSetUp {
 
 class GameSessionTest : public GameTest {
 protected:
-    GameSessionTest() { SetArenaMaker(myRig.ArenaMaker()); }
+    GameSessionTest() : myProgramMaker(GetArenaMaker()) { SetArenaMaker(myRig.ArenaMaker()); }
     ~GameSessionTest() override
     {
-        SetArenaMaker({});
+        SetArenaMaker(myProgramMaker);
         LevelType::Set(LevelType::NONE);
     }
 
@@ -46,4 +46,8 @@ protected:
     }
 
     SessionRig myRig;
+
+private:
+    // The maker the program installed, put back after the test.
+    const ArenaMaker myProgramMaker;
 };
