@@ -2,72 +2,53 @@
 // texts over InGameDisplay.
 #include "Code/Game/GameArenaHost.h"
 
-#include "Code/Actors/LevelKeys.h"
 #include "Code/Game/Game.h"
 #include "Code/Game/LevelTable.h"
+#include "Code/Game/InGameMakers.h"
 #include "Code/Game/Score.h"
 #include "Code/Session/NetSession.h"
 #include "Code/Shell/Simulation.h"
 #include "Code/Sound/SoundManager.h"
-#include "Code/Preferences/SetupInfo.h"
 
 namespace {
 
 constexpr float SFX_PRIORITY = 0.5f;
 
-// A player's Score as the arena keeps it.
+// A player's Score as the arena keeps it, with its overlay visuals on an arena with a local player.
 class GameScorePanel : public IScorePanel {
 public:
-    explicit GameScorePanel(const int32_t player)
-        : myScore(player, nullptr)
+    GameScorePanel(const int32_t player, const bool withVisuals)
+        : myScore(MakeScore(player, withVisuals))
     {
     }
-    int32_t GetScore() const override { return myScore.myScore; }
-    int32_t GetTotal() const override { return myScore.myTotal; }
+    int32_t GetScore() const override { return myScore->myScore; }
+    int32_t GetTotal() const override { return myScore->myTotal; }
     void SetPoints(const int32_t score, const int32_t total) override
     {
-        myScore.myScore = score;
-        myScore.myTotal = total;
-        myScore.myDirty = 1;
+        myScore->myScore = score;
+        myScore->myTotal = total;
+        myScore->myDirty = 1;
     }
-    void Update(const int32_t lives) override
+    void Update(const int32_t lives) override { UpdatePanelForGame(*myScore, lives); }
+    void SetVisible(const bool visible) override
     {
-        if (theGame == nullptr)
-            return;
-        ScoreFacts facts;
-        facts.myPlayMode = theGame->myPlayMode;
-        facts.myHeadToHead = theGame->myHeadToHead;
-        facts.myJoinedPlayers = theGame->myJoinedPlayers;
-        facts.myWidth = static_cast<float>(SetupInfo::Instance().GetWidth());
-        facts.myHeight = static_cast<float>(SetupInfo::Instance().GetHeight());
-        myScore.UpdatePanel(lives, facts);
+        myVisible = visible;
+        myScore->SetVisible(visible, CurrentScoreFacts());
     }
-    void SetVisible(const bool visible) override { myVisible = visible; }
     bool IsVisible() const override { return myVisible; }
-    Score* GetGameScore() override { return &myScore; }
+    // A hidden indicator's corner is drawn again in software rendering.
+    void SetLeadMark(const bool leading) override
+    {
+        myScore->ShowLead(leading);
+        if (!leading)
+            myScore->AddCornerDirtyRect(CurrentScoreFacts());
+    }
+    void AddDirtyRects() override { myScore->AddDirtyRects(CurrentScoreFacts()); }
+    Score* GetGameScore() override { return myScore.get(); }
 
 private:
-    Score myScore;
+    std::unique_ptr<Score> myScore;
     bool myVisible = false;
-};
-
-// Until the overlay's text visuals are given to the round's texts, they are laid out unseen.
-class UnseenSlots : public IInGameSlots {
-public:
-    void SetText(int32_t, const std::string&, float, float) override {}
-    void Place(int32_t, float, float) override {}
-    void Hide(int32_t) override {}
-    void AddDirtyRect(int32_t) override {}
-};
-
-class GameRoundSounds : public IRoundSounds {
-public:
-    void StopMusic() override {}
-    void PlayJingle(const std::string& tag) override
-    {
-        if (theSoundManager != nullptr && theGame != nullptr)
-            theSoundManager->PlaySfx(2, tag, theGame->myMusicVolume, false, 1, 0.0f, SFX_PRIORITY);
-    }
 };
 
 class GameRoundResults : public IRoundResults {
@@ -78,34 +59,27 @@ public:
     int32_t GetPlayerCount() const override { return 4; }
 };
 
+// The round's texts on the overlay, laid out from the game's facts.
 class GameRoundDisplay : public IRoundDisplay {
 public:
     GameRoundDisplay()
-        : myDisplay(mySlots, mySounds, myResults)
+        : myDisplay(MakeInGameDisplay(myResults))
     {
     }
-    void ReleaseTexts() override { myDisplay.HideTexts(); }
-    void SetState(const int16_t state) override
-    {
-        if (theGame == nullptr)
-            return;
-        const SetupInfo& setup = SetupInfo::Instance();
-        myDisplay.SetState(state, RoundFactsOf(*theGame), static_cast<float>(setup.GetWidth()),
-            static_cast<float>(setup.GetHeight()));
-    }
+    void Init() override { InitForGame(*myDisplay); }
+    void ReleaseTexts() override { myDisplay->ReleaseTexts(); }
+    void SetState(const int16_t state) override { ShowRoundState(*myDisplay, state); }
     void SetTime(const int32_t seconds) override
     {
-        myDisplay.myTime = seconds;
-        myDisplay.myChanged = 1;
+        myDisplay->myTime = seconds;
+        myDisplay->myChanged = 1;
     }
-    void HideTexts() override { myDisplay.HideTexts(); }
-    void AddDirtyRects() override { myDisplay.AddDirtyRects(); }
+    void HideTexts() override { myDisplay->HideTexts(); }
+    void AddDirtyRects() override { myDisplay->AddDirtyRects(); }
 
 private:
-    UnseenSlots mySlots;
-    GameRoundSounds mySounds;
     GameRoundResults myResults;
-    InGameDisplay myDisplay;
+    std::unique_ptr<InGameDisplay> myDisplay;
 };
 
 GameArenaHost theHost;
@@ -113,35 +87,6 @@ GameArenaHost theHost;
 [[maybe_unused]] const bool theHostInstalled = (SetArenaHost(&theHost), true);
 
 } // namespace
-
-RoundFacts RoundFactsOf(const Game& game)
-{
-    RoundFacts facts;
-    facts.myPlayMode = game.myPlayMode;
-    facts.myHeadToHead = game.myHeadToHead;
-    facts.myIsHost = game.myIsHost != 0;
-    facts.myLevel = game.myLevel;
-    facts.myLevelInWorld = game.LevelInWorld();
-    facts.myRound = game.GetRound();
-    facts.myRoundCount = game.myRoundCount;
-    facts.myCursor = game.myCursor;
-    for (int i = 0; i < 4; ++i) {
-        facts.myFinishOrder[i] = game.myFinishOrder[i];
-        facts.myCharacterNames[i] = game.myCharacterNames[i];
-    }
-    facts.myWinner = game.myWinner;
-    facts.myWavesToGo = game.myWavesToGo;
-    facts.myRetryLevel = game.myRetryLevel != 0;
-    facts.myDifficulty = game.myDifficulty;
-    const LevelKeys& keys = GetLevelKeys();
-    facts.myLevelType = LevelType::Get();
-    facts.myLevelPoints = *keys.LEVEL_POINTS;
-    facts.myHasTimeLimit = LevelType::HasTimeLimit();
-    facts.myHasPointsGoal = LevelType::HasPointsGoal();
-    facts.myClearTheMaze = LevelType::IsClearTheMaze();
-    facts.mySoftware = TheSimulation().IsSoftware();
-    return facts;
-}
 
 const ArenaGameFields& GameArenaHost::Fields() const
 {
@@ -199,9 +144,9 @@ std::string GameArenaHost::CharacterName(const int16_t character) const
     return LevelTable::FindPath(LevelTable::GetCharacterName(character));
 }
 
-std::unique_ptr<IScorePanel> GameArenaHost::MakeScorePanel(const int32_t player, bool)
+std::unique_ptr<IScorePanel> GameArenaHost::MakeScorePanel(const int32_t player, const bool hasLocalPlayer)
 {
-    return std::make_unique<GameScorePanel>(player);
+    return std::make_unique<GameScorePanel>(player, hasLocalPlayer);
 }
 
 std::unique_ptr<IRoundDisplay> GameArenaHost::MakeRoundDisplay() { return std::make_unique<GameRoundDisplay>(); }

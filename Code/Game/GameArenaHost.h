@@ -6,9 +6,6 @@
 
 class Game;
 
-// What the in-game texts read of the game object at one call.
-RoundFacts RoundFactsOf(const Game& game);
-
 // Over the one game object while it exists (theGame); installed for the session's arenas by
 // the game library itself.
 class GameArenaHost : public IArenaHost {

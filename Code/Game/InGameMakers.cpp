@@ -60,8 +60,15 @@ void ShowRoundState(InGameDisplay& display, const int16_t state)
 void UpdatePanelForGame(Score& score, const int32_t lives)
 {
     if (theGame != nullptr)
-        score.UpdatePanel(lives, GatherScoreFacts(*theGame, TheSimulation().IsSoftware(),
-            static_cast<float>(Width()), static_cast<float>(Height())));
+        score.UpdatePanel(lives, CurrentScoreFacts());
+}
+
+ScoreFacts CurrentScoreFacts()
+{
+    if (theGame == nullptr)
+        return ScoreFacts {};
+    return GatherScoreFacts(*theGame, TheSimulation().IsSoftware(), static_cast<float>(Width()),
+        static_cast<float>(Height()));
 }
 
 RoundFacts GatherRoundFacts(const Game& game, const bool software)

@@ -26,6 +26,9 @@ void ShowRoundState(InGameDisplay& display, int16_t state);
 // The panel rebuilt from the game's facts while it is dirty; nothing without a game.
 void UpdatePanelForGame(Score& score, int32_t lives);
 
+// The game's facts for the panels on the open screen; the defaults without a game.
+ScoreFacts CurrentScoreFacts();
+
 // The game's and the level keys' facts for InGameDisplay::SetState.
 RoundFacts GatherRoundFacts(const Game& game, bool software);
 // The game's facts for the panels, on a screen of width x height pixels.

@@ -11,6 +11,7 @@
 #include "Code/World/LevelGlobals.h"
 #include "tests/Code/Actors/ArenaFixture.h"
 #include "tests/Code/Game/GameFixture.h"
+#include "tests/Code/Game/ScoreAssets.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ protected:
         ActorsTests::SetHeadlessArenaOptions(myOptions);
         myOptions.SetFloat("START_POS_DIST_FROM_EDGE", 1, 0.1f);
         ActorsTests::WriteTestLevel(myFolder, 0, 0, LevelType::TIMED);
+        // The client arena's score panels build their visuals.
+        CopyScoreAssets(myFolder);
         SetArenaMaker([this]() -> std::unique_ptr<IArena> {
             std::unique_ptr<IArena> arena = MakeHostedArena();
             myArenas.push_back(static_cast<Arena*>(arena.get()));

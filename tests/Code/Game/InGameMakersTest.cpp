@@ -6,12 +6,9 @@
 #include "Code/World/Env.h"
 #include "tests/Code/Game/GameFixture.h"
 #include "tests/Code/Game/OverlayOptions.h"
-
-#include <filesystem>
+#include "tests/Code/Game/ScoreAssets.h"
 
 namespace {
-
-const std::filesystem::path INSTALL = SORVANTO_INSTALL;
 
 class FourPlayers : public IRoundResults {
 public:
@@ -27,12 +24,7 @@ class InGameMakersTest : public GameTest {
 protected:
     InGameMakersTest() : myOldWidth(ScreenWidth()), myOldHeight(ScreenHeight())
     {
-        for (const char* path : { "assets/font.material", "assets/textures/font_score.png",
-                 "assets/textures/font_score_blue.png", "assets/textures/lead_indicator.png",
-                 "assets/items/playericons/Gubbina_Icon.tga" }) {
-            std::filesystem::create_directories((myFolder.Path() / path).parent_path());
-            std::filesystem::copy_file(INSTALL / path, myFolder.Path() / path);
-        }
+        CopyScoreAssets(myFolder);
         ScreenWidth() = WIDTH;
         ScreenHeight() = HEIGHT;
     }
