@@ -5,6 +5,7 @@
 #include <cstring>
 #include "Code/Actors/ArenaMaker.h"
 #include "Code/Actors/LevelKeys.h"
+#include "Code/Game/GameCameraHost.h"
 #include "Code/Game/GameData.h"
 #include "Code/Game/GamePreferences.h"
 #include "Code/Game/LoadingScreen.h"
@@ -13,6 +14,7 @@
 #include "Code/Shell/Simulation.h"
 #include "Code/Sound/SoundManager.h"
 #include "Code/UtilityExtensions/EngineGlobals.h"
+#include "Code/World/Camera.h"
 #include "Common/UI/PC/Manager.h"
 #include "Technology/Code/Base/Os/CommandLine.h"
 #include "Technology/Code/Input/JoystickCensus.h"
@@ -109,12 +111,21 @@ void Game::Update()
 void Game::UpdateTail()
 {
     KeyboardState::Refresh();
+    if (theCamera)
+        theCamera->Update();
     if (theSoundManager)
         theSoundManager->UpdateMusic();
     myUi->Update(0, 0);
 }
 
 void Game::PostUpdate() {}
+
+ICameraHost* Game::GetCameraHost()
+{
+    if (!myCameraHost)
+        myCameraHost = std::make_unique<GameCameraHost>(*this);
+    return myCameraHost.get();
+}
 
 void Game::DrawUi() { myUi->Draw(0); }
 
@@ -192,6 +203,7 @@ void Game::ResetForNewGame()
     myScoreEntryPlayer = 0;
     myNameEntered = 0;
     SetPaused(false);
+    SetCameraMode(mySavedCameraMode);
     myCameraTarget = -1;
     myCameraTarget2 = -1;
 }

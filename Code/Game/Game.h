@@ -12,6 +12,7 @@
 namespace Ui {
 class Manager;
 }
+class GameCameraHost;
 class LoadingScreen;
 
 // myState's values: what the front-end and round state machine is doing.
@@ -72,6 +73,7 @@ public:
     void PostUpdate() override;
     void DrawUi() override;
     void OnKeyDown(uintptr_t key) override;
+    ICameraHost* GetCameraHost() override;
     bool IsPaused() const override { return myPaused != 0; }
     double GetPausedAt() const override { return myPausedAt; }
     int32_t GetState() const override { return myState; }
@@ -222,6 +224,7 @@ private:
     std::unique_ptr<Ui::Manager> myUi;
     uint32_t myValidJoysticks = 0;
     bool myHasPages = false;
+    std::unique_ptr<GameCameraHost> myCameraHost;
 };
 
 // The one game object while it exists, else null.

@@ -33,6 +33,8 @@ public:
     void Tick();
 
     bool HasClientArena() const { return myClientArena != nullptr; }
+    // Null outside a game.
+    const IArena* GetClientArena() const { return myClientArena; }
     // Whether this machine holds the arena that rules the game (it hosts or plays alone).
     bool HasServerArena() const { return myServerArena != nullptr; }
     bool HasClientNode() const { return myClientNode != nullptr; }

@@ -7,6 +7,7 @@
 namespace Input {
 class Manager;
 }
+class ICameraHost;
 
 class ShellGame {
 public:
@@ -35,6 +36,8 @@ public:
     virtual void CloseSession() {}
     // The volume the front-end music starts at.
     virtual float GetMusicVolume() const { return 0.5f; }
+    // What the game camera films; null films nothing but its fixed pose.
+    virtual ICameraHost* GetCameraHost() { return nullptr; }
 };
 
 // Makes the game for software (true) or hardware rendering; null until a game library sets it.

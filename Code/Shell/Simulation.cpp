@@ -10,6 +10,7 @@
 #include "Code/Shell/WelcomeScreen.h"
 #include "Code/Sound/SoundManager.h"
 #include "Code/UtilityExtensions/EngineGlobals.h"
+#include "Code/World/Camera.h"
 #include "Code/World/Entity.h"
 #include "Code/World/Env.h"
 #include "Code/World/Physics.h"
@@ -26,6 +27,7 @@
 #include "Technology/Code/Vandrel/XTranslator/XLoader.h"
 
 SoundManager* theSoundManager = nullptr;
+Camera* theCamera = nullptr;
 Input::Manager* theInputManager = nullptr;
 
 namespace {
@@ -150,6 +152,7 @@ bool Simulation::Init(void* const window)
     Maths::CSRand(static_cast<unsigned>(std::time(nullptr)));
     if (myGame)
         myGame->LoadSaves(!*GetBuildPreferences().myReleaseBuild);
+    theCamera = new Camera(myGame ? myGame->GetCameraHost() : nullptr);
     CreateLight();
     std::string root;
     FileSystem::GetCurrentDirectory(root);
@@ -227,6 +230,8 @@ void Simulation::Shutdown()
         delete theDisplay;
         theDisplay = nullptr;
     }
+    delete theCamera;
+    theCamera = nullptr;
     Physics::SetSoundIdSource(nullptr);
     SetGameTimeSource(nullptr);
     theWorldClock = nullptr;

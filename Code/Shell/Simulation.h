@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class Camera;
 class Entity;
 class ShellGame;
 class SoundManager;
@@ -92,6 +93,7 @@ private:
     void ShowWelcome();
     void CreateLight();
     void RenderPass(uint32_t tick);
+    void ApplyCamera();
 
     Entity* myLight = nullptr;
     bool mySoftware = false;
@@ -122,5 +124,7 @@ uint32_t& ScreenHeight();
 
 // Set by Init, null before and after Shutdown.
 extern SoundManager* theSoundManager;
+// The game camera: set by Init, null before and after Shutdown.
+extern Camera* theCamera;
 // Set by CreateInputManager; deleted at the end of the process.
 extern Input::Manager* theInputManager;

@@ -9,6 +9,7 @@
 #include "Code/Shell/ShellGame.h"
 #include "Code/Shell/ShellPreferences.h"
 #include "Code/UtilityExtensions/EngineGlobals.h"
+#include "Code/World/Camera.h"
 #include "Code/World/Entity.h"
 #include "Code/World/Env.h"
 #include "Code/World/GameMaths.h"
@@ -103,6 +104,7 @@ void Simulation::RenderPass(const uint32_t tick)
         myRenderMode = 0;
     }
     theDisplay->BeginFrame();
+    ApplyCamera();
     theDisplay->SetViewport(WHOLE_SCREEN);
     theDisplay->RenderScene(tick, &WorldEnv(), Vandrel::QUEUE_MODE_IN_ORDER, myRenderMode);
     theDisplay->SetView(nullptr, OverlayView());
@@ -114,4 +116,12 @@ void Simulation::RenderPass(const uint32_t tick)
         theDisplay->QueueText(static_cast<float>(static_cast<int32_t>(ScreenWidth() / 2) - 256),
                               static_cast<float>(static_cast<int32_t>(ScreenHeight()) - 60), NO_GAME_TEXT);
     theDisplay->EndFrame();
+    // The overlay's camera is the display's until the next pass: the world's goes back now.
+    ApplyCamera();
+}
+
+void Simulation::ApplyCamera()
+{
+    if (theCamera)
+        theCamera->Apply();
 }

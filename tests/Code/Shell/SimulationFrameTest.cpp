@@ -6,6 +6,8 @@
 #include "Code/Preferences/SetupInfo.h"
 #include "Code/Shell/Simulation.h"
 #include "Code/UtilityExtensions/EngineGlobals.h"
+#include "Code/World/Camera.h"
+#include "Code/World/Entity.h"
 #include "Code/World/WorldClock.h"
 #include "Platform/Win32/WinWindow.h"
 #include "Technology/Code/Vandrel/Display.h"
@@ -91,6 +93,16 @@ TEST_F(SimulationFrameTest, TheWorldReadsTheGameClockFromStartToShutdown)
     EXPECT_GT(GetWorldGameTime(), 0.0);
     TheSimulation().Shutdown();
     EXPECT_EQ(GetWorldGameTime(), 0.0);
+}
+
+TEST_F(SimulationFrameTest, TheCameraLivesFromStartToShutdown)
+{
+    EXPECT_EQ(theCamera, nullptr);
+    ASSERT_TRUE(TheSimulation().Init(myWindow));
+    ASSERT_NE(theCamera, nullptr);
+    EXPECT_EQ(theCamera->GetEntity()->GetName(), "camera");
+    TheSimulation().Shutdown();
+    EXPECT_EQ(theCamera, nullptr);
 }
 
 TEST_F(SimulationFrameTest, ADisplayThatCannotOpenFailsTheStart)
