@@ -8,9 +8,8 @@
 #include "Common/UI/PC/Widgets/Page.h"
 #include "Common/UI/PC/Widgets/SliderBar.h"
 #include "Platform/Win32/WinMessageQueue.h"
+#include "tests/Common/UI/PC/InputUiFixture.h"
 #include "tests/Common/UI/PC/InstalledFolder.h"
-#include "tests/Common/UI/PC/UiFixture.h"
-#include "tests/Technology/Code/Input/InputFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -38,23 +37,15 @@ Win32::LRESULT ForwardCharacters(const Win32::HWND window, const uint32_t messag
     return 0;
 }
 
-class GalleryInputTest : public UiTest::UiFixture {
+class GalleryInputTest : public UiTest::InputUiFixture {
 protected:
     GalleryInputTest()
     {
-        myInput = std::make_unique<Input::Manager>(nullptr);
-        Platform::DInput8::PumpEvents();
-        myManager = std::make_unique<Ui::Manager>(myFactory.get(), myInput.get(), false);
         myManager->LoadStyles("assets/Ui/Styles/styles.ui");
         myManager->LoadUi("assets/Ui/PackFile.ui", nullptr);
         myManager->LoadUi("assets/Ui/gallery.ui", nullptr);
         myPointer = myManager->GetPointer();
         EXPECT_NE(myPointer, nullptr);
-    }
-    ~GalleryInputTest() override
-    {
-        myManager.reset();
-        myInput.reset();
     }
     template <class T>
     T* Find(const std::string& name)
@@ -91,7 +82,6 @@ protected:
     }
 
     UiTest::InstalledFolder myFolder;
-    std::unique_ptr<Input::Manager> myInput;
     Ui::Pointer* myPointer = nullptr;
 };
 

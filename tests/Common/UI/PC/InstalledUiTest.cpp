@@ -2,6 +2,7 @@
 // linked button brings up the second page, and the page draws on both devices.
 #include "Common/UI/PC/Frame.h"
 #include "Common/UI/PC/Widgets/Buttons.h"
+#include "tests/Common/UI/PC/InputUiFixture.h"
 #include "tests/Common/UI/PC/InstalledFolder.h"
 #include "tests/Common/UI/PC/UiDrawFixture.h"
 #include "tests/Common/UI/PC/UiFixture.h"
@@ -34,30 +35,9 @@ std::string TextOf(Ui::Widget* widget)
 }
 
 // A manager over the recording device with a keyboard of the input layer.
-class InstalledUiTest : public UiTest::UiFixture {
+class InstalledUiTest : public UiTest::InputUiFixture {
 protected:
-    InstalledUiTest()
-    {
-        myInput = std::make_unique<Input::Manager>(nullptr);
-        Platform::DInput8::PumpEvents();
-        myManager = std::make_unique<Ui::Manager>(myFactory.get(), myInput.get(), false);
-    }
-    ~InstalledUiTest() override
-    {
-        myManager.reset();
-        myInput.reset();
-    }
-    // Presses and releases a key, waits until the driver queued both events, delivers them.
-    void Tap(const SDL_Scancode key)
-    {
-        InputTest::InjectKey(key, true);
-        InputTest::InjectKey(key, false);
-        ASSERT_TRUE(myManager->GetKeyboard().WaitForEvents(2, InputTest::DELIVERY_LIMIT));
-        myManager->Update(0, 0);
-    }
-
     InstalledFolder myFolder;
-    std::unique_ptr<Input::Manager> myInput;
 };
 
 TEST_F(InstalledUiTest, TheFrontEndsFilesLoadWithTheirStylesPackedPicturesAndLink)

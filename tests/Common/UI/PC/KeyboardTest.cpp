@@ -4,8 +4,7 @@
 #include "Common/UI/PC/Keyboard.h"
 
 #include "Common/UI/PC/Frame.h"
-#include "tests/Common/UI/PC/UiFixture.h"
-#include "tests/Technology/Code/Input/InputFixture.h"
+#include "tests/Common/UI/PC/InputUiFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -134,30 +133,7 @@ TEST_F(UiKeyboardTest, WhileInactiveQueuedKeysAreDropped)
 }
 
 // The driver attached to a keyboard of the input layer, fed with injected SDL key events.
-class UiKeyboardDeviceTest : public UiTest::UiFixture {
-protected:
-    UiKeyboardDeviceTest()
-    {
-        myInput = std::make_unique<Input::Manager>(nullptr);
-        Platform::DInput8::PumpEvents();
-        myManager = std::make_unique<Ui::Manager>(myFactory.get(), myInput.get(), false);
-    }
-    ~UiKeyboardDeviceTest() override
-    {
-        myManager.reset();
-        myInput.reset();
-    }
-    // Presses and releases a key, waits until the driver queued expected events, delivers them.
-    void Tap(const SDL_Scancode key, const size_t expected)
-    {
-        InputTest::InjectKey(key, true);
-        InputTest::InjectKey(key, false);
-        ASSERT_TRUE(myManager->GetKeyboard().WaitForEvents(expected, InputTest::DELIVERY_LIMIT));
-        myManager->Update(0, 0);
-    }
-
-    std::unique_ptr<Input::Manager> myInput;
-};
+using UiKeyboardDeviceTest = UiTest::InputUiFixture;
 
 TEST_F(UiKeyboardDeviceTest, KeysMoveTheFocusInAFramedVerticalMenu)
 {
