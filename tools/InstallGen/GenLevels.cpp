@@ -1,7 +1,10 @@
-// The installation's default levels: a swamp of pellet waves with teleporters and a castle on
-// the clock with warps and a dead zone, each a map of two floor heights joined by ramps.
+// The installation's default levels, four for each of the six worlds: in turn a plateau with
+// teleporters and a keep with warps and a dead zone, each a map of two floor heights joined by
+// ramps, in the world's colours; pellet waves, points totals and timed levels in turn.
 #include "tools/InstallGen/GenLevels.h"
 #include "tools/InstallGen/InstallGen.h"
+
+#include <string>
 
 namespace {
 
@@ -9,45 +12,73 @@ using namespace InstallGen;
 
 constexpr float HIGH = 40.0f;
 constexpr float PIT = -40.0f;
-constexpr uint32_t WALL_GREY = 0xFF6E6E78;
 constexpr uint32_t RING_YELLOW = 0xFFE6D23C;
+constexpr uint32_t TELEPORTER_CYAN = 0xFF32BED2;
+constexpr uint32_t WARP_MAGENTA = 0xFFC83CC8;
+constexpr uint32_t DEAD_RED = 0xFFB41E1E;
+constexpr uint32_t RESPAWN_GREEN = 0xFF3CC85A;
 const char* const TRAVERSABLE = "AI_TRAVERSABLE";
+
+// A world's folder, its colours and the model kind of its drone ghosts.
+struct WorldLook {
+    const char* myFolder;
+    const char* myName;
+    uint32_t myGround;
+    uint32_t mySecondGround;
+    uint32_t myRaised;
+    uint32_t myRamps;
+    uint32_t myWalls;
+    const char* myDroneKind;
+    // 0: the world's first level is the plateau, 1: the keep.
+    int myFirstMap;
+};
+
+// In the level table's order.
+const WorldLook WORLDS[] = {
+    { "SwampForest", "swamp", 0xFF3C783C, 0xFF50915A, 0xFF8C6E46, 0xFFA58C5F, 0xFF6E6E78, "6", 0 },
+    { "Mine", "mine", 0xFF6E5A46, 0xFF82644B, 0xFFB4963C, 0xFFC8AA5A, 0xFF463C32, "8", 1 },
+    { "SnowyMountain", "snowy mountain", 0xFFE6EBF0, 0xFFD2DCE6, 0xFF8CAAD2, 0xFFA5BEDC, 0xFF78828C, "9", 0 },
+    { "Graveyard", "graveyard", 0xFF55735A, 0xFF4B6450, 0xFF8C8C82, 0xFFA0A096, 0xFF50505A, "7", 1 },
+    { "ZanwicksLab", "wizard's lab", 0xFF5A3C78, 0xFF6E4B8C, 0xFF3CA0A0, 0xFF5AB4B4, 0xFF3C3246, "10", 0 },
+    { "Castle", "castle", 0xFFB4AA96, 0xFF9E9682, 0xFF82829B, 0xFF9B9BB4, 0xFF5A5A64, "5", 1 },
+};
+constexpr int LEVELS_PER_WORLD = 4;
+
 WallPlan WallsOf(const int object)
 {
     return { { object, 0 }, 60.0f, 10.0f };
 }
 
-// Both levels keep a ground of two regions, the one pretending to be the other, and a raised
-// floor linked to the ground both ways.
-ObjectPlan Ground(const char* first, uint32_t firstArgb, const char* second, uint32_t secondArgb)
+// Every level keeps a ground of two regions, the one pretending to be the other, and a raised
+// floor linked to the first ground both ways.
+ObjectPlan Ground(const char* first, const char* second, const WorldLook& look)
 {
-    return { "Ground", { { first, firstArgb, { TRAVERSABLE } },
-                           { second, secondArgb, { TRAVERSABLE, "PRETEND_TO_BE_REGION Ground 1" } } } };
+    return { "Ground", { { first, look.myGround, { TRAVERSABLE } },
+                           { second, look.mySecondGround, { TRAVERSABLE, "PRETEND_TO_BE_REGION Ground 1" } } } };
 }
 
-ObjectPlan Raised(const char* name, uint32_t topArgb, uint32_t rampArgb, const char* linkedGround)
+ObjectPlan Raised(const char* name, const WorldLook& look)
 {
-    return { name, { { "top", topArgb, { TRAVERSABLE, std::string("TWO_WAY_LINK Ground ") + linkedGround } },
-                       { "ramps", rampArgb, { TRAVERSABLE } } } };
+    return { name, { { "top", look.myRaised, { TRAVERSABLE, "TWO_WAY_LINK Ground 1" } }, { "ramps", look.myRamps, { TRAVERSABLE } } } };
 }
 
-ObjectPlan DronePath(const char* modelKind)
+ObjectPlan DronePath(const WorldLook& look)
 {
-    return { "DronePath", { { "ring", RING_YELLOW, { std::string("DRONE_GHOST_PATH 1 ") + modelKind + " 0", "NON_PHYSICAL", "INVISIBLE" } } } };
+    return { "DronePath",
+        { { "ring", RING_YELLOW, { std::string("DRONE_GHOST_PATH 1 ") + look.myDroneKind + " 0", "NON_PHYSICAL", "INVISIBLE" } } } };
 }
 
-ObjectPlan Walls() { return { "Walls", { { "walls", WALL_GREY, {} } } }; }
+ObjectPlan Walls(const WorldLook& look) { return { "Walls", { { "walls", look.myWalls, {} } } }; }
 
-LevelPlan Swamp()
+// A raised square in the middle with ramps from the west and the east, and a teleporter gate
+// north and south of it.
+void Plateau(LevelPlan& plan, const WorldLook& look)
 {
-    LevelPlan plan;
-    plan.myPath = "SwampForest/Level1";
-    plan.myComment = "The swamp's first level, of two pellet waves";
     enum { GROUND, PLATEAU, PADS, WALLS, DRONE };
-    plan.myObjects = { Ground("west", 0xFF3C783C, "east", 0xFF50915A), Raised("Plateau", 0xFF8C6E46, 0xFFA58C5F, "1"),
-        { "Pads", { { "teleporter_north", 0xFF32BED2, { "TELEPORTER1", "NON_PHYSICAL" } },
-                      { "teleporter_south", 0xFF32BED2, { "TELEPORTER1", "NON_PHYSICAL" } } } },
-        Walls(), DronePath("6") };
+    plan.myObjects = { Ground("west", "east", look), Raised("Plateau", look),
+        { "Pads", { { "teleporter_north", TELEPORTER_CYAN, { "TELEPORTER1", "NON_PHYSICAL" } },
+                      { "teleporter_south", TELEPORTER_CYAN, { "TELEPORTER1", "NON_PHYSICAL" } } } },
+        Walls(look), DronePath(look) };
     plan.myKinds = { { 'g', GROUND, 0, 0.0f }, { 'G', GROUND, 1, 0.0f }, { 'h', PLATEAU, 0, HIGH },
         { '>', PLATEAU, 1, 0.0f, Slope::RISES_EAST, HIGH }, { '<', PLATEAU, 1, 0.0f, Slope::RISES_WEST, HIGH },
         { 'T', GROUND, 0, 0.0f, Slope::FLAT, 0.0f, PADS, 0 }, { 't', GROUND, 0, 0.0f, Slope::FLAT, 0.0f, PADS, 1 } };
@@ -65,26 +96,23 @@ LevelPlan Swamp()
     plan.myWalls = WallsOf(WALLS);
     plan.myRing = { { DRONE, 0 }, Vector(450, 450, HIGH), 180.0f, 8 };
     plan.myLayouts = { { "pills_0", "gG" }, { "pills_1", "h<>" }, { "ghost_gang_layout", "gGh<>" }, { "paint_a_pill_layout", "h" } };
-    plan.myKeys = { { "FRUIT_POSITION", "450 450 40" }, { "FRUIT_TYPE", "3" }, { "POWERUP_POSITION0", "250 750 0" },
-        { "POWERUP_POSITION1", "650 750 0" }, { "POWERUP_POSITION2", "250 150 0" }, { "POWERUP_POSITION3", "650 150 0" },
-        { "POWERUP_STUN_AVAIL", "1" }, { "POWERUP_MAGNETIC_AVAIL", "1" }, { "ZANWICKHAT_POSITION", "450 850 0" },
-        { "WHICH_STAR_GHOST", "1" }, { "LEVEL_TYPE", "2" }, { "LEVEL_NUMBER_OF_WAVES", "2" } };
-    return plan;
+    plan.myKeys = { { "FRUIT_POSITION", "450 450 40" }, { "POWERUP_POSITION0", "250 750 0" }, { "POWERUP_POSITION1", "650 750 0" },
+        { "POWERUP_POSITION2", "250 150 0" }, { "POWERUP_POSITION3", "650 150 0" }, { "POWERUP_STUN_AVAIL", "1" },
+        { "POWERUP_MAGNETIC_AVAIL", "1" }, { "ZANWICKHAT_POSITION", "450 850 0" }, { "WHICH_STAR_GHOST", "1" } };
 }
 
-LevelPlan Castle()
+// A keep in the middle with ramps from the west and the east and a respawn gate on top, a pit of
+// the dead zone to the north, and a warp gate by each of the west and east walls.
+void Keep(LevelPlan& plan, const WorldLook& look)
 {
-    LevelPlan plan;
-    plan.myPath = "Castle/Level1";
-    plan.myComment = "The castle's first level, against the clock";
     enum { GROUND, KEEP, PADS, MOAT, WALLS, DRONE };
     // A warp's angle (from +x towards +y) points into it: a body is conveyed in, and out of the
     // other warp the opposite way, back into the level.
-    plan.myObjects = { Ground("courtyard", 0xFFB4AA96, "north_court", 0xFF9E9682), Raised("Keep", 0xFF82829B, 0xFF9B9BB4, "1"),
-        { "Pads", { { "warp_west", 0xFFC83CC8, { "WARP1 1 180", "NON_PHYSICAL" } },
-                      { "warp_east", 0xFFC83CC8, { "WARP1 1 0", "NON_PHYSICAL" } },
-                      { "respawn", 0xFF3CC85A, { "RESPAWN_ZONE", "NON_PHYSICAL" } } } },
-        { "Moat", { { "dead_zone", 0xFFB41E1E, { "DEAD_ZONE" } } } }, Walls(), DronePath("5") };
+    plan.myObjects = { Ground("courtyard", "north_court", look), Raised("Keep", look),
+        { "Pads", { { "warp_west", WARP_MAGENTA, { "WARP1 1 180", "NON_PHYSICAL" } },
+                      { "warp_east", WARP_MAGENTA, { "WARP1 1 0", "NON_PHYSICAL" } },
+                      { "respawn", RESPAWN_GREEN, { "RESPAWN_ZONE", "NON_PHYSICAL" } } } },
+        { "Moat", { { "dead_zone", DEAD_RED, { "DEAD_ZONE" } } } }, Walls(look), DronePath(look) };
     plan.myKinds = { { 'g', GROUND, 0, 0.0f }, { 'G', GROUND, 1, 0.0f }, { 'h', KEEP, 0, HIGH },
         { '>', KEEP, 1, 0.0f, Slope::RISES_EAST, HIGH }, { '<', KEEP, 1, 0.0f, Slope::RISES_WEST, HIGH },
         { 'W', GROUND, 0, 0.0f, Slope::FLAT, 0.0f, PADS, 0 }, { 'E', GROUND, 0, 0.0f, Slope::FLAT, 0.0f, PADS, 1 },
@@ -103,17 +131,54 @@ LevelPlan Castle()
     plan.myWalls = WallsOf(WALLS);
     plan.myRing = { { DRONE, 0 }, Vector(450, 150, 0), 100.0f, 8 };
     plan.myLayouts = { { "pills_0", "g" }, { "pills_1", "Gh" }, { "ghost_gang_layout", "gGh<>" }, { "paint_a_pill_layout", "gh" } };
-    plan.myKeys = { { "FRUIT_POSITION", "450 850 0" }, { "FRUIT_TYPE", "1" }, { "POWERUP_POSITION0", "150 750 0" },
-        { "POWERUP_POSITION1", "750 750 0" }, { "POWERUP_POSITION2", "150 250 0" }, { "POWERUP_POSITION3", "750 250 0" },
-        { "POWERUP_THIEF_AVAIL", "1" }, { "POWERUP_STRONG_AVAIL", "1" }, { "ZANWICKHAT_POSITION", "350 350 40" },
-        { "WHICH_STAR_GHOST", "2" }, { "LEVEL_TYPE", "0" }, { "LEVEL_TIME", "90" } };
+    plan.myKeys = { { "FRUIT_POSITION", "450 850 0" }, { "POWERUP_POSITION0", "150 750 0" }, { "POWERUP_POSITION1", "750 750 0" },
+        { "POWERUP_POSITION2", "150 250 0" }, { "POWERUP_POSITION3", "750 250 0" }, { "POWERUP_THIEF_AVAIL", "1" },
+        { "POWERUP_STRONG_AVAIL", "1" }, { "ZANWICKHAT_POSITION", "350 350 40" }, { "WHICH_STAR_GHOST", "2" } };
+}
+
+// Level i of the table (0 to 23) is won by pellet waves, a points total or the clock in turn.
+void AddGoal(LevelPlan& plan, const int index)
+{
+    switch (index % 3) {
+    case 0:
+        plan.myKeys.push_back({ "LEVEL_TYPE", "2" });
+        plan.myKeys.push_back({ "LEVEL_NUMBER_OF_WAVES", "2" });
+        plan.myComment += ", of two pellet waves";
+        break;
+    case 1:
+        plan.myKeys.push_back({ "LEVEL_TYPE", "1" });
+        plan.myKeys.push_back({ "LEVEL_POINTS", "3000" });
+        plan.myComment += ", first to 3000 points";
+        break;
+    default:
+        plan.myKeys.push_back({ "LEVEL_TYPE", "0" });
+        plan.myKeys.push_back({ "LEVEL_TIME", "90" });
+        plan.myComment += ", against the clock";
+        break;
+    }
+}
+
+LevelPlan TableLevel(const int world, const int level)
+{
+    const WorldLook& look = WORLDS[world];
+    const int index = world * LEVELS_PER_WORLD + level;
+    LevelPlan plan;
+    plan.myPath = std::string(look.myFolder) + "/Level" + std::to_string(level + 1);
+    plan.myComment = std::string("Level ") + std::to_string(level + 1) + " of the " + look.myName;
+    if ((level + look.myFirstMap) % 2 == 0)
+        Plateau(plan, look);
+    else
+        Keep(plan, look);
+    plan.myKeys.push_back({ "FRUIT_TYPE", std::to_string(index % 7) });
+    AddGoal(plan, index);
     return plan;
 }
 
 void WriteLevels(const std::string& root)
 {
-    for (const LevelPlan& plan : { Swamp(), Castle() })
-        WriteLevel(root, plan);
+    for (int world = 0; world < static_cast<int>(std::size(WORLDS)); ++world)
+        for (int level = 0; level < LEVELS_PER_WORLD; ++level)
+            WriteLevel(root, TableLevel(world, level));
 }
 
 [[maybe_unused]] const bool theRegistered = InstallGen::RegisterStep(50, "levels", &WriteLevels);

@@ -1,4 +1,4 @@
-// The default levels' scenery drawn as the game draws it: every object's visual loads with one
+// Every default level's scenery drawn as the game draws it: every object's visual loads with one
 // mesh entry per collision surface, its material plain, unlit and drawn from both sides.
 #include "Code/World/Object.h"
 #include "Technology/Code/Vandrel/MeshVisual.h"
@@ -7,14 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
-class DefaultLevelVisuals : public WorldTests::RecordedThingFixture, public ::testing::WithParamInterface<const char*> {};
+class DefaultLevelVisuals : public WorldTests::RecordedThingFixture, public ::testing::WithParamInterface<int> {};
 
 TEST_P(DefaultLevelVisuals, EveryObjectDrawsEachSurfaceUnlitFromBothSides)
 {
     const Support::BoxCapture boxes;
-    ActorsTests::InstalledLevel level(GetParam());
+    ActorsTests::InstalledLevel level(LevelTable::GetLevelName(GetParam()));
     level.myLand.Load();
     EXPECT_TRUE(boxes.Boxes().empty());
     ASSERT_GT(level.myLand.GetObjectCount(), 0);
@@ -38,7 +41,11 @@ TEST_P(DefaultLevelVisuals, EveryObjectDrawsEachSurfaceUnlitFromBothSides)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Installation, DefaultLevelVisuals, ::testing::Values("Forest - L1", "Castle - L1"),
-    [](const ::testing::TestParamInfo<const char*>& info) { return info.index == 0 ? std::string("Forest") : std::string("Castle"); });
+INSTANTIATE_TEST_SUITE_P(Installation, DefaultLevelVisuals, ::testing::Range(0, LevelTable::LEVEL_COUNT),
+    [](const ::testing::TestParamInfo<int>& info) {
+        std::string name = LevelTable::FindPath(LevelTable::GetLevelName(info.param));
+        std::replace(name.begin(), name.end(), '/', '_');
+        return name;
+    });
 
 } // namespace

@@ -1,6 +1,9 @@
-// The installation's default levels loaded as the game loads them: no error box, the level keys,
-// floors at their heights, the land-type pads and their destinations, the drone ring, the pretend
-// region, pellet layouts over floor and start corners over floor; each level's picture from above.
+// The installation's default levels loaded as the game loads them. The first swamp and castle
+// levels in detail: their keys, floors at their heights, the pretend region, the route graph, the
+// pads and where they lead, the drone ring. Every level of the table: no error box, its type and
+// pads, pellet layouts and start corners over floor, a body rolling from each start corner, and
+// its picture from above.
+#include "Code/Game/LevelTable.h"
 #include "Code/World/ArenaLand.h"
 #include "Code/World/Car.h"
 #include "Code/World/GameMaths.h"
@@ -112,7 +115,19 @@ constexpr float CORNER_FRACTIONS[] = { 0.05f, 0.1f, 0.15f, 0.19f };
 constexpr float PAD_REACH = 42.0f;
 const char* const LAYOUT_WORDS[] = { "pills_0", "pills_1", "ghost_gang_layout", "paint_a_pill_layout" };
 
-class DefaultLevels : public ::testing::TestWithParam<LevelCase> {
+const char* DisplayName(const LevelCase& c)
+{
+    return c.myDisplayName;
+}
+
+const char* DisplayName(const int index)
+{
+    return LevelTable::GetLevelName(index);
+}
+
+// A level of the table loaded in the generated installation, with what its tests ask of it.
+template <typename Param>
+class LevelTest : public ::testing::TestWithParam<Param> {
 protected:
     // The walkable floor straight below p, if any, that a body standing there keeps clear of
     // every pad: no wall, no pit, no gate.
@@ -157,10 +172,14 @@ protected:
     const std::filesystem::path myOutput = std::filesystem::current_path();
     const Support::CurrentDir myInstall { SORVANTO_INSTALL };
     const Support::BoxCapture myBoxes;
-    ActorsTests::InstalledLevel myLevel { GetParam().myDisplayName };
+    ActorsTests::InstalledLevel myLevel { DisplayName(this->GetParam()) };
     const Land& myLand = myLevel.myLand;
     const ActorsTests::InstalledLevelHost& myHost = myLevel.myHost;
 };
+
+class DefaultLevels : public LevelTest<LevelCase> {};
+// Every level of the level table, by its index.
+class EveryLevel : public LevelTest<int> {};
 
 TEST_P(DefaultLevels, LoadWithoutAnErrorBoxAndReadTheirKeys)
 {
@@ -236,7 +255,7 @@ TEST_P(DefaultLevels, TheDroneRingIsAClosedOctagonOverFloor)
         EXPECT_NE(FloorBelow(p.x, p.y), nullptr) << p.x << ", " << p.y;
 }
 
-TEST_P(DefaultLevels, EveryLayoutPutsItsPelletsOverFloor)
+TEST_P(EveryLevel, EveryLayoutPutsItsPelletsOverFloor)
 {
     for (const char* word : LAYOUT_WORDS) {
         const std::vector<Vector> points = LayoutPoints(word);
@@ -246,7 +265,7 @@ TEST_P(DefaultLevels, EveryLayoutPutsItsPelletsOverFloor)
     }
 }
 
-TEST_P(DefaultLevels, EveryStartCornerStandsOverGround)
+TEST_P(EveryLevel, EveryStartCornerStandsOverGround)
 {
     for (const float d : CORNER_FRACTIONS) {
         for (int player = 0; player < 4; ++player) {
@@ -256,6 +275,35 @@ TEST_P(DefaultLevels, EveryStartCornerStandsOverGround)
             EXPECT_FLOAT_EQ(myLand.GroundHeight(corner, Land::DEFAULT_LIMIT), 0.0f);
         }
     }
+}
+
+// The worlds in the level table's order; each world's levels alternate between the plateau with
+// teleporters and the keep with warps and a dead zone, the swamp starting with the plateau and
+// the mine with the keep, and the table's levels are won by pellet waves, a points total and the
+// clock in turn.
+const char* const WORLDS[] = { "SwampForest", "Mine", "SnowyMountain", "Graveyard", "ZanwicksLab", "Castle" };
+constexpr int LEVEL_TYPES[] = { LevelType::PELLET_WAVES, LevelType::POINTS_TOTAL, LevelType::TIMED };
+constexpr size_t PLATEAU_LISTS[Land::TYPE_LIST_COUNT] = { 2, 0, 0, 0, 0, 0, 0, 0 };
+constexpr size_t KEEP_LISTS[Land::TYPE_LIST_COUNT] = { 0, 0, 0, 2, 0, 0, 1, 1 };
+
+TEST_P(EveryLevel, LoadsAsItsWorldsLevelWithoutAnErrorBox)
+{
+    const int index = GetParam();
+    const int world = index / 4;
+    const int level = index % 4;
+    EXPECT_EQ(myHost.myPath, std::string(WORLDS[world]) + "/Level" + std::to_string(level + 1));
+    for (const Support::Box& box : myBoxes.Boxes())
+        ADD_FAILURE() << box.myCaption << ": " << box.myText;
+    EXPECT_EQ(LevelType::Get(), LEVEL_TYPES[index % 3]);
+    const bool plateau = (world + level) % 2 == 0;
+    for (int list = 0; list < Land::TYPE_LIST_COUNT; ++list) {
+        const std::vector<SurfaceProperties*>& pads = myLand.GetTypeList(list);
+        EXPECT_EQ(pads.size(), (plateau ? PLATEAU_LISTS : KEEP_LISTS)[list]) << "list " << list;
+        for (const SurfaceProperties* pad : pads)
+            EXPECT_EQ(pad->myPoints.empty(), list == Land::RESPAWN_ZONE_LIST) << "list " << list;
+    }
+    ASSERT_EQ(myLand.GetDronePaths().size(), 1u);
+    EXPECT_EQ(myLand.GetDronePaths()[0].myPoints.size(), 8u);
 }
 
 // Steps the body for seconds of the physics clock at 60 steps a second, steering along input.
@@ -274,7 +322,7 @@ float HorizontalDistance(const Vector& a, const Vector& b)
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-TEST_P(DefaultLevels, ABodyFallsOntoTheGroundAtEveryStartCornerAndRollsOff)
+TEST_P(EveryLevel, ABodyFallsOntoTheGroundAtEveryStartCornerAndRollsOff)
 {
     SetArenaLand(&myLevel.myLand);
     const float radius = PhysicsSizes::BodyRadius();
@@ -318,7 +366,7 @@ TEST_P(DefaultLevels, BodiesDroppedOnPadsAndIntoPitsEndWhereTheyLead)
 }
 
 // Writes LevelMaps/TopDown-<world>-<level>.png in the test's folder.
-TEST_P(DefaultLevels, PictureFromAbove)
+TEST_P(EveryLevel, PictureFromAbove)
 {
     ActorsTests::TopDownPicture picture;
     picture.DrawLand(myLand);
@@ -330,7 +378,7 @@ TEST_P(DefaultLevels, PictureFromAbove)
             picture.DrawSpot(p, 1, waveColours[wave]);
     for (int player = 0; player < 4; ++player)
         picture.DrawSpot(StartCorner(player, CORNER_FRACTIONS[1]), 5, 0xFF1E50FFu);
-    std::string name = GetParam().myPath;
+    std::string name = myHost.myPath;
     std::replace(name.begin(), name.end(), '/', '-');
     std::filesystem::create_directories(myOutput / "LevelMaps");
     const std::string path = (myOutput / "LevelMaps" / ("TopDown-" + name + ".png")).string();
@@ -341,6 +389,13 @@ TEST_P(DefaultLevels, PictureFromAbove)
 INSTANTIATE_TEST_SUITE_P(Installation, DefaultLevels, ::testing::ValuesIn(LEVELS),
     [](const ::testing::TestParamInfo<LevelCase>& info) {
         std::string name = info.param.myPath;
+        std::replace(name.begin(), name.end(), '/', '_');
+        return name;
+    });
+
+INSTANTIATE_TEST_SUITE_P(Installation, EveryLevel, ::testing::Range(0, LevelTable::LEVEL_COUNT),
+    [](const ::testing::TestParamInfo<int>& info) {
+        std::string name = LevelTable::FindPath(LevelTable::GetLevelName(info.param));
         std::replace(name.begin(), name.end(), '/', '_');
         return name;
     });
