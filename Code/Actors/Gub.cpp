@@ -107,7 +107,12 @@ Gub::Gub()
     myOwner = NO_OWNER;
 }
 
-Gub::~Gub() = default;
+// The billboards go first, then the goal marker, then the car.
+Gub::~Gub()
+{
+    myMultiplierBillboards.clear();
+    myMultiplierBillboards.shrink_to_fit();
+}
 
 std::string Gub::BillboardTexture(const int32_t value)
 {
@@ -171,8 +176,8 @@ void Gub::ResetState()
     body.myFallSoundPlayed = 1;
     myAiStuckSince = -999.0;
     myPlace = 1;
-    if (Score* const panel = GetScorePanel())
-        GetPlayerHost().HideScorePanel(*panel);
+    if (myPlayerArena)
+        myPlayerArena->HideScorePanel(GetBody().myPlayerIndex);
     SetRecovering(false);
 }
 

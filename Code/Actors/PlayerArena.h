@@ -30,6 +30,8 @@ public:
     virtual void SetGhostPhase(int32_t index, int32_t phase) = 0;
     // The first entry of the arena's players; null when there is none.
     virtual Gub* GetFirstPlayer() = 0;
+    // The slot's score panel and its lead indicator hidden, when the slot has a panel.
+    virtual void HideScorePanel(int32_t /*slot*/) {}
 
 protected:
     ~IPlayerArena() = default;

@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <string>
 
-class Score;
-
 // One player's bound keys (window-system virtual-key codes) and controller.
 struct PlayerControls {
     int32_t myUp = 0;
@@ -49,8 +47,6 @@ public:
     virtual int32_t GetSoundId(const std::string& /*tag*/) const { return -1; }
     // Asks the session for the round state (the server side decides).
     virtual void SetGameState(int16_t /*state*/) {}
-    // The panel and its lead indicator hidden.
-    virtual void HideScorePanel(Score& /*panel*/) {}
 };
 
 // Not owned; null puts back the host that answers as above. Returns the host it replaced.

@@ -75,7 +75,6 @@ public:
         return found == mySounds.end() ? -1 : found->second;
     }
     void SetGameState(const int16_t state) override { myStates.push_back(state); }
-    void HideScorePanel(Score&) override {}
 
     bool myLaunched = false;
     int16_t myPlayMode = 0;
@@ -107,9 +106,11 @@ public:
     }
     void SetGhostPhase(const int32_t index, const int32_t phase) override { myPhases.push_back({ index, phase }); }
     Gub* GetFirstPlayer() override { return myFirst; }
+    void HideScorePanel(const int32_t slot) override { myHiddenPanels.push_back(slot); }
 
     std::vector<GhostContact> myGhosts;
     std::vector<std::pair<int32_t, int32_t>> myPhases;
+    std::vector<int32_t> myHiddenPanels;
     Gub* myFirst = nullptr;
 };
 
@@ -590,7 +591,10 @@ TEST_F(GubTest, ConstructionAndResetPutThePlayerBackButKeepItsLives)
     gub.GetBody().myCaught = 1;
     gub.GetBody().myPowerUpKind = 3;
     gub.SetRecovering(true);
+    GhostArena arena;
+    gub.SetPlayerArena(&arena);
     gub.ResetState();
+    EXPECT_EQ(arena.myHiddenPanels, std::vector<int32_t> { 2 });
     EXPECT_EQ(gub.myLives, 1);
     EXPECT_EQ(gub.myMultiplier, 1);
     EXPECT_EQ(gub.myPowerUp, -1);
