@@ -114,9 +114,9 @@ void DrawCandidates(const Geometry::AABox& box, const LandCandidates& candidates
     Vector corners[8];
     for (int i = 0; i < 8; ++i)
         corners[i] = Vector(i & 1 ? box.myMax.x : box.myMin.x, i & 2 ? box.myMax.y : box.myMin.y, i & 4 ? box.myMax.z : box.myMin.z);
-    for (const Vector& from : corners)
-        for (const Vector& to : corners)
-            theDisplay->AddLine(DebugPoint(from), DebugPoint(to), white, grey);
+    for (int i = 0; i < 8; ++i)
+        for (int j = i + 1; j < 8; ++j)
+            theDisplay->AddLine(DebugPoint(corners[i]), DebugPoint(corners[j]), white, grey);
     for (const LandTriangle* triangle : candidates)
         for (int k = 0; k < 3; ++k)
             theDisplay->AddLine(DebugPoint(triangle->GetVertex(k)), DebugPoint(triangle->GetVertex((k + 1) % 3)), white, grey);

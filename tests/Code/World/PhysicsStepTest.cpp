@@ -246,6 +246,63 @@ TEST_F(PhysicsStepTest, LandTypesActOnTheBodyInOneSubStep)
     }
 }
 
+TEST_F(PhysicsStepTest, AnUpdraftByHeightLiftsTheMoreTheFartherBelow)
+{
+    myOptions.SetFloat("PhysicsConsts_LandTypes", 14, 0.25f);
+    myOptions.SetFloat("PhysicsConsts_LandTypes", 15, 1.0f);
+    myOptions.SetFloat("PhysicsConsts_LandTypes", 16, 1.0f);
+    myOptions.SetBool("PhysicsConsts_LandTypes", 17, true);
+    struct Case {
+        float myUpdraftHeight;
+        float myLift;
+    };
+    // lift = distance below x 2 x 0.25 x 0.01.
+    const Case cases[] = { { 200, 0.5f }, { 300, 1.0f } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.myUpdraftHeight);
+        NewLand();
+        AddFloor(c.myUpdraftHeight, { Property(UPDRAFT, 2) });
+        Finish();
+        PhysicsBody body = Body({ 0, 0, 100 });
+        Step(body);
+        EXPECT_NEAR(body.myVelocity.z, c.myLift, 1e-4f);
+        EXPECT_EQ(body.myInUpdraft, 1);
+    }
+}
+
+TEST_F(PhysicsStepTest, BrakingAddsFrictionForEveryTouchedProperty)
+{
+    // On a floor, facing +y with all the velocity sideways; grip = friction x 3.3333333.
+    myOptions.SetFloat("PhysicsConsts_Gub", 4, 0.1f);
+    myOptions.SetFloat("PhysicsConsts_Gub", 7, 1.0f);
+    SurfaceProperties& surface = AddFloor(-50.0f, { Property(SAFE) });
+    Finish();
+    const float properties = static_cast<float>(surface.myProperties.size());
+    struct Case {
+        const char* myName;
+        float myInputY;
+        bool myAnalog;
+        float myFriction;
+    };
+    const Case cases[] = {
+        { "braking", 1.0f, false, 0.1f * properties },
+        { "not braking", 0.0f, false, 0.0f },
+        { "analog thrust never brakes", 1.0f, true, 0.0f },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.myName);
+        myOptions.SetBool("PhysicsConsts_Gub", 15, c.myAnalog);
+        PhysicsBody body = Body({ 0, 0, 100 });
+        body.mySteeringMode = 1;
+        body.myInput = Vector(0, c.myInputY, 0);
+        body.myOnFloor = 1;
+        body.myVelocity = Vector(1, 0, 0);
+        body.myTouchedSurfaces = { &surface };
+        Step(body);
+        EXPECT_NEAR(body.myVelocity.x, 1.0f - c.myFriction * 3.3333333f, 1e-4f);
+    }
+}
+
 TEST_F(PhysicsStepTest, SpellsAndTheSpeedUpChangeDragGripTopSpeedAndGravity)
 {
     // On a floor facing +x with drag 0.1, grip 0.3 x 0.5 x 3.3333333 = 0.5 of the sideways
