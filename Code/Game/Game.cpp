@@ -208,7 +208,11 @@ void Game::ResetForNewGame()
     myCameraTarget2 = -1;
 }
 
-void Game::SetPaused(const bool paused) { myPaused = paused ? 1 : 0; }
+void Game::SetPaused(const bool paused)
+{
+    myPaused = paused ? 1 : 0;
+    GetNetSession().SetAnimationsPaused(paused);
+}
 
 void Game::ClearLevelFlags()
 {

@@ -336,6 +336,11 @@ void NetSession::SendLocalPlayers()
         myClientArena->SendPlayerJoinMessages();
 }
 
+void NetSession::SetAnimationsPaused(const bool paused)
+{
+    ForEachArena(false, [paused](IArena& arena) { arena.SetAnimationsPaused(paused); });
+}
+
 void NetSession::End()
 {
     try {

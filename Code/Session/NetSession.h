@@ -63,6 +63,8 @@ public:
     void SetGameState(int16_t state);
     void BroadcastMenuCursor(int16_t cursor);
     void SendLocalPlayers();
+    // On the client arena, then the server arena: their animations stand still while paused.
+    void SetAnimationsPaused(bool paused);
 
     // DestroyArenas and DestroyNetwork; a processor fault meanwhile shows the "Fatal Error"
     // box, and any other exception is dropped: the process is ending.

@@ -101,4 +101,7 @@ public:
     virtual int32_t GetLocalPlayerSlot() const { return -1; }
     virtual bool GetPlayerPosition(int32_t /*slot*/, Vector& /*position*/) const { return false; }
     virtual std::vector<Vector> GetCameraTargets() const { return {}; }
+
+    // What the game's pause asks of both arenas: their animations stand still while paused.
+    virtual void SetAnimationsPaused(bool /*paused*/) {}
 };

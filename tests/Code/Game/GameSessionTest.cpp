@@ -88,6 +88,24 @@ TEST_F(GameSessionTest, ResetArenasDestroysBothLevelsAndCloseSessionDeletesEachA
     EXPECT_EQ(myRig.myDeleted, 2);
 }
 
+TEST_F(GameSessionTest, ThePauseStopsTheAnimationsOfTheClientArenaThenTheServerArena)
+{
+    CommandLine::Set("Castle/Level1 2");
+    Game game(false);
+    // Without a session there is no arena to tell.
+    game.SetPaused(true);
+    EXPECT_TRUE(game.IsPaused());
+    game.SetPaused(false);
+    game.StartSession();
+    myRig.myLog.clear();
+    game.SetPaused(true);
+    EXPECT_TRUE(game.IsPaused());
+    game.SetPaused(false);
+    EXPECT_FALSE(game.IsPaused());
+    EXPECT_EQ(myRig.myLog, (CallLog{ "client animations paused", "server animations paused",
+        "client animations running", "server animations running" }));
+}
+
 TEST_F(GameSessionTest, TheTickAndTheLevelLoadUseTheGamesFields)
 {
     CommandLine::Set("Castle/Level1 1");

@@ -56,6 +56,7 @@ public:
     void SetPlayersVisible(bool visible) override { Log(visible ? "visible" : "hidden"); }
     void SetPlayersSpecialAnim(bool flag) override { Log(flag ? "pose on" : "pose off"); }
     void SendPlayerJoinMessages() override { Log("join messages"); }
+    void SetAnimationsPaused(bool paused) override { Log(paused ? "animations paused" : "animations running"); }
 
     static bool HasPayload(uint8_t opcode)
     {
