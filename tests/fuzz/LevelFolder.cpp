@@ -1,5 +1,6 @@
 // Fuzz target: a level folder written from arbitrary bytes (two objects' collision models and
-// property files, split at "\n--\n") and loaded; damaged models may throw, nothing else may fail.
+// property files, split at "\n--\n") and loaded with its route graph, then every link severed;
+// damaged models may throw, nothing else may fail.
 #include "Code/Preferences/Preferences.h"
 #include "Code/World/Land.h"
 #include "Code/World/LevelLoadHost.h"
@@ -20,7 +21,7 @@ public:
     void ApplyLaunchMark(char) override {}
     void LoadPelletLayouts(const std::string&) override {}
     void LoadLevelKeys(const std::string&, const LevelGoals&) override {}
-    bool WantsRouteGraph() const override { return false; }
+    bool WantsRouteGraph() const override { return true; }
 };
 
 class Arena : public IArena {
@@ -53,7 +54,14 @@ void SetLandOptions()
     registry.Get(land)->SetFloat(1.0f);
     registry.Get(land + 1)->SetInt(2);
     registry.Get(land + 2)->SetInt(5);
+    registry.Get(land + 3)->SetFloat(2.0f);
     registry.Get(land + 7)->SetInt(-1);
+    registry.Get(land + 8)->SetBool(true);
+    registry.Get(land + 9)->SetInt(3);
+    registry.Get(land + 14)->SetBool(true);
+    registry.Get(land + 18)->SetFloat(3.0f);
+    registry.Get(land + 19)->SetBool(true);
+    registry.Get(land + 20)->SetFloat(5.0f);
     registry.Get(registry.FindBlock("Bounds"))->SetFloat(2.0f);
 }
 
@@ -89,6 +97,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         land.GroundHeight(vertex, Land::DEFAULT_LIMIT);
         land.TriangleBelow(vertex, true, false, height);
         land.FindSurface(land.RegionBelow(vertex));
+    }
+    std::vector<LinkKey> keys;
+    for (const auto& [key, link] : land.GetRouteGraph().GetLinks())
+        keys.push_back(key);
+    for (const LinkKey& key : keys) {
+        land.SeverRegionLink(key);
+        land.SeverRegionLink(LinkKey { key.myFrom, key.myFrom });
     }
     return 0;
 }
