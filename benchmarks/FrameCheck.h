@@ -176,4 +176,15 @@ inline std::string Check(const Frame& frame, const Expectation& expectation)
     return faults;
 }
 
+// Prints each fault the checks kept, or that every frame written under BenchmarkFrames/ shows
+// what it must (shows names it); the program's exit code, 1 when a frame was wrong.
+inline int PrintFaults(const std::vector<std::string>& faults, const char* shows)
+{
+    for (const std::string& fault : faults)
+        std::printf("frame check failed: %s\n", fault.c_str());
+    if (faults.empty())
+        std::printf("frame checks: every frame written under BenchmarkFrames/ shows %s\n", shows);
+    return faults.empty() ? 0 : 1;
+}
+
 } // namespace FrameCheck

@@ -314,9 +314,5 @@ int main(int argc, char** argv)
     // The runs in turns meet the same load on both sides: the ratios to go by.
     std::printf("device / bare OpenGL: %.3f\n", theDeviceRatio);
     std::printf("facade and device / bare OpenGL: %.3f\n", theFacadeRatio);
-    for (const std::string& fault : theFaults)
-        std::printf("frame check failed: %s\n", fault.c_str());
-    if (theFaults.empty())
-        std::printf("frame checks: every frame written under BenchmarkFrames/ shows the scene\n");
-    return theFaults.empty() ? 0 : 1;
+    return FrameCheck::PrintFaults(theFaults, "the scene");
 }

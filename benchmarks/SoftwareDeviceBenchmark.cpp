@@ -236,10 +236,7 @@ void PrintReport()
         PrintRatio("game frame, software / hardware device, " + t, "Software/game/threads:" + threads + "/affine",
                    "OpenGl/game/hardware/llvmpipe:" + threads);
     }
-    for (const std::string& fault : theFaults)
-        std::printf("frame check failed: %s\n", fault.c_str());
-    if (theFaults.empty())
-        std::printf("frame checks: every frame written under BenchmarkFrames/ shows its scene\n");
+    FrameCheck::PrintFaults(theFaults, "its scene");
 }
 
 } // namespace

@@ -177,9 +177,5 @@ int main(int argc, char** argv)
         std::printf("capture on / off, each run alone: %.3f\n", theOnFps / theOffFps);
     // The runs in turns meet the same load on both sides: the ratio to go by.
     std::printf("capture on / off: %.3f\n", theRatio);
-    for (const std::string& fault : theFaults)
-        std::printf("frame check failed: %s\n", fault.c_str());
-    if (theFaults.empty())
-        std::printf("frame checks: every frame written under BenchmarkFrames/ shows the gallery\n");
-    return theFaults.empty() ? 0 : 1;
+    return FrameCheck::PrintFaults(theFaults, "the gallery");
 }
