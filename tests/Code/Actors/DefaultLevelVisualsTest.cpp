@@ -42,10 +42,6 @@ TEST_P(DefaultLevelVisuals, EveryObjectDrawsEachSurfaceUnlitFromBothSides)
 }
 
 INSTANTIATE_TEST_SUITE_P(Installation, DefaultLevelVisuals, ::testing::Range(0, LevelTable::LEVEL_COUNT),
-    [](const ::testing::TestParamInfo<int>& info) {
-        std::string name = LevelTable::FindPath(LevelTable::GetLevelName(info.param));
-        std::replace(name.begin(), name.end(), '/', '_');
-        return name;
-    });
+    &ActorsTests::LevelTestName);
 
 } // namespace

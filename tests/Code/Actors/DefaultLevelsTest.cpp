@@ -394,10 +394,6 @@ INSTANTIATE_TEST_SUITE_P(Installation, DefaultLevels, ::testing::ValuesIn(LEVELS
     });
 
 INSTANTIATE_TEST_SUITE_P(Installation, EveryLevel, ::testing::Range(0, LevelTable::LEVEL_COUNT),
-    [](const ::testing::TestParamInfo<int>& info) {
-        std::string name = LevelTable::FindPath(LevelTable::GetLevelName(info.param));
-        std::replace(name.begin(), name.end(), '/', '_');
-        return name;
-    });
+    &ActorsTests::LevelTestName);
 
 } // namespace

@@ -9,6 +9,9 @@
 #include "Technology/Code/Base/Os/CommandLine.h"
 #include "tests/Code/World/WorldFakes.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <string>
 
 namespace ActorsTests {
@@ -49,5 +52,13 @@ public:
     Land myLand { &myArena };
     InstalledLevelHost myHost;
 };
+
+// The test name of the level table's level at the parameter: its folder path with '_' for '/'.
+inline std::string LevelTestName(const ::testing::TestParamInfo<int>& info)
+{
+    std::string name = LevelTable::FindPath(LevelTable::GetLevelName(info.param));
+    std::replace(name.begin(), name.end(), '/', '_');
+    return name;
+}
 
 } // namespace ActorsTests
