@@ -1,5 +1,5 @@
-// A row of overlay texts: text visuals in the score fonts on named entities of the overlay list,
-// shown, placed and hidden one by one.
+// A row of overlay texts (text visuals in the score fonts on named entities of the overlay list,
+// shown, placed and hidden one by one) and an overlay sprite.
 #pragma once
 #include "Code/Game/OverlaySeams.h"
 #include "Technology/Code/Base/Memory/RefPtr.h"

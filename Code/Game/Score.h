@@ -21,7 +21,7 @@ struct PanelLook {
     int32_t myLeadTop = 0;
 };
 
-// Where a panel's three lines go: text visuals on the overlay, or a recorder.
+// Where a panel's lines, icon and lead indicator go: visuals on the overlay, or a recorder.
 class IScoreLines {
 public:
     virtual ~IScoreLines() = default;
