@@ -1,5 +1,5 @@
-// The player characters' billboards: the pellet multipliers x2 to x10 and the computer
-// player's goal marker.
+// The player characters' billboards: the pellet multipliers x2 to x10, the computer player's goal
+// marker and the route graph's link marker.
 #include "tools/InstallGen/GenImages.h"
 #include "tools/InstallGen/InstallGen.h"
 
@@ -35,12 +35,19 @@ uint32_t TargetPixel(const uint32_t x, const uint32_t y)
     return ring || d2 <= 6 * 6 ? 0xFFE02020 : 0;
 }
 
+// The route graph's marker of a connected link: the same ring in green.
+uint32_t LinkMarkerPixel(const uint32_t x, const uint32_t y)
+{
+    return TargetPixel(x, y) != 0 ? 0xFF20C020 : 0;
+}
+
 void WriteBillboards(const std::string& root)
 {
     for (uint32_t value = FIRST_MULTIPLIER; value <= LAST_MULTIPLIER; ++value)
         WriteTga(root, "assets/Billboards/x" + std::to_string(value) + ".tga", SIDE, SIDE,
             [value](const uint32_t x, const uint32_t y) { return MultiplierPixel(value, x, y); });
     WriteTga(root, "assets/Billboards/debugTarget.tga", SIDE, SIDE, &TargetPixel);
+    WriteTga(root, "assets/Billboards/debugTarget2.tga", SIDE, SIDE, &LinkMarkerPixel);
 }
 
 [[maybe_unused]] const bool theRegistered = RegisterStep(20, "player billboards", &WriteBillboards);

@@ -4,6 +4,8 @@
 
 #include "Code/World/Land.h"
 #include "Code/World/LandTypes.h"
+#include "Code/World/Entity.h"
+#include "Code/World/Env.h"
 #include "Code/World/Object.h"
 #include "tests/Code/World/ThingFixture.h"
 #include "tests/Code/World/WorldFakes.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -391,6 +394,38 @@ TEST_F(RouteGraphTest, LinksToMissingSurfacesMakeNothing)
     EXPECT_EQ(graph.Find({ a, { 9, 0 } }), nullptr);
     EXPECT_EQ(graph.Find({ { 1, 4 }, a }), nullptr);
     EXPECT_TRUE(Connected(a, b));
+}
+
+class RouteMarkerTest : public WorldTests::RecordedThingFixture {};
+
+TEST_F(RouteMarkerTest, EveryConnectedLinkGetsAMarkerWhenAsked)
+{
+    struct Case {
+        bool myMarkers;
+        uint32_t myAdded;
+    };
+    // Two floors sharing an edge: two connected links.
+    for (const Case& c : { Case { false, 0 }, Case { true, 2 } }) {
+        OptionScope options;
+        options.SetFloat("Land", 1, 1.0f);
+        options.SetFloat("Land", 4, 2.0f);
+        options.SetFloat("Land", 19, 3.0f);
+        options.SetBool("Land", 11, c.myMarkers);
+        FixtureLand land;
+        land.Add({ 0, 0, 100, 100, 10 }, WALKABLE);
+        land.Add({ 100, 0, 200, 100, 10 }, WALKABLE);
+        const Support::BoxCapture boxes;
+        const uint32_t before = WorldEnv().GetCount();
+        land.BuildRouteGraph();
+        EXPECT_EQ(WorldEnv().GetCount() - before, c.myAdded) << c.myMarkers;
+        Vandrel::ElementList shown;
+        WorldEnv().Collect(1, shown);
+        const auto markers = std::count_if(shown.begin(), shown.end(), [](Vandrel::IElement* element) {
+            return static_cast<Entity*>(element)->GetName() == "assets/Billboards/debugTarget2.tga";
+        });
+        EXPECT_EQ(static_cast<uint32_t>(markers), c.myAdded);
+        EXPECT_TRUE(boxes.Boxes().empty());
+    }
 }
 
 TEST(RegionKeyTest, KeysCompareAsSignedBytes)
