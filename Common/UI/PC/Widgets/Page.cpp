@@ -63,7 +63,7 @@ void Page::Init(const std::string& name, StaticStyle* const style, const uint32_
     const float h, const float d, const std::string& text, SliderBar* const scrollBar)
 {
     Static::Init(name, style, flags, w, h, d, text);
-    myScrollBar = scrollBar;
+    myScrollBar = scrollBar ? ObjHandleRef(scrollBar->GetHandle()) : ObjHandleRef();
     myCursorParagraph = GetParagraphs().empty() ? 0 : GetParagraphs().size() - 1;
     myCursorIndex = GetParagraphs().empty() ? 0 : LengthOf(myCursorParagraph);
     if (AnimTextVisual* const visual = GetTextVisual()) {
@@ -90,12 +90,18 @@ void Page::HideTextCursor()
         visual->SetCursorVisible(false);
 }
 
+SliderBar* Page::GetScrollBar() const
+{
+    return myScrollBar && myScrollBar->GetObject() ? static_cast<SliderBar*>(myScrollBar->GetObject()) : nullptr;
+}
+
 void Page::UpdateScrollBar()
 {
-    if (!myScrollBar)
+    SliderBar* const bar = GetScrollBar();
+    if (!bar)
         return;
-    myScrollBar->SetThumbSize(GetVisibleFraction());
-    myScrollBar->SliderBar::SetValue(1.0f - GetScrollFraction());
+    bar->SetThumbSize(GetVisibleFraction());
+    bar->SliderBar::SetValue(1.0f - GetScrollFraction());
 }
 
 void Page::PlaceCursor(const bool scroll)

@@ -1,6 +1,7 @@
 // The editable text page: a Static with a text cursor, typed characters and editing keys, the
 // cursor line kept in view, and an attached slider kept in step with the scroll.
 #pragma once
+#include "Common/UI/PC/ObjHandle.h"
 #include "Common/UI/PC/Widgets/Static.h"
 
 namespace Ui {
@@ -60,6 +61,8 @@ public:
     size_t GetCursorParagraph() const { return myCursorParagraph; }
     uint32_t GetCursorIndex() const { return myCursorIndex; }
     bool IsOverwrite() const { return myOverwrite; }
+    // Null without one, or once it has been destroyed.
+    SliderBar* GetScrollBar() const;
 
 private:
     bool HasCursor() const { return myCursorParagraph < GetParagraphs().size(); }
@@ -74,7 +77,8 @@ private:
     size_t myCursorParagraph = 0;
     uint32_t myCursorIndex = 0;
     bool myOverwrite = false;
-    SliderBar* myScrollBar = nullptr;
+    // Held by liveness handle: the slider is a sibling that may go first.
+    ObjHandleRef myScrollBar;
     bool myInitialised = false;
 };
 

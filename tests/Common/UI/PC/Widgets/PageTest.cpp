@@ -135,6 +135,21 @@ TEST_F(PageTest, TypingPastTheLastLineScrollsThePageAndItsSlider)
     EXPECT_EQ(bar->GetValue(), 0.0f);
 }
 
+TEST_F(PageTest, ASliderGoneBeforeItsPageLeavesThePageTypingAlone)
+{
+    auto* const bar = new Ui::SliderBar(myManager.get());
+    bar->Init("bar", Bar(), 18.0f, 24.0f, 1.0f);
+    myParent->AddChild(bar);
+    Ui::Page* const page = MakePage("a", Ui::ENABLE_EDIT, 24.0f, bar);
+    EXPECT_EQ(page->GetScrollBar(), bar);
+    myParent->RemoveChild(bar);
+    delete bar;
+    EXPECT_EQ(page->GetScrollBar(), nullptr);
+    for (int i = 0; i < 3; ++i)
+        Type(page, '\r', true);
+    EXPECT_EQ(page->GetTotalLines(), 4u);
+}
+
 TEST_F(PageTest, TheCursorTakesTheTopColourAtItsTopCornersAndTheBottomColourBelow)
 {
     myManager->LoadStyles(myFolder.Write("coloured.ui",
