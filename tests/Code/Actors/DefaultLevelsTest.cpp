@@ -55,6 +55,16 @@ struct DropAt {
     float myTolerance;
 };
 
+// A body set down at a point and steered one way for a while, then left alone, rests inside a box.
+struct RollAt {
+    const char* myWhat;
+    Vector myFrom;
+    Vector myInput;
+    double mySeconds;
+    Vector myLow;
+    Vector myHigh;
+};
+
 // What each level was made to be.
 struct LevelCase {
     const char* myDisplayName;
@@ -75,6 +85,9 @@ struct LevelCase {
     std::vector<LinkAt> myLinks;
     // The centre of the body's sphere ends one radius over the floor it lands on.
     std::vector<DropAt> myDrops;
+    // Up a ramp onto the raised floor (a body's centre 12 over it at 52), and into an outer wall,
+    // which keeps the centre one radius inside the level's 900.
+    std::vector<RollAt> myRolls;
 };
 
 const LevelCase LEVELS[] = {
@@ -88,7 +101,9 @@ const LevelCase LEVELS[] = {
         { { "Ground", 1, "Plateau", 2 }, { "Plateau", 2, "Plateau", 1 }, { "Plateau", 1, "Ground", 1 }, { "Ground", 1, "Plateau", 1 } },
         // The teleporters lead to each other.
         { { "north teleporter", Vector(450, 750, 0), 1.0, Vector(450, 150, 12), 5.0f },
-            { "south teleporter", Vector(450, 150, 0), 1.0, Vector(450, 750, 12), 5.0f } } },
+            { "south teleporter", Vector(450, 150, 0), 1.0, Vector(450, 750, 12), 5.0f } },
+        { { "up the west ramp", Vector(50, 450, 0), Vector(1, 0, 0), 1.0, Vector(200, 440, 51), Vector(700, 460, 53) },
+            { "into the north wall", Vector(250, 850, 0), Vector(0, 1, 0), 1.0, Vector(240, 860, 11), Vector(260, 888.5f, 13) } } },
     { "Castle - L1", "Castle/Level1", 6, LevelType::TIMED, 3, 90.0f, 2, { 0, 0, 0, 2, 0, 0, 1, 1 },
         { { 50, 50, 0 }, { 350, 350, 40 }, { 250, 450, 20 }, { 650, 450, 20 }, { 450, 750, -40 }, { 450, 150, 0 },
             { 50, 450, 0 }, { 450, 450, 40 } },
@@ -99,7 +114,9 @@ const LevelCase LEVELS[] = {
         // off it, back into the level at the warp's speed of 50 a second.
         { { "dead zone", Vector(450, 750, 0), 2.0, Vector(450, 450, 52), 5.0f },
             { "west warp", Vector(50, 450, 0), 1.0, Vector(810, 450, 12), 40.0f },
-            { "east warp", Vector(850, 450, 0), 1.0, Vector(90, 450, 12), 40.0f } } },
+            { "east warp", Vector(850, 450, 0), 1.0, Vector(90, 450, 12), 40.0f } },
+        { { "up the west ramp", Vector(150, 450, 0), Vector(1, 0, 0), 1.0, Vector(300, 440, 51), Vector(600, 460, 53) },
+            { "into the east wall", Vector(750, 150, 0), Vector(1, 0, 0), 1.0, Vector(860, 140, 11), Vector(888.5f, 160, 13) } } },
 };
 
 // Names a case by its level in test output.
@@ -361,6 +378,26 @@ TEST_P(DefaultLevels, BodiesDroppedOnPadsAndIntoPitsEndWhereTheyLead)
         Roll(body, drop.mySeconds, Vector::ZERO);
         EXPECT_LT(Distance(body.myPosition, drop.myTo), drop.myTolerance)
             << drop.myWhat << " ends at " << body.myPosition.x << ", " << body.myPosition.y << ", " << body.myPosition.z;
+    }
+    SetArenaLand(nullptr);
+}
+
+TEST_P(DefaultLevels, BodiesRollUpTheRampsAndStayInsideTheWalls)
+{
+    SetArenaLand(&myLevel.myLand);
+    for (const RollAt& roll : GetParam().myRolls) {
+        PhysicsBody body;
+        body.myPosition = roll.myFrom;
+        body.myPosition.z = roll.myFrom.z + PhysicsSizes::BodyRadius() + 1.0f;
+        body.myPreviousPosition = body.myPosition;
+        Roll(body, 0.5, Vector::ZERO);
+        Roll(body, roll.mySeconds, roll.myInput);
+        // Off the top of a ramp the body flies a little; left alone it comes to rest.
+        Roll(body, 1.0, Vector::ZERO);
+        const Vector& p = body.myPosition;
+        const bool inside = p.x >= roll.myLow.x && p.y >= roll.myLow.y && p.z >= roll.myLow.z && p.x <= roll.myHigh.x
+            && p.y <= roll.myHigh.y && p.z <= roll.myHigh.z;
+        EXPECT_TRUE(inside) << roll.myWhat << " ends at " << p.x << ", " << p.y << ", " << p.z;
     }
     SetArenaLand(nullptr);
 }
