@@ -11,6 +11,7 @@
 #include "Code/Actors/LevelKeys.h"
 #include "Code/Effects/EffectManager.h"
 #include "Code/World/ArenaLand.h"
+#include "Code/World/Entity.h"
 #include "Code/World/Env.h"
 #include "Code/World/Land.h"
 #include "Code/World/Object.h"
@@ -32,6 +33,15 @@ const Weather WEATHER[] = { { "SnowyMountain", "Snow" }, { "Graveyard", "Rain" }
 
 constexpr int32_t WIZARD_LEVEL = 23;
 constexpr int32_t GHOST_GANG_GHOSTS = 4;
+
+// entity, then each of its entity children with its own, depth first.
+void ListTree(Entity* entity, std::vector<Entity*>& tree)
+{
+    tree.push_back(entity);
+    for (Vandrel::BaseElement* const child : entity->myChildren)
+        if (Entity* const childEntity = dynamic_cast<Entity*>(child))
+            ListTree(childEntity, tree);
+}
 
 int32_t GhostCount(const Land* land)
 {
@@ -330,8 +340,16 @@ void Arena::PlaySound(const std::string& tag) const
 
 void Arena::Readd(Entity* entity)
 {
-    if (entity != nullptr && WorldEnv().Remove(entity, false))
-        WorldEnv().Add(entity);
+    if (entity == nullptr)
+        return;
+    // The list is flat: a model's child entities stand beside it, after it, and go to the end
+    // with it in the same order, so that each is refreshed after its parent.
+    std::vector<Entity*> tree;
+    ListTree(entity, tree);
+    if (!WorldEnv().RemoveWithChildren(entity, false))
+        return;
+    for (Entity* const listed : tree)
+        WorldEnv().Add(listed);
 }
 
 bool Arena::EffectsOn() const { return *Game().myEffectsOff != 1; }
