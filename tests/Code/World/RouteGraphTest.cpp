@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -148,6 +149,14 @@ TEST_F(RouteGraphTest, ASharedEdgeConnectsBothWays)
     for (const LandTriangle& t : myLand.GetTriangles())
         marks.push_back(t.myRouteMarked);
     EXPECT_EQ(marks, (std::vector<bool> { true, true, true, false }));
+    // The land's answer to the debug drawing: exit point first, connection point second.
+    RegionLinkView view;
+    ASSERT_TRUE(myLand.FindRegionLink(0, 0, 1, 0, view));
+    EXPECT_TRUE(view.myConnected);
+    EXPECT_EQ(view.myFirstPoint, ab.myExitPoint);
+    EXPECT_EQ(view.mySecondPoint, ab.myConnectionPoint);
+    for (const auto& bad : { std::array<int, 4> { -1, 0, 1, 0 }, { 0, 300, 1, 0 }, { 0, 0, 255, 0 }, { 0, 0, 0, 0 } })
+        EXPECT_FALSE(myLand.FindRegionLink(bad[0], bad[1], bad[2], bad[3], view)) << bad[0] << bad[1] << bad[2] << bad[3];
 }
 
 TEST_F(RouteGraphTest, ASingleCommonPointGivesOneEntryAndNoConnection)
