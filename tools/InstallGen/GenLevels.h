@@ -101,6 +101,8 @@ struct LevelPlan {
 
 // A game-space triangle whose corners A, B, C give the normal (C - A) x (B - A) the land takes.
 using LevelTriangle = std::array<Vector, 3>;
+// The unit normal the land gives the triangle; zero for one of no area.
+Vector LevelNormal(const LevelTriangle& triangle);
 // The triangles of every surface, by object and surface.
 using LevelGeometry = std::vector<std::vector<std::vector<LevelTriangle>>>;
 

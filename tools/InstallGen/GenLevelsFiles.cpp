@@ -12,6 +12,7 @@
 #include "Technology/Code/Base/Os/Exception.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace InstallGen {
 
@@ -22,10 +23,12 @@ constexpr const char* MATERIAL = "Level.material";
 constexpr uint32_t TEXTURE_SIDE = 16;
 // Position, normal and one texture-coordinate pair.
 constexpr uint32_t VERTEX_FORMAT = VERTEX_NORMAL | VERTEX_TEXTURE1;
+// Each corner is a vertex of its own, numbered by 16-bit indices.
+constexpr size_t MAX_CORNERS = 65536;
 constexpr uint32_t LAYOUT_WHITE = 0xFFFFFFFF;
 constexpr uint32_t LAYOUT_DARK = 0xFF202020;
 
-// A colour darkened to a part of itself, for the tiles' borders and the layouts' background.
+// A colour darkened to part quarters of itself, for the tiles' borders and the layouts' background.
 uint32_t Darker(const uint32_t argb, const uint32_t part)
 {
     uint32_t out = argb & 0xFF000000u;
@@ -51,10 +54,10 @@ void AddModelSurface(Vandrel::Model& model, const std::vector<LevelTriangle>& tr
     surface.AddFrame();
     std::vector<float> data;
     std::vector<uint16_t> indices;
+    if (triangles.size() * 3 > MAX_CORNERS)
+        THROW_EXCEPTION("A level surface of %zu triangles is more than 16-bit indices reach.", triangles.size());
     for (const LevelTriangle& t : triangles) {
-        Vector normal;
-        normal.Cross(t[2] - t[0], t[1] - t[0]);
-        normal.Normalise();
+        const Vector normal = LevelNormal(t);
         for (const Vector& corner : t) {
             indices.push_back(static_cast<uint16_t>(indices.size()));
             AddVertex(data, corner, normal);

@@ -12,18 +12,11 @@ namespace {
 constexpr float LEVEL_SIDE = LEVEL_CELL * LEVEL_CELLS;
 const Vector UP(0.0f, 0.0f, 1.0f);
 
-Vector NormalOf(const Vector& a, const Vector& b, const Vector& c)
-{
-    Vector n;
-    n.Cross(c - a, b - a);
-    return n;
-}
-
 // Corners ordered so that the land's normal points along facing; slivers of no area are left out.
 void AddTriangle(std::vector<LevelTriangle>& out, const Vector& a, const Vector& b, const Vector& c, const Vector& facing)
 {
-    const Vector n = NormalOf(a, b, c);
-    if (n.LengthSquared() == 0.0f)
+    const Vector n = LevelNormal({ a, b, c });
+    if (n == Vector::ZERO)
         return;
     if (n.Dot(facing) > 0.0f)
         out.push_back({ a, b, c });
@@ -190,6 +183,14 @@ void AddRing(std::vector<LevelTriangle>& out, const RingPlan& ring)
 }
 
 } // namespace
+
+Vector LevelNormal(const LevelTriangle& triangle)
+{
+    Vector n;
+    n.Cross(triangle[2] - triangle[0], triangle[1] - triangle[0]);
+    n.Normalise();
+    return n;
+}
 
 LevelGeometry BuildLevelGeometry(const LevelPlan& plan)
 {
