@@ -145,7 +145,11 @@ void Arena::ApplyTargetItem(const uint8_t opcode, GameMessage& message)
     const MessageTarget target = MessageTarget::Decode(byte);
     const bool state = opcode == OPCODE_STATE || opcode == OPCODE_STATE_UNRELIABLE;
     Thing* thing = nullptr;
-    if (target.IsPlayer() && target.HasKnownCharacter()) {
+    if (!target.IsPlayer()) {
+        if (state && target.GhostIndex() < GetGhostCount())
+            thing = myGhosts[target.GhostIndex()].get();
+    } else if (target.HasKnownCharacter()) {
+        // A character past the table names no player this arena could make: none is taken.
         if (state && myPlayers[target.mySlot] == nullptr) {
             // A client still waiting for the game cannot take players yet.
             if (!myHost.HasServerArena() && *Game().myState <= LAST_WAITING_STATE) {
@@ -155,8 +159,6 @@ void Arena::ApplyTargetItem(const uint8_t opcode, GameMessage& message)
             CreateMessagedPlayer(target, NO_OWNER, true, message);
         }
         thing = myPlayers[target.mySlot].get();
-    } else if (state && target.GhostIndex() < GetGhostCount()) {
-        thing = myGhosts[target.GhostIndex()].get();
     }
     // The record's length is the target's to know: without it the rest cannot be read.
     if (thing == nullptr) {

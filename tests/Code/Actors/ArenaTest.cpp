@@ -350,6 +350,7 @@ TEST_F(ArenaTest, ItemsWithoutATargetDropTheRestOfTheirMessage)
         { "state for ghost 0 of none", { OPCODE_STATE, 0x04 }, false },
         { "state for slot 15", { OPCODE_STATE_UNRELIABLE, 0x0f }, false },
         { "input for an empty slot", { OPCODE_INPUT, 0x01 }, false },
+        { "state for slot 1 of character 9", { OPCODE_STATE, 0xa1 }, false },
         { "lone input for a ghost", { OPCODE_INPUT_UNRELIABLE, 0x04 }, false },
         { "create a player in slot 5", { 118, 0x05, 0, 1, 0 }, false },
         { "create a player of character 9", { 118, 0xa1, 0, 1, 0 }, false },

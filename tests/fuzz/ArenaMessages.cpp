@@ -1,0 +1,162 @@
+// Fuzz target: any bytes as the items of a game message applied by a server-side or a client-side
+// arena, and what it answers applied by the other side; whatever they hold, each arena keeps at
+// most its four players in their slots and no player without its panel.
+#include "Code/Actors/Arena.h"
+#include "Code/Actors/Gub.h"
+#include "Common/Network/Pure/GameMessage.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+void Check(bool holds)
+{
+    if (!holds)
+        __builtin_trap();
+}
+
+class NullPanel : public IScorePanel {
+public:
+    int32_t GetScore() const override { return myScore; }
+    int32_t GetTotal() const override { return myTotal; }
+    void SetPoints(const int32_t score, const int32_t total) override
+    {
+        myScore = score;
+        myTotal = total;
+    }
+    void Update(int32_t) override {}
+    void SetVisible(const bool visible) override { myVisible = visible; }
+    bool IsVisible() const override { return myVisible; }
+
+private:
+    int32_t myScore = 0;
+    int32_t myTotal = 0;
+    bool myVisible = false;
+};
+
+class NullDisplay : public IRoundDisplay {
+public:
+    void SetState(int16_t) override {}
+    void SetTime(int32_t) override {}
+    void HideTexts() override {}
+};
+
+// The game's fields as members; the flags byte chooses the state and whether this machine hosts.
+class FuzzHost : public IArenaHost {
+public:
+    explicit FuzzHost(const uint8_t flags)
+        : myState(static_cast<int16_t>(flags % 16))
+        , myHasServerArena((flags & 0x10) != 0)
+    {
+        myFields.myState = &myState;
+        myFields.myStateStart = &myStateStart;
+        myFields.myCursor = &myCursor;
+        myFields.myPlayMode = &myPlayMode;
+        myFields.myLevel = &myLevel;
+        myFields.myLevelPath = &myLevelPath;
+        myFields.myDifficulty = &myDifficulty;
+        myFields.myCharacterIndex = myCharacterIndex;
+        myFields.myCharacterNames = myCharacterNames;
+        myFields.myPlayerCount = &myPlayerCount;
+        myFields.myJoinedPlayers = &myJoinedPlayers;
+        myFields.myLaunchPlayers = &myLaunchPlayers;
+        myFields.myLocalHumans = &myLocalHumans;
+        myFields.myWizardPick = &myWizardPick;
+        myFields.myShowPlayer = &myShowPlayer;
+        myFields.myWavesToGo = &myWavesToGo;
+        myFields.myLevelFlagTime = &myLevelFlagTime;
+        myFields.myCameraTarget = &myCameraTarget;
+        myFields.myCameraTarget2 = &myCameraTarget2;
+        myFields.myRedrawAll = &myRedrawAll;
+        myFields.myRecapture = &myRecapture;
+        myFields.myQueenFlag = &myQueenFlag;
+        myFields.myDebugEndSent = &myDebugEndSent;
+        myFields.myEffectsOff = &myEffectsOff;
+    }
+    const ArenaGameFields& Fields() const override { return myFields; }
+    double GetGameTime() const override { return 0.0; }
+    double GetFrameTime() const override { return 0.0; }
+    bool IsSoftwareRendering() const override { return false; }
+    int32_t CurrentWorld() const override { return 0; }
+    void PlaySound(const std::string&) override {}
+    bool HasServerArena() const override { return myHasServerArena; }
+    void SendToServer(GameMessage&) override {}
+    std::string CharacterName(const int16_t character) const override { return "C" + std::to_string(character); }
+    std::unique_ptr<IScorePanel> MakeScorePanel(int32_t, bool) override { return std::make_unique<NullPanel>(); }
+    std::unique_ptr<IRoundDisplay> MakeRoundDisplay() override { return std::make_unique<NullDisplay>(); }
+
+    ArenaGameFields myFields;
+    int16_t myState;
+    double myStateStart = 0.0;
+    int32_t myCursor = 0;
+    int16_t myPlayMode = 1;
+    int32_t myLevel = 0;
+    std::string myLevelPath;
+    int16_t myDifficulty = 1;
+    int16_t myCharacterIndex[4] = { -1, -1, -1, -1 };
+    std::string myCharacterNames[4];
+    int32_t myPlayerCount = 4;
+    int32_t myJoinedPlayers = 0;
+    int32_t myLaunchPlayers = 4;
+    int32_t myLocalHumans = 1;
+    int32_t myWizardPick = -1;
+    int32_t myShowPlayer = 0;
+    int32_t myWavesToGo = 0;
+    double myLevelFlagTime = 0.0;
+    int32_t myCameraTarget = -1;
+    int32_t myCameraTarget2 = -1;
+    uint8_t myRedrawAll = 0;
+    uint8_t myRecapture = 1;
+    uint8_t myQueenFlag = 0;
+    uint8_t myDebugEndSent = 0;
+    int32_t myEffectsOff = 0;
+    bool myHasServerArena;
+};
+
+void CheckPlayers(const Arena& arena)
+{
+    for (int32_t slot = 0; slot < Arena::PLAYER_SLOTS; ++slot)
+        Check((arena.GetPlayer(slot) == nullptr) == (arena.GetScorePanel(slot) == nullptr));
+    Check(arena.GetPlayer(Arena::PLAYER_SLOTS) == nullptr);
+    Check(arena.GetGhosts().empty());
+}
+
+// Every item of written applied by arena from sender; what it answers comes back in replies.
+void ApplyAll(Arena& arena, const GameMessage& written, const uint8_t sender, GameMessage& replies)
+{
+    GameMessage applied;
+    applied.ReadFrom(written);
+    applied.SetSender(sender);
+    applied.ApplyItems([&](const uint8_t opcode) { arena.ApplyMessage(opcode, applied); });
+    replies.ReadFrom(applied);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 2)
+        return 0;
+    FuzzHost host(data[0]);
+    Arena server(host);
+    Arena client(host);
+    client.SetLocalPlayer(data[1]);
+    Arena& first = (data[0] & 0x20) != 0 ? client : server;
+    Arena& second = &first == &client ? server : client;
+    NetMemoryReader reader(data + 2, static_cast<int32_t>(size - 2));
+    GameMessage received(&reader);
+    GameMessage replies;
+    received.ApplyItems([&](const uint8_t opcode) { first.ApplyMessage(opcode, received); });
+    CheckPlayers(first);
+    GameMessage back;
+    ApplyAll(second, received, data[1], back);
+    CheckPlayers(second);
+    GameMessage again;
+    ApplyAll(first, back, data[1], again);
+    CheckPlayers(first);
+    first.Teardown();
+    second.Teardown();
+    return 0;
+}
