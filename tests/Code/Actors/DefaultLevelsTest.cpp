@@ -312,6 +312,19 @@ TEST_P(EveryLevel, LoadsAsItsWorldsLevelWithoutAnErrorBox)
     for (const Support::Box& box : myBoxes.Boxes())
         ADD_FAILURE() << box.myCaption << ": " << box.myText;
     EXPECT_EQ(LevelType::Get(), LEVEL_TYPES[index % 3]);
+    // Each level's own goal: two waves, 3000 points or 90 seconds.
+    const LevelKeys& keys = GetLevelKeys();
+    switch (LevelType::Get()) {
+    case LevelType::PELLET_WAVES:
+        EXPECT_EQ(*keys.LEVEL_NUMBER_OF_WAVES, 2);
+        break;
+    case LevelType::POINTS_TOTAL:
+        EXPECT_EQ(*keys.LEVEL_POINTS, 3000);
+        break;
+    default:
+        EXPECT_FLOAT_EQ(*keys.LEVEL_TIME, 90.0f);
+        break;
+    }
     const bool plateau = (world + level) % 2 == 0;
     for (int list = 0; list < Land::TYPE_LIST_COUNT; ++list) {
         const std::vector<SurfaceProperties*>& pads = myLand.GetTypeList(list);
