@@ -4,6 +4,7 @@
 #include "Code/Actors/Arena.h"
 #include "Code/Actors/Gub.h"
 #include "Common/Network/Pure/GameMessage.h"
+#include "tests/Code/Actors/ArenaGameValues.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -44,36 +45,13 @@ public:
 };
 
 // The game's fields as members; the flags byte chooses the state and whether this machine hosts.
-class FuzzHost : public IArenaHost {
+class FuzzHost : public IArenaHost, public ActorsTests::ArenaGameValues {
 public:
     explicit FuzzHost(const uint8_t flags)
-        : myState(static_cast<int16_t>(flags % 16))
+        : myFields(Bind())
         , myHasServerArena((flags & 0x10) != 0)
     {
-        myFields.myState = &myState;
-        myFields.myStateStart = &myStateStart;
-        myFields.myCursor = &myCursor;
-        myFields.myPlayMode = &myPlayMode;
-        myFields.myLevel = &myLevel;
-        myFields.myLevelPath = &myLevelPath;
-        myFields.myDifficulty = &myDifficulty;
-        myFields.myCharacterIndex = myCharacterIndex;
-        myFields.myCharacterNames = myCharacterNames;
-        myFields.myPlayerCount = &myPlayerCount;
-        myFields.myJoinedPlayers = &myJoinedPlayers;
-        myFields.myLaunchPlayers = &myLaunchPlayers;
-        myFields.myLocalHumans = &myLocalHumans;
-        myFields.myWizardPick = &myWizardPick;
-        myFields.myShowPlayer = &myShowPlayer;
-        myFields.myWavesToGo = &myWavesToGo;
-        myFields.myLevelFlagTime = &myLevelFlagTime;
-        myFields.myCameraTarget = &myCameraTarget;
-        myFields.myCameraTarget2 = &myCameraTarget2;
-        myFields.myRedrawAll = &myRedrawAll;
-        myFields.myRecapture = &myRecapture;
-        myFields.myQueenFlag = &myQueenFlag;
-        myFields.myDebugEndSent = &myDebugEndSent;
-        myFields.myEffectsOff = &myEffectsOff;
+        myState = static_cast<int16_t>(flags % 16);
     }
     const ArenaGameFields& Fields() const override { return myFields; }
     double GetGameTime() const override { return 0.0; }
@@ -88,30 +66,6 @@ public:
     std::unique_ptr<IRoundDisplay> MakeRoundDisplay() override { return std::make_unique<NullDisplay>(); }
 
     ArenaGameFields myFields;
-    int16_t myState;
-    double myStateStart = 0.0;
-    int32_t myCursor = 0;
-    int16_t myPlayMode = 1;
-    int32_t myLevel = 0;
-    std::string myLevelPath;
-    int16_t myDifficulty = 1;
-    int16_t myCharacterIndex[4] = { -1, -1, -1, -1 };
-    std::string myCharacterNames[4];
-    int32_t myPlayerCount = 4;
-    int32_t myJoinedPlayers = 0;
-    int32_t myLaunchPlayers = 4;
-    int32_t myLocalHumans = 1;
-    int32_t myWizardPick = -1;
-    int32_t myShowPlayer = 0;
-    int32_t myWavesToGo = 0;
-    double myLevelFlagTime = 0.0;
-    int32_t myCameraTarget = -1;
-    int32_t myCameraTarget2 = -1;
-    uint8_t myRedrawAll = 0;
-    uint8_t myRecapture = 1;
-    uint8_t myQueenFlag = 0;
-    uint8_t myDebugEndSent = 0;
-    int32_t myEffectsOff = 0;
     bool myHasServerArena;
 };
 

@@ -3,6 +3,7 @@
 #pragma once
 #include "Code/Actors/Arena.h"
 #include "Code/Actors/LevelKeys.h"
+#include "tests/Code/Actors/ArenaGameValues.h"
 #include "Code/Effects/EffectManager.h"
 #include "Technology/Code/Base/Geometry/CRand.h"
 #include "Technology/Code/Base/Geometry/Model.h"
@@ -61,34 +62,11 @@ private:
 };
 
 // The game's fields as members, a hand-driven clock and recorders for the rest.
-class RecordingHost : public IArenaHost {
+class RecordingHost : public IArenaHost, public ArenaGameValues {
 public:
     RecordingHost()
+        : myFields(Bind())
     {
-        myFields.myState = &myState;
-        myFields.myStateStart = &myStateStart;
-        myFields.myCursor = &myCursor;
-        myFields.myPlayMode = &myPlayMode;
-        myFields.myLevel = &myLevel;
-        myFields.myLevelPath = &myLevelPath;
-        myFields.myDifficulty = &myDifficulty;
-        myFields.myCharacterIndex = myCharacterIndex;
-        myFields.myCharacterNames = myCharacterNames;
-        myFields.myPlayerCount = &myPlayerCount;
-        myFields.myJoinedPlayers = &myJoinedPlayers;
-        myFields.myLaunchPlayers = &myLaunchPlayers;
-        myFields.myLocalHumans = &myLocalHumans;
-        myFields.myWizardPick = &myWizardPick;
-        myFields.myShowPlayer = &myShowPlayer;
-        myFields.myWavesToGo = &myWavesToGo;
-        myFields.myLevelFlagTime = &myLevelFlagTime;
-        myFields.myCameraTarget = &myCameraTarget;
-        myFields.myCameraTarget2 = &myCameraTarget2;
-        myFields.myRedrawAll = &myRedrawAll;
-        myFields.myRecapture = &myRecapture;
-        myFields.myQueenFlag = &myQueenFlag;
-        myFields.myDebugEndSent = &myDebugEndSent;
-        myFields.myEffectsOff = &myEffectsOff;
     }
 
     const ArenaGameFields& Fields() const override { return myFields; }
@@ -110,30 +88,6 @@ public:
     std::unique_ptr<IRoundDisplay> MakeRoundDisplay() override { return std::make_unique<RecordingDisplay>(myDisplayLog); }
 
     ArenaGameFields myFields;
-    int16_t myState = 10;
-    double myStateStart = 0.0;
-    int32_t myCursor = 0;
-    int16_t myPlayMode = 1;
-    int32_t myLevel = 0;
-    std::string myLevelPath = "Test";
-    int16_t myDifficulty = 1;
-    int16_t myCharacterIndex[4] = { -1, -1, -1, -1 };
-    std::string myCharacterNames[4];
-    int32_t myPlayerCount = 4;
-    int32_t myJoinedPlayers = 0;
-    int32_t myLaunchPlayers = 4;
-    int32_t myLocalHumans = 1;
-    int32_t myWizardPick = -1;
-    int32_t myShowPlayer = 0;
-    int32_t myWavesToGo = 0;
-    double myLevelFlagTime = 0.0;
-    int32_t myCameraTarget = -1;
-    int32_t myCameraTarget2 = 3;
-    uint8_t myRedrawAll = 0;
-    uint8_t myRecapture = 1;
-    uint8_t myQueenFlag = 0;
-    uint8_t myDebugEndSent = 0;
-    int32_t myEffectsOff = 0;
     double myGameTime = 0.0;
     double myFrameTime = 0.0;
     bool mySoftware = false;
