@@ -5,6 +5,7 @@
 #include "Code/Game/Game.h"
 #include "Code/Game/LevelTable.h"
 #include "Code/Game/InGameMakers.h"
+#include "Code/Game/InGameMakers.h"
 #include "Code/Game/Score.h"
 #include "Code/Session/NetSession.h"
 #include "Code/Shell/Simulation.h"
@@ -14,7 +15,8 @@ namespace {
 
 constexpr float SFX_PRIORITY = 0.5f;
 
-// A player's Score as the arena keeps it, with its overlay visuals on an arena with a local player.
+// A player's Score as the arena keeps it: its lines, icon and lead indicator on the overlay
+// when the arena has a local player.
 class GameScorePanel : public IScorePanel {
 public:
     GameScorePanel(const int32_t player, const bool withVisuals)
@@ -36,13 +38,7 @@ public:
         myScore->SetVisible(visible, CurrentScoreFacts());
     }
     bool IsVisible() const override { return myVisible; }
-    // A hidden indicator's corner is drawn again in software rendering.
-    void SetLeadMark(const bool leading) override
-    {
-        myScore->ShowLead(leading);
-        if (!leading)
-            myScore->AddCornerDirtyRect(CurrentScoreFacts());
-    }
+    void SetLeadMark(const bool leading) override { myScore->ShowLead(leading); }
     void AddDirtyRects() override { myScore->AddDirtyRects(CurrentScoreFacts()); }
     Score* GetGameScore() override { return myScore.get(); }
 
@@ -51,6 +47,7 @@ private:
     bool myVisible = false;
 };
 
+// Until the round's results are kept, every player has won nothing and finishes in slot order.
 class GameRoundResults : public IRoundResults {
 public:
     int32_t GetRoundsWon(int32_t) const override { return 0; }
@@ -59,7 +56,6 @@ public:
     int32_t GetPlayerCount() const override { return 4; }
 };
 
-// The round's texts on the overlay, laid out from the game's facts.
 class GameRoundDisplay : public IRoundDisplay {
 public:
     GameRoundDisplay()

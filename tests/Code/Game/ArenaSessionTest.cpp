@@ -4,6 +4,7 @@
 #include "Code/Actors/ArenaMaker.h"
 #include "Code/Actors/Gub.h"
 #include "Code/Preferences/PreferenceLoader.h"
+#include "Code/Game/Score.h"
 #include "Code/Session/NetSession.h"
 #include "Code/Shell/KeyboardState.h"
 #include "Code/World/Physics.h"
@@ -65,8 +66,14 @@ TEST_F(ArenaSessionTest, ALaunchOfFourWithOneHumanPlacesThemAtTheirCornersOnBoth
             EXPECT_FLOAT_EQ(player->GetPosition().x, x[slot]) << slot;
             EXPECT_FLOAT_EQ(player->GetPosition().y, y[slot]) << slot;
             EXPECT_EQ(player->myOwner, 0) << slot;
+            // The game's own panel, which the car reads.
+            ASSERT_NE(arena->GetScorePanel(slot), nullptr) << slot;
+            EXPECT_NE(player->GetScorePanel(), nullptr) << slot;
+            EXPECT_EQ(player->GetScorePanel(), arena->GetScorePanel(slot)->GetGameScore()) << slot;
+            EXPECT_EQ(player->GetScorePanel()->myPlayer, slot + 1) << slot;
         }
     }
+    EXPECT_TRUE(client.GetScorePanel(0)->IsVisible());
 }
 
 // On a default level with the installation's options: the human's up key steers its body on the
