@@ -3,6 +3,7 @@
 // players and the characters drawn without a repeat.
 #include "tests/Code/Actors/ArenaFixture.h"
 
+#include "Code/Actors/Ghost.h"
 #include "Code/Actors/Gub.h"
 #include "Code/Actors/PlayerHost.h"
 #include "Code/World/GameMaths.h"
@@ -284,6 +285,109 @@ TEST_F(ArenaTest, TheInputOfAPlayerWithoutControlsThisTickWritesNoItem)
     client.Simulate(uint8_t(OPCODE_INPUT), input);
     // Outside play the players' steps write nothing, so no item stands without its record.
     EXPECT_FALSE(input.HasWrittenData());
+    client.Teardown();
+}
+
+} // namespace
+
+namespace {
+
+using ActorsTests::ArenaTest;
+using ActorsTests::RecordingPanel;
+
+TEST_F(ArenaTest, ShowingOnePlayerHidesTheOthersAndClearsThePoses)
+{
+    Arena client(myHost);
+    client.SetLocalPlayer(0);
+    client.SetVisualsEnabled(false);
+    client.CreateLevel();
+    for (int32_t slot = 0; slot < Arena::PLAYER_SLOTS; ++slot)
+        client.CreatePlayer(slot, 0, slot == 0);
+    client.SetPlayersVisible(false);
+    client.SetPlayersSpecialAnim(true);
+    for (int32_t slot = 0; slot < Arena::PLAYER_SLOTS; ++slot)
+        client.GetPlayer(slot)->SetPosition(Vector(1, 2, 3));
+    client.ShowPlayers(2);
+    for (int32_t slot = 0; slot < Arena::PLAYER_SLOTS; ++slot) {
+        const Gub& player = *client.GetPlayer(slot);
+        EXPECT_EQ(player.IsVisible(), slot == 2) << slot;
+        EXPECT_EQ(client.GetScorePanel(slot)->IsVisible(), slot == 2) << slot;
+        EXPECT_EQ(player.myForcedPose, 0) << slot;
+        // Player 0 was hidden: every player went to its start corner first.
+        EXPECT_NE(player.GetPosition(), Vector(1, 2, 3)) << slot;
+    }
+    client.ShowPlayers(-1);
+    for (int32_t slot = 0; slot < Arena::PLAYER_SLOTS; ++slot)
+        EXPECT_TRUE(client.GetPlayer(slot)->IsVisible()) << slot;
+
+    client.SetPlayerOneLives(5);
+    client.GetPlayer(3)->myLives = 2;
+    client.UpdateScorePanels();
+    EXPECT_EQ(static_cast<RecordingPanel*>(client.GetScorePanel(0))->myUpdates, std::vector<int32_t> { 5 });
+    EXPECT_EQ(static_cast<RecordingPanel*>(client.GetScorePanel(3))->myUpdates, std::vector<int32_t> { 2 });
+    client.Teardown();
+
+    // The server side keeps no panel up to date.
+    Arena server(myHost);
+    server.CreatePlayer(0, 0, true);
+    server.UpdateScorePanels();
+    EXPECT_TRUE(static_cast<RecordingPanel*>(server.GetScorePanel(0))->myUpdates.empty());
+    server.Teardown();
+}
+
+TEST_F(ArenaTest, TheCameraFramesAFullLevelsPlayersAndWhatItsOptionsAdd)
+{
+    WriteLevel(2, 0, LevelType::TIMED);
+    Arena client(myHost);
+    client.SetLocalPlayer(0);
+    client.SetVisualsEnabled(false);
+    client.CreateLevel();
+    for (int32_t slot = 0; slot < 3; ++slot)
+        client.CreatePlayer(slot, 0, false);
+    myOptions.SetBool("Arena", 8, true);
+    myOptions.SetBool("Arena", 12, true);
+    // A slot without its player frames nothing in a competitive level.
+    EXPECT_TRUE(client.GetCameraTargets().empty());
+    client.CreatePlayer(3, 0, false);
+    std::vector<Vector> players;
+    for (int32_t slot = 0; slot < Arena::PLAYER_SLOTS; ++slot)
+        players.push_back(client.GetPlayer(slot)->GetPosition());
+    std::vector<Vector> ghosts;
+    for (const std::unique_ptr<Ghost>& ghost : client.GetGhosts())
+        ghosts.push_back(ghost->GetPosition());
+    ASSERT_EQ(ghosts.size(), 2u);
+    struct Case {
+        bool myPlayers;
+        bool myGhosts;
+        int myType;
+        bool myClearTheMaze;
+        size_t myCount;
+    };
+    const Case cases[] = {
+        { true, true, LevelType::TIMED, false, 6 },
+        { true, false, LevelType::TIMED, false, 4 },
+        { false, true, LevelType::TIMED, false, 2 },
+        { false, false, LevelType::TIMED, false, 0 },
+        // Clear-the-maze levels frame nothing without option 13, and then the ghosts always.
+        { true, false, LevelType::GHOST_GANG, false, 0 },
+        { true, false, LevelType::GHOST_GANG, true, 6 },
+        { false, false, LevelType::GHOST_GANG, true, 2 },
+    };
+    for (const Case& c : cases) {
+        myOptions.SetBool("Arena", 8, c.myPlayers);
+        myOptions.SetBool("Arena", 12, c.myGhosts);
+        myOptions.SetBool("Arena", 13, c.myClearTheMaze);
+        LevelType::Set(c.myType);
+        const std::vector<Vector> targets = client.GetCameraTargets();
+        ASSERT_EQ(targets.size(), c.myCount) << c.myPlayers << c.myGhosts << c.myType << c.myClearTheMaze;
+        std::vector<Vector> expected;
+        if (c.myPlayers && c.myCount > 0)
+            expected = players;
+        if (c.myCount > expected.size())
+            expected.insert(expected.end(), ghosts.begin(), ghosts.end());
+        EXPECT_EQ(targets, expected);
+    }
+    EXPECT_EQ(client.GetLocalPlayerSlot(), -1);
     client.Teardown();
 }
 
