@@ -3,6 +3,7 @@
 // messages it applies.
 #pragma once
 #include "Code/Actors/ArenaHost.h"
+#include "Code/Actors/PillArena.h"
 #include "Code/Actors/PillManager.h"
 #include "Code/Actors/PlayerArena.h"
 #include "Code/Actors/PowerUpManager.h"
@@ -58,7 +59,7 @@ struct MultiplierRecord {
     int32_t mySlot = 0;
 };
 
-class Arena : public Thing, public IArena, public ILevelLoadHost, public IPlayerArena {
+class Arena : public Thing, public IArena, public ILevelLoadHost, public IPlayerArena, public IPillArena {
 public:
     static constexpr int32_t PLAYER_SLOTS = 4;
     // Ghost i travels as target 4 + i, and a target of 16 or more names a player.
@@ -113,6 +114,12 @@ public:
     bool GetGhost(int32_t index, GhostContact& ghost) const override;
     void SetGhostPhase(int32_t index, int32_t phase) override;
     Gub* GetFirstPlayer() override { return myPlayers[0].get(); }
+
+    // What the pellets, flowers and fruit ask of their arena (with AreVisualsEnabled, EffectsOn,
+    // PlaySound, GetPlayer and GetScorePanel).
+    double GetGameTime() const override { return myHost.GetGameTime(); }
+    int16_t GetRoundState() const override { return *Game().myState; }
+    int32_t GetWavesToGo() const override { return *Game().myWavesToGo; }
 
     bool HasLocalPlayer() const { return myLocalId != SERVER_SIDE; }
     uint8_t GetLocalId() const { return myLocalId; }

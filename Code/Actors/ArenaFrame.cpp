@@ -90,6 +90,7 @@ void Arena::Simulate(const uint8_t messageId, GameMessage& message)
         myLand->Simulate(messageId, message);
         myLand->UpdateVisual();
     }
+    myPills.Tick();
 }
 
 void Arena::SimulatePlayer(const int32_t slot, const uint8_t messageId, GameMessage& message)

@@ -71,6 +71,7 @@ Arena::Arena(IArenaHost& host)
     : myHost(host)
 {
     myArena = this;
+    myPills.SetArena(this);
     SetLocalPlayer(SERVER_SIDE);
     myDisplay = myHost.MakeRoundDisplay();
 }

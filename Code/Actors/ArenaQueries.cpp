@@ -32,6 +32,11 @@ void Arena::GetCarPickups(CarPickups& pickups) const
 {
     pickups.myLevelType = LevelType::Get();
     pickups.myHatType = static_cast<int16_t>(*GetLevelKeys().ZANWICKHAT_TYPE);
+    myPills.FillPickups(pickups);
+    if (myFruit) {
+        pickups.myFruit.myPosition = myFruit->GetPosition();
+        pickups.myFruit.myShown = myFruit->IsShowAllowed();
+    }
 }
 
 int32_t Arena::GetLocalPlayerSlot() const

@@ -152,7 +152,12 @@ Vector SceneToGame(const Vector& p)
 
 Vector LayoutToGame(const int row, const int column, const int width, const int height)
 {
+    return LayoutToGame(static_cast<float>(row), static_cast<float>(column), width, height);
+}
+
+Vector LayoutToGame(const float row, const float column, const int width, const int height)
+{
     const Vector& low = LevelBounds.myMin;
-    return Vector(low.x + static_cast<float>(column) * LevelSize.x / static_cast<float>(width),
-        low.y + static_cast<float>(width - row) * LevelSize.y / static_cast<float>(height), low.z);
+    return Vector(low.x + column * LevelSize.x / static_cast<float>(width),
+        low.y + (static_cast<float>(width) - row) * LevelSize.y / static_cast<float>(height), low.z);
 }

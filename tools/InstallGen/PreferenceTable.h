@@ -351,6 +351,16 @@ inline const std::vector<PreferenceBlock>& PreferenceBlocks()
             { "float", "GHOST_AVOID_DISTANCE", "60" },
             { "bool", "GHOST_AVOIDANCE", "yes" },
         } },
+        // Pellets with their models, growing with each flower; a ring of 300 units a second shows a wave.
+        { PreferenceFile::PREFERENCES, "Pill", {
+            { "bool", "LOAD_MODELS", "yes" },
+            { "bool", "UNUSED_SWITCH", "no" },
+        } },
+        { PreferenceFile::PREFERENCES, "Pills", {
+            { "bool", "GROW_WITH_FLOWERS", "yes" },
+            { "float", "RING_SPEED", "300", "min 1 max 999" },
+        } },
+        { PreferenceFile::PREFERENCES, "Flower", { { "Vector", "SCALE", "1 1 1" } } },
         // The level keys' defaults: a timed level of two minutes with the speed-up on offer.
         { PreferenceFile::LEVEL_DEFAULTS, "FRUIT_POSITION", { { "Vector", "FRUIT_POSITION", "450 450 0" } } },
         { PreferenceFile::LEVEL_DEFAULTS, "FRUIT_TYPE", { { "int", "FRUIT_TYPE", "0", "min 0 max 6" } } },
