@@ -91,6 +91,7 @@ public:
     void ShowPlayers(int32_t player) override;
     void SetPlayersVisible(bool visible) override;
     void SetPlayersSpecialAnim(bool flag) override;
+    void SendPlayerJoinMessages() override;
     std::vector<PhysicsBody*> GetPlayerBodies() const override;
     int32_t GetActiveSpell() const override;
     void GetCarPickups(CarPickups& pickups) const override;

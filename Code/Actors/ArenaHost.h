@@ -26,6 +26,8 @@ struct ArenaGameFields {
     int32_t* myJoinedPlayers = nullptr;
     int32_t* myLaunchPlayers = nullptr;
     int32_t* myLocalHumans = nullptr;
+    // The players the server already holds for this machine: the first slot of its new ones.
+    int32_t* myRegisteredLocals = nullptr;
     int32_t* myWizardPick = nullptr;
     int32_t* myShowPlayer = nullptr;
     int32_t* myWavesToGo = nullptr;

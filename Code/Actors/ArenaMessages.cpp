@@ -11,6 +11,7 @@
 namespace {
 
 constexpr uint8_t OPCODE_PLAYER_CREATED = 107;
+constexpr int16_t JOIN_AS_HUMAN = 1;
 constexpr uint8_t OPCODE_CREATE_PLAYER = 118;
 constexpr uint8_t OPCODE_SERVER_FULL = 119;
 constexpr uint8_t OPCODE_REFRESH_DISPLAY = 123;
@@ -167,4 +168,21 @@ void Arena::ApplyTargetItem(const uint8_t opcode, GameMessage& message)
     }
     thing->ApplyMessage(opcode, message);
     thing->UpdateVisual();
+}
+
+void Arena::SendPlayerJoinMessages()
+{
+    const ArenaGameFields& game = Game();
+    GameMessage join;
+    for (int32_t i = 0; i < *game.myLocalHumans; ++i) {
+        // Only slots of the table have a character to ask for.
+        const int32_t slot = *game.myRegisteredLocals + i;
+        if (slot < 0 || slot >= PLAYER_SLOTS)
+            continue;
+        join.WriteOpcode(OPCODE_PLAYER_JOIN);
+        join.GetWriter().WriteInt16(JOIN_AS_HUMAN);
+        join.GetWriter().WriteInt16(game.myCharacterIndex[slot]);
+    }
+    if (join.HasWrittenData())
+        myHost.SendToServer(join);
 }

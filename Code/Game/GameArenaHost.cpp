@@ -101,6 +101,7 @@ const ArenaGameFields& GameArenaHost::Fields() const
     myFields.myJoinedPlayers = &game.myJoinedPlayers;
     myFields.myLaunchPlayers = &game.myLaunchPlayers;
     myFields.myLocalHumans = &game.myLocalHumans;
+    myFields.myRegisteredLocals = &game.myRegisteredLocals;
     myFields.myWizardPick = &game.myWizardPick;
     myFields.myShowPlayer = &game.myShowPlayer;
     myFields.myWavesToGo = &game.myWavesToGo;

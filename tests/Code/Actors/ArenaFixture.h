@@ -76,7 +76,12 @@ public:
     int32_t CurrentWorld() const override { return myWorld; }
     void PlaySound(const std::string& tag) override { mySounds.push_back(tag); }
     bool HasServerArena() const override { return myHasServerArena; }
-    void SendToServer(GameMessage& message) override { mySentItems += message.GetItemCount(); }
+    void SendToServer(GameMessage& message) override
+    {
+        mySentItems += message.GetItemCount();
+        const std::unique_ptr<NetMemoryPack> bytes = message.TakeBuffer();
+        mySentBytes.insert(mySentBytes.end(), bytes->GetData(), bytes->GetData() + bytes->GetLength());
+    }
     std::string CharacterName(const int16_t character) const override
     {
         return character < 0 ? "EMPTY" : "Character" + std::to_string(character);
@@ -94,6 +99,7 @@ public:
     int32_t myWorld = 2;
     bool myHasServerArena = true;
     int32_t mySentItems = 0;
+    std::vector<uint8_t> mySentBytes;
     std::vector<std::string> mySounds;
     std::vector<std::string> myDisplayLog;
 };

@@ -25,6 +25,7 @@ struct ArenaGameValues {
         fields.myJoinedPlayers = &myJoinedPlayers;
         fields.myLaunchPlayers = &myLaunchPlayers;
         fields.myLocalHumans = &myLocalHumans;
+        fields.myRegisteredLocals = &myRegisteredLocals;
         fields.myWizardPick = &myWizardPick;
         fields.myShowPlayer = &myShowPlayer;
         fields.myWavesToGo = &myWavesToGo;
@@ -52,6 +53,7 @@ struct ArenaGameValues {
     int32_t myJoinedPlayers = 0;
     int32_t myLaunchPlayers = 4;
     int32_t myLocalHumans = 1;
+    int32_t myRegisteredLocals = 0;
     int32_t myWizardPick = -1;
     int32_t myShowPlayer = 0;
     int32_t myWavesToGo = 0;

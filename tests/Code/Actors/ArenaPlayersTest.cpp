@@ -391,4 +391,33 @@ TEST_F(ArenaTest, TheCameraFramesAFullLevelsPlayersAndWhatItsOptionsAdd)
     client.Teardown();
 }
 
+// One join item a local human: human flag 1 and the character of the slot it will take.
+TEST_F(ArenaTest, TheLocalHumansAskToJoinWithTheCharactersOfTheirSlots)
+{
+    struct Case {
+        int32_t myHumans;
+        int32_t myRegistered;
+        std::vector<uint8_t> mySent;
+    };
+    const Case cases[] = {
+        { 2, 1, { 104, 1, 0, 3, 0, 104, 1, 0, 4, 0 } },
+        { 1, 0, { 104, 1, 0, 0xff, 0xff } },
+        // Slots past the four have no character to ask for.
+        { 3, 2, { 104, 1, 0, 4, 0, 104, 1, 0, 5, 0 } },
+        { 1, -999, {} },
+        { 0, 0, {} },
+    };
+    const int16_t characters[4] = { -1, 3, 4, 5 };
+    std::copy(std::begin(characters), std::end(characters), myHost.myCharacterIndex);
+    for (const Case& c : cases) {
+        myHost.myLocalHumans = c.myHumans;
+        myHost.myRegisteredLocals = c.myRegistered;
+        myHost.mySentBytes.clear();
+        Arena client(myHost);
+        client.SetLocalPlayer(1);
+        client.SendPlayerJoinMessages();
+        EXPECT_EQ(myHost.mySentBytes, c.mySent) << c.myHumans << " " << c.myRegistered;
+    }
+}
+
 } // namespace
