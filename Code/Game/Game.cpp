@@ -7,6 +7,7 @@
 #include "Code/Actors/LevelKeys.h"
 #include "Code/Game/GameCameraHost.h"
 #include "Code/Game/GameData.h"
+#include "Code/Game/GameFlowServices.h"
 #include "Code/Game/GamePreferences.h"
 #include "Code/Game/LoadingScreen.h"
 #include "Code/Shell/KeyboardState.h"
@@ -99,15 +100,6 @@ void Game::LoadStartPages()
     myHasPages = true;
 }
 
-void Game::Update()
-{
-    if (myFramesToSkip > 0) {
-        --myFramesToSkip;
-        return;
-    }
-    UpdateTail();
-}
-
 void Game::UpdateTail()
 {
     KeyboardState::Refresh();
@@ -128,8 +120,6 @@ ICameraHost* Game::GetCameraHost()
 }
 
 void Game::DrawUi() { myUi->Draw(0); }
-
-void Game::OnKeyDown(uintptr_t /*key*/) {}
 
 void Game::LoadSaves(const bool writeReferenceFiles)
 {

@@ -13,6 +13,7 @@ namespace Ui {
 class Manager;
 }
 class GameCameraHost;
+class IGameFlowServices;
 class LoadingScreen;
 
 // myState's values: what the front-end and round state machine is doing.
@@ -57,6 +58,10 @@ public:
     static constexpr int32_t LEVELS = 24;
     static constexpr int32_t LEVELS_PER_WORLD = 4;
     static constexpr int32_t ROUNDS = 6;
+    // The head-to-head rounds a match has level paths for.
+    static constexpr int32_t ROUND_PATHS = 5;
+    // What the network game's client searches with and its server answers to.
+    static constexpr const char* GAME_NAME = "Brimvale";
 
     // Makes the factory and the getter over the display (which must be open) and the UI
     // manager; with launch arguments the game starts at the next update as host of a game on
@@ -113,6 +118,31 @@ public:
     uint32_t GetValidJoysticks() const { return myValidJoysticks; }
     // Whether the start-up pages were loaded.
     bool HasPages() const { return myHasPages; }
+
+    // The flow's surroundings; the program's own until a test installs others.
+    void SetFlowServices(std::unique_ptr<IGameFlowServices> services);
+    // Opens the file as a page: the front end starts over it. The styles come first when the
+    // start-up pages were not loaded.
+    void LoadPage(const std::string& file);
+    // Replaces the page within the running front end.
+    void ChangePage(const std::string& file);
+    void CloseFrontEnd();
+    void ShowServerList();
+    // True once at a world's first level while the map is enabled; the players are hidden then.
+    bool ShouldShowMap();
+    bool ShouldShowLoading();
+    // The host hands the players of a client that left to the computer.
+    void CheckClients();
+    // Escape: the quit page in the front end, the quit or leave question in a game.
+    void OnEscape(uintptr_t key);
+    void OpenQuitPage();
+    // The menu joystick's select button, at most once per menu step.
+    bool JoystickSelectPressed();
+    // Each rejection plays the wrong-choice sound.
+    bool CheckControllersUnique();
+    bool CheckKeysUnique();
+    bool CheckPlayerSlots();
+    static bool IsReturnKey(uintptr_t key);
 
     int16_t myPlayMode = -1;
     int16_t myHeadToHead = -1;
@@ -172,7 +202,7 @@ public:
     };
     NetState myNetState;
     double myLastClientCheck = 0.0;
-    int32_t myPlayerClients[4] = {};
+    int32_t myPlayerClients[4] = {-1, -1, -1, -1};
     uint8_t myMapShown = 0;
     uint8_t myLoadingShown = 0;
     uint8_t myMapEnabled = 0;
@@ -203,6 +233,56 @@ public:
     std::unique_ptr<LoadingScreen> myLoadingScreen;
 
 private:
+    IGameFlowServices& Flow();
+    IGameFlowServices& Flow() const { return const_cast<Game*>(this)->Flow(); }
+    // The flow's step for myState; false when the update ends before its tail.
+    bool UpdateState();
+    void UpdateSearching();
+    void UpdateAskingAdmission();
+    bool UpdateLevelStart();
+    void UpdateAdmitted();
+    void UpdateConnecting();
+    void UpdateLobby();
+    void UpdateFillWithCpus();
+    void UpdateLevelIntro();
+    void UpdatePlaying();
+    void UpdateLifeLost();
+    void UpdateRoundOver();
+    void UpdateGameOver();
+    void UpdateContinueOffer();
+    void UpdateQuitQuestion();
+    void UpdateLeaveQuestion();
+    void UpdateLostHost();
+    void UpdateAdvance();
+    void AdvanceStory();
+    void AdvanceRound();
+    void AdvanceAdventure();
+    void UpdateRefused(const char* headToHeadPage, const char* adventurePage);
+    void UpdateAdventureScores();
+    void UpdateStoryScoreName();
+    void UpdateResultsShown();
+    void UpdateBackToMenu();
+    // The computer's character for a slot: a random one none of the slots before it has.
+    int32_t PickComputerCharacter(int32_t taken);
+    void PlayLevelAgain();
+    void MoveCursorByKeys();
+    // The clock runs on from where the pause stopped it.
+    void Unpause();
+    void EnterState(int16_t state);
+    bool HasElapsed(double seconds) const;
+    double StateSeconds() const;
+    double RoundOverSeconds() const;
+    bool IsFirstLevelOrRound() const;
+    bool IsNetworkClient() const;
+    bool BeatsSeventhScore(int32_t table, int32_t score) const;
+    static bool IsLaunched();
+    void OnReturn();
+    void OnNameEntered();
+    void OnAddPlayersDone();
+    void OnServerListRow();
+    // Plays the wrong-choice sound; false.
+    bool Reject();
+
     // The session reads and writes this object's fields and makes the real arenas.
     void InstallSession();
     // Releases and deletes the loading picture when shown; true when it was.
@@ -225,6 +305,7 @@ private:
     uint32_t myValidJoysticks = 0;
     bool myHasPages = false;
     std::unique_ptr<GameCameraHost> myCameraHost;
+    std::unique_ptr<IGameFlowServices> myFlow;
 };
 
 // The one game object while it exists, else null.

@@ -37,6 +37,9 @@ public:
     const IArena* GetClientArena() const { return myClientArena; }
     // Whether this machine holds the arena that rules the game (it hosts or plays alone).
     bool HasServerArena() const { return myServerArena != nullptr; }
+    // Null when absent; the game's host reaches both arenas of the round's rules through them.
+    IArena* GetServerArena() const { return myServerArena; }
+    IArena* GetClientArenaToChange() const { return myClientArena; }
     bool HasClientNode() const { return myClientNode != nullptr; }
     bool HasServerNode() const { return myServerNode != nullptr; }
 

@@ -1,0 +1,162 @@
+// The game flow's surroundings in the program: the session, the screens, the sounds and the clock.
+#include "Code/Game/GameFlowServices.h"
+
+#include "Code/Actors/Arena.h"
+#include "Code/Game/Game.h"
+#include "Code/Game/GameData.h"
+#include "Code/Game/RoundJingles.h"
+#include "Code/Session/NetSession.h"
+#include "Code/Shell/KeyboardState.h"
+#include "Code/Shell/ShellFlags.h"
+#include "Code/Shell/Simulation.h"
+#include "Code/Sound/SoundManager.h"
+#include "Technology/Code/Input/Joystick.h"
+#include "Technology/Code/Input/win32/Manager.h"
+
+#include <random>
+#include <thread>
+
+namespace {
+
+constexpr int32_t WORLDS = 6;
+constexpr float SOUND_PRIORITY = 0.5f;
+
+Arena* ArenaOf(IArena* arena) { return dynamic_cast<Arena*>(arena); }
+
+class GameFlowServices : public IGameFlowServices {
+public:
+    explicit GameFlowServices(Game& game) : myGame(game) {}
+
+    double Now() const override { return TheSimulation().GetFrameTime(); }
+    bool IsKeyDown(const uint8_t key) const override { return IsKeyPressed(key, false); }
+    void AddTimeOffset(const double seconds) override { TheSimulation().AddTimeOffset(seconds); }
+    int32_t Random() override { return static_cast<int32_t>(myRandom() & 0x7fffffffu); }
+    void Quit() override { QuitFlag() = true; }
+    float PollJoystickButton(const int32_t joystick, const int32_t button) override
+    {
+        Input::Joystick* const device = theInputManager != nullptr ? theInputManager->GetJoystick(joystick) : nullptr;
+        if (device == nullptr)
+            return 0.0f;
+        device->Poll();
+        return device->GetButton(button);
+    }
+    void Yield() override { std::this_thread::yield(); }
+
+    bool HasClientArena() const override { return Session().HasClientArena(); }
+    bool HasServerArena() const override { return Session().HasServerArena(); }
+    void StartSession() override { myGame.StartSession(); }
+    void ResetArenas() override { myGame.ResetArenas(); }
+    void CloseSession() override { myGame.CloseSession(); }
+    void StartLevel() override { Session().StartLevel(); }
+    void LoadLevel() override { Session().LoadLevel(); }
+    void SetLives(const int32_t lives) override { Session().SetLives(lives); }
+    void ShowPlayers(const int32_t player) override { Session().ShowPlayers(player); }
+    void SetPlayersPoseFlag(const bool flag) override { Session().SetPlayersPoseFlag(flag); }
+    void RequestState(const int16_t state) override { Session().SetGameState(state); }
+    void BroadcastMenuCursor(const int16_t cursor) override { Session().BroadcastMenuCursor(cursor); }
+    void SendLocalPlayers() override { Session().SendLocalPlayers(); }
+    void CreateClientLevel() override
+    {
+        if (IArena* const arena = Session().GetClientArenaToChange())
+            arena->CreateLevel();
+    }
+    // The arena has no leave message yet: the game closes its session at the menu.
+    void LeaveNetworkGame() override {}
+    void SetPlayersVisible(const bool visible) override { Session().SetPlayersVisible(visible); }
+    void ShowLoadingScreen() override { myGame.ShowLoadingScreen(); }
+    void HideLoadingScreen() override { myGame.HideLoadingScreen(); }
+
+    // The session's nodes answer none of the lobby's questions yet: no client has joined.
+    bool HasClientNode() const override { return Session().HasClientNode(); }
+    bool HasJoined() const override { return false; }
+    void SendToServer(const std::vector<FlowItem>& items) override
+    {
+        GameMessage message;
+        for (const FlowItem& item : items) {
+            message.WriteOpcode(item.myOpcode);
+            for (const int16_t value : item.myValues)
+                message.GetWriter().WriteInt16(value);
+        }
+        Session().SendToServer(message);
+    }
+    void JoinServer(int32_t /*index*/) override {}
+    void ClearJoinRequested() override {}
+    void FindServers(const std::string& /*game*/) override {}
+    int32_t GetServerClientCount() const override { return 0; }
+    std::vector<int32_t> GetServerClients() const override { return {}; }
+    void HandOverClient(int32_t /*client*/) override {}
+    int32_t GetListedServerPlayers(int32_t /*entry*/) const override { return -1; }
+
+    void OpenPage(const std::string& file) override { myGame.LoadPage(file); }
+    void ChangePage(const std::string& file) override { myGame.ChangePage(file); }
+    void CloseFrontEnd() override { myGame.CloseFrontEnd(); }
+
+    void ShowDisplayState(const int16_t state) override
+    {
+        if (IRoundDisplay* const display = Display())
+            display->SetState(state);
+    }
+    void RebuildDisplayText() override
+    {
+        if (IRoundDisplay* const display = Display())
+            display->SetState(myGame.myState);
+    }
+    int32_t GetTotal(const FlowSide side, const int32_t player) const override
+    {
+        const IScorePanel* const panel = Panel(side, player);
+        return panel != nullptr ? panel->GetTotal() : 0;
+    }
+    void AddToTotal(const FlowSide side, const int32_t player, const int32_t points) override
+    {
+        if (IScorePanel* const panel = Panel(side, player))
+            panel->SetPoints(panel->GetScore(), panel->GetTotal() + points);
+    }
+    // The arena keeps no human flag to ask: the local humans take the first slots.
+    bool IsHuman(const int32_t player) const override { return player >= 0 && player < myGame.myLocalHumans; }
+
+    void PlaySound(const std::string& tag) override
+    {
+        if (theSoundManager)
+            theSoundManager->PlaySfx(0, tag, 1.0f, false, 1, 0.0f, SOUND_PRIORITY);
+    }
+    void StopMusic() override
+    {
+        if (theSoundManager)
+            theSoundManager->StopMusic();
+    }
+    void PlayJingle(const std::string& tag) override
+    {
+        RoundJingles(theSoundManager, [this] { return myGame.myMusicVolume; }).PlayJingle(tag);
+    }
+    void PlayWorldMusic(const int32_t world) override
+    {
+        if (!theSoundManager)
+            return;
+        const std::string& name = world >= 0 && world < WORLDS ? SoundManager::GetWorldMusicName(world)
+                                                               : SoundManager::GetFrontEndMusicName();
+        theSoundManager->PlayMusic(name, myGame.myMusicVolume, true);
+    }
+
+    void SaveGameData() override { GameData::Save(myGame); }
+
+private:
+    static NetSession& Session() { return GetNetSession(); }
+    static IRoundDisplay* Display()
+    {
+        Arena* const arena = ArenaOf(Session().GetClientArenaToChange());
+        return arena != nullptr ? arena->GetRoundDisplay() : nullptr;
+    }
+    static IScorePanel* Panel(const FlowSide side, const int32_t player)
+    {
+        IArena* const arena = side == FlowSide::CLIENT ? Session().GetClientArenaToChange() : Session().GetServerArena();
+        Arena* const concrete = ArenaOf(arena);
+        return concrete != nullptr ? concrete->GetScorePanel(player) : nullptr;
+    }
+
+    Game& myGame;
+    std::minstd_rand myRandom{ std::random_device{}() };
+};
+
+} // namespace
+
+std::unique_ptr<IGameFlowServices> MakeGameFlowServices(Game& game) { return std::make_unique<GameFlowServices>(game); }

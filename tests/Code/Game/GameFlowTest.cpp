@@ -1,0 +1,600 @@
+// The game flow over fakes: skipped ticks, the round-over wait and what follows it, the continue,
+// the lobby's Return, the computer players' characters, the unlock, the host's client check,
+// the questions, Escape, the page checks and the joystick's select button.
+#include "Code/Actors/LevelKeys.h"
+#include "Code/Game/GamePreferences.h"
+#include "Code/Game/LevelTable.h"
+#include "tests/Code/Game/FakeFlow.h"
+#include "tests/Code/Game/GameFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr float DURATION = 3.0f;
+
+class GameFlowTest : public GameTest {
+protected:
+    GameFlowTest() : mySavedPreferences(Preferences())
+    {
+        *Preferences().myStateSeconds = DURATION;
+        *Preferences().myQuitAtOnce = false;
+        *Preferences().myDebugEndKey = false;
+        auto flow = std::make_unique<FakeFlow>(myGame);
+        myFlow = flow.get();
+        myGame.SetFlowServices(std::move(flow));
+    }
+    ~GameFlowTest() override
+    {
+        *Preferences().myStateSeconds = mySavedPreferences.myStateSeconds;
+        *Preferences().myQuitAtOnce = mySavedPreferences.myQuitAtOnce;
+        *Preferences().myDebugEndKey = mySavedPreferences.myDebugEndKey;
+        LevelType::Set(LevelType::NONE);
+    }
+
+    struct SavedPreferences {
+        explicit SavedPreferences(const GamePreferences& block)
+            : myStateSeconds(*block.myStateSeconds), myQuitAtOnce(*block.myQuitAtOnce), myDebugEndKey(*block.myDebugEndKey)
+        {
+        }
+        float myStateSeconds;
+        bool myQuitAtOnce;
+        bool myDebugEndKey;
+    };
+    static const GamePreferences& Preferences() { return GetGamePreferences(); }
+
+    // Enters the state at the clock's time.
+    void Enter(const int16_t state)
+    {
+        myGame.myState = state;
+        myGame.myStateStart = myFlow->myNow;
+    }
+    void UpdateAt(const double now)
+    {
+        myFlow->myNow = now;
+        myGame.Update();
+    }
+
+    SavedPreferences mySavedPreferences;
+    Game myGame{ false };
+    FakeFlow* myFlow = nullptr;
+};
+
+TEST_F(GameFlowTest, SkippedTicksRunNoState)
+{
+    myGame.myFramesToSkip = 2;
+    Enter(ROUND_BACK_TO_MENU);
+    myGame.Update();
+    myGame.Update();
+    EXPECT_TRUE(myFlow->myLog.empty());
+    EXPECT_EQ(myGame.myState, ROUND_BACK_TO_MENU);
+    myGame.Update();
+    EXPECT_TRUE(myFlow->Logged("close session"));
+    EXPECT_TRUE(myFlow->Logged("open assets/Ui/mainmenu.ui"));
+    EXPECT_EQ(myGame.myState, ROUND_FRONT_END);
+}
+
+TEST_F(GameFlowTest, TheRoundOverWaitAndWhatFollowsDependOnTheModeLevelAndType)
+{
+    struct Case {
+        int16_t myPlayMode;
+        int16_t myHeadToHead;
+        int32_t myLevel;
+        int myType;
+        double myWait;
+        int16_t myNext;
+        int myNextType;
+    };
+    const Case cases[] = {
+        // A head-to-head round: the duration and a second, then the special type stays.
+        { 1, 1, 0, LevelType::TIMED, DURATION + 1.0, ROUND_ADVANCE, LevelType::NONE },
+        { 1, 1, 0, LevelType::PAINT_A_PELLET, DURATION + 1.0, ROUND_ADVANCE, LevelType::PAINT_A_PELLET },
+        // The story's last level: three durations, then it is played again as the wizard's.
+        { 0, 0, 23, LevelType::TIMED, DURATION * 3.0, ROUND_LEVEL_INTRO, LevelType::WIZARD },
+        // A world's fourth level is played again as the ghost gang's.
+        { 0, 0, 3, LevelType::TIMED, 6.0, ROUND_LEVEL_INTRO, LevelType::GHOST_GANG },
+        // That bonus level itself moves on.
+        { 0, 0, 3, LevelType::GHOST_GANG, DURATION + 1.0, ROUND_ADVANCE, LevelType::NONE },
+        { 0, 0, 5, LevelType::POINTS_TOTAL, 6.0, ROUND_ADVANCE, LevelType::NONE },
+        // The adventure for several players.
+        { 2, 0, 7, LevelType::PELLET_WAVES, 6.0, ROUND_ADVANCE, LevelType::NONE },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.myPlayMode << " level " << c.myLevel << " type " << c.myType);
+        myGame.myPlayMode = c.myPlayMode;
+        myGame.myHeadToHead = c.myHeadToHead;
+        myGame.myLevel = c.myLevel;
+        LevelType::Set(c.myType);
+        myFlow->myNow = 100.0;
+        Enter(ROUND_OVER);
+        UpdateAt(100.0 + c.myWait - 0.01);
+        EXPECT_EQ(myGame.myState, ROUND_OVER);
+        UpdateAt(100.0 + c.myWait);
+        EXPECT_EQ(myGame.myState, c.myNext);
+        EXPECT_EQ(LevelType::Get(), c.myNextType);
+        EXPECT_EQ(myFlow->myShown.back(), ROUND_OVER);
+        if (c.myNext == ROUND_LEVEL_INTRO) {
+            EXPECT_TRUE(myFlow->Logged("load level"));
+            EXPECT_EQ(myGame.myStateStart, 100.0 + c.myWait);
+        }
+        myFlow->myLog.clear();
+    }
+}
+
+TEST_F(GameFlowTest, ALostStoryLevelIsPlayedAgain)
+{
+    myGame.myPlayMode = 0;
+    myGame.myHeadToHead = 0;
+    myGame.myLevel = 2;
+    myGame.myRetryLevel = 1;
+    LevelType::Set(LevelType::TIMED);
+    Enter(ROUND_OVER);
+    UpdateAt(6.0);
+    EXPECT_EQ(myGame.myState, ROUND_LEVEL_INTRO);
+    EXPECT_EQ(myGame.myRetryLevel, 0);
+    EXPECT_EQ(myGame.myShowPlayersPending, 1);
+    EXPECT_EQ(LevelType::Get(), LevelType::TIMED);
+}
+
+TEST_F(GameFlowTest, AContinueCostsFiveThousandInBothArenasAndGivesThreeLives)
+{
+    struct Case {
+        int32_t myCursor;
+        int16_t myNext;
+        int32_t myTotal;
+    };
+    for (const Case& c : { Case{ 0, ROUND_LEVEL_INTRO, 7000 }, Case{ 1, ROUND_GAME_OVER, 12000 } }) {
+        myFlow->myTotals[0][0] = 12000;
+        myFlow->myTotals[1][0] = 12000;
+        myFlow->myLog.clear();
+        myGame.myCursor = c.myCursor;
+        Enter(ROUND_CONTINUE_OFFER);
+        myFlow->myKeys = { 13 };
+        UpdateAt(4.0);
+        EXPECT_EQ(myGame.myState, c.myNext);
+        EXPECT_EQ(myGame.myStateStart, 4.0);
+        EXPECT_EQ(myFlow->myTotals[0][0], c.myTotal);
+        EXPECT_EQ(myFlow->myTotals[1][0], c.myTotal);
+        EXPECT_EQ(myFlow->Logged("lives 3"), c.myCursor == 0);
+    }
+}
+
+TEST_F(GameFlowTest, TheContinueCursorFollowsTheArrows)
+{
+    Enter(ROUND_CONTINUE_OFFER);
+    myFlow->myKeys = { 40 };
+    myGame.Update();
+    EXPECT_EQ(myGame.myCursor, 1);
+    myFlow->myKeys = { 38 };
+    myGame.Update();
+    EXPECT_EQ(myGame.myCursor, 0);
+    EXPECT_TRUE(myFlow->Logged("rebuild text"));
+    EXPECT_EQ(myGame.myState, ROUND_CONTINUE_OFFER);
+}
+
+TEST_F(GameFlowTest, TheLobbyIgnoresAReturnThatAnsweredAQuestion)
+{
+    myGame.myPlayMode = 2;
+    myGame.myHeadToHead = 1;
+    myGame.myIsHost = 1;
+    myGame.myRound = 0;
+    myGame.myQuestionClosed = 10.0;
+    Enter(ROUND_LOBBY);
+    myFlow->myKeys = { 13 };
+    UpdateAt(10.75);
+    EXPECT_EQ(myGame.myState, ROUND_LOBBY);
+    EXPECT_EQ(myGame.myHostStarted, 0);
+    UpdateAt(10.76);
+    EXPECT_EQ(myGame.myState, ROUND_FILL_WITH_CPUS);
+    EXPECT_EQ(myGame.myHostStarted, 1);
+}
+
+TEST_F(GameFlowTest, OneMachineGamesGoFromTheLobbyToTheIntroAtOnce)
+{
+    for (const int16_t mode : { 0, 1 }) {
+        myGame.myPlayMode = mode;
+        Enter(ROUND_LOBBY);
+        UpdateAt(2.0);
+        EXPECT_EQ(myGame.myState, ROUND_LEVEL_INTRO);
+        EXPECT_EQ(myGame.myStateStart, 2.0);
+    }
+}
+
+TEST_F(GameFlowTest, ComputerPlayersTakeCharactersNoSlotHasAndThenTheIntroIsRequested)
+{
+    myGame.myJoinedPlayers = 2;
+    myGame.myCharacterNames[0] = LevelTable::FindPath(LevelTable::GetCharacterName(1));
+    myGame.myCharacterNames[1] = LevelTable::FindPath(LevelTable::GetCharacterName(2));
+    // Both draws land on the first character: each slot steps past the characters taken.
+    myFlow->myRandoms = { 0, 4 };
+    Enter(ROUND_FILL_WITH_CPUS);
+    myGame.Update();
+    ASSERT_EQ(myFlow->mySent.size(), 1u);
+    const std::vector<FlowItem> expected = { { 104, { 0, 3 } }, { 104, { 0, 4 } } };
+    EXPECT_EQ(myFlow->mySent[0], expected);
+    EXPECT_EQ(myGame.myCharacterNames[3], LevelTable::FindPath(LevelTable::GetCharacterName(4)));
+    myGame.Update();
+    EXPECT_EQ(myGame.myState, ROUND_LEVEL_INTRO);
+    EXPECT_EQ(myGame.myLobbyStartSent, 1);
+    EXPECT_EQ(myFlow->mySent.size(), 1u);
+}
+
+TEST_F(GameFlowTest, TheLastStoryLevelUnlocksItsDifficultysPrizeAndSavesOnlyThen)
+{
+    struct Case {
+        uint8_t myUnlocked;
+        bool mySaved;
+    };
+    for (const Case& c : { Case{ 0, true }, Case{ 1, false } }) {
+        myFlow->myLog.clear();
+        myGame.myPlayMode = 0;
+        myGame.myHeadToHead = 0;
+        myGame.myDifficulty = 1;
+        myGame.myLevel = 23;
+        myGame.myProgress[1] = 24;
+        myGame.myUnlocks[1] = c.myUnlocked;
+        Enter(ROUND_ADVANCE);
+        myGame.Update();
+        EXPECT_EQ(myGame.myLevel, 24);
+        EXPECT_EQ(myGame.myUnlocks[1], 1);
+        EXPECT_EQ(myGame.myUnlocks[0], 0);
+        EXPECT_EQ(myFlow->Logged("save"), c.mySaved);
+        EXPECT_TRUE(myFlow->Logged("open assets/Ui/credits.ui"));
+    }
+}
+
+TEST_F(GameFlowTest, HeadToHeadRoundsAdvanceUntilTheMatchsLastAndStayInBounds)
+{
+    myGame.myPlayMode = 1;
+    myGame.myHeadToHead = 1;
+    myGame.myRoundCount = 2;
+    myGame.myRoundLevelPaths[1] = "Castle/Level1";
+    myGame.SetRound(0);
+    Enter(ROUND_ADVANCE);
+    myGame.Update();
+    EXPECT_EQ(myGame.GetRound(), 1);
+    EXPECT_EQ(myGame.myState, ROUND_LEVEL_START);
+    EXPECT_EQ(myGame.myLevelPath, "Castle/Level1");
+    Enter(ROUND_ADVANCE);
+    myGame.Update();
+    EXPECT_EQ(myGame.myState, ROUND_BACK_TO_MENU);
+    // A match with no round count set still ends after its first round.
+    myGame.myRoundCount = 0;
+    myGame.SetRound(0);
+    Enter(ROUND_ADVANCE);
+    myGame.Update();
+    EXPECT_EQ(myGame.myState, ROUND_BACK_TO_MENU);
+}
+
+TEST_F(GameFlowTest, TheHostHandsOverOnlyTheFirstOfTwoClientsThatLeft)
+{
+    struct Case {
+        const char* myName;
+        std::vector<int32_t> myBefore;
+        int32_t myKept;
+        std::vector<int32_t> myClients;
+        std::vector<int32_t> myHandedOver;
+        std::vector<int32_t> myRecorded;
+        int32_t myNextKept;
+    };
+    const Case cases[] = {
+        { "the first check records the list and fills -1", { 10, 11, 12, -1 }, -1, { 10, 11 }, {}, { 10, 11, -1, -1 }, 2 },
+        { "one left: handed over, the list kept until the next check", { 10, 11, 12, -1 }, 3, { 10, 12 }, { 11 },
+          { 10, 11, 12, -1 }, 2 },
+        { "two left: the first handed over, the list rebuilt", { 10, 11, 12, -1 }, 3, { 12 }, { 10 },
+          { 12, -1, -1, -1 }, 2 },
+        { "a slot of no client hands nothing over", { 10, -1, 11, -1 }, 3, { 10, 11 }, {}, { 10, -1, 11, -1 }, 2 },
+        { "no change: the list is taken again", { 10, 11, -1, -1 }, 2, { 10, 11 }, {}, { 10, 11, -1, -1 }, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.myName);
+        std::copy(c.myBefore.begin(), c.myBefore.end(), myGame.myPlayerClients);
+        myGame.myNetState.myLastClients = c.myKept;
+        myFlow->myClients = c.myClients;
+        myFlow->myHandedOver.clear();
+        myGame.CheckClients();
+        EXPECT_EQ(myFlow->myHandedOver, c.myHandedOver);
+        EXPECT_EQ(std::vector<int32_t>(myGame.myPlayerClients, myGame.myPlayerClients + 4), c.myRecorded);
+        EXPECT_EQ(myGame.myNetState.myLastClients, c.myNextKept);
+    }
+}
+
+TEST_F(GameFlowTest, EscapeAsksTheQuestionOfThePlayModeExceptInStatesWithoutOne)
+{
+    struct Case {
+        int16_t myState;
+        int16_t myPlayMode;
+        uint8_t myIsHost;
+        int16_t myNext;
+        bool myPauses;
+    };
+    const Case cases[] = {
+        { ROUND_SEARCHING, 1, 1, ROUND_SEARCHING, false },
+        { ROUND_WORLD_MAP, 0, 1, ROUND_WORLD_MAP, false },
+        { ROUND_LEVEL_START, 1, 1, ROUND_LEVEL_START, false },
+        { ROUND_OVER, 1, 1, ROUND_OVER, false },
+        { ROUND_ADVANCE, 1, 1, ROUND_ADVANCE, false },
+        { ROUND_RESULTS_SHOWN, 1, 1, ROUND_RESULTS_SHOWN, false },
+        { ROUND_PLAYING, 1, 1, ROUND_QUIT_QUESTION, true },
+        { ROUND_LEVEL_INTRO, 0, 1, ROUND_QUIT_QUESTION, true },
+        { ROUND_PLAYING, 2, 0, ROUND_LEAVE_QUESTION, true },
+        // The network host asks its server, which answers with the state.
+        { ROUND_PLAYING, 2, 1, ROUND_PLAYING, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.myState << " mode " << c.myPlayMode);
+        myGame.SetPaused(false);
+        myGame.myPlayMode = c.myPlayMode;
+        myGame.myIsHost = c.myIsHost;
+        myGame.myCursor = 0;
+        myGame.mySavedState = -1;
+        myFlow->mySent.clear();
+        myFlow->myNow = 7.0;
+        Enter(c.myState);
+        myGame.OnKeyDown(27);
+        EXPECT_EQ(myGame.myState, c.myNext);
+        EXPECT_EQ(myGame.IsPaused(), c.myPauses);
+        EXPECT_EQ(myGame.myCursor, c.myPauses ? 1 : 0);
+        if (c.myPauses) {
+            EXPECT_EQ(myGame.mySavedState, c.myState);
+            EXPECT_EQ(myGame.myPausedAt, 7.0);
+        }
+        const bool sent = c.myPlayMode == 2 && c.myIsHost != 0;
+        ASSERT_EQ(myFlow->mySent.size(), sent ? 1u : 0u);
+        if (sent)
+            EXPECT_EQ(myFlow->mySent[0], (std::vector<FlowItem>{ { 106, { 15, 1 } } }));
+    }
+}
+
+TEST_F(GameFlowTest, EscapeDuringAQuestionOnlyPreselectsNo)
+{
+    for (const int16_t state : { ROUND_QUIT_QUESTION, ROUND_LEAVE_QUESTION }) {
+        myGame.myPlayMode = state == ROUND_QUIT_QUESTION ? 1 : 2;
+        myGame.myIsHost = 0;
+        myGame.mySavedState = ROUND_PLAYING;
+        myGame.myPausedAt = 3.0;
+        myGame.myCursor = 0;
+        myFlow->myNow = 9.0;
+        Enter(state);
+        myGame.OnKeyDown(27);
+        EXPECT_EQ(myGame.myCursor, 1);
+        EXPECT_EQ(myGame.mySavedState, ROUND_PLAYING);
+        EXPECT_EQ(myGame.myPausedAt, 3.0);
+        EXPECT_EQ(myGame.myState, state);
+    }
+}
+
+TEST_F(GameFlowTest, EscapeInTheFrontEndOpensTheQuitPageExceptOnSettingsPages)
+{
+    for (int32_t context = -1; context <= 7; ++context) {
+        SCOPED_TRACE(context);
+        myFlow->myLog.clear();
+        myGame.myMenuContext = context;
+        Enter(ROUND_FRONT_END);
+        myGame.OnKeyDown(27);
+        const bool settings = context >= 0 && context <= 3;
+        EXPECT_EQ(myFlow->Logged("sound SFX_FE_WRONG"), settings);
+        EXPECT_EQ(myFlow->Logged("change assets/Ui/quit.ui"), !settings);
+        EXPECT_EQ(myGame.myMenuContext, settings ? context : -1);
+    }
+}
+
+TEST_F(GameFlowTest, NoToTheLeaveQuestionRunsTheClientsClockOn)
+{
+    myGame.myPlayMode = 2;
+    myGame.myIsHost = 0;
+    myGame.SetPaused(true);
+    myGame.myPausedAt = 2.0;
+    myGame.mySavedState = ROUND_PLAYING;
+    myGame.myCursor = 1;
+    Enter(ROUND_LEAVE_QUESTION);
+    myFlow->myKeys = { 13 };
+    UpdateAt(5.0);
+    EXPECT_EQ(myGame.myState, ROUND_PLAYING);
+    EXPECT_FALSE(myGame.IsPaused());
+    EXPECT_DOUBLE_EQ(myFlow->myOffset, 3.0);
+    EXPECT_EQ(myGame.myQuestionClosed, 5.0);
+    EXPECT_EQ(myFlow->myShown.back(), ROUND_PLAYING);
+}
+
+TEST_F(GameFlowTest, TheQuitQuestionsAnswers)
+{
+    struct Case {
+        int32_t myCursor;
+        bool myQuitAtOnce;
+        bool myReturn;
+        int16_t myNext;
+    };
+    const Case cases[] = {
+        { 0, false, true, ROUND_BACK_TO_MENU },
+        { 1, false, true, ROUND_PLAYING },
+        { 1, false, false, ROUND_QUIT_QUESTION },
+        // Answered "Yes" at once, without a key.
+        { 1, true, false, ROUND_BACK_TO_MENU },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.myCursor << c.myQuitAtOnce << c.myReturn);
+        *Preferences().myQuitAtOnce = c.myQuitAtOnce;
+        myGame.myPlayMode = 1;
+        myGame.SetPaused(true);
+        myGame.myPausedAt = 1.0;
+        myGame.mySavedState = ROUND_PLAYING;
+        myGame.myCursor = c.myCursor;
+        myFlow->myOffset = 0.0;
+        myFlow->myKeys.clear();
+        if (c.myReturn)
+            myFlow->myKeys = { 13 };
+        Enter(ROUND_QUIT_QUESTION);
+        UpdateAt(4.0);
+        EXPECT_EQ(myGame.myState, c.myNext);
+        const bool answered = c.myReturn || c.myQuitAtOnce;
+        EXPECT_EQ(myGame.IsPaused(), !answered);
+        EXPECT_DOUBLE_EQ(myFlow->myOffset, answered ? 3.0 : 0.0);
+    }
+}
+
+TEST_F(GameFlowTest, TheIntroPlaysItsJingleOnceThenTheWorldsMusicAndTheLevel)
+{
+    myGame.myPlayMode = 1;
+    myGame.myLevel = 9;
+    LevelType::Set(LevelType::GHOST_GANG);
+    Enter(ROUND_LEVEL_INTRO);
+    UpdateAt(0.5);
+    UpdateAt(1.0);
+    EXPECT_EQ(std::count(myFlow->myLog.begin(), myFlow->myLog.end(), "jingle SFX_JINGLE_GHOST_GANG_START"), 1);
+    EXPECT_EQ(myGame.myState, ROUND_LEVEL_INTRO);
+    UpdateAt(DURATION);
+    EXPECT_EQ(myGame.myState, ROUND_PLAYING);
+    EXPECT_TRUE(myFlow->Logged("music 2"));
+    EXPECT_TRUE(myFlow->Logged("start level"));
+    EXPECT_EQ(myGame.myJinglePlayed, 0);
+}
+
+TEST_F(GameFlowTest, TheGameOverOrResultsGoToTheNamePageOnlyForABeatenSeventhScore)
+{
+    myGame.myPlayMode = 0;
+    myGame.myDifficulty = 2;
+    myGame.myHighScores[2].myScores[6] = 4000;
+    struct Case {
+        int16_t myState;
+        int32_t myTotal;
+        int16_t myNext;
+    };
+    const Case cases[] = {
+        { ROUND_GAME_OVER, 4000, ROUND_BACK_TO_MENU },
+        { ROUND_GAME_OVER, 4001, ROUND_STORY_SCORE_NAME },
+        { ROUND_RESULTS_SHOWN, 4000, ROUND_BACK_TO_MENU },
+        { ROUND_RESULTS_SHOWN, 4001, ROUND_STORY_SCORE_NAME },
+    };
+    for (const Case& c : cases) {
+        myFlow->myTotals[0][0] = c.myTotal;
+        myFlow->myKeys = { 13 };
+        Enter(c.myState);
+        UpdateAt(myGame.myStateStart + DURATION);
+        EXPECT_EQ(myGame.myState, c.myNext);
+        EXPECT_EQ(myGame.myNewScore, c.myTotal);
+    }
+}
+
+TEST_F(GameFlowTest, BackAtTheMenuALaunchedGameEnds)
+{
+    CommandLine::Set("Castle/Level1 4 0");
+    Enter(ROUND_BACK_TO_MENU);
+    myGame.Update();
+    EXPECT_TRUE(myFlow->Logged("quit"));
+    EXPECT_FALSE(myFlow->Logged("open assets/Ui/mainmenu.ui"));
+    EXPECT_TRUE(myFlow->Logged("music -1"));
+    EXPECT_EQ(LevelType::Get(), LevelType::NONE);
+}
+
+TEST_F(GameFlowTest, TheChecksOfControllersAndPlayerSlots)
+{
+    struct Controllers {
+        int32_t myValues[4];
+        bool myAccepted;
+    };
+    for (const Controllers& c : { Controllers{ { -1, -1, 0, 1 }, true }, Controllers{ { 0, -1, 2, 0 }, false } }) {
+        for (int32_t i = 0; i < 4; ++i)
+            myGame.myControls[i].myController = c.myValues[i];
+        EXPECT_EQ(myGame.CheckControllersUnique(), c.myAccepted);
+    }
+    struct Slots {
+        std::string myNames[4];
+        bool myAccepted;
+    };
+    const Slots slots[] = {
+        { { "EMPTY", "Gubbo", "Gubbina", "Gub_Jnr" }, false },
+        { { "EMPTY", "EMPTY", "EMPTY", "EMPTY" }, false },
+        { { "Gubbo", "Gubbina", "EMPTY", "EMPTY" }, true },
+        { { "Gubbo", "EMPTY", "Gubbina", "EMPTY" }, false },
+    };
+    for (const Slots& s : slots) {
+        std::copy(std::begin(s.myNames), std::end(s.myNames), myGame.myCharacterNames);
+        myFlow->myLog.clear();
+        EXPECT_EQ(myGame.CheckPlayerSlots(), s.myAccepted);
+        EXPECT_EQ(myFlow->Logged("sound SFX_FE_WRONG"), !s.myAccepted);
+    }
+}
+
+TEST_F(GameFlowTest, TheKeysOfAPlayerMustDifferFromEachOtherAndFromEveryOtherPlayers)
+{
+    const ControlRecord defaults[4] = { { 38, 40, 37, 39, -1 }, { 87, 83, 65, 68, -1 }, { 73, 75, 74, 76, -1 }, { 84, 71, 70, 72, -1 } };
+    struct Case {
+        int32_t myPlayer;
+        ControlRecord myKeys;
+        bool myAccepted;
+    };
+    const Case cases[] = {
+        { 1, { 87, 83, 65, 68, -1 }, true },
+        { 1, { 87, 87, 65, 68, -1 }, false },
+        { 1, { 87, 83, 65, 38, -1 }, false },
+    };
+    for (const Case& c : cases) {
+        std::copy(std::begin(defaults), std::end(defaults), myGame.myControls);
+        myGame.myControls[c.myPlayer] = c.myKeys;
+        myGame.mySelectedRow = c.myPlayer;
+        EXPECT_EQ(myGame.CheckKeysUnique(), c.myAccepted);
+    }
+}
+
+TEST_F(GameFlowTest, TheServerListNamesOnlyListedServersWithRoom)
+{
+    struct Case {
+        int32_t myRow;
+        std::vector<int32_t> myListed;
+        bool myWrong;
+        int32_t mySelectedRow;
+    };
+    const Case cases[] = {
+        { 0, { 2 }, false, 2 },
+        { 1, { 2, 4 }, true, 0 },
+        { 3, { 2 }, true, 0 },
+        { 4, { 1, 1, 1, 1, 1, 1 }, false, 1 },
+        { 7, { 1, 1, 1, 1, 1, 1, 1, 1 }, true, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.myRow);
+        myFlow->myLog.clear();
+        myFlow->myClientNode = true;
+        myFlow->myListed = c.myListed;
+        myGame.myHeadToHead = 1;
+        myGame.myMenuContext = 6;
+        myGame.myCursor = c.myRow;
+        myGame.mySelectedRow = 0;
+        Enter(ROUND_FRONT_END);
+        myGame.OnKeyDown(13);
+        EXPECT_EQ(myGame.myServerIndex, c.myRow);
+        EXPECT_EQ(myFlow->Logged("sound SFX_FE_WRONG"), c.myWrong);
+        EXPECT_EQ(myFlow->Logged("change assets/Ui/clienth2haddplayers.ui"), !c.myWrong);
+        EXPECT_EQ(myGame.mySelectedRow, c.mySelectedRow);
+    }
+}
+
+TEST_F(GameFlowTest, TheJoysticksSelectNeedsExactlyOneAndOneMenuStep)
+{
+    myGame.myUsableJoysticks = 1;
+    myGame.myLastMenuStep = 0.0;
+    struct Case {
+        double myNow;
+        float myButton;
+        bool myPressed;
+    };
+    const Case cases[] = {
+        { 0.15, 1.0f, false },
+        { 0.2, 0.999f, false },
+        { 0.3, 1.0f, true },
+        { 0.4, 1.0f, false },
+        { 0.46, 1.0f, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.myNow);
+        myFlow->myNow = c.myNow;
+        myFlow->myButton = c.myButton;
+        EXPECT_EQ(myGame.JoystickSelectPressed(), c.myPressed);
+    }
+    myGame.myUsableJoysticks = 0;
+    myFlow->myNow = 10.0;
+    EXPECT_FALSE(myGame.JoystickSelectPressed());
+}
+
+} // namespace
