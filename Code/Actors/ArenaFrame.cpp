@@ -13,6 +13,7 @@
 #include "Code/World/ArenaLand.h"
 #include "Code/World/GameMaths.h"
 #include "Code/World/Land.h"
+#include "Code/World/Physics.h"
 #include "Common/Network/Pure/GameOpcodes.h"
 #include "Technology/Code/Base/Geometry/CRand.h"
 
@@ -158,6 +159,7 @@ void Arena::SendFrameEvents()
     if (slot >= 0) {
         leader.myPosition = ScenePosition(*myPlayers[slot]);
         leader.myUp = TurnedUp(*myPlayers[slot]);
+        leader.myDisplacement = myPlayers[slot]->GetBody().myDisplacement;
     }
     effects.SendEvent(EFFECT_LEADER, &leader);
     for (int32_t i = 0; i < PLAYER_SLOTS; ++i) {

@@ -222,6 +222,7 @@ TEST_F(ArenaTest, TheLeaderEventNamesTheFirstOfTiedPlayers)
         client.GetPlayer(slot)->SetPosition(Vector(100.0f * static_cast<float>(slot + 1), 50.0f, 0.0f));
         client.GetScorePanel(slot)->SetPoints(points[slot], points[slot]);
     }
+    client.GetPlayer(1)->GetBody().myDisplacement = Vector(0.5f, -1.0f, 0.0f);
     theRecord.myLeaders.clear();
     GameMessage message;
     client.UpdateFrame(message);
@@ -230,6 +231,7 @@ TEST_F(ArenaTest, TheLeaderEventNamesTheFirstOfTiedPlayers)
     EXPECT_FALSE(leader.myAlone);
     EXPECT_EQ(leader.myPosition, GameToScene(Vector(200.0f, 50.0f, 0.0f)) + client.GetPlayer(1)->myModelOffset);
     EXPECT_EQ(leader.myUp, Vector(0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(leader.myDisplacement, Vector(0.5f, -1.0f, 0.0f));
     EXPECT_EQ(client.GetLeader(), 1);
     client.GetScorePanel(2)->SetPoints(501, 501);
     client.UpdateFrame(message);
