@@ -121,6 +121,7 @@ public:
     double GetGameTime() const override { return myHost.GetGameTime(); }
     int16_t GetRoundState() const override { return *Game().myState; }
     int32_t GetWavesToGo() const override { return *Game().myWavesToGo; }
+    void CountDownWaves() { --*Game().myWavesToGo; }
 
     bool HasLocalPlayer() const { return myLocalId != SERVER_SIDE; }
     uint8_t GetLocalId() const { return myLocalId; }

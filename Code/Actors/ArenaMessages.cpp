@@ -5,6 +5,7 @@
 
 #include "Code/Actors/Ghost.h"
 #include "Code/Actors/Gub.h"
+#include "Code/Actors/PillMessages.h"
 #include "Common/Network/Pure/GameOpcodes.h"
 #include "Technology/Code/Base/Os/CommandLine.h"
 
@@ -71,6 +72,13 @@ void Arena::ApplyMessage(const uint8_t opcode, GameMessage& message)
         break;
     case OPCODE_KEEP_ALIVE:
     case OPCODE_NOTHING:
+        break;
+    case PillMessages::PELLET_EATEN:
+    case PillMessages::NEW_WAVE:
+    case PillMessages::FRUIT_EATEN:
+    case PillMessages::MAGNET:
+    case PillMessages::FRUIT_APPEARS:
+        ApplyPillMessage(*this, opcode, message);
         break;
     default:
         // Nothing here knows the item's length, so nothing after it can be read.
