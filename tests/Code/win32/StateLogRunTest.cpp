@@ -23,9 +23,15 @@ TEST(StateLogRun, ALaunchLogsItsStateOnTheFirstFrameAndShootsItASecondIn)
         installation.Shots() + "'");
     EXPECT_EQ(run.myExitCode, 0);
     EXPECT_EQ(run.myStderr, "");
-    // The game flow holds a launch at the start of its level until the flow's states come.
-    EXPECT_EQ(Support::ReadAll(log), "0.016667 4\n");
-    const std::unique_ptr<Image> shot = LoadShot(installation.Shots() + "/state4.png");
+    // The first frame has a line; the level's intro, entered in the first frames, lasts past
+    // the run's second and a half, so it is the last line and has its shot.
+    const std::string lines = Support::ReadAll(log);
+    ASSERT_EQ(lines.compare(0, 9, "0.016667 "), 0) << lines;
+    const size_t last = lines.rfind(' ');
+    ASSERT_NE(last, std::string::npos);
+    const std::string state = lines.substr(last + 1, lines.size() - last - 2);
+    EXPECT_EQ(state, "9") << lines;
+    const std::unique_ptr<Image> shot = LoadShot(installation.Shots() + "/state" + state + ".png");
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->myWidth, 640u);
     EXPECT_EQ(shot->myHeight, 480u);
