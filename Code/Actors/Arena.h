@@ -59,6 +59,12 @@ struct MultiplierRecord {
     int32_t mySlot = 0;
 };
 
+// The record of a hat event: where the hat is, and the effect's size.
+struct HatRecord {
+    Vector myPosition;
+    float myScale = 0.0f;
+};
+
 class Arena : public Thing, public IArena, public ILevelLoadHost, public IPlayerArena, public IPillArena {
 public:
     static constexpr int32_t PLAYER_SLOTS = 4;
@@ -148,6 +154,30 @@ public:
     // later player has the same. Absent slots are skipped.
     static int32_t FindLeader(const SlotPoints& points, bool& alone);
 
+    // The round's rules.
+    // The clock of a timed round moved on; true once per whole second passed.
+    bool StepCountdown();
+    bool IsRoundOver();
+    // The level's timed appearances, each once a level.
+    void SendRoundEvents(GameMessage& message);
+    // Sets the players' round-end flags and places; true when the round was won.
+    bool EvaluateRoundEnd(GameMessage& message, bool skip);
+    // The finish order of the present players: leader, second, third, last; -1 where no
+    // present player stands. Ties in the middle keep the slot order.
+    using FinishOrder = std::array<int32_t, PLAYER_SLOTS>;
+    static FinishOrder RankPoints(const SlotPoints& points);
+    // The places of the order's players by slot (0 for an absent slot): players with equal
+    // points share the better place.
+    static std::array<int32_t, PLAYER_SLOTS> PlacesOf(const FinishOrder& order, const SlotPoints& points);
+    // The game's finish order and every player's place, on both arenas.
+    void RankPlayers();
+    // The first of the most rounds won or total points; slot 0 when nobody has any.
+    int32_t MostRoundsWon() const;
+    int32_t MostTotalPoints() const;
+    // Client side: the slot's panel shows the lead mark, the others hide it.
+    void SetLeaderMark(int32_t slot);
+    int32_t GetShownSeconds() const { return myShownSeconds; }
+
     Gub* GetPlayer(int32_t slot) const;
     IScorePanel* GetScorePanel(int32_t slot) const;
     const std::vector<std::unique_ptr<Ghost>>& GetGhosts() const { return myGhosts; }
@@ -177,6 +207,46 @@ private:
     void ApplyAddPlayer(GameMessage& message);
     void ApplyState(uint8_t opcode, GameMessage& message);
     void ApplyTargetItem(uint8_t opcode, GameMessage& message);
+    // The round's rules, step by step.
+    void SimulateRound(GameMessage& message);
+    void SendHatAward(uint8_t messageId, GameMessage& message);
+    void SendAppearance(int32_t flag, uint8_t opcode, GameMessage& message);
+    void SendFairy(GameMessage& message);
+    // Ghost 0's phase, 0 without a ghost 0 (the wizard not beaten).
+    int32_t FirstGhostPhase() const;
+    // Both arenas' present players, each once.
+    std::vector<Gub*> PlayersOfBothArenas() const;
+    Arena* OtherArena() const;
+    bool EvaluateStory(GameMessage& message, bool skip);
+    void LoseStoryLife(GameMessage& message, bool skip);
+    void EvaluateRanked();
+    void ShowTime(int32_t seconds);
+    // The game messages, by opcode.
+    void ApplyPlayerJoin(GameMessage& message);
+    void ApplyRequestState(GameMessage& message);
+    void ApplyLeave(GameMessage& message);
+    void ApplyAskToJoin(GameMessage& message);
+    void ApplyRoundState(GameMessage& message);
+    void ApplyGameSetup(GameMessage& message);
+    void ApplyJoinStatus(GameMessage& message);
+    void ApplyTimeLeft(GameMessage& message);
+    void ApplyFairy(GameMessage& message);
+    void ApplyHatMoved(GameMessage& message);
+    void ApplyObjectHit(GameMessage& message);
+    // 129 to 137: the target's own handling, then its record step.
+    void ApplyPlayerEvent(uint8_t opcode, GameMessage& message);
+    void ApplyAward(int32_t slot, int16_t count, GameMessage& message);
+    void ApplyThief(int32_t thief, GameMessage& message);
+    void ApplyStun(int32_t slot, bool squashed, GameMessage& message);
+    void ApplyGotHat(int32_t slot, GameMessage& message);
+    void ApplyPowerUp(int32_t slot, GameMessage& message);
+    // Server side: the slot's points changed by delta, and reply 130.
+    void AddPoints(int32_t slot, int32_t delta, GameMessage& message);
+    // The server's answer to a request: 121 with the state, and its parameter for 15.
+    void WriteRoundState(int16_t state, int16_t parameter, GameMessage& message) const;
+    // A network sender may steer only its own players.
+    bool MaySteer(const Gub& player, const GameMessage& message) const;
+    void ApplySteering(Gub& player, uint8_t opcode, GameMessage& message);
     // The slot's player made as the messages ask, with the client-side reply.
     void CreateMessagedPlayer(const MessageTarget& target, uint8_t owner, bool human, GameMessage& message);
     void ResetHat();
@@ -214,6 +284,7 @@ private:
     int32_t myFrameCount = 0;
     float myTimeLeft = 0.0f;
     float myLastClock = 0.0f;
+    int32_t myShownSeconds = 0;
     bool myStateChangePending = false;
     uint16_t myPendingCursor = 0;
     bool myAnimationsPaused = false;

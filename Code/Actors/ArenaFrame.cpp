@@ -20,9 +20,6 @@
 namespace {
 
 constexpr int32_t MULTIPLIER_EVENT_FROM = 5;
-constexpr int32_t POWER_UP_MULTIPLIER = 4;
-constexpr int32_t SPELL_SCORE_BOOSTER = 7;
-constexpr double MULTIPLIER_KEPT_SECONDS = 0.5;
 constexpr int16_t FIRST_ROUND_STATE = 7;
 constexpr int16_t LAST_ROUND_STATE = 12;
 constexpr int16_t FIRST_DIRTY_STATE = 1;
@@ -50,48 +47,6 @@ MessageTarget MessageTarget::Decode(const uint8_t byte)
 uint8_t MessageTarget::Encode(const int32_t slot, const int32_t character)
 {
     return static_cast<uint8_t>(slot + 16 * (character + 1));
-}
-
-void Arena::Simulate(const int32_t messageId, GameMessage& message)
-{
-    Simulate(static_cast<uint8_t>(messageId), message);
-}
-
-void Arena::Simulate(const uint8_t messageId, GameMessage& message)
-{
-    Thing::Simulate(messageId, message);
-    // The arena that writes the round's state is the one whose land the physics steps over.
-    if (messageId == OPCODE_STATE || messageId == OPCODE_STATE_UNRELIABLE)
-        SetArenaLand(myLand.get());
-    if (myStateChangePending) {
-        myStateChangePending = false;
-        message.WriteOpcode(OPCODE_MENU_CURSOR);
-        message.GetWriter().WriteInt16(static_cast<int16_t>(myPendingCursor));
-    }
-    const double now = myHost.GetGameTime();
-    for (int32_t slot = 0; slot < PLAYER_SLOTS; ++slot) {
-        Gub* player = myPlayers[slot].get();
-        if (player == nullptr || !player->IsVisible())
-            continue;
-        if (now - player->myLastPelletTime > MULTIPLIER_KEPT_SECONDS)
-            player->myMultiplier = player->myPowerUp == POWER_UP_MULTIPLIER ? 4
-                : mySpells.GetActiveSpell() == SPELL_SCORE_BOOSTER     ? 2
-                                                                       : 1;
-        if (IsServerSide() || player->myOwner == myLocalId)
-            SimulatePlayer(slot, messageId, message);
-        player->UpdateVisual();
-    }
-    if (IsServerSide())
-        for (size_t i = 0; i < myGhosts.size(); ++i) {
-            message.WriteOpcode(messageId);
-            message.GetWriter().WriteUInt8(static_cast<uint8_t>(PLAYER_SLOTS + i));
-            myGhosts[i]->Simulate(messageId, message);
-        }
-    if (myLand) {
-        myLand->Simulate(messageId, message);
-        myLand->UpdateVisual();
-    }
-    myPills.Tick();
 }
 
 void Arena::SimulatePlayer(const int32_t slot, const uint8_t messageId, GameMessage& message)

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+class Arena;
 class GameMessage;
 class Score;
 
@@ -39,6 +40,29 @@ struct ArenaGameFields {
     uint8_t* myQueenFlag = nullptr;
     uint8_t* myDebugEndSent = nullptr;
     int32_t* myEffectsOff = nullptr;
+    // The round's rules and messages.
+    int16_t* myHeadToHead = nullptr;
+    // Four slots: the leader's first, the last's last.
+    int32_t* myFinishOrder = nullptr;
+    int32_t* myWinner = nullptr;
+    uint8_t* myLevelFlag = nullptr;
+    // Three: the hat shown, the fruit shown, the wizard's spell pending.
+    uint8_t* myGhostFlags = nullptr;
+    uint8_t* myRetryLevel = nullptr;
+    uint8_t* myLifeLostOver = nullptr;
+    uint8_t* myHostStarted = nullptr;
+    uint8_t* mySearching = nullptr;
+    int32_t* myExpectedClients = nullptr;
+    // The count of joins still expected.
+    int32_t* myJoinsExpected = nullptr;
+    // The identifier holding the join lock; 255 when free.
+    uint8_t* myJoinLock = nullptr;
+    double* myPausedAt = nullptr;
+    int32_t* myRoundCount = nullptr;
+    // Five level-table entries of the head-to-head rounds.
+    int16_t* myRoundLevels = nullptr;
+    uint8_t* myNetFlag = nullptr;
+    int32_t* myFirstLocalPlayer = nullptr;
 };
 
 // A player's score panel as the arena keeps it.
@@ -54,6 +78,9 @@ public:
     virtual void SetVisible(bool visible) = 0;
     virtual bool IsVisible() const = 0;
     virtual void SetLeadMark(bool /*leading*/) {}
+    // The rounds this player has won in a head-to-head game.
+    virtual int32_t GetRoundsWon() const { return 0; }
+    virtual void SetRoundsWon(int32_t /*rounds*/) {}
     // Software rendering: the panel's area is drawn again next frame.
     virtual void AddDirtyRects() {}
     // The game's own panel behind this one, which the player's car is given to read; null
@@ -98,6 +125,16 @@ public:
     // player is 1 to 4.
     virtual std::unique_ptr<IScorePanel> MakeScorePanel(int32_t player, bool hasLocalPlayer) = 0;
     virtual std::unique_ptr<IRoundDisplay> MakeRoundDisplay() = 0;
+    // The round's rules and messages.
+    // The arena that rules the game on this machine; null when there is none.
+    virtual Arena* GetServerSideArena() const { return nullptr; }
+    virtual Arena* GetClientSideArena() const { return nullptr; }
+    // A sound named by its place among the tags, as a peer sends it; nothing for an unknown one.
+    virtual void PlaySoundById(uint8_t /*id*/) {}
+    // The game clock moves on by seconds (the pause of a network client ends).
+    virtual void AddTimeOffset(double /*seconds*/) {}
+    // The number of entries of the level table.
+    virtual int32_t LevelCount() const { return 0; }
 };
 
 // Not owned; null uninstalls it. The game installs its host for the arenas the session makes.

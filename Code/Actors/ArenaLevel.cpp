@@ -232,8 +232,7 @@ void Arena::StartLevel()
     const LevelKeys& keys = GetLevelKeys();
     *game.myWavesToGo = *keys.LEVEL_NUMBER_OF_WAVES - 1;
     myTimeLeft = *keys.LEVEL_TIME;
-    if (myDisplay)
-        myDisplay->SetTime(static_cast<int32_t>(*keys.LEVEL_TIME));
+    ShowTime(static_cast<int32_t>(*keys.LEVEL_TIME));
     myLastClock = static_cast<float>(myHost.GetGameTime());
     *game.myLevelFlagTime = myHost.GetGameTime();
     if (LevelType::HasPellets())

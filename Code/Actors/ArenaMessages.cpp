@@ -1,22 +1,25 @@
-// The game messages the arena applies: players asked for and created, the client's
-// identifier, the display refresh, the menu cursor, and the input and state records handed to
-// their targets.
+// The game messages by opcode: players asked for and created, the client's identifier, the
+// display refresh, the menu cursor, and the input and state records handed to their targets.
+// Every field read from a peer is checked before it is used; a failed read drops the rest of
+// the message.
 #include "Code/Actors/Arena.h"
 
+#include "Code/Actors/ArenaOpcodes.h"
+#include "Code/Actors/Fruit.h"
 #include "Code/Actors/Ghost.h"
 #include "Code/Actors/Gub.h"
+#include "Code/Actors/LevelKeys.h"
 #include "Code/Actors/PillMessages.h"
-#include "Common/Network/Pure/GameOpcodes.h"
+#include "Code/Effects/EffectManager.h"
 #include "Technology/Code/Base/Os/CommandLine.h"
+
+#include <cmath>
+
+using ArenaOpcodes::ReadAll;
 
 namespace {
 
-constexpr uint8_t OPCODE_PLAYER_CREATED = 107;
 constexpr int16_t JOIN_AS_HUMAN = 1;
-constexpr uint8_t OPCODE_CREATE_PLAYER = 118;
-constexpr uint8_t OPCODE_SERVER_FULL = 119;
-constexpr uint8_t OPCODE_REFRESH_DISPLAY = 123;
-constexpr int16_t LAST_WAITING_STATE = 2;
 constexpr int32_t ALL_SLOTS = 4;
 constexpr uint8_t NO_OWNER = 255;
 
@@ -31,38 +34,77 @@ void Arena::ApplyMessage(const uint8_t opcode, GameMessage& message)
 {
     Thing::ApplyMessage(opcode, message);
     NetMemoryReader* source = message.GetSource();
+    const ArenaGameFields& game = Game();
     switch (opcode) {
+    case OPCODE_PLAYER_JOIN:
+        ApplyPlayerJoin(message);
+        break;
     case OPCODE_ADD_PLAYER:
         ApplyAddPlayer(message);
         break;
-    case OPCODE_PLAYER_CREATED:
-        message.WriteOpcode(OPCODE_REFRESH_DISPLAY);
+    case OPCODE_SET_GAME_STATE:
+        ApplyRequestState(message);
         break;
-    case OPCODE_CREATE_PLAYER:
+    case ArenaOpcodes::PLAYER_CREATED:
+        message.WriteOpcode(ArenaOpcodes::REFRESH_DISPLAY);
+        break;
+    case ArenaOpcodes::LEAVE_GAME:
+        ApplyLeave(message);
+        break;
+    case ArenaOpcodes::ASK_TO_JOIN:
+        ApplyAskToJoin(message);
+        break;
+    case ArenaOpcodes::CLIENT_COUNT:
+        ++*game.myExpectedClients;
+        break;
+    case ArenaOpcodes::EXPECTED_JOINS: {
+        int16_t joins = 0;
+        if (!ReadAll(source, joins)) {
+            message.SkipToEnd();
+            break;
+        }
+        if (myHost.HasServerArena() && joins >= 0 && joins <= ALL_SLOTS)
+            *game.myJoinsExpected = joins;
+        break;
+    }
+    case ArenaOpcodes::CREATE_PLAYER:
         ApplyCreatePlayer(message);
+        break;
+    case ArenaOpcodes::SERVER_FULL:
+        if (!myHost.HasServerArena())
+            *game.myState = ArenaStates::SERVER_FULL;
         break;
     case OPCODE_PLAYER_SLOT: {
         uint8_t id = 0;
-        if (source == nullptr || !source->ReadUInt8(id))
+        if (!ReadAll(source, id))
             message.SkipToEnd();
         else
             SetLocalPlayer(id);
         break;
     }
+    case ArenaOpcodes::ROUND_STATE:
+        ApplyRoundState(message);
+        break;
     case OPCODE_MENU_CURSOR: {
         int16_t cursor = 0;
-        if (source == nullptr || !source->ReadInt16(cursor)) {
+        if (!ReadAll(source, cursor)) {
             message.SkipToEnd();
             break;
         }
-        *Game().myCursor = cursor;
+        *game.myCursor = cursor;
         if (HasLocalPlayer() && myDisplay)
-            myDisplay->SetState(*Game().myState);
+            myDisplay->SetState(*game.myState);
         break;
     }
-    case OPCODE_REFRESH_DISPLAY:
+    case ArenaOpcodes::REFRESH_DISPLAY:
         if (HasLocalPlayer() && myDisplay)
-            myDisplay->SetState(*Game().myState);
+            myDisplay->SetState(*game.myState);
+        break;
+    case ArenaOpcodes::GAME_SETUP:
+        ApplyGameSetup(message);
+        break;
+    case ArenaOpcodes::JOIN_STATUS:
+        ApplyJoinStatus(message);
         break;
     case OPCODE_INPUT_UNRELIABLE:
     case OPCODE_INPUT:
@@ -70,6 +112,47 @@ void Arena::ApplyMessage(const uint8_t opcode, GameMessage& message)
     case OPCODE_STATE:
         ApplyTargetItem(opcode, message);
         break;
+    case MSG_AWARD_POINTS:
+    case ArenaOpcodes::SCORE:
+    case MSG_GOT_HAT:
+    case MSG_GOT_POWER_UP:
+    case ArenaOpcodes::THIEF:
+    case MSG_STUNNED:
+    case ArenaOpcodes::SQUASHED:
+        ApplyPlayerEvent(opcode, message);
+        break;
+    case ArenaOpcodes::TIME_LEFT:
+        ApplyTimeLeft(message);
+        break;
+    case MSG_SOUND: {
+        uint8_t id = 0;
+        if (!ReadAll(source, id)) {
+            message.SkipToEnd();
+            break;
+        }
+        // 255 is no sound; the host plays only the ids it knows.
+        if (HasLocalPlayer() && id != NO_OWNER)
+            myHost.PlaySoundById(id);
+        break;
+    }
+    case ArenaOpcodes::FAIRY:
+        ApplyFairy(message);
+        break;
+    case ArenaOpcodes::HAT_APPEARS:
+        mySpells.ShowHat();
+        if (EffectsOn()) {
+            const HatRecord record { mySpells.GetHatPosition(), 0.5f };
+            GetEffectManager().SendEvent(EFFECT_HAT, &record);
+        }
+        break;
+    case ArenaOpcodes::HAT_MOVED:
+        ApplyHatMoved(message);
+        break;
+    case MSG_OBJECT_HIT:
+        ApplyObjectHit(message);
+        break;
+    case OPCODE_REQUEST_SLOT:
+    case OPCODE_LEAVE:
     case OPCODE_KEEP_ALIVE:
     case OPCODE_NOTHING:
         break;
@@ -93,13 +176,13 @@ void Arena::ApplyAddPlayer(GameMessage& message)
     while (slot < PLAYER_SLOTS && myPlayers[slot] != nullptr)
         ++slot;
     if (slot == PLAYER_SLOTS) {
-        message.WriteOpcode(OPCODE_SERVER_FULL);
+        message.WriteOpcode(ArenaOpcodes::SERVER_FULL);
         return;
     }
     const ArenaGameFields& game = Game();
     const int32_t places = CommandLine::HasLaunchArguments() ? *game.myLaunchPlayers : ALL_SLOTS;
     const bool human = places - *game.myPlayerCount < *game.myLocalHumans;
-    message.WriteOpcode(OPCODE_CREATE_PLAYER);
+    message.WriteOpcode(ArenaOpcodes::CREATE_PLAYER);
     NetMemoryPack& writer = message.GetWriter();
     writer.WriteUInt8(MessageTarget::Encode(slot, -1));
     writer.WriteUInt8(message.GetSender());
@@ -139,15 +222,48 @@ void Arena::CreateMessagedPlayer(const MessageTarget& target, const uint8_t owne
     CreatePlayer(target.mySlot, owner, human);
     if (!HasLocalPlayer())
         return;
-    message.WriteOpcode(OPCODE_PLAYER_CREATED);
+    message.WriteOpcode(ArenaOpcodes::PLAYER_CREATED);
     --*game.myPlayerCount;
+}
+
+bool Arena::MaySteer(const Gub& player, const GameMessage& message) const
+{
+    const uint8_t sender = message.GetSender();
+    return !IsServerSide() || sender == GameMessage::NO_SENDER || player.myOwner == sender;
+}
+
+void Arena::ApplySteering(Gub& player, const uint8_t opcode, GameMessage& message)
+{
+    uint8_t mode = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    if (!ReadAll(message.GetSource(), mode, x, y, z)) {
+        message.SkipToEnd();
+        return;
+    }
+    // A peer's record is used only as an honest client writes it: one of the eight directions
+    // or none, from a player it steers.
+    if (!MaySteer(player, message) || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
+        return;
+    const Vector direction = Gub::QuantiseDirection(x, y);
+    GameMessage written;
+    NetMemoryPack& writer = written.GetWriter();
+    writer.WriteUInt8(mode != 0 ? 1 : 0);
+    writer.WriteFloat(direction.x);
+    writer.WriteFloat(direction.y);
+    writer.WriteFloat(direction.z);
+    GameMessage record;
+    record.ReadFrom(written);
+    player.ApplyMessage(opcode, record);
+    player.UpdateVisual();
 }
 
 void Arena::ApplyTargetItem(const uint8_t opcode, GameMessage& message)
 {
     NetMemoryReader* source = message.GetSource();
     uint8_t byte = 0;
-    if (source == nullptr || !source->ReadUInt8(byte)) {
+    if (!ReadAll(source, byte)) {
         message.SkipToEnd();
         return;
     }
@@ -161,7 +277,7 @@ void Arena::ApplyTargetItem(const uint8_t opcode, GameMessage& message)
         // A character past the table names no player this arena could make: none is taken.
         if (state && myPlayers[target.mySlot] == nullptr) {
             // A client still waiting for the game cannot take players yet.
-            if (!myHost.HasServerArena() && *Game().myState <= LAST_WAITING_STATE) {
+            if (!myHost.HasServerArena() && *Game().myState <= ArenaStates::LAST_WAITING) {
                 message.SkipToEnd();
                 return;
             }
@@ -172,6 +288,10 @@ void Arena::ApplyTargetItem(const uint8_t opcode, GameMessage& message)
     // The record's length is the target's to know: without it the rest cannot be read.
     if (thing == nullptr) {
         message.SkipToEnd();
+        return;
+    }
+    if (!state) {
+        ApplySteering(*myPlayers[target.mySlot], opcode, message);
         return;
     }
     thing->ApplyMessage(opcode, message);

@@ -12,6 +12,12 @@ public:
     void Reset();
     // Ends a flight at once.
     void Finish();
+
+    // What the round's rules and messages ask; no effect until the flights are built.
+    // -1 idle; 3 and 5 are the release's.
+    int GetState() const { return -1; }
+    void Start(int /*corner*/) {}
+    void Release() {}
     void Update() {}
     void AddDirtyRects() {}
 

@@ -112,6 +112,7 @@ public:
     // The game positions of wave w's pellets in list order.
     std::vector<Vector> WavePelletPositions(int wave) const;
 
+
 private:
     void RevealRing();
     void ShowFlowerStages();

@@ -17,6 +17,20 @@ public:
     // The current item's position: false when there is none or it is hidden.
     bool CurrentItemPosition(Vector& position) const;
 
+    // What the round's rules and messages ask; no effect until the items are built.
+    static constexpr int KINDS = 7;
+    // -1 when no kind is offered.
+    int ChooseKind() const { return 0; }
+    // Seconds into a round before the fairy comes.
+    float FairySeconds() const { return 0.0f; }
+    // Seconds a hit (or, squashed, a squash) keeps a body stunned.
+    float StunSeconds(bool /*squashed*/) const { return 0.0f; }
+    int ChooseSpawnIndex() const { return 0; }
+    void SetDropPoint(int /*index*/) {}
+    void ShowAt(int /*kind*/) {}
+    void ApplyPickUp(int /*kind*/, int /*slot*/) {}
+    void HideKind(int /*kind*/) {}
+
 private:
     Land* myLand = nullptr;
 };

@@ -22,6 +22,14 @@ public:
     void AddDirtyRects();
     int GetActiveSpell() const { return myActiveSpell; }
 
+    // What the round's messages ask; no effect until the hat and spells are built.
+    static constexpr int LAST_SPELL = 8;
+    void ShowHat() {}
+    void HideHat() {}
+    void Cast(int /*spell*/) {}
+    void MoveHat(float /*x*/, float /*y*/) {}
+    Vector GetHatPosition() const { return Vector::ZERO; }
+
 private:
     int myActiveSpell = NO_SPELL;
 };

@@ -2,6 +2,8 @@
 // texts over InGameDisplay.
 #include "Code/Game/GameArenaHost.h"
 
+#include "Code/Actors/Arena.h"
+
 #include "Code/Game/Game.h"
 #include "Code/Game/LevelTable.h"
 #include "Code/Game/InGameMakers.h"
@@ -38,6 +40,12 @@ public:
         myScore->SetVisible(visible, CurrentScoreFacts());
     }
     bool IsVisible() const override { return myVisible; }
+    int32_t GetRoundsWon() const override { return myScore->myRoundsWon; }
+    void SetRoundsWon(const int32_t rounds) override
+    {
+        myScore->myRoundsWon = rounds;
+        myScore->myDirty = 1;
+    }
     void SetLeadMark(const bool leading) override { myScore->ShowLead(leading); }
     void AddDirtyRects() override { myScore->AddDirtyRects(CurrentScoreFacts()); }
     Score* GetGameScore() override { return myScore.get(); }
@@ -113,6 +121,23 @@ const ArenaGameFields& GameArenaHost::Fields() const
     myFields.myQueenFlag = &game.myQueenFlag;
     myFields.myDebugEndSent = &game.myDebugEndSent;
     myFields.myEffectsOff = &game.myEffectsOff;
+    myFields.myHeadToHead = &game.myHeadToHead;
+    myFields.myFinishOrder = game.myFinishOrder;
+    myFields.myWinner = &game.myWinner;
+    myFields.myLevelFlag = &game.myLevelFlag;
+    myFields.myGhostFlags = game.myGhostFlags;
+    myFields.myRetryLevel = &game.myRetryLevel;
+    myFields.myLifeLostOver = &game.myLifeLostOver;
+    myFields.myHostStarted = &game.myHostStarted;
+    myFields.mySearching = &game.mySearching;
+    myFields.myExpectedClients = &game.myExpectedClients;
+    myFields.myJoinsExpected = &game.myNetState.myThird;
+    myFields.myJoinLock = &game.myNetState.mySecond;
+    myFields.myPausedAt = &game.myPausedAt;
+    myFields.myRoundCount = &game.myRoundCount;
+    myFields.myRoundLevels = game.myRoundLevels;
+    myFields.myNetFlag = &game.myNetFlag;
+    myFields.myFirstLocalPlayer = &game.myFirstLocalPlayer;
     return myFields;
 }
 
@@ -147,3 +172,20 @@ std::unique_ptr<IScorePanel> GameArenaHost::MakeScorePanel(const int32_t player,
 }
 
 std::unique_ptr<IRoundDisplay> GameArenaHost::MakeRoundDisplay() { return std::make_unique<GameRoundDisplay>(); }
+
+Arena* GameArenaHost::GetServerSideArena() const { return dynamic_cast<Arena*>(GetNetSession().GetServerArena()); }
+
+Arena* GameArenaHost::GetClientSideArena() const
+{
+    return dynamic_cast<Arena*>(GetNetSession().GetClientArenaToChange());
+}
+
+void GameArenaHost::PlaySoundById(const uint8_t id)
+{
+    if (theSoundManager != nullptr)
+        theSoundManager->PlaySfxById(0, id, theGame->mySfxVolume, false, 1, 0.0f, SFX_PRIORITY);
+}
+
+void GameArenaHost::AddTimeOffset(const double seconds) { TheSimulation().AddTimeOffset(seconds); }
+
+int32_t GameArenaHost::LevelCount() const { return LevelTable::LEVEL_COUNT; }

@@ -21,6 +21,11 @@ public:
     std::string CharacterName(int16_t character) const override;
     std::unique_ptr<IScorePanel> MakeScorePanel(int32_t player, bool hasLocalPlayer) override;
     std::unique_ptr<IRoundDisplay> MakeRoundDisplay() override;
+    Arena* GetServerSideArena() const override;
+    Arena* GetClientSideArena() const override;
+    void PlaySoundById(uint8_t id) override;
+    void AddTimeOffset(double seconds) override;
+    int32_t LevelCount() const override;
 
 private:
     mutable ArenaGameFields myFields;

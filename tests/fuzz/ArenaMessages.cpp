@@ -1,8 +1,10 @@
 // Fuzz target: any bytes as the items of a game message applied by a server-side or a client-side
 // arena, and what it answers applied by the other side; whatever they hold, each arena keeps at
-// most its four players in their slots and no player without its panel.
+// most its four players in their slots and no player without its panel, every player's input
+// and power-up as a sender could have written them, and the game's fields in their ranges.
 #include "Code/Actors/Arena.h"
 #include "Code/Actors/Gub.h"
+#include "Code/World/Physics.h"
 #include "Common/Network/Pure/GameMessage.h"
 #include "tests/Code/Actors/ArenaGameValues.h"
 
@@ -64,6 +66,7 @@ public:
     std::string CharacterName(const int16_t character) const override { return "C" + std::to_string(character); }
     std::unique_ptr<IScorePanel> MakeScorePanel(int32_t, bool) override { return std::make_unique<NullPanel>(); }
     std::unique_ptr<IRoundDisplay> MakeRoundDisplay() override { return std::make_unique<NullDisplay>(); }
+    int32_t LevelCount() const override { return 24; }
 
     ArenaGameFields myFields;
     bool myHasServerArena;
@@ -75,6 +78,29 @@ void CheckPlayers(const Arena& arena)
         Check((arena.GetPlayer(slot) == nullptr) == (arena.GetScorePanel(slot) == nullptr));
     Check(arena.GetPlayer(Arena::PLAYER_SLOTS) == nullptr);
     Check(arena.GetGhosts().empty());
+    for (int32_t slot = 0; slot < Arena::PLAYER_SLOTS; ++slot) {
+        const Gub* player = arena.GetPlayer(slot);
+        if (player == nullptr)
+            continue;
+        const PhysicsBody& body = player->GetBody();
+        Check(Thing::IsFiniteVector(body.myInput));
+        Check(body.myInput.x * body.myInput.x + body.myInput.y * body.myInput.y <= 1.0001f);
+        Check(body.myPowerUpKind >= -1 && body.myPowerUpKind < PowerUpManager::KINDS);
+        Check(player->myPowerUp >= -1 && player->myPowerUp < PowerUpManager::KINDS);
+    }
+}
+
+void CheckGame(const ActorsTests::ArenaGameValues& game)
+{
+    Check(game.myState >= -1 && game.myState <= 25);
+    Check(game.myFirstLocalPlayer >= 0 && game.myFirstLocalPlayer < 4);
+    Check(game.myRoundCount >= 1 && game.myRoundCount <= 5);
+    for (const int16_t level : game.myRoundLevels)
+        Check(level >= 0 && level < 24);
+    for (const int16_t character : game.myCharacterIndex)
+        Check(character >= -1 && character <= 5);
+    for (const int32_t slot : game.myFinishOrder)
+        Check(slot >= -1 && slot < 4);
 }
 
 // Every item of written applied by arena from sender; what it answers comes back in replies.
@@ -110,6 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     GameMessage again;
     ApplyAll(first, back, data[1], again);
     CheckPlayers(first);
+    CheckGame(host);
     first.Teardown();
     second.Teardown();
     return 0;

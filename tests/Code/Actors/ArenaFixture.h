@@ -37,8 +37,13 @@ public:
     void Update(const int32_t lives) override { myUpdates.push_back(lives); }
     void SetVisible(const bool visible) override { myVisible = visible; }
     bool IsVisible() const override { return myVisible; }
+    int32_t GetRoundsWon() const override { return myRoundsWon; }
+    void SetRoundsWon(const int32_t rounds) override { myRoundsWon = rounds; }
+    void SetLeadMark(const bool leading) override { myLeading = leading; }
 
     int32_t myPlayer;
+    int32_t myRoundsWon = 0;
+    bool myLeading = false;
     int32_t myScore = 0;
     int32_t myTotal = 0;
     bool myVisible = false;
@@ -91,8 +96,11 @@ public:
         return std::make_unique<RecordingPanel>(player);
     }
     std::unique_ptr<IRoundDisplay> MakeRoundDisplay() override { return std::make_unique<RecordingDisplay>(myDisplayLog); }
+    Arena* GetServerSideArena() const override { return myServerArena; }
+    int32_t LevelCount() const override { return 24; }
 
     ArenaGameFields myFields;
+    Arena* myServerArena = nullptr;
     double myGameTime = 0.0;
     double myFrameTime = 0.0;
     bool mySoftware = false;

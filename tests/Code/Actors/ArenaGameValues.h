@@ -37,6 +37,23 @@ struct ArenaGameValues {
         fields.myQueenFlag = &myQueenFlag;
         fields.myDebugEndSent = &myDebugEndSent;
         fields.myEffectsOff = &myEffectsOff;
+        fields.myHeadToHead = &myHeadToHead;
+        fields.myFinishOrder = myFinishOrder;
+        fields.myWinner = &myWinner;
+        fields.myLevelFlag = &myLevelFlag;
+        fields.myGhostFlags = myGhostFlags;
+        fields.myRetryLevel = &myRetryLevel;
+        fields.myLifeLostOver = &myLifeLostOver;
+        fields.myHostStarted = &myHostStarted;
+        fields.mySearching = &mySearching;
+        fields.myExpectedClients = &myExpectedClients;
+        fields.myJoinsExpected = &myJoinsExpected;
+        fields.myJoinLock = &myJoinLock;
+        fields.myPausedAt = &myPausedAt;
+        fields.myRoundCount = &myRoundCount;
+        fields.myRoundLevels = myRoundLevels;
+        fields.myNetFlag = &myNetFlag;
+        fields.myFirstLocalPlayer = &myFirstLocalPlayer;
         return fields;
     }
 
@@ -65,6 +82,23 @@ struct ArenaGameValues {
     uint8_t myQueenFlag = 0;
     uint8_t myDebugEndSent = 0;
     int32_t myEffectsOff = 0;
+    int16_t myHeadToHead = 1;
+    int32_t myFinishOrder[4] = {};
+    int32_t myWinner = -1;
+    uint8_t myLevelFlag = 0;
+    uint8_t myGhostFlags[3] = {};
+    uint8_t myRetryLevel = 0;
+    uint8_t myLifeLostOver = 0;
+    uint8_t myHostStarted = 0;
+    uint8_t mySearching = 1;
+    int32_t myExpectedClients = 0;
+    int32_t myJoinsExpected = 0;
+    uint8_t myJoinLock = 255;
+    double myPausedAt = 0.0;
+    int32_t myRoundCount = 1;
+    int16_t myRoundLevels[5] = {};
+    uint8_t myNetFlag = 0;
+    int32_t myFirstLocalPlayer = 0;
 };
 
 } // namespace ActorsTests

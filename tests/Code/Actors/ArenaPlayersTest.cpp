@@ -165,6 +165,8 @@ TEST_F(ArenaTest, TheServersStateRecordMakesAndMovesTheClientsPlayer)
     server.CreatePlayer(2, 0, true);
     myHost.myCharacterIndex[2] = 3;
     server.GetPlayer(2)->SetPosition(Vector(120.0f, 340.0f, 5.0f));
+    // Before play, so that no round rule writes anything first.
+    myHost.myState = 9;
     GameMessage state;
     server.Simulate(uint8_t(OPCODE_STATE), state);
     ASSERT_EQ(state.FirstWrittenByte(), OPCODE_STATE);

@@ -356,7 +356,7 @@ TEST_F(ArenaTest, ItemsWithoutATargetDropTheRestOfTheirMessage)
         { "create a player of character 9", { 118, 0xa1, 0, 1, 0 }, false },
         // The owner byte reads the next opcode and the flag finds one byte left.
         { "create cut short", { 118, 0x01 }, false },
-        { "an opcode of no known length", { 139, 1, 0, 0, 0 }, false },
+        { "an opcode of no known length", { 115, 1, 0, 0, 0 }, false },
         { "keep-alive", { OPCODE_KEEP_ALIVE }, true },
         { "nothing", { OPCODE_NOTHING }, true },
         { "menu cursor", { OPCODE_MENU_CURSOR, 4, 0 }, true },
@@ -428,6 +428,8 @@ TEST_F(ArenaTest, TheIdentifierTheCreatedReplyAndTheDisplayRefresh)
 
 TEST_F(ArenaTest, AStateChangeIsSentOnceAndANetworkGameAsksTheServer)
 {
+    // Before play, so that no round rule writes anything.
+    myHost.myState = 9;
     Arena arena(myHost);
     arena.QueueStateChange(3);
     GameMessage first;
