@@ -96,7 +96,7 @@ void Plateau(LevelPlan& plan, const WorldLook& look)
     plan.myWalls = WallsOf(WALLS);
     plan.myRing = { { DRONE, 0 }, Vector(450, 450, HIGH), 180.0f, 8 };
     plan.myLayouts = { { "pills_0", "gG" }, { "pills_1", "h<>" }, { "ghost_gang_layout", "gGh<>" }, { "paint_a_pill_layout", "h" } };
-    plan.myKeys = { { "FRUIT_POSITION", "450 450 40" }, { "POWERUP_POSITION0", "250 750 0" }, { "POWERUP_POSITION1", "650 750 0" },
+    plan.myKeys = { { "FRUIT_POSITION", "450 450 60" }, { "POWERUP_POSITION0", "250 750 0" }, { "POWERUP_POSITION1", "650 750 0" },
         { "POWERUP_POSITION2", "250 150 0" }, { "POWERUP_POSITION3", "650 150 0" }, { "POWERUP_STUN_AVAIL", "1" },
         { "POWERUP_MAGNETIC_AVAIL", "1" }, { "ZANWICKHAT_POSITION", "450 850 0" }, { "WHICH_STAR_GHOST", "1" } };
 }
@@ -131,7 +131,7 @@ void Keep(LevelPlan& plan, const WorldLook& look)
     plan.myWalls = WallsOf(WALLS);
     plan.myRing = { { DRONE, 0 }, Vector(450, 150, 0), 100.0f, 8 };
     plan.myLayouts = { { "pills_0", "g" }, { "pills_1", "Gh" }, { "ghost_gang_layout", "gGh<>" }, { "paint_a_pill_layout", "gh" } };
-    plan.myKeys = { { "FRUIT_POSITION", "450 850 0" }, { "POWERUP_POSITION0", "150 750 0" }, { "POWERUP_POSITION1", "750 750 0" },
+    plan.myKeys = { { "FRUIT_POSITION", "450 850 20" }, { "POWERUP_POSITION0", "150 750 0" }, { "POWERUP_POSITION1", "750 750 0" },
         { "POWERUP_POSITION2", "150 250 0" }, { "POWERUP_POSITION3", "750 250 0" }, { "POWERUP_THIEF_AVAIL", "1" },
         { "POWERUP_STRONG_AVAIL", "1" }, { "ZANWICKHAT_POSITION", "350 350 40" }, { "WHICH_STAR_GHOST", "2" } };
 }
