@@ -129,6 +129,7 @@ public:
     int32_t GetWavesToGo() const override { return *Game().myWavesToGo; }
     void CountDownWaves() { --*Game().myWavesToGo; }
 
+    IArenaHost& GetHost() const { return myHost; }
     bool HasLocalPlayer() const { return myLocalId != SERVER_SIDE; }
     uint8_t GetLocalId() const { return myLocalId; }
     bool AreVisualsEnabled() const { return myVisualsEnabled; }

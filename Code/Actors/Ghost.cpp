@@ -1,10 +1,320 @@
-// The ghost's construction.
+// The ghost's construction, start places, phases and state record.
 #include "Code/Actors/Ghost.h"
 
-Ghost::Ghost(const IArena* arena, const int32_t index, const int32_t kind)
-    : myIndex(index)
-    , myKind(kind)
+#include "Code/Actors/Arena.h"
+#include "Code/Actors/Fireball.h"
+#include "Code/Actors/GhostOptions.h"
+#include "Code/Actors/Gub.h"
+#include "Code/Actors/LevelKeys.h"
+#include "Code/World/GameMaths.h"
+#include "Code/World/Land.h"
+#include "Code/World/LevelGlobals.h"
+#include "Code/World/PhysicsConsts.h"
+#include "Technology/Code/Vandrel/AnimManager/ListController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr float HALF_PI = std::numbers::pi_v<float> / 2.0f;
+const char* const MODEL_NAMES[] = { "", "Skarvo", "Melbo", "Tazzo", "Grumo", "Drone_Ghosts/Castle_Drone_ghost",
+    "Drone_Ghosts/Forest_Drone_ghost", "Drone_Ghosts/Graveyard_Drone_ghost", "Drone_Ghosts/Mine_Drone_ghost",
+    "Drone_Ghosts/Snowy_Drone_ghost", "Drone_Ghosts/ZanwicksLab_Drone_ghost", "Zanwick" };
+
+IWizardSession* theWizardSession = nullptr;
+
+Quaternion StandUp()
 {
+    return Quaternion().FromAxisAngle(Vector(1.0f, 0.0f, 0.0f), -HALF_PI);
+}
+
+} // namespace
+
+Ghost::Ghost(const IArena* arena, const int32_t index, const int32_t kind)
+    : myKind(kind)
+    , myIndex(index)
+    , myModelKind(kind)
+{
+    const GhostOptions& options = GetGhostOptions();
     myArena = arena;
     myIsNetworked = true;
+    const float factor = RadiusFactor(LevelType::Get());
+    myRadius = factor * PhysicsSizes::GhostRadius();
+    myHasShadow = true;
+    myEyes = std::make_unique<Thing>();
+    myEyes->myModelPath = EYES_VISUAL;
+    myEyes->myArena = arena;
+    myEyes->myModelOffset = Vector(0.0f, 0.0f, *options.myEyesHeight);
+    myEyes->ForceVisible(false);
+    myPhaseStart = Now();
+    ForceVisible(false);
+    PlaceAtStart();
+    myHome = GetPosition();
+    const bool temporary = *options.myTemporaryModels;
+    myModelPath = temporary ? TEMPORARY_VISUAL : std::string(Gub::CHARACTER_FOLDER) + ModelName(myModelKind);
+    myIsAnimatedMesh = !temporary;
+    const float scale = 0.05f * *options.myModelScale * factor;
+    SetScale(Vector(scale, scale, scale));
+    myEyes->SetScale(Vector(scale, scale, scale));
+    SetOrientation(StandUp());
+    const float height = myKind == DRONE ? 0.0f : *options.myModelHeight * (1.0f + *options.myHeightGrowth * (factor - 1.0f));
+    myModelOffset = Vector(0.0f, 0.0f, height);
+    if (const Arena* owner = Owner(); owner && owner->GetHost().Fields().myGhostFlags)
+        owner->GetHost().Fields().myGhostFlags[2] = 0;
+}
+
+Ghost::~Ghost() = default;
+
+float Ghost::RadiusFactor(const int levelType)
+{
+    const GhostOptions& options = GetGhostOptions();
+    if (levelType == LevelType::GHOST_GANG)
+        return *options.myGangRadiusFactor;
+    if (levelType == LevelType::WIZARD)
+        return *options.myWizardRadiusFactor;
+    return 1.0f;
+}
+
+std::string Ghost::ModelName(const int32_t modelKind)
+{
+    if (modelKind < SKARVO || modelKind > WIZARD)
+        return {};
+    return MODEL_NAMES[modelKind];
+}
+
+void Ghost::StartFractions(const int32_t index, float& x, float& y)
+{
+    x = index % 2 == 0 ? 0.4f : 0.6f;
+    y = (index / 2) % 2 == 0 ? 0.4f : 0.6f;
+}
+
+int32_t Ghost::DroneStartPoint(const DronePath& path)
+{
+    if (path.myPoints.empty())
+        return 0;
+    // A start outside the path would index past its points.
+    const float fraction = std::clamp(path.myProperty.myC, 0.0f, 1.0f);
+    return static_cast<int32_t>(fraction * static_cast<float>(path.myPoints.size() - 1));
+}
+
+int32_t Ghost::NextPathPoint(const int32_t point, const int32_t count, const bool backward)
+{
+    if (count <= 0)
+        return 0;
+    if (backward)
+        return point <= 0 ? count - 1 : point - 1;
+    return point + 1 >= count ? 0 : point + 1;
+}
+
+void Ghost::SetWizardSession(IWizardSession* session)
+{
+    theWizardSession = session;
+}
+
+IWizardSession* Ghost::GetWizardSession()
+{
+    return theWizardSession;
+}
+
+void Ghost::PlaceAtStart()
+{
+    const ILand* land = myArena ? myArena->GetLand() : nullptr;
+    if (myKind != DRONE) {
+        float fx = 0.0f;
+        float fy = 0.0f;
+        StartFractions(myIndex, fx, fy);
+        const Vector size = LevelBounds.myMax - LevelBounds.myMin;
+        SetPosition(Vector(LevelBounds.myMin.x + size.x * fx, LevelBounds.myMin.y + size.y * fy, 0.0f));
+        PlaceOnGround(*GetGhostOptions().myGroundSearchHeight * PhysicsSizes::GhostRadius() * 3.0f);
+        return;
+    }
+    const Land* level = dynamic_cast<const Land*>(land);
+    if (!level || level->GetDronePaths().empty())
+        return;
+    const std::vector<DronePath>& paths = level->GetDronePaths();
+    myIndex = std::clamp(myIndex, 0, static_cast<int32_t>(paths.size()) - 1);
+    const DronePath& path = paths[myIndex];
+    myModelKind = static_cast<int32_t>(path.myProperty.myB);
+    myPathPoint = DroneStartPoint(path);
+    if (!path.myPoints.empty())
+        SetPosition(path.myPoints[myPathPoint]);
+}
+
+void Ghost::Load()
+{
+    Thing::Load();
+    myEyes->Load();
+    Quaternion turn;
+    turn.FromAxisAngle(Vector(0.0f, 0.0f, 1.0f), HALF_PI);
+    myEyes->SetOrientation(turn);
+    if (AnimSystem::ListController* controller = GetListController())
+        controller->Play(0, false, 1.0f, 1.0f, 1.0f);
+    myAnimation = 0;
+}
+
+void Ghost::PlayAnimation(const int16_t animation)
+{
+    AnimSystem::ListController* controller = GetListController();
+    if (controller && AnimationsOn()) {
+        controller->Play(myAnimation, false, 1.0f, 0.0f, 1.0f);
+        controller->Play(animation, true, 1.0f, 1.0f, 1.0f);
+    }
+    myAnimation = animation;
+}
+
+void Ghost::SetPhase(const int32_t phase)
+{
+    if (phase == myPhase)
+        return;
+    myPhaseStart = Now();
+    myPhase = phase;
+}
+
+Arena* Ghost::Owner() const
+{
+    // The arena hands itself over as its interface; the ghost needs its players and spells.
+    return dynamic_cast<Arena*>(const_cast<IArena*>(myArena));
+}
+
+double Ghost::Now() const
+{
+    const Arena* owner = Owner();
+    return owner ? owner->GetHost().GetGameTime() : 0.0;
+}
+
+void Ghost::Simulate(const int32_t messageId, GameMessage& message)
+{
+    const Arena* owner = Owner();
+    if (!Thing::CarriesStateRecord(messageId) || !owner) {
+        Thing::Simulate(messageId, message);
+        return;
+    }
+    const int16_t state = *owner->GetHost().Fields().myState;
+    if (state == 10 || state == 11) {
+        const bool scared = owner->AnyPlayerHasPowerPill();
+        Step step;
+        step.myPosition = GetPosition();
+        step.myHeading.Multiply(GetOrientation(), Quaternion().FromAxisAngle(Vector(1.0f, 0.0f, 0.0f), HALF_PI));
+        const Quaternion heading = step.myHeading;
+        const Vector previous = GetPosition();
+        SetPhase(StepPhase(step, scared));
+        SetPosition(step.myPosition);
+        if (myKind != DRONE && (myPhase == ACTIVE || myPhase == DEFEATED || myPhase == SUMMONING || myPhase == GLOATING))
+            FollowGround(previous, step.myPosition);
+        if (myKind != GRUMO)
+            Turn(step);
+        Quaternion blended;
+        blended.Slerp(heading, step.myHeading, *GetGhostOptions().myTurnFraction);
+        SetOrientation(Quaternion().Multiply(StandUp(), blended));
+    }
+    message.GetWriter().WriteUInt8(static_cast<uint8_t>(myPhase));
+    Thing::Simulate(messageId, message);
+}
+
+int32_t Ghost::StepPhase(Step& step, const bool scared)
+{
+    const GhostOptions& options = GetGhostOptions();
+    const float rate = GetFrameRate();
+    const float spin = std::numbers::pi_v<float> * *options.mySpinRate / rate;
+    const float rise = *options.myRiseSeconds > 0.0f ? *options.myRiseHeight / *options.myRiseSeconds / rate : 0.0f;
+    const bool phaseOver = Now() > myPhaseStart + *options.myRiseSeconds;
+    switch (myPhase) {
+    case WAITING:
+        step.myPosition = myHome - Vector(0.0f, 0.0f, *options.myRiseHeight);
+        return myReleased ? EMERGING : WAITING;
+    case EMERGING:
+        myReleased = false;
+        step.myHeading.Multiply(step.myHeading, Quaternion().FromAxisAngle(Vector(0.0f, 0.0f, 1.0f), spin));
+        step.myPosition.z += rise;
+        return phaseOver ? ACTIVE : EMERGING;
+    case ACTIVE:
+        Move(step, scared);
+        return ACTIVE;
+    case EATEN:
+        step.myHeading.Multiply(step.myHeading, Quaternion().FromAxisAngle(Vector(0.0f, 0.0f, 1.0f), spin));
+        step.myPosition.z -= rise;
+        return phaseOver ? WAITING : EATEN;
+    case DEFEATED:
+    case SUMMONING:
+    case GLOATING: {
+        const Vector look(LevelBounds.myMax.x - LevelBounds.myMin.x,
+            (LevelBounds.myMax.y - LevelBounds.myMin.y) / 2.0f, 0.0f);
+        step.myFacing = look - step.myPosition;
+        step.myFacing.Normalise();
+        return myPhase;
+    }
+    default:
+        return myPhase;
+    }
+}
+
+void Ghost::FollowGround(const Vector& previous, const Vector& wanted)
+{
+    const GhostOptions& options = GetGhostOptions();
+    PlaceOnGround(*options.myGroundSearchHeight * myRadius + wanted.z);
+    const Vector grounded = GetPosition();
+    if (*options.myKeepStepOnSlopes) {
+        const float length = (wanted - previous).Length();
+        Vector along = grounded - previous;
+        along.Normalise();
+        SetPosition(previous + along * length);
+    } else {
+        SetPosition(Vector(wanted.x, wanted.y, 0.9f * wanted.z + 0.1f * grounded.z));
+    }
+}
+
+void Ghost::Turn(Step& step) const
+{
+    const float degrees = HeadingDegrees(step.myFacing.x, step.myFacing.y, step.myFacing.z);
+    step.myHeading.FromAxisAngle(Vector(0.0f, 0.0f, 1.0f), -DegToRad(degrees));
+}
+
+void Ghost::ShowPhase()
+{
+    switch (myPhase) {
+    case WAITING:
+        ForceVisible(false);
+        myEyes->ForceVisible(false);
+        break;
+    case EMERGING:
+        if (myKind == WIZARD) {
+            myWizardTime = Now();
+            myWizardState = IDLE;
+        }
+        [[fallthrough]];
+    case ACTIVE:
+        myEyes->ForceVisible(false);
+        ForceVisible(true);
+        break;
+    case EATEN:
+        if (myKind != WIZARD) {
+            myEyes->SetPosition(GetPosition());
+            myEyes->ForceVisible(true);
+        }
+        ForceVisible(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void Ghost::ApplyMessage(const int32_t messageId, GameMessage& message)
+{
+    if (!Thing::CarriesStateRecord(messageId)) {
+        Thing::ApplyMessage(messageId, message);
+        return;
+    }
+    NetMemoryReader* source = message.GetSource();
+    uint8_t phase = 0;
+    if (source == nullptr || !source->ReadUInt8(phase)) {
+        message.SkipToEnd();
+        return;
+    }
+    myPhase = phase;
+    Thing::ApplyMessage(messageId, message);
+    ShowPhase();
+    if (myKind == WIZARD && myPhase >= ACTIVE)
+        RunWizard();
 }

@@ -1,26 +1,96 @@
-// The wizard's hat and the running spell as the arena drives them; the hat and the spells come
-// in a later step, so no spell is ever active yet.
+// The wizard's hat and the running spell: the hat's spin, jumps and bobbing, the casts, the
+// hiccups, the spell's 15 seconds and the blinking of its banner and end icon.
 #pragma once
+#include "Code/World/Thing.h"
 #include "Technology/Code/Base/Geometry/Vector.h"
 
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class Arena;
 class GameMessage;
 class Land;
+
+// The hat: an animated model that spins, and jumps or bobs, while shown.
+class Zanwick : public Thing {
+public:
+    static constexpr const char* MODEL = "assets/items/zanwickhat";
+    static constexpr float HEIGHT = 35.0f;
+
+    Zanwick();
+    void Load() override;
+    void PlayAnimation(int32_t animation);
+
+    double myLastTeleport = 0.0;
+    double myLastSpin = 0.0;
+    double myAppearedAt = 0.0;
+    Vector myHome;
+    float mySpin = 0.0f;
+    int32_t myAnimation = -1;
+};
+
+// A blinking overlay picture: the banner of a spell or the end-of-spell icon.
+struct SpellSign {
+    bool myShown = false;
+    bool myBlinking = false;
+    int32_t myBlinks = 0;
+    double myBlinkAt = 0.0;
+
+    void Start(double now);
+    // One second a step: shown, hidden, shown, hidden for good at the fourth; at once outside
+    // play.
+    void Blink(double now, bool playing);
+};
 
 class ZanwickSpells {
 public:
     static constexpr int NO_SPELL = -1;
+    static constexpr int SPELLS = 9;
+    enum Spell : int {
+        BOUNCY = 0, DONT_STOP = 1, SHRINK_RAY = 2, SUPER_GRIP = 3, HICCUPS = 4, STICKY = 5, EARTHQUAKE = 6,
+        SCORE_BOOSTER = 7, EVEN_THE_ODDS = 8
+    };
+    static constexpr double SPELL_SECONDS = 15.0;
+    static constexpr double JUMP_SECONDS = 5.0;
+    static constexpr double KICK_SECONDS = 2.0;
+    static constexpr uint8_t OPCODE_HAT_MOVED = 144;
+    static constexpr const char* END_ICON = "assets/textures/Zanwick_endofspell.tga";
+    // The level whose hat jumps about the middle of the level.
+    static constexpr int32_t CENTRED_JUMP_LEVEL = 21;
+    static constexpr int32_t JUMP_FLOOR = 50;
 
-    // The hat of the level, placed on land.
+    ZanwickSpells();
+    ~ZanwickSpells();
+
+    // The banner's picture of spell; empty outside 0 to 8.
+    static std::string BannerTexture(int spell);
+    // The hat of the level over land, hidden.
     void Create(Land* land);
+    // Deletes the hat.
+    void Clear();
     // Between rounds: the running spell ended.
     void Reset();
     // Between levels.
     void LevelReset();
-    void Update(GameMessage& message, bool serverSide);
+    void ShowHat();
+    void HideHat();
+    void MoveHat(float x, float y, float z);
+    // The holder carries it: the height is not adjusted.
     void MoveHatTo(const Vector& position);
+    void Cast(int spell);
+    void Update(GameMessage& message, bool serverSide);
     void SetAnimationsPaused(bool paused);
-    void AddDirtyRects();
-    int GetActiveSpell() const { return myActiveSpell; }
+    void AddDirtyRects() {}
+    int GetActiveSpell() const { return mySpell; }
+    Zanwick* GetHat() const { return myHat.get(); }
+    const SpellSign& GetBanner() const { return myBanner; }
+    const SpellSign& GetEndIcon() const { return myEndIcon; }
+
+    // The place of a jump in the level box: about the middle on the centred level, else
+    // anywhere from 50 up; four draws on the centred level, two elsewhere. False, with no draw,
+    // when the level box is under 1 on an axis to draw in.
+    static bool JumpTarget(int32_t level, int16_t& x, int16_t& y);
 
     // What the round's messages ask; no effect until the hat and spells are built.
     static constexpr int LAST_SPELL = 8;
@@ -31,5 +101,18 @@ public:
     Vector GetHatPosition() const { return Vector::ZERO; }
 
 private:
-    int myActiveSpell = NO_SPELL;
+    double Now() const;
+    void UpdateHat(GameMessage& message, bool serverSide);
+    void Jump(GameMessage& message);
+    void Quake();
+    void EvenTheOdds();
+    void Hiccup(bool serverSide);
+
+    Arena* myArena = nullptr;
+    std::unique_ptr<Zanwick> myHat;
+    int16_t mySpell = NO_SPELL;
+    double myLastKick = -1.0;
+    double mySpellStart = -1.0;
+    SpellSign myBanner;
+    SpellSign myEndIcon;
 };

@@ -139,6 +139,7 @@ void Keep(LevelPlan& plan, const WorldLook& look)
 // Level i of the table (0 to 23) is won by pellet waves, a points total or the clock in turn.
 void AddGoal(LevelPlan& plan, const int index)
 {
+    plan.myKeys.push_back({ "ZANWICKHAT_TYPE", std::to_string(index % 9) });
     switch (index % 3) {
     case 0:
         plan.myKeys.push_back({ "LEVEL_TYPE", "2" });

@@ -1,0 +1,76 @@
+// The wizard's pictures: the nine spell banners, the end-of-spell icon, and the fireball's flame
+// sheet with its material.
+#include "tools/InstallGen/GenImages.h"
+#include "tools/InstallGen/InstallGen.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using namespace InstallGen;
+
+constexpr uint32_t BANNER_WIDTH = 128;
+constexpr uint32_t BANNER_HEIGHT = 32;
+constexpr uint32_t ICON_SIDE = 64;
+// Two columns by four rows of flame frames.
+constexpr uint32_t FLAME_SIDE = 32;
+constexpr uint32_t SHEET_COLUMNS = 2;
+constexpr uint32_t SHEET_ROWS = 4;
+
+constexpr const char* BANNERS[] = { "zanwick_bouncybouncy", "zanwick_dontstop", "zanwick_shrinkray", "zanwick_supergrip",
+    "zanwick_hiccups", "zanwick_sticky", "zanwick_earthquake", "zanwick_scorebooster", "zanwick_eventheodds" };
+constexpr uint32_t BANNER_COLOURS[] = { 0xFFE0508C, 0xFF50A0E0, 0xFF8C50E0, 0xFF50C850, 0xFFE0C850, 0xFF8C6E3C, 0xFFA05028,
+    0xFFE0A028, 0xFF28B4B4 };
+
+// Additive, unlit and two-sided, so that the ribbon glows from either side.
+constexpr const char* FIREBALL_MATERIAL = "material\n{\n    usevertexcolours\n    pass\n    {\n        texture 0\n"
+                                          "        srcblend srcalpha\n        destblend one\n        lightmode none\n"
+                                          "        cullmode none\n        nodepthwrite\n    }\n}\n";
+
+// A purple scroll with a gold rim and, in the spell's colour, as many bars as its number + 1.
+uint32_t BannerPixel(const int spell, const uint32_t x, const uint32_t y)
+{
+    if (x < 2 || y < 2 || x >= BANNER_WIDTH - 2 || y >= BANNER_HEIGHT - 2)
+        return 0xFFE6B41E;
+    const uint32_t bar = (x - 8) / 12;
+    const bool onBar = x >= 8 && (x - 8) % 12 < 8 && bar <= static_cast<uint32_t>(spell) && y >= 8 && y < BANNER_HEIGHT - 8;
+    return onBar ? BANNER_COLOURS[spell] : 0xFF3C1E5A;
+}
+
+// A gold star-like cross on a clear square: the spell has gone.
+uint32_t EndIconPixel(const uint32_t x, const uint32_t y)
+{
+    const int dx = std::abs(static_cast<int>(2 * x + 1) - static_cast<int>(ICON_SIDE));
+    const int dy = std::abs(static_cast<int>(2 * y + 1) - static_cast<int>(ICON_SIDE));
+    if (dx * dx + dy * dy > 60 * 60)
+        return 0;
+    return dx < 10 || dy < 10 || std::abs(dx - dy) < 8 ? 0xFFFFD040 : 0x803C1E5A;
+}
+
+// Frame f of the sheet: a hot core whose radius breathes from frame to frame, orange outwards.
+uint32_t FlamePixel(const uint32_t x, const uint32_t y)
+{
+    const uint32_t frame = (y / FLAME_SIDE) * SHEET_COLUMNS + x / FLAME_SIDE;
+    const int dx = static_cast<int>(2 * (x % FLAME_SIDE) + 1) - static_cast<int>(FLAME_SIDE);
+    const int dy = static_cast<int>(2 * (y % FLAME_SIDE) + 1) - static_cast<int>(FLAME_SIDE);
+    const int d2 = dx * dx + dy * dy;
+    const int radius = 18 + static_cast<int>(frame % 4) * 3;
+    if (d2 > radius * radius)
+        return 0;
+    return d2 < radius * radius / 4 ? 0xFFFFF0B4 : 0xC0FF7818;
+}
+
+void WriteWizardPictures(const std::string& root)
+{
+    for (int spell = 0; spell < 9; ++spell)
+        WriteTga(root, std::string("assets/textures/") + BANNERS[spell] + ".tga", BANNER_WIDTH, BANNER_HEIGHT,
+            [spell](const uint32_t x, const uint32_t y) { return BannerPixel(spell, x, y); });
+    WriteTga(root, "assets/textures/Zanwick_endofspell.tga", ICON_SIDE, ICON_SIDE, &EndIconPixel);
+    WritePng(root, "assets/textures/fireballsprites.png", FLAME_SIDE * SHEET_COLUMNS, FLAME_SIDE * SHEET_ROWS, &FlamePixel);
+    WriteFile(root, "assets/textures/simplefireball.material", FIREBALL_MATERIAL);
+}
+
+[[maybe_unused]] const bool theRegistered = RegisterStep(45, "wizard pictures", &WriteWizardPictures);
+
+} // namespace
