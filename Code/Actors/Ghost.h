@@ -14,14 +14,12 @@ class Gub;
 struct DronePath;
 
 // What the wizard needs of the game beyond his own arena: its owner (who holds both arenas)
-// installs one; without one the wizard never summons and only his own phase changes.
+// installs one; without one only his own phase changes.
 class IWizardSession {
 public:
     virtual ~IWizardSession() = default;
     // The server side's first ghost takes phase.
     virtual void SetServerWizardPhase(int32_t /*phase*/) {}
-    // The client arena's pellets left are at most half of the current wave's.
-    virtual bool HalfTheWaveEaten() const { return false; }
     virtual void StartFairyQueen() {}
     // Every power-up of the client arena removed.
     virtual void RemovePowerUps() {}

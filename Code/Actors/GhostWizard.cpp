@@ -110,9 +110,9 @@ void Ghost::SetBothPhases(const int32_t phase)
 void Ghost::WizardSummon(const double now)
 {
     const ArenaGameFields& fields = Owner()->GetHost().Fields();
-    IWizardSession* session = GetWizardSession();
-    if (!session || !session->HalfTheWaveEaten() || !fields.myGhostFlags || fields.myGhostFlags[0] != 0
-        || *fields.myState != PLAYING)
+    const PillManager& pills = Owner()->GetPills();
+    if (pills.CountRemaining() > pills.GetWavePellets(pills.GetCurrentWave()) / 2 || !fields.myGhostFlags
+        || fields.myGhostFlags[0] != 0 || *fields.myState != PLAYING)
         return;
     Owner()->GetHost().PlaySound("SFX_ZANWICK_SUMMONS_SPELL");
     PlayAnimation(ANIM_SUMMON);

@@ -1,9 +1,12 @@
-// The wizard's pictures: the nine spell banners, the end-of-spell icon, and the fireball's flame
-// sheet with its material.
+// The wizard's hat as a box-built animated model, and his pictures: the nine spell banners,
+// the end-of-spell icon, and the fireball's flame sheet with its material.
 #include "tools/InstallGen/GenImages.h"
 #include "tools/InstallGen/InstallGen.h"
+#include "tools/InstallGen/XModelWriter.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <string>
 
 namespace {
@@ -61,8 +64,56 @@ uint32_t FlamePixel(const uint32_t x, const uint32_t y)
     return d2 < radius * radius / 4 ? 0xFFFFF0B4 : 0xC0FF7818;
 }
 
+constexpr const char* HAT_FOLDER = "assets/items/zanwickhat";
+constexpr int HAT_KEYS = 9;
+constexpr float HAT_WOBBLE_SECONDS = 2.0f;
+
+// A wide brim and a pointed crown of three narrowing steps whose tip sways.
+XModelDesc HatModel()
+{
+    XModelDesc hat;
+    hat.myName = "ZanwickHat";
+    hat.myBones = { { "brim", -1, { 0.0f, 0.0f, 0.0f } }, { "tip", 0, { 0.0f, 1.0f, 0.0f } } };
+    hat.myBoxes = { { 0, { 0.0f, 0.08f, 0.0f }, { 2.0f, 0.16f, 2.0f }, 0 }, { 0, { 0.0f, 0.45f, 0.0f }, { 1.1f, 0.6f, 1.1f }, 0 },
+        { 1, { 0.0f, 1.05f, 0.0f }, { 0.75f, 0.6f, 0.75f }, 0 }, { 1, { 0.0f, 1.55f, 0.0f }, { 0.4f, 0.5f, 0.4f }, 1 } };
+    hat.myTextures = { "ZanwickHat_main.png", "ZanwickHat_accent.png" };
+    return hat;
+}
+
+// Animation 0: the tip sways about z through a whole sine.
+XAnimationDesc HatWobble()
+{
+    XAnimationDesc wobble;
+    wobble.myName = "wobble";
+    for (int bone = 0; bone < 2; ++bone) {
+        XTrack track;
+        track.myBone = bone;
+        for (int key = 0; key < HAT_KEYS; ++key) {
+            const float f = static_cast<float>(key) / (HAT_KEYS - 1);
+            const float degrees = bone == 1 ? 12.0f * std::sin(2.0f * std::numbers::pi_v<float> * f) : 0.0f;
+            track.myTurns.push_back({ f * HAT_WOBBLE_SECONDS, { 0.0f, 0.0f, 1.0f }, degrees * std::numbers::pi_v<float> / 180.0f });
+        }
+        wobble.myTracks.push_back(track);
+    }
+    return wobble;
+}
+
+void WriteHat(const std::string& root)
+{
+    const XModelDesc hat = HatModel();
+    const std::string folder = std::string(HAT_FOLDER) + "/";
+    WriteFile(root, folder + hat.myName + "Mesh.x", WriteModelX(hat));
+    const uint32_t colours[] = { 0xFF1E2E8C, 0xFFE6B41E };
+    for (int i = 0; i < 2; ++i)
+        WritePng(root, folder + hat.myTextures[static_cast<size_t>(i)], 16, 16,
+            [colour = colours[i]](uint32_t, uint32_t) { return colour; });
+    WriteFile(root, folder + "wobble.x", WriteAnimationX(hat, HatWobble()));
+    WriteFile(root, folder + "animlist.animlist", "anim { id 0 name wobble source { filename wobble.x repeat loop } }\n");
+}
+
 void WriteWizardPictures(const std::string& root)
 {
+    WriteHat(root);
     for (int spell = 0; spell < 9; ++spell)
         WriteTga(root, std::string("assets/textures/") + BANNERS[spell] + ".tga", BANNER_WIDTH, BANNER_HEIGHT,
             [spell](const uint32_t x, const uint32_t y) { return BannerPixel(spell, x, y); });

@@ -362,8 +362,6 @@ TEST_F(GhostTest, DronesWalkTheirPathsEitherWay)
 class CountingSession : public IWizardSession {
 public:
     void SetServerWizardPhase(const int32_t phase) override { myPhases.push_back(phase); }
-    bool HalfTheWaveEaten() const override { return myHalfEaten; }
-    bool myHalfEaten = false;
     std::vector<int32_t> myPhases;
 };
 
@@ -372,8 +370,9 @@ public:
 TEST_F(GhostTest, TheWizardCastsOption19SecondsApartAndSummonsOnce)
 {
     LevelType::Set(LevelType::WIZARD);
-    uint8_t flags[3] = { 0, 0, 0 };
-    myHost.myFields.myGhostFlags = flags;
+    uint8_t* const flags = myHost.myGhostFlags;
+    // Summoned already: the casts alone first.
+    flags[0] = 1;
     CountingSession session;
     Ghost::SetWizardSession(&session);
     Arena client(myHost);
@@ -421,7 +420,8 @@ TEST_F(GhostTest, TheWizardCastsOption19SecondsApartAndSummonsOnce)
     ASSERT_NE(wizard.GetFireball(), nullptr);
     EXPECT_TRUE(session.myPhases.empty());
     myHost.mySounds.clear();
-    session.myHalfEaten = true;
+    // With no pellets left of the wave the summoning may come once more.
+    flags[0] = 0;
     apply(10.1, Ghost::ACTIVE);
     EXPECT_EQ(wizard.GetWizardState(), Ghost::SUMMONED);
     EXPECT_EQ(flags[0], 1);
