@@ -2,6 +2,7 @@
 #include "Code/Actors/ZanwickSpells.h"
 
 #include "Code/Actors/Arena.h"
+#include "Code/Actors/ArenaOpcodes.h"
 #include "Code/Actors/Gub.h"
 #include "Code/World/GameMaths.h"
 #include "Code/World/Physics.h"
@@ -273,7 +274,7 @@ void ZanwickSpells::Jump(GameMessage& message)
     if (!JumpTarget(*myArena->GetHost().Fields().myLevel, x, y))
         return;
     MoveHat(x, y, 0.0f);
-    message.WriteOpcode(OPCODE_HAT_MOVED);
+    message.WriteOpcode(ArenaOpcodes::HAT_MOVED);
     message.GetWriter().WriteInt16(x);
     message.GetWriter().WriteInt16(y);
     myHat->myLastTeleport = Now();

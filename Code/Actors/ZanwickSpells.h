@@ -54,7 +54,6 @@ public:
     static constexpr double SPELL_SECONDS = 15.0;
     static constexpr double JUMP_SECONDS = 5.0;
     static constexpr double KICK_SECONDS = 2.0;
-    static constexpr uint8_t OPCODE_HAT_MOVED = 144;
     static constexpr const char* END_ICON = "assets/textures/Zanwick_endofspell.tga";
     // The level whose hat jumps about the middle of the level.
     static constexpr int32_t CENTRED_JUMP_LEVEL = 21;
@@ -75,7 +74,7 @@ public:
     void LevelReset();
     void ShowHat();
     void HideHat();
-    void MoveHat(float x, float y, float z);
+    void MoveHat(float x, float y, float z = 0.0f);
     // The holder carries it: the height is not adjusted.
     void MoveHatTo(const Vector& position);
     void Cast(int spell);
@@ -92,13 +91,9 @@ public:
     // when the level box is under 1 on an axis to draw in.
     static bool JumpTarget(int32_t level, int16_t& x, int16_t& y);
 
-    // What the round's messages ask; no effect until the hat and spells are built.
     static constexpr int LAST_SPELL = 8;
-    void ShowHat() {}
-    void HideHat() {}
-    void Cast(int /*spell*/) {}
-    void MoveHat(float /*x*/, float /*y*/) {}
-    Vector GetHatPosition() const { return Vector::ZERO; }
+    // The hat's place; zero before there is a hat.
+    Vector GetHatPosition() const { return myHat ? myHat->GetPosition() : Vector::ZERO; }
 
 private:
     double Now() const;
