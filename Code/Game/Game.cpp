@@ -2,6 +2,7 @@
 #include "Code/Game/Game.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include "Code/Actors/ArenaMaker.h"
 #include "Code/Actors/LevelKeys.h"
@@ -10,6 +11,8 @@
 #include "Code/Game/GameFlowServices.h"
 #include "Code/Game/GamePreferences.h"
 #include "Code/Game/LoadingScreen.h"
+#include "Code/Game/RoundResult.h"
+#include "Code/Shell/ShellFlags.h"
 #include "Code/Shell/KeyboardState.h"
 #include "Code/Session/NetSession.h"
 #include "Code/Shell/Simulation.h"
@@ -59,6 +62,11 @@ Game::Game(const bool software) : mySoftware(software)
         myState = ROUND_LEVEL_START;
         myPlayMode = 1;
         myIsHost = 1;
+        // A launch plays one head-to-head round; the wizard's mark keeps the story.
+        if (CommandLine::GetWord(0).rfind('%', 0) != 0) {
+            myHeadToHead = 1;
+            myRoundCount = 1;
+        }
     } else {
         LoadStartPages();
     }
@@ -152,6 +160,8 @@ void Game::CheckControllers()
 
 void Game::CloseSession()
 {
+    if (!WriteRoundResult(myCharacterNames))
+        std::fprintf(stderr, "could not write the result file %s\n", ResultFile().c_str());
     GetNetSession().DestroyArenas();
     GetNetSession().DestroyNetwork();
 }

@@ -12,3 +12,9 @@ bool& PausedFlag()
     static bool thePaused = false;
     return thePaused;
 }
+
+std::string& ResultFile()
+{
+    static std::string theFile;
+    return theFile;
+}

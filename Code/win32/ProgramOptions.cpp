@@ -19,7 +19,8 @@ bool ReadOption(const std::string& word, const std::string* const value, Program
     const bool frames = word == "--frames";
     const bool shots = word == "--screenshot";
     const bool stateLog = word == "--state-log";
-    if (!frames && !shots && !stateLog)
+    const bool result = word == "--result";
+    if (!frames && !shots && !stateLog && !result)
         return false;
     if (value == nullptr)
         options.myError = word + " needs a value";
@@ -29,6 +30,10 @@ bool ReadOption(const std::string& word, const std::string* const value, Program
         options.myError = "--screenshot takes a folder";
     else if (stateLog && (value->empty() || value->size() > MAX_STATE_LOG_PATH))
         options.myError = "--state-log takes a file";
+    else if (result && (value->empty() || value->size() > MAX_RESULT_PATH))
+        options.myError = "--result takes a file";
+    else if (result)
+        options.myResultFile = *value;
     else if (shots)
         options.myScreenshotFolder = *value;
     else if (stateLog)

@@ -14,6 +14,8 @@ struct ProgramOptions {
     std::string myScreenshotFolder;
     // The file that gets a line per state the game enters; empty for none.
     std::string myStateLog;
+    // The file a launched game writes its players' results into; empty for none.
+    std::string myResultFile;
     // The rest, joined with single blanks.
     std::string myCommandLine;
     // Empty when the options were good, else the line to print.
@@ -23,7 +25,8 @@ struct ProgramOptions {
 constexpr uint64_t MAX_FRAMES = 1000000000;
 constexpr size_t MAX_SCREENSHOT_FOLDER = 4096;
 constexpr size_t MAX_STATE_LOG_PATH = 4096;
+constexpr size_t MAX_RESULT_PATH = 4096;
 
-// "--frames N" (N from 1 to MAX_FRAMES), "--screenshot DIR" and "--state-log FILE" anywhere
-// among the arguments.
+// "--frames N" (N from 1 to MAX_FRAMES), "--screenshot DIR", "--state-log FILE" and
+// "--result FILE" anywhere among the arguments.
 ProgramOptions ParseProgramOptions(const std::vector<std::string>& arguments);

@@ -148,6 +148,7 @@ int RunProgram(const int argc, char** const argv)
         StartupFailed(options.myError.c_str());
         return EXIT_STARTUP_FAILED;
     }
+    ResultFile() = options.myResultFile;
     return WinMain(options.myCommandLine, Win32::SW_SHOWNORMAL, options.myFrames,
                    MakeRunRecorder(options.myScreenshotFolder, options.myStateLog));
 }

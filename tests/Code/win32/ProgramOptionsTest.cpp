@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(ProgramOptions, TakesFramesScreenshotsAndTheStateLogOutOfTheCommandLine)
+TEST(ProgramOptions, TakesFramesScreenshotsTheStateLogAndTheResultOutOfTheCommandLine)
 {
     const struct {
         std::vector<std::string> myArguments;
@@ -13,6 +13,7 @@ TEST(ProgramOptions, TakesFramesScreenshotsAndTheStateLogOutOfTheCommandLine)
         std::string myCommandLine;
         std::string myError;
         std::string myStateLog = {};
+        std::string myResult = {};
     } cases[] = {
         {{}, 0, "", "", ""},
         {{"!"}, 0, "", "!", ""},
@@ -30,6 +31,11 @@ TEST(ProgramOptions, TakesFramesScreenshotsAndTheStateLogOutOfTheCommandLine)
         {{"!", "--state-log"}, 0, "", "", "--state-log needs a value"},
         {{"--state-log", ""}, 0, "", "", "--state-log takes a file"},
         {{"--state-log", std::string(4097, 's')}, 0, "", "", "--state-log takes a file"},
+        {{"Castle/Level1", "2", "--result", "out.txt", "0"}, 0, "", "Castle/Level1 2 0", "", "", "out.txt"},
+        {{"--result", std::string(4096, 'r')}, 0, "", "", "", "", std::string(4096, 'r')},
+        {{"2", "--result"}, 0, "", "", "--result needs a value"},
+        {{"--result", ""}, 0, "", "", "--result takes a file"},
+        {{"--result", std::string(4097, 'r')}, 0, "", "", "--result takes a file"},
     };
     for (const auto& c : cases) {
         const ProgramOptions options = ParseProgramOptions(c.myArguments);
@@ -39,6 +45,7 @@ TEST(ProgramOptions, TakesFramesScreenshotsAndTheStateLogOutOfTheCommandLine)
         EXPECT_EQ(options.myFrames, c.myFrames) << c.myCommandLine;
         EXPECT_EQ(options.myScreenshotFolder, c.myFolder) << c.myCommandLine;
         EXPECT_EQ(options.myStateLog, c.myStateLog) << c.myCommandLine;
+        EXPECT_EQ(options.myResultFile, c.myResult) << c.myCommandLine;
         EXPECT_EQ(options.myCommandLine, c.myCommandLine);
     }
 }
