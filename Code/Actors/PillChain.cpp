@@ -114,7 +114,7 @@ int PillManager::DropPellets(const int victim, const int thief, Land* land, cons
     drop.myPellets.clear();
     const Vector origin = player->GetPosition();
     for (int j = 0; j < count; ++j) {
-        auto pill = std::make_unique<Pill>();
+        auto pill = std::make_unique<Pill>(Shadows());
         pill->myArena = land != nullptr ? land->myArena : nullptr;
         pill->myWave = -1;
         if (Visuals())

@@ -5,6 +5,7 @@
 #include "Code/Actors/LevelKeys.h"
 #include "Code/Actors/PillArena.h"
 #include "Code/Effects/EffectManager.h"
+#include "Code/Preferences/SetupInfo.h"
 #include "Code/World/GameMaths.h"
 #include "Code/World/Land.h"
 #include "Code/World/LevelGlobals.h"
@@ -64,6 +65,11 @@ PillManager::~PillManager() { Clear(); }
 
 bool PillManager::Visuals() const { return myArena != nullptr && myArena->AreVisualsEnabled(); }
 
+bool PillManager::Shadows() const
+{
+    return SetupInfo::Instance().IsHardware() && myArena != nullptr && myArena->EffectsOn();
+}
+
 double PillManager::Now() const { return myArena != nullptr ? myArena->GetGameTime() : 0.0; }
 
 void PillManager::LoadLayout(const std::string& folder)
@@ -116,7 +122,7 @@ void PillManager::BuildWaves(Land& land)
 void PillManager::AddPellet(const int wave, const float x, const float y, const int width, const int height, Land& land,
     Vector& sceneSum)
 {
-    auto pill = std::make_unique<Pill>();
+    auto pill = std::make_unique<Pill>(Shadows());
     pill->myArena = land.myArena;
     pill->myWave = wave;
     if (Visuals())

@@ -121,6 +121,8 @@ private:
     void MeasureWave(int wave);
     void DeleteDrop(DropRecord& drop);
     bool Visuals() const;
+    // Pellets cast shadows only with effects on a hardware device.
+    bool Shadows() const;
     double Now() const;
 
     IPillArena* myArena = nullptr;

@@ -393,6 +393,123 @@ TEST_F(PillManagerTest, PickupsSeeShownPelletsTheirOwnersAndTouchableFlowers)
     EXPECT_FALSE(pickups.myFruit.myShown) << "the fruit waits for its message";
 }
 
+// The pellet and flower events an effect hears, with what each carries.
+struct HeardEvent {
+    int32_t myEvent;
+    Vector myPosition;
+    float myRadius = 0.0f;
+    bool myComplete = false;
+};
+std::vector<HeardEvent> theHeard;
+
+class PillEventsEffect : public Effect {
+public:
+    void HandleEvent(const int32_t event, const void* data) override
+    {
+        if (event == EFFECT_PILL_PLACED)
+            theHeard.push_back({ event, static_cast<const PillPlacedRecord*>(data)->myPosition });
+        if (event == EFFECT_WAVE_PROGRESS) {
+            const auto& ring = *static_cast<const WaveRingRecord*>(data);
+            theHeard.push_back({ event, ring.myCentre, ring.myRadius, ring.myComplete });
+        }
+        if (event == EFFECT_FLOWER_SHOWN || event == EFFECT_FLOWER_WILTS)
+            theHeard.push_back({ event, static_cast<const FlowerEventRecord*>(data)->myPosition });
+    }
+};
+
+class PillEventsFactory : public EffectFactory {
+public:
+    PillEventsFactory() { RegisterEffectFactory(*this); }
+    ~PillEventsFactory() override { UnregisterEffectFactory(*this); }
+    std::vector<int32_t> GetEvents() const override
+    {
+        return { EFFECT_PILL_PLACED, EFFECT_WAVE_PROGRESS, EFFECT_FLOWER_SHOWN, EFFECT_FLOWER_WILTS };
+    }
+    std::string GetName() const override { return "PillEventsRecorder"; }
+    std::unique_ptr<Effect> Create(const std::vector<EffectParam>&) const override { return std::make_unique<PillEventsEffect>(); }
+};
+
+class PillEventsTest : public PillManagerTest {
+protected:
+    PillEventsTest() { theHeard.clear(); }
+
+    std::unique_ptr<Arena> MakeClientArena()
+    {
+        auto arena = std::make_unique<Arena>(myHost);
+        arena->SetLocalPlayer(0);
+        arena->SetVisualsEnabled(false);
+        arena->CreateLevel();
+        // After the level's own effects, which a new level makes afresh.
+        GetEffectManager().Create("PillEventsRecorder", {});
+        return arena;
+    }
+
+    PillEventsFactory myFactory;
+};
+
+TEST_F(PillEventsTest, TheRingAndEachPelletItShowsOnTheClientSide)
+{
+    WriteLayout("pills_0.png", 1, 1, { W });
+    for (const int32_t effectsOff : { 0, 1 }) {
+        myHost.myEffectsOff = effectsOff;
+        theHeard.clear();
+        const std::unique_ptr<Arena> arena = MakeClientArena();
+        PillManager& pills = arena->GetPills();
+        const Pill& pill = *pills.GetPellet(0);
+        Cage& flower = *pills.GetFlowers()->GetFlower(0);
+        flower.SetPosition(pill.myHomePosition + Vector(0.0f, 100.0f, 0.0f));
+        myHost.myGameTime = 0.0;
+        pills.StartWave(0);
+        myHost.myGameTime = 0.5;
+        pills.Update();
+        myHost.myGameTime = 1.5;
+        pills.Update();
+        if (effectsOff == 1) {
+            EXPECT_TRUE(theHeard.empty());
+            continue;
+        }
+        ASSERT_EQ(theHeard.size(), 3u);
+        // 0.5 s: a ring of 50 units, scene radius 2.5, with the pellet still ahead.
+        EXPECT_EQ(theHeard[0].myEvent, EFFECT_WAVE_PROGRESS);
+        EXPECT_EQ(theHeard[0].myPosition, GameToScene(flower.GetPosition()));
+        EXPECT_FLOAT_EQ(theHeard[0].myRadius, 2.5f);
+        EXPECT_FALSE(theHeard[0].myComplete);
+        EXPECT_EQ(theHeard[1].myEvent, EFFECT_PILL_PLACED);
+        EXPECT_EQ(theHeard[1].myPosition, GameToScene(pill.myHomePosition));
+        EXPECT_EQ(theHeard[2].myEvent, EFFECT_WAVE_PROGRESS);
+        EXPECT_FLOAT_EQ(theHeard[2].myRadius, 7.5f);
+        EXPECT_TRUE(theHeard[2].myComplete);
+    }
+}
+
+TEST_F(PillEventsTest, AFlowerPopsUpAndWiltsWhenAnotherWaveStarts)
+{
+    WriteLayout("pills_0.png", 2, 1, { W, W });
+    WriteLayout("pills_1.png", 1, 1, { W });
+    const std::unique_ptr<Arena> arena = MakeClientArena();
+    PillManager& pills = arena->GetPills();
+    myOptions.SetFloat("Pills", 2, 0.0f);
+    pills.StartWave(0);
+    pills.EatPellet(0);
+    pills.Update();
+    const Cage& next = *pills.GetFlowers()->GetFlower(1);
+    std::vector<int32_t> events;
+    for (const HeardEvent& heard : theHeard)
+        if (heard.myEvent == EFFECT_FLOWER_SHOWN)
+            events.push_back(heard.myEvent);
+    EXPECT_EQ(events, std::vector<int32_t> { EFFECT_FLOWER_SHOWN });
+    EXPECT_TRUE(next.IsShowAllowed());
+    // It stands over the only pellet of its wave, up its stem.
+    EXPECT_FLOAT_EQ(next.GetPosition().x, pills.GetPellet(2)->GetPosition().x);
+    EXPECT_EQ(myHost.mySounds, std::vector<std::string> { "SFX_NEW_FLOWER" });
+    theHeard.clear();
+    pills.StartWave(0);
+    ASSERT_EQ(theHeard.size(), 1u);
+    EXPECT_EQ(theHeard[0].myEvent, EFFECT_FLOWER_WILTS);
+    EXPECT_EQ(theHeard[0].myPosition, GameToScene(next.GetPosition()));
+    EXPECT_FALSE(next.myShown);
+}
+
 TEST(Pill, SizeStepsAndPaintedTextures)
 {
     Pill pill;
