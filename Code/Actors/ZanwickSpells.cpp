@@ -213,7 +213,8 @@ void ZanwickSpells::Cast(const int spell)
         return;
     mySpellStart = Now();
     myBanner.Start(mySpellStart);
-    if (myArena)
+    // The side that rules the game tells every arena to lay its texts out again.
+    if (myArena && myArena->IsServerSide())
         myArena->QueueStateChange(0);
     if (spell == EARTHQUAKE)
         Quake();
@@ -245,6 +246,8 @@ void ZanwickSpells::EvenTheOdds()
         return;
     const int32_t taken = panel->GetScore() / 5;
     panel->SetPoints(panel->GetScore() - taken, panel->GetTotal() - taken);
+    if (!LevelType::IsClearTheMaze())
+        myArena->SetLeaderMark(myArena->GetLeader());
 }
 
 bool ZanwickSpells::JumpTarget(const int32_t level, int16_t& x, int16_t& y)
@@ -324,12 +327,12 @@ void ZanwickSpells::Update(GameMessage& message, const bool serverSide)
     if (mySpell == HICCUPS && now - myLastKick > KICK_SECONDS)
         Hiccup(serverSide);
     if (now - mySpellStart >= SPELL_SECONDS) {
-        if (!serverSide && mySpell != EARTHQUAKE && mySpell != EVEN_THE_ODDS && mySpell != NO_SPELL) {
+        const bool wearsOff = mySpell != EARTHQUAKE && mySpell != EVEN_THE_ODDS && mySpell != NO_SPELL;
+        if (wearsOff && serverSide && myArena) {
+            myArena->QueueStateChange(0);
+        } else if (wearsOff && myArena) {
             myEndIcon.Start(now);
-            if (myArena) {
-                myArena->QueueStateChange(0);
-                myArena->GetHost().PlaySound("SFX_ZANWICK_WEARS_OFF");
-            }
+            myArena->GetHost().PlaySound("SFX_ZANWICK_WEARS_OFF");
         }
         mySpell = NO_SPELL;
     }
