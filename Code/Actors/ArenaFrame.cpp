@@ -3,6 +3,7 @@
 // software-rendering dirty rectangles.
 #include "Code/Actors/Arena.h"
 
+#include "Code/Actors/ArenaOpcodes.h"
 #include "Code/Actors/ArenaOptions.h"
 #include "Code/Actors/Fairy.h"
 #include "Code/Actors/Fruit.h"
@@ -178,6 +179,11 @@ void Arena::SetGameState(const int16_t state)
     }
     *game.myState = state;
     *game.myStateStart = myHost.GetFrameTime();
+    // The debug end of a round: the places and poses at once, and nothing sent.
+    if (state == ArenaStates::ROUND_OVER && *game.myDebugEndSent) {
+        GameMessage dropped;
+        EvaluateRoundEnd(dropped, true);
+    }
 }
 
 void Arena::SetAnimationsPaused(const bool paused)

@@ -22,6 +22,7 @@ namespace {
 constexpr int16_t JOIN_AS_HUMAN = 1;
 constexpr int32_t ALL_SLOTS = 4;
 constexpr uint8_t NO_OWNER = 255;
+constexpr uint8_t FREE_LOCK = 255;
 
 } // namespace
 
@@ -224,6 +225,9 @@ void Arena::CreateMessagedPlayer(const MessageTarget& target, const uint8_t owne
         return;
     message.WriteOpcode(ArenaOpcodes::PLAYER_CREATED);
     --*game.myPlayerCount;
+    // The host admits the next client once the joins it expects are in.
+    if (myHost.HasServerArena() && *game.myJoinsExpected > 0 && --*game.myJoinsExpected == 0)
+        *game.myJoinLock = FREE_LOCK;
 }
 
 bool Arena::MaySteer(const Gub& player, const GameMessage& message) const

@@ -265,5 +265,27 @@ TEST_F(ArenaMessagesTest, ALeaveHandsOnlyTheSendersOwnPlayersToTheComputer)
     server.Teardown();
 }
 
+TEST_F(ArenaMessagesTest, TheHostFreesTheJoinLockOnceTheExpectedJoinsAreIn)
+{
+    Arena client(myHost);
+    client.SetVisualsEnabled(false);
+    client.SetLocalPlayer(0);
+    myHost.myJoinsExpected = 2;
+    myHost.myJoinLock = 3;
+    for (const uint8_t slot : { 1, 2 }) {
+        EXPECT_EQ(myHost.myJoinLock, 3);
+        GameMessage written;
+        written.WriteOpcode(118);
+        written.GetWriter().WriteUInt8(slot);
+        written.GetWriter().WriteUInt8(3);
+        written.GetWriter().WriteInt16(1);
+        Apply(client, written);
+    }
+    EXPECT_EQ(myHost.myJoinsExpected, 0);
+    EXPECT_EQ(myHost.myJoinLock, 255);
+    EXPECT_EQ(myHost.myPlayerCount, 2);
+    client.Teardown();
+}
+
 } // namespace
 } // namespace ActorsTests

@@ -318,5 +318,26 @@ TEST_F(ArenaRulesTest, HeadToHeadWinnersOfTheRoundCountAndTheLeaderOfRoundsWon)
     client.Teardown();
 }
 
+TEST_F(ArenaRulesTest, TheDebugEndRanksAndPosesAtOnceWithoutTakingALife)
+{
+    myHost.myPlayMode = 0;
+    myHost.myDifficulty = 2;
+    Arena client(myHost);
+    FourPlayers(client, { 0, 400, 300, 100 });
+    client.GetPlayer(0)->myLives = 1;
+    myHost.myDebugEndSent = 1;
+    myHost.myFrameTime = 8.0;
+    client.SetGameState(12);
+    EXPECT_EQ(myHost.myState, 12);
+    EXPECT_DOUBLE_EQ(myHost.myStateStart, 8.0);
+    EXPECT_EQ(client.GetPlayer(0)->myLives, 1);
+    EXPECT_EQ(client.GetPlayer(0)->myPlace, 4);
+    EXPECT_EQ(client.GetPlayer(1)->myRoundEndWon, 1);
+    for (int32_t slot = 0; slot < 4; ++slot)
+        EXPECT_EQ(client.GetPlayer(slot)->myRoundEndPose, 1) << slot;
+    EXPECT_EQ(myHost.mySentItems, 0);
+    client.Teardown();
+}
+
 } // namespace
 } // namespace ActorsTests
