@@ -304,6 +304,14 @@ TEST(FlowerChoice, EachStageShowsTheNextFlowerNotShownYet)
     }
 }
 
+TEST(FlowerChoice, WithoutWavesNoFlowerShows)
+{
+    FlowerManager flowers(0, nullptr, nullptr);
+    flowers.ShowNextFlower(1, 0);
+    EXPECT_EQ(flowers.GetFlower(0), nullptr);
+    EXPECT_EQ(flowers.PickPelletSpot(0), Vector(0.0f, 0.0f, 0.0f));
+}
+
 TEST(FlowerChoice, SpotsStepTenPelletsThroughTheWave)
 {
     int32_t pelletsOfWave = 0;
