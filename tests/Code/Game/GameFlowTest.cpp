@@ -6,6 +6,8 @@
 #include "Code/Game/LevelTable.h"
 #include "tests/Code/Game/FakeFlow.h"
 #include "tests/Code/Game/GameFixture.h"
+#include "Common/UI/PC/Manager.h"
+#include "Technology/Code/Base/Os/CommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,7 @@ protected:
         *Preferences().myStateSeconds = DURATION;
         *Preferences().myQuitAtOnce = false;
         *Preferences().myDebugEndKey = false;
+        *Preferences().myPollSeconds = 0.0f;
         auto flow = std::make_unique<FakeFlow>(myGame);
         myFlow = flow.get();
         myGame.SetFlowServices(std::move(flow));
@@ -29,17 +32,20 @@ protected:
         *Preferences().myStateSeconds = mySavedPreferences.myStateSeconds;
         *Preferences().myQuitAtOnce = mySavedPreferences.myQuitAtOnce;
         *Preferences().myDebugEndKey = mySavedPreferences.myDebugEndKey;
+        *Preferences().myPollSeconds = mySavedPreferences.myPollSeconds;
         LevelType::Set(LevelType::NONE);
     }
 
     struct SavedPreferences {
         explicit SavedPreferences(const GamePreferences& block)
-            : myStateSeconds(*block.myStateSeconds), myQuitAtOnce(*block.myQuitAtOnce), myDebugEndKey(*block.myDebugEndKey)
+            : myStateSeconds(*block.myStateSeconds), myQuitAtOnce(*block.myQuitAtOnce),
+              myDebugEndKey(*block.myDebugEndKey), myPollSeconds(*block.myPollSeconds)
         {
         }
         float myStateSeconds;
         bool myQuitAtOnce;
         bool myDebugEndKey;
+        float myPollSeconds;
     };
     static const GamePreferences& Preferences() { return GetGamePreferences(); }
 
@@ -72,6 +78,91 @@ TEST_F(GameFlowTest, SkippedTicksRunNoState)
     EXPECT_TRUE(myFlow->Logged("close session"));
     EXPECT_TRUE(myFlow->Logged("open assets/Ui/mainmenu.ui"));
     EXPECT_EQ(myGame.myState, ROUND_FRONT_END);
+}
+
+TEST_F(GameFlowTest, ALevelStartsWithTheMapOrTheLoadingPictureOrTheSessionByMode)
+{
+    struct Case {
+        const char* myName;
+        int16_t myPlayMode;
+        int16_t myHeadToHead;
+        int32_t myLevel;
+        uint8_t myIsHost;
+        uint8_t myMapEnabled;
+        uint8_t myLoadingShown;
+        int16_t myNext;
+        std::vector<std::string> myCalls;
+    };
+    const Case cases[] = {
+        { "story at a world's start", 0, 0, 4, 1, 1, 0, ROUND_WORLD_MAP,
+          { "close front end", "players hidden", "open assets/Ui/mapscreen.ui" } },
+        { "story within a world", 0, 0, 5, 1, 1, 0, ROUND_LEVEL_START, { "close front end", "loading shown" } },
+        { "story, its picture shown", 0, 0, 5, 1, 1, 1, ROUND_LOBBY,
+          { "close front end", "start session", "loading hidden" } },
+        { "head-to-head on one machine", 1, 1, 0, 1, 1, 0, ROUND_LEVEL_START, { "close front end", "loading shown" } },
+        { "network host", 2, 1, 0, 1, 1, 1, ROUND_CONNECTING, { "close front end", "start session", "loading hidden" } },
+        { "network client at the first level", 2, 0, 0, 0, 0, 0, ROUND_LOBBY,
+          { "close front end", "create client level", "send local players", "loading hidden" } },
+        { "network client at a later level", 2, 0, 5, 0, 1, 1, ROUND_CONNECTING,
+          { "close front end", "start session", "loading hidden" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.myName);
+        myFlow->myLog.clear();
+        myGame.myPlayMode = c.myPlayMode;
+        myGame.myHeadToHead = c.myHeadToHead;
+        myGame.myLevel = c.myLevel;
+        myGame.myRound = 0;
+        myGame.myIsHost = c.myIsHost;
+        myGame.myMapEnabled = c.myMapEnabled;
+        myGame.myMapShown = 0;
+        myGame.myLoadingShown = c.myLoadingShown;
+        Enter(ROUND_LEVEL_START);
+        myGame.Update();
+        EXPECT_EQ(myGame.myState, c.myNext);
+        EXPECT_EQ(myFlow->myLog, c.myCalls);
+    }
+}
+
+TEST_F(GameFlowTest, ANetworkClientSearchesAsksForAdmissionAndTheHostFindsItsOwnServer)
+{
+    myFlow->myClientArena = false;
+    Enter(ROUND_SEARCHING);
+    UpdateAt(1.0);
+    EXPECT_TRUE(myFlow->Logged("start session"));
+    EXPECT_EQ(myGame.mySearching, 1);
+    myFlow->myClientArena = true;
+    UpdateAt(3.99);
+    EXPECT_EQ(myGame.myState, ROUND_SEARCHING);
+    UpdateAt(4.0);
+    EXPECT_EQ(myGame.myState, ROUND_FRONT_END);
+
+    myGame.myLocalHumans = 2;
+    Enter(ROUND_ASKING_ADMISSION);
+    UpdateAt(4.2);
+    UpdateAt(4.25);
+    UpdateAt(4.3);
+    myGame.mySearching = 0;
+    UpdateAt(4.4);
+    UpdateAt(4.5);
+    const std::vector<std::vector<FlowItem>> sent = { { { 110, {} } }, { { 114, { 2 } }, { 106, { 2 } } } };
+    EXPECT_EQ(myFlow->mySent, sent);
+
+    // The host's first poll only starts the clock; from the second on it searches.
+    *Preferences().myPollSeconds = 1.0f;
+    myFlow->myLog.clear();
+    myGame.myIsHost = 1;
+    Enter(ROUND_CONNECTING);
+    UpdateAt(10.0);
+    UpdateAt(10.5);
+    UpdateAt(11.0);
+    EXPECT_EQ(myFlow->myLog, (std::vector<std::string>{ "clear join", "find Brimvale" }));
+    myFlow->myClientNode = true;
+    myFlow->myJoined = true;
+    myFlow->mySent.clear();
+    UpdateAt(11.5);
+    EXPECT_EQ(myGame.myState, ROUND_LOBBY);
+    EXPECT_EQ(myFlow->mySent, (std::vector<std::vector<FlowItem>>{ { { 113, {} } } }));
 }
 
 TEST_F(GameFlowTest, TheRoundOverWaitAndWhatFollowsDependOnTheModeLevelAndType)
@@ -595,6 +686,25 @@ TEST_F(GameFlowTest, TheJoysticksSelectNeedsExactlyOneAndOneMenuStep)
     myGame.myUsableJoysticks = 0;
     myFlow->myNow = 10.0;
     EXPECT_FALSE(myGame.JoystickSelectPressed());
+}
+
+// The real pages: a launched game loaded none at start-up, so its first page brings the styles.
+TEST_F(GameTest, APageOpenedAfterALaunchHasTheStyles)
+{
+    myFolder.Write("assets/Ui/Styles/styles.ui", "Style Fill { }\n");
+    myFolder.Write("assets/Ui/credits.ui", "");
+    CommandLine::Set("Castle/Level1 4 0");
+    Game game(false);
+    ASSERT_FALSE(game.HasPages());
+    EXPECT_EQ(game.GetUi()->FindStyle("Fill"), nullptr);
+    game.LoadPage("assets/Ui/credits.ui");
+    EXPECT_TRUE(game.HasPages());
+    EXPECT_NE(game.GetUi()->FindStyle("Fill"), nullptr);
+    EXPECT_TRUE(game.GetUi()->IsActive());
+    EXPECT_EQ(game.myFrontEndActive, 1);
+    game.CloseFrontEnd();
+    EXPECT_FALSE(game.GetUi()->IsActive());
+    EXPECT_EQ(game.myFrontEndActive, 0);
 }
 
 } // namespace
