@@ -78,6 +78,9 @@ Car::Car() : myBody(new PhysicsBody)
 {
     myIsNetworked = true;
     myModelOffset = Vector(0.0f, 0.0f, *theModelOffsetZ);
+    // Standing from the start: until the first physics step or state record a player would
+    // otherwise lie on its side.
+    StandAsTheBodyFaces();
 }
 
 Car::~Car()
@@ -126,7 +129,11 @@ void Car::RunPhysics(uint8_t& sound)
     const LandTriangle* const floor = myBody->myFloorTriangle;
     myFloorRegion = floor && floor->mySurface ? floor->mySurface->myRegionKey : RegionKey {};
     SetPosition(myBody->myPosition);
-    // The model stands upright in the game's axes.
+    StandAsTheBodyFaces();
+}
+
+void Car::StandAsTheBodyFaces()
+{
     Quaternion upright;
     upright.FromAxisAngle(Vector(1.0f, 0.0f, 0.0f), -HALF_PI);
     Quaternion orientation;

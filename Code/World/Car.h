@@ -53,6 +53,8 @@ protected:
 
 private:
     void RunPhysics(uint8_t& sound);
+    // The model stands upright in the game's axes, turned as the body is.
+    void StandAsTheBodyFaces();
     void WriteStateRecord(GameMessage& message) const;
     // False (the rest of the message dropped) when the record is short or unusable.
     bool ReadStateRecord(GameMessage& message);

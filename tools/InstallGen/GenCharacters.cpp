@@ -127,8 +127,12 @@ void WriteCharacter(const std::string& root, const Character& character)
 const Vector X_AXIS { 1.0f, 0.0f, 0.0f };
 const Vector Y_AXIS { 0.0f, 1.0f, 0.0f };
 const Vector Z_AXIS { 0.0f, 0.0f, 1.0f };
+// The players look along +z.
+constexpr float PLAYER_FACE = 1.0f;
 
-// Proportions of a two-legged character, in model units; y is up and the face looks along -z.
+// Proportions of a two-legged character, in model units; y is up. The game stands a model up
+// with a quarter turn back about x and turns it about the vertical, so that a player's face must
+// look along +z to look where the player goes.
 struct Build {
     float myLegs;
     float myBodyWidth;
@@ -145,7 +149,8 @@ std::vector<Joint> BipedJoints(const Build& b)
         { "leg_l", "hips", { b.myBodyWidth * 0.25f, b.myLegs, 0.0f } }, { "leg_r", "hips", { -b.myBodyWidth * 0.25f, b.myLegs, 0.0f } } };
 }
 
-std::vector<XBox> BipedBoxes(const Build& b)
+// face: the sign of z along which the eyes look.
+std::vector<XBox> BipedBoxes(const Build& b, const float face = -1.0f)
 {
     const int spine = 1, head = 2, armL = 3, armR = 4, legL = 5, legR = 6;
     const float arm = b.myBodyWidth * 0.22f;
@@ -156,8 +161,8 @@ std::vector<XBox> BipedBoxes(const Build& b)
     std::vector<XBox> boxes = {
         { spine, { 0.0f, b.myLegs + b.myBodyHeight * 0.5f, 0.0f }, { b.myBodyWidth, b.myBodyHeight, b.myBodyWidth * 0.6f }, MAIN },
         { head, { 0.0f, headY, 0.0f }, { b.myHead, b.myHead, b.myHead }, MAIN },
-        { head, { b.myHead * 0.22f, headY + b.myHead * 0.1f, -b.myHead * 0.5f }, { eye, eye, eye * 0.5f }, WHITE },
-        { head, { -b.myHead * 0.22f, headY + b.myHead * 0.1f, -b.myHead * 0.5f }, { eye, eye, eye * 0.5f }, WHITE },
+        { head, { b.myHead * 0.22f, headY + b.myHead * 0.1f, face * b.myHead * 0.5f }, { eye, eye, eye * 0.5f }, WHITE },
+        { head, { -b.myHead * 0.22f, headY + b.myHead * 0.1f, face * b.myHead * 0.5f }, { eye, eye, eye * 0.5f }, WHITE },
         { armL, { b.myBodyWidth * 0.5f + arm * 0.5f, shoulders - armLength * 0.5f, 0.0f }, { arm, armLength, arm }, ACCENT },
         { armR, { -b.myBodyWidth * 0.5f - arm * 0.5f, shoulders - armLength * 0.5f, 0.0f }, { arm, armLength, arm }, ACCENT },
         { legL, { b.myBodyWidth * 0.25f, b.myLegs * 0.5f, 0.0f }, { arm * 1.2f, b.myLegs, arm * 1.2f }, ACCENT },
@@ -187,7 +192,8 @@ std::vector<AnimDef> PlayerAnims()
 
 Character Player(const std::string& name, const uint32_t main, const uint32_t accent, const Build& build, std::vector<XBox> extra)
 {
-    Character character { "assets/Characters/" + name, name, main, accent, BipedJoints(build), BipedBoxes(build), PlayerAnims() };
+    Character character { "assets/Characters/" + name, name, main, accent, BipedJoints(build), BipedBoxes(build, PLAYER_FACE),
+        PlayerAnims() };
     character.myBoxes.insert(character.myBoxes.end(), extra.begin(), extra.end());
     return character;
 }
@@ -202,9 +208,9 @@ std::vector<Character> Players()
         Player("Gubbina", 0xFFE0509A, 0xFFFFC0E0, { 0.6f, 0.7f, 1.2f, 0.7f },
             { { spine, { 0.0f, 0.75f, 0.0f }, { 1.1f, 0.4f, 0.8f }, ACCENT } }),
         Player("Gub_Jnr", 0xFFF08C1E, 0xFF8C4A0A, { 0.35f, 0.7f, 0.7f, 0.8f },
-            { { head, { 0.0f, 1.87f, -0.15f }, { 0.9f, 0.15f, 1.1f }, ACCENT } }),
+            { { head, { 0.0f, 1.87f, PLAYER_FACE * 0.15f }, { 0.9f, 0.15f, 1.1f }, ACCENT } }),
         Player("ProfessorGub", 0xFF8A46C8, 0xFF3C1E5A, { 0.55f, 0.8f, 1.3f, 0.7f },
-            { { head, { 0.0f, 2.75f, 0.0f }, { 0.5f, 0.7f, 0.5f }, ACCENT }, { head, { 0.0f, 2.25f, -0.38f }, { 0.6f, 0.1f, 0.05f }, ACCENT } }),
+            { { head, { 0.0f, 2.75f, 0.0f }, { 0.5f, 0.7f, 0.5f }, ACCENT }, { head, { 0.0f, 2.25f, PLAYER_FACE * 0.38f }, { 0.6f, 0.1f, 0.05f }, ACCENT } }),
         Player("BabyGub", 0xFF8CC8F0, 0xFFFFFFFF, { 0.25f, 0.6f, 0.5f, 0.9f }, {}),
     };
 }
