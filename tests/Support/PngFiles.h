@@ -1,4 +1,4 @@
-// PNG files that tests write for their textures: given ARGB pixels or one colour.
+// PNG files that tests write for their textures and layouts: given ARGB pixels or one colour.
 #pragma once
 #include "Technology/Code/Base/ImageHandler/Image.h"
 #include "Technology/Code/Base/ImageHandler/PNGFormat.h"
@@ -20,6 +20,21 @@ inline std::string WriteArgbPng(const std::string& path, const uint32_t width, c
     image.myHeight = height;
     image.myPixels.resize(pixels.size() * 4);
     std::memcpy(image.myPixels.data(), pixels.data(), image.myPixels.size());
+    PNGFormat().Save(image, path);
+    return path;
+}
+
+// The same without alpha, three bytes a pixel: how images read as colours are stored.
+inline std::string WriteRgbPng(const std::string& path, const uint32_t width, const uint32_t height,
+    const std::vector<uint32_t>& pixels)
+{
+    Image image;
+    image.myFormat = MakePixelFormat(3, 0, 8, 8, 8, 0);
+    image.myWidth = width;
+    image.myHeight = height;
+    image.myPixels.resize(pixels.size() * 3);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        std::memcpy(&image.myPixels[i * 3], &pixels[i], 3);
     PNGFormat().Save(image, path);
     return path;
 }

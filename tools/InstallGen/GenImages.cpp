@@ -11,19 +11,30 @@ namespace InstallGen {
 
 namespace {
 
-Image DrawImage(const uint32_t width, const uint32_t height, const std::function<uint32_t(uint32_t, uint32_t)>& pixel)
+// The pixels as ARGB words, or (threeBytes) as B, G, R bytes with the alpha dropped.
+Image DrawImage(const uint32_t width, const uint32_t height, const std::function<uint32_t(uint32_t, uint32_t)>& pixel,
+    const bool threeBytes = false)
 {
-    std::vector<uint32_t> pixels(size_t { width } * height);
-    for (uint32_t y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < width; ++x)
-            pixels[size_t { y } * width + x] = pixel(x, y);
+    const uint32_t bytesPerPixel = threeBytes ? 3 : 4;
     Image image;
-    image.myFormat = MakePixelFormat(4, PixelFormat::ALPHA_HIGH, 8, 8, 8, 8);
+    image.myFormat = threeBytes ? MakePixelFormat(3, 0, 8, 8, 8, 0) : MakePixelFormat(4, PixelFormat::ALPHA_HIGH, 8, 8, 8, 8);
     image.myWidth = width;
     image.myHeight = height;
-    image.myPixels.resize(pixels.size() * 4);
-    std::memcpy(image.myPixels.data(), pixels.data(), image.myPixels.size());
+    image.myPixels.resize(size_t { width } * height * bytesPerPixel);
+    uint8_t* out = image.myPixels.data();
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x, out += bytesPerPixel) {
+            const uint32_t argb = pixel(x, y);
+            std::memcpy(out, &argb, bytesPerPixel);
+        }
     return image;
+}
+
+void SavePng(const std::string& root, const std::string& relativePath, const Image& image)
+{
+    const std::filesystem::path path = std::filesystem::path(root) / relativePath;
+    std::filesystem::create_directories(path.parent_path());
+    PNGFormat().Save(image, path.string());
 }
 
 } // namespace
@@ -31,9 +42,13 @@ Image DrawImage(const uint32_t width, const uint32_t height, const std::function
 void WritePng(const std::string& root, const std::string& relativePath, const uint32_t width, const uint32_t height,
     const std::function<uint32_t(uint32_t, uint32_t)>& pixel)
 {
-    const std::filesystem::path path = std::filesystem::path(root) / relativePath;
-    std::filesystem::create_directories(path.parent_path());
-    PNGFormat().Save(DrawImage(width, height, pixel), path.string());
+    SavePng(root, relativePath, DrawImage(width, height, pixel));
+}
+
+void WriteRgbPng(const std::string& root, const std::string& relativePath, const uint32_t width, const uint32_t height,
+    const std::function<uint32_t(uint32_t, uint32_t)>& pixel)
+{
+    SavePng(root, relativePath, DrawImage(width, height, pixel, true));
 }
 
 void WriteTga(const std::string& root, const std::string& relativePath, const uint32_t width, const uint32_t height,

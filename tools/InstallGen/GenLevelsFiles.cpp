@@ -119,7 +119,7 @@ uint32_t ColourOfMark(const LevelPlan& plan, const char mark)
 // colour, dimmed, so that the image reads as the map turned about its diagonal.
 void WriteLayout(const std::string& root, const std::string& folder, const LevelPlan& plan, const LayoutPlan& layout)
 {
-    WritePng(root, folder + "/" + layout.myName + ".png", LAYOUT_SIDE, LAYOUT_SIDE, [&](uint32_t x, uint32_t y) {
+    WriteRgbPng(root, folder + "/" + layout.myName + ".png", LAYOUT_SIDE, LAYOUT_SIDE, [&](uint32_t x, uint32_t y) {
         if (x % LAYOUT_PIXELS_PER_CELL == 0 || y % LAYOUT_PIXELS_PER_CELL == 0)
             return LAYOUT_DARK;
         const char mark = plan.myMap[x / LAYOUT_PIXELS_PER_CELL][y / LAYOUT_PIXELS_PER_CELL];

@@ -136,7 +136,7 @@ void WritePellets(const std::string& root)
     for (int slot = 0; slot < 4; ++slot)
         WriteTga(root, "assets/Billboards/pillForPlayer" + std::to_string(slot + 1) + ".tga", PILL_SIDE, PILL_SIDE,
             [slot](const uint32_t x, const uint32_t y) { return PillPixel(PLAYER_COLOURS[slot], x, y); });
-    WritePng(root, "assets/textures/defaultpillwave.png", WAVE_SIDE, WAVE_SIDE, &WavePixel);
+    WriteRgbPng(root, "assets/textures/defaultpillwave.png", WAVE_SIDE, WAVE_SIDE, &WavePixel);
     WriteFlower(root);
 }
 

@@ -172,6 +172,7 @@ protected:
         const int w = static_cast<int>(image->GetWidth());
         const int h = static_cast<int>(image->GetHeight());
         EXPECT_EQ(w, h) << word;
+        EXPECT_EQ(image->myImage->myFormat.myBytesPerPixel, 3u) << word << ": a sampled colour is its first three bytes";
         for (int x = 0; x < w; ++x)
             for (int y = 0; y < h; ++y)
                 if (image->GetColour(x, y) == Vector(1.0f, 1.0f, 1.0f))

@@ -30,7 +30,7 @@ protected:
     void WriteLayout(const std::string& name, const uint32_t width, const uint32_t height, const std::vector<uint32_t>& pixels) const
     {
         std::filesystem::create_directories(myFolder.Path() / "assets/Levels/Test");
-        Support::WriteArgbPng(myFolder / ("assets/Levels/Test/" + name), width, height, pixels);
+        Support::WriteRgbPng(myFolder / ("assets/Levels/Test/" + name), width, height, pixels);
     }
 
     // A server-side arena without visuals over the level as written.
@@ -54,7 +54,7 @@ TEST_F(PillManagerTest, APelletForEachExactlyWhitePixelAtItsCentre)
     };
     const Case cases[] = {
         { "three of six", 3, 2, { W, B, W, B, W, B }, 3 },
-        { "one channel at 254 is not white", 2, 1, { 0xFFFFFEFF, 0xFFFFFFFE }, 0 },
+        { "one channel at 254 is not white", 3, 1, { 0xFFFEFFFF, 0xFFFFFEFF, 0xFFFFFFFE }, 0 },
     };
     for (const Case& c : cases) {
         WriteLayout("pills_0.png", c.myWidth, c.myHeight, c.myPixels);
@@ -106,7 +106,7 @@ TEST_F(PillManagerTest, WithoutLayoutsTheFallbackWaveOrNone)
         EXPECT_EQ(arena->GetPills().PelletCount(), 0);
     }
     std::filesystem::create_directories(myFolder.Path() / "assets/textures");
-    Support::WriteArgbPng(myFolder / "assets/textures/defaultpillwave.png", 2, 1, { W, W });
+    Support::WriteRgbPng(myFolder / "assets/textures/defaultpillwave.png", 2, 1, { W, W });
     const std::unique_ptr<Arena> arena = MakeArena();
     EXPECT_EQ(arena->GetPills().WaveCount(), 1);
     EXPECT_EQ(arena->GetPills().PelletCount(), 2);
