@@ -101,6 +101,7 @@ public:
     std::vector<PhysicsBody*> GetPlayerBodies() const override;
     int32_t GetActiveSpell() const override;
     void GetCarPickups(CarPickups& pickups) const override;
+    void HideFireball() const override;
     int32_t GetLocalPlayerSlot() const override;
     bool GetPlayerPosition(int32_t slot, Vector& position) const override;
     std::vector<Vector> GetCameraTargets() const override;

@@ -37,7 +37,11 @@ void Arena::GetCarPickups(CarPickups& pickups) const
         pickups.myFruit.myPosition = myFruit->GetPosition();
         pickups.myFruit.myShown = myFruit->IsShowAllowed();
     }
+    mySpells.FillPickups(pickups);
+    pickups.myFireball.myShown = Ghost::FlyingFireball(*this, pickups.myFireball.myPosition);
 }
+
+void Arena::HideFireball() const { Ghost::HideFlyingFireball(*this); }
 
 int32_t Arena::GetLocalPlayerSlot() const
 {

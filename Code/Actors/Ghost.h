@@ -23,6 +23,9 @@ public:
     virtual void StartFairyQueen() {}
     // Every power-up of the client arena removed.
     virtual void RemovePowerUps() {}
+    // The fireball of the client arena's first ghost, which the server side's players are hit
+    // by; null for none, and then the asking arena's own first ghost's is used.
+    virtual Fireball* ClientFireball() { return nullptr; }
 };
 
 class Ghost : public Thing {
@@ -78,6 +81,12 @@ public:
     static int32_t DroneStartPoint(const DronePath& path);
     // The next point of a path of count points: forward, wrapping, unless backward.
     static int32_t NextPathPoint(int32_t point, int32_t count, bool backward);
+
+    // The fireball that the players of arena may be hit by: false when none flies. The centre
+    // is in game space.
+    static bool FlyingFireball(const Arena& arena, Vector& centre);
+    // A hit puts it out; it flies on.
+    static void HideFlyingFireball(const Arena& arena);
 
     // Not owned; null uninstalls it.
     static void SetWizardSession(IWizardSession* session);

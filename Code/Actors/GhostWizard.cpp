@@ -22,7 +22,30 @@ constexpr double CAST_SECONDS = 1.0;
 constexpr double SUMMON_SECONDS = 3.0;
 constexpr double DYING_SECONDS = 6.0;
 
+Fireball* FireballOf(const Arena& arena)
+{
+    if (IWizardSession* session = Ghost::GetWizardSession())
+        if (Fireball* fireball = session->ClientFireball())
+            return fireball;
+    return arena.GetGhosts().empty() ? nullptr : arena.GetGhosts().front()->GetFireball();
+}
+
 } // namespace
+
+bool Ghost::FlyingFireball(const Arena& arena, Vector& centre)
+{
+    const Fireball* fireball = LevelType::Get() == LevelType::WIZARD ? FireballOf(arena) : nullptr;
+    if (!fireball || !fireball->IsVisible())
+        return false;
+    centre = SceneToGame(fireball->GetPosition());
+    return true;
+}
+
+void Ghost::HideFlyingFireball(const Arena& arena)
+{
+    if (Fireball* fireball = FireballOf(arena))
+        fireball->SetVisible(false);
+}
 
 void Ghost::RunWizard()
 {

@@ -4,6 +4,7 @@
 #include "Code/Actors/Arena.h"
 #include "Code/Actors/ArenaOpcodes.h"
 #include "Code/Actors/Gub.h"
+#include "Code/World/CarPickups.h"
 #include "Code/World/GameMaths.h"
 #include "Code/World/Physics.h"
 #include "Code/Actors/LevelKeys.h"
@@ -198,6 +199,14 @@ void ZanwickSpells::MoveHatTo(const Vector& position)
         return;
     myHat->myHome = position;
     myHat->SetPosition(position);
+}
+
+void ZanwickSpells::FillPickups(CarPickups& pickups) const
+{
+    if (!myHat)
+        return;
+    pickups.myHat.myPosition = myHat->GetPosition();
+    pickups.myHat.myShown = myHat->IsShowAllowed();
 }
 
 void ZanwickSpells::SetAnimationsPaused(const bool paused)

@@ -9,6 +9,7 @@
 #include <string>
 
 class Arena;
+struct CarPickups;
 class GameMessage;
 class Land;
 
@@ -83,6 +84,8 @@ public:
     void AddDirtyRects() {}
     int GetActiveSpell() const { return mySpell; }
     Zanwick* GetHat() const { return myHat.get(); }
+    // The hat as the cars' pickup checks see it.
+    void FillPickups(CarPickups& pickups) const;
     const SpellSign& GetBanner() const { return myBanner; }
     const SpellSign& GetEndIcon() const { return myEndIcon; }
 

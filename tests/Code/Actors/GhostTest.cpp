@@ -467,3 +467,50 @@ TEST_F(GhostTest, AStarWizardOutsideHisLevelCastsNothing)
 }
 
 } // namespace
+
+namespace {
+
+// The cars see the wizard's fireball in game space while it flies, and a hit puts it out.
+TEST_F(GhostTest, TheCarsSeeTheFlyingFireballUntilItHits)
+{
+    LevelType::Set(LevelType::WIZARD);
+    Arena client(myHost);
+    client.SetLocalPlayer(0);
+    client.SetVisualsEnabled(false);
+    client.CreateLevel();
+    AddPlayer(client, 0, Vector(100.0f, 100.0f, 0.0f));
+    ASSERT_EQ(client.GetGhosts().size(), 1u);
+    Ghost& wizard = *client.GetGhosts()[0];
+    CarPickups before;
+    client.GetCarPickups(before);
+    EXPECT_FALSE(before.myFireball.myShown);
+    wizard.myWizardState = Ghost::CASTING;
+    wizard.myWizardTime = 0.0;
+    myHost.myGameTime = 0.6;
+    GameMessage written;
+    written.WriteOpcode(126);
+    written.GetWriter().WriteUInt8(Ghost::ACTIVE);
+    Ghost(&client, 0, Ghost::WIZARD).Thing::Simulate(126, written);
+    GameMessage applied;
+    applied.ReadFrom(written);
+    uint8_t opcode = 0;
+    applied.ReadOpcode(opcode);
+    wizard.ApplyMessage(opcode, applied);
+    ASSERT_NE(wizard.GetFireball(), nullptr);
+    CarPickups flying;
+    client.GetCarPickups(flying);
+    EXPECT_TRUE(flying.myFireball.myShown);
+    // One step of 0.5 scene units a tick at 20 per second: 10 game units from the wizard.
+    EXPECT_NEAR(Distance(flying.myFireball.myPosition, wizard.GetPosition()), 10.0f, 0.2f);
+    client.HideFireball();
+    CarPickups hit;
+    client.GetCarPickups(hit);
+    EXPECT_FALSE(hit.myFireball.myShown);
+    EXPECT_FALSE(hit.myHat.myShown);
+    client.GetSpells().ShowHat();
+    client.GetCarPickups(hit);
+    EXPECT_TRUE(hit.myHat.myShown);
+    client.Teardown();
+}
+
+} // namespace
