@@ -567,6 +567,60 @@ TEST_F(GameFlowTest, TheGameOverOrResultsGoToTheNamePageOnlyForABeatenSeventhSco
     }
 }
 
+TEST_F(GameFlowTest, ARefusedJoinClosesTheSessionAndShowsTheReasonOfTheGamesKind)
+{
+    struct Case {
+        int16_t myState;
+        int16_t myHeadToHead;
+        const char* myPage;
+    };
+    const Case cases[] = {
+        { ROUND_SERVER_FULL, 1, "assets/Ui/clienth2hserverfull.ui" },
+        { ROUND_SERVER_FULL, 0, "assets/Ui/clientadvserverfull.ui" },
+        { ROUND_IN_PROGRESS, 1, "assets/Ui/clienth2hserverinprogress.ui" },
+        { ROUND_IN_PROGRESS, 0, "assets/Ui/clientadvserverinprogress.ui" },
+        { ROUND_WRONG_GAME_TYPE, 1, "assets/Ui/h2hwronggametype.ui" },
+        { ROUND_WRONG_GAME_TYPE, 0, "assets/Ui/advwronggametype.ui" },
+    };
+    for (const Case& c : cases) {
+        myFlow->myLog.clear();
+        myGame.myHeadToHead = c.myHeadToHead;
+        Enter(c.myState);
+        myGame.Update();
+        EXPECT_EQ(myGame.myState, ROUND_FRONT_END);
+        EXPECT_EQ(myFlow->myLog, (std::vector<std::string>{ "close session", std::string("open ") + c.myPage }));
+    }
+}
+
+TEST_F(GameFlowTest, AfterTheAdventureEachHumanWithABeatenSeventhScoreEntersAName)
+{
+    myGame.myPlayMode = 2;
+    myGame.myHeadToHead = 0;
+    myGame.myDifficulty = 0;
+    myGame.myHighScores[3].myScores[6] = 1000;
+    myFlow->myHumans = 2;
+    // Player 0 beats the table, player 1 does not, players 2 and 3 are the computer's.
+    const int32_t totals[4] = { 1500, 900, 5000, 5000 };
+    std::copy(std::begin(totals), std::end(totals), myFlow->myTotals[0]);
+    myFlow->myKeys = { 13 };
+    Enter(ROUND_RESULTS_SHOWN);
+    myGame.Update();
+    ASSERT_EQ(myGame.myState, ROUND_ADVENTURE_SCORES);
+    myGame.Update();
+    EXPECT_EQ(myGame.myMenuContext, 4);
+    EXPECT_TRUE(myFlow->Logged("open assets/Ui/highscorename.ui"));
+    // Nothing moves while the name is typed.
+    myGame.Update();
+    EXPECT_EQ(myGame.myScoreEntryPlayer, 1);
+    myGame.myMenuContext = -1;
+    for (int32_t i = 0; i < 4; ++i)
+        myGame.Update();
+    EXPECT_EQ(myGame.myScoreEntryPlayer, 4);
+    EXPECT_EQ(std::count(myFlow->myLog.begin(), myFlow->myLog.end(), "open assets/Ui/highscorename.ui"), 1);
+    EXPECT_EQ(myGame.myState, ROUND_FRONT_END);
+    EXPECT_TRUE(myFlow->Logged("change assets/Ui/highscore.ui"));
+}
+
 TEST_F(GameFlowTest, BackAtTheMenuALaunchedGameEnds)
 {
     CommandLine::Set("Castle/Level1 4 0");
