@@ -96,10 +96,10 @@ void Arena::UpdateFrame(GameMessage& message)
     if (state < FIRST_ROUND_STATE || state > LAST_ROUND_STATE)
         return;
     myPills.Update();
-    myPowerUps.Update(message);
+    myPowerUps.Update(*this, myHost, message);
     if (HasLocalPlayer()) {
         if (myFairy)
-            myFairy->Update();
+            myFairy->Update(myPowerUps);
         if (myFairyQueen)
             myFairyQueen->Update();
     }

@@ -2,6 +2,8 @@
 // session's side, the character names, the score panels and the in-game display. The game
 // implements it (tests use recorders), so the actors never depend on the game's libraries.
 #pragma once
+#include "Technology/Code/Base/Geometry/Vector.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -63,6 +65,9 @@ struct ArenaGameFields {
     int16_t* myRoundLevels = nullptr;
     uint8_t* myNetFlag = nullptr;
     int32_t* myFirstLocalPlayer = nullptr;
+    // Where the chase camera looks, and the offset it keeps; the queen sets both. May be null.
+    Vector* myPointOfInterest = nullptr;
+    Vector* myPointOfInterest2 = nullptr;
 };
 
 // A player's score panel as the arena keeps it.

@@ -101,7 +101,7 @@ void Arena::CreateLevel()
     if (myVisualsEnabled)
         myLand->Load();
     myPills.BuildWaves(*myLand);
-    myPowerUps.SetLand(myLand.get());
+    myPowerUps.SetLand(myLand.get(), this);
     if (LevelType::Get() == LevelType::WIZARD && IsServerSide() && *Game().myWizardPick == -1)
         *Game().myWizardPick = 1 + RandomBelow(6);
     mySpells.Create(myLand.get());

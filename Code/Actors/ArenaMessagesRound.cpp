@@ -68,7 +68,7 @@ void Arena::ApplyFairy(GameMessage& message)
     if (!myFairy || myFairy->GetState() == FAIRY_RELEASING || myFairy->GetState() == FAIRY_RELEASED)
         return;
     myFairy->Start(variant);
-    myPowerUps.ShowAt(kind);
+    myPowerUps.ShowAt(kind, *myFairy);
     if (HasLocalPlayer())
         PlaySound("SFX_FAIRY_APPEAR");
 }
@@ -254,7 +254,7 @@ void Arena::ApplyPowerUp(const int32_t slot, GameMessage& message)
     player.myPowerUp = kind;
     player.GetBody().myPowerUpKind = kind;
     player.myPowerUpStart = myHost.GetGameTime();
-    myPowerUps.ApplyPickUp(kind, slot);
+    myPowerUps.ApplyPickUp(kind, slot, *this, myHost.GetGameTime());
     myPowerUps.HideKind(kind);
     if (!HasLocalPlayer())
         return;

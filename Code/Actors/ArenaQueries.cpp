@@ -39,6 +39,7 @@ void Arena::GetCarPickups(CarPickups& pickups) const
     }
     mySpells.FillPickups(pickups);
     pickups.myFireball.myShown = Ghost::FlyingFireball(*this, pickups.myFireball.myPosition);
+    myPowerUps.FillPickups(pickups);
 }
 
 void Arena::HideFireball() const { Ghost::HideFlyingFireball(*this); }

@@ -370,7 +370,7 @@ bool Arena::EvaluateRoundEnd(GameMessage& message, const bool skip)
     for (Gub* player : PlayersOfBothArenas())
         player->myRoundEndPose = 1;
     if (*game.myHeadToHead == 0 && !skip && myFairy)
-        myFairy->Release();
+        myFairy->Release(myPowerUps);
     bool won = true;
     if (*game.myPlayMode == 0)
         won = EvaluateStory(message, skip);
@@ -411,14 +411,14 @@ bool Arena::EvaluateStory(GameMessage& message, const bool skip)
     if (won) {
         human->myRoundEndWon = 1;
         if (myFairy)
-            myFairy->Release();
+            myFairy->Release(myPowerUps);
         return true;
     }
     if (myPanels[0])
         myPanels[0]->SetPoints(myPanels[0]->GetScore(), myPanels[0]->GetTotal());
     LoseStoryLife(message, skip);
     if (human->myLives > 0 && myFairy)
-        myFairy->Release();
+        myFairy->Release(myPowerUps);
     return false;
 }
 

@@ -173,6 +173,9 @@ void Gub::ResetState()
     body.myVelocity = Vector::ZERO;
     body.myHasHat = 0;
     body.myCaught = 0;
+    // Otherwise a body could be squashed only once a session.
+    body.mySquashed = 0;
+    body.mySquashAnnounced = 0;
     body.myFallSoundPlayed = 1;
     myAiStuckSince = -999.0;
     myPlace = 1;

@@ -1,36 +1,81 @@
-// The level's power-up items as the arena drives them; the items come in a later step, so
-// each operation has no effect yet.
+// The level's power-up items as an arena drives them: one item per kind, the drop point, the
+// items riding the fairy and falling, the held power-ups' expiry and the stun, squash and theft
+// items of the players.
 #pragma once
+#include "Code/Actors/PowerUp.h"
 #include "Technology/Code/Base/Geometry/Vector.h"
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class Arena;
+class Fairy;
 class GameMessage;
+class Gub;
+class IArenaHost;
 class Land;
+struct CarPickups;
 
 class PowerUpManager {
 public:
-    void SetLand(Land* land) { myLand = land; }
+    static constexpr float GROUND_LIMIT = 999999.0f;
+
+    PowerUpManager();
+    ~PowerUpManager();
+    PowerUpManager(const PowerUpManager&) = delete;
+    PowerUpManager& operator=(const PowerUpManager&) = delete;
+
+    // Seven hidden items of the level, kind k at place k, loaded when the arena shows visuals;
+    // null only forgets the land.
+    void SetLand(Land* land, const Arena* arena = nullptr);
     const Land* GetLand() const { return myLand; }
+
+    // The kind the fairy brings: speed-up or stun outside competitive levels, else one the level
+    // offers; NONE when a competitive level offers none, and then no fairy is sent.
+    static int16_t ChooseKind();
+    static int16_t ChooseSpawnIndex();
+    // Index 0 to 3 takes that place's level key, on the ground at the height items float at;
+    // another index keeps the previous place (set on the ground again).
+    void SetDropPoint(int32_t index);
+    const Vector& GetDropPoint() const { return myDropPoint; }
+    // Every hidden item of kind appears at the carrier.
+    void ShowAt(int16_t kind, const Thing& carrier);
+    // A stun pickup stuns every other present player until now + the stun seconds.
+    void ApplyPickUp(int16_t kind, int32_t slot, const Arena& arena, double now);
+    void HideKind(int16_t kind);
+    // Every shown item hidden and off the ground.
+    void HideItems();
+    // The items and every shown icon.
     void HideAll();
-    void Clear();
-    void Update(GameMessage& message);
+    // The items riding the client-side fairy or spinning, then each player's power-up expiry,
+    // stun and recovery ends, and its theft, stun and squash items into message.
+    void Update(Arena& arena, IArenaHost& host, GameMessage& message);
+    // The first shown item, or null.
+    PowerUp* FindShown() const;
+    // The fairy's drop: the spin's time base of every item.
+    void SetDropTimes(double now);
+    const std::vector<std::unique_ptr<PowerUp>>& GetItems() const { return myItems; }
     void AddDirtyRects();
+    // Deletes the items with their icons.
+    void Clear();
     // The current item's position: false when there is none or it is hidden.
     bool CurrentItemPosition(Vector& position) const;
+    // The items and the magnet's values as the cars' pickup checks see them.
+    void FillPickups(CarPickups& pickups) const;
 
-    // What the round's rules and messages ask; no effect until the items are built.
-    static constexpr int KINDS = 7;
-    // -1 when no kind is offered.
-    int ChooseKind() const { return 0; }
-    // Seconds into a round before the fairy comes.
-    float FairySeconds() const { return 0.0f; }
-    // Seconds a hit (or, squashed, a squash) keeps a body stunned.
-    float StunSeconds(bool /*squashed*/) const { return 0.0f; }
-    int ChooseSpawnIndex() const { return 0; }
-    void SetDropPoint(int /*index*/) {}
-    void ShowAt(int /*kind*/) {}
-    void ApplyPickUp(int /*kind*/, int /*slot*/) {}
-    void HideKind(int /*kind*/) {}
+    static constexpr int KINDS = PowerUpKind::COUNT;
+    // Seconds after the level start, or after the last held power-up ended, before the next fairy.
+    static float FairySeconds();
+    // Seconds a strong holder's hit (or, squashed, a squash) keeps a body stunned.
+    static float StunSeconds(bool squashed);
 
 private:
+    void UpdateItem(PowerUp& item, Fairy* carrier, double now);
+    void UpdatePlayer(Gub& player, Arena& arena, IArenaHost& host, GameMessage& message, double now);
+    void UpdateHeldPowerUp(Gub& player, Arena& arena, IArenaHost& host, double now);
+
+    std::vector<std::unique_ptr<PowerUp>> myItems;
+    Vector myDropPoint = Vector::ZERO;
     Land* myLand = nullptr;
 };

@@ -138,6 +138,8 @@ const ArenaGameFields& GameArenaHost::Fields() const
     myFields.myRoundLevels = game.myRoundLevels;
     myFields.myNetFlag = &game.myNetFlag;
     myFields.myFirstLocalPlayer = &game.myFirstLocalPlayer;
+    myFields.myPointOfInterest = &game.myPointOfInterest;
+    myFields.myPointOfInterest2 = &game.myPointOfInterest2;
     return myFields;
 }
 

@@ -417,6 +417,8 @@ bool AnimationsOn()
     return !option || option->GetType() != Option::BOOL || option->GetBool();
 }
 
+float Thing::FloatFactor() { return *theFloatFactor; }
+
 bool Thing::CarriesStateRecord(const int32_t messageId)
 {
     return messageId == OPCODE_STATE || messageId == OPCODE_STATE_UNRELIABLE;

@@ -32,6 +32,8 @@ public:
     Thing();
     virtual ~Thing();
 
+    // The "Thing" block's float factor: items float at the item size times it above the ground.
+    static float FloatFactor();
     // The ids of the messages that carry state records: 126 and its lone form 16.
     static bool CarriesStateRecord(int32_t messageId);
     // Each component a number, none infinite.

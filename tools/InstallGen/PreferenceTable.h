@@ -141,6 +141,23 @@ inline const std::vector<PreferenceBlock>& PreferenceBlocks()
             { "bool", "CAMERA_GHOSTS", "yes" },
             { "bool", "CAMERA_CLEAR_THE_MAZE", "no" },
         } },
+        // A power-up is held 10 s; a stun lasts 3 s (and the stun holder's icon as long), a strong
+        // holder's hit and a squash 3 s each; the magnet pulls pellets within 80 units at 120
+        // units a second; 1.5 s of recovering after a stun; the next fairy 12 s after the last
+        // power-up ended.
+        { PreferenceFile::PREFERENCES, "PowerUps", {
+            { "float", "HELD_SECONDS", "10.0" },
+            { "float", "STUN_SECONDS", "3.0" },
+            { "float", "STRONG_HIT_SECONDS", "3.0" },
+            { "float", "SQUASH_SECONDS", "3.0" },
+            { "float", "MAGNET_REACH", "80.0" },
+            { "float", "MAGNET_PULL", "120.0" },
+            { "float", "RECOVER_SECONDS", "1.5" },
+            { "float", "NEXT_FAIRY_SECONDS", "12.0" },
+        } },
+        { PreferenceFile::PREFERENCES, "Fairy", {
+            { "float", "UNUSED", "0" },
+        } },
         // Things float at the item size times 1.0; shadows on, models on, flat shadows, two blended
         // animations, shadows shrinking by 0.01 a unit of height.
         { PreferenceFile::PREFERENCES, "Thing", {
