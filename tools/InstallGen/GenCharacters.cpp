@@ -286,8 +286,43 @@ Character Wizard()
     return wizard;
 }
 
+// The fairy and the queen: a small body with two wings that beat; 0 flies, 1 hovers (the fairy)
+// or waves (the queen). The cage: bars round an empty box; 0 closed, 1 breaking.
+std::vector<Character> Fairies()
+{
+    const std::vector<Joint> winged = { { "body", nullptr, { 0.0f, 0.0f, 0.0f } }, { "wing_l", "body", { 0.3f, 1.0f, 0.0f } },
+        { "wing_r", "body", { -0.3f, 1.0f, 0.0f } } };
+    const std::vector<XBox> wings = { { 0, { 0.0f, 0.8f, 0.0f }, { 0.6f, 1.6f, 0.6f }, MAIN }, { 0, { 0.0f, 1.9f, 0.0f }, { 0.6f, 0.6f, 0.6f }, MAIN },
+        { 1, { 0.9f, 1.2f, 0.2f }, { 1.2f, 0.9f, 0.1f }, ACCENT }, { 2, { -0.9f, 1.2f, 0.2f }, { 1.2f, 0.9f, 0.1f }, ACCENT } };
+    const std::vector<AnimDef> flights = {
+        { 0, "fly", 0.3f, true, { { "wing_l", Y_AXIS, 50 }, { "wing_r", Y_AXIS, -50 } } },
+        { 1, "hover", 0.5f, true, { { "wing_l", Y_AXIS, 30 }, { "wing_r", Y_AXIS, -30 }, { "body", Z_AXIS, 8 } } },
+    };
+    Character queen { "assets/Characters/Fairy_Queen", "Fairy_Queen", 0xFFF0B4F0, 0xFFFFE678, winged, wings,
+        { flights[0], { 1, "wave", 0.8f, true, { { "wing_l", Z_AXIS, 70 }, { "wing_r", Y_AXIS, -30 } } } } };
+    queen.myBoxes.push_back({ 0, { 0.0f, 2.35f, 0.0f }, { 0.5f, 0.3f, 0.5f }, ACCENT });
+    std::vector<XBox> bars;
+    for (int i = 0; i < 4; ++i) {
+        const float x = (i % 2 == 0 ? 1.0f : -1.0f) * 1.2f;
+        const float z = (i < 2 ? 1.0f : -1.0f) * 1.2f;
+        bars.push_back({ 1 + i, { x, 1.5f, z }, { 0.2f, 3.0f, 0.2f }, MAIN });
+    }
+    bars.push_back({ 0, { 0.0f, 0.05f, 0.0f }, { 2.6f, 0.1f, 2.6f }, ACCENT });
+    bars.push_back({ 0, { 0.0f, 3.05f, 0.0f }, { 2.6f, 0.1f, 2.6f }, ACCENT });
+    std::vector<Joint> cageJoints = { { "base", nullptr, { 0.0f, 0.0f, 0.0f } } };
+    for (const char* bar : { "bar_1", "bar_2", "bar_3", "bar_4" })
+        cageJoints.push_back({ bar, "base", { 0.0f, 0.0f, 0.0f } });
+    Character cage { "assets/items/cage", "cage", 0xFFB4B4BE, 0xFF8C6E3C, cageJoints, bars,
+        { { 0, "closed", 1.0f, true, {} },
+            { 1, "breaking", 0.6f, false, { { "bar_1", Z_AXIS, 80, 0, true }, { "bar_2", Z_AXIS, -80, 0, true }, { "bar_3", X_AXIS, 80, 0, true },
+                { "bar_4", X_AXIS, -80, 0, true } } } } };
+    return { { "assets/Characters/Fairy", "Fairy", 0xFFB4F0FF, 0xFFFFFFFF, winged, wings, flights }, queen, cage };
+}
+
 void WriteCharacters(const std::string& root)
 {
+    for (const Character& character : Fairies())
+        WriteCharacter(root, character);
     for (const Character& character : Players())
         WriteCharacter(root, character);
     for (const Character& character : Ghosts())

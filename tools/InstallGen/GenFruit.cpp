@@ -114,6 +114,19 @@ std::vector<Item> Items()
             { "right", Shape::SPHERE, { 4, 5, 3 }, { 2.5f, 0, 0 }, 0xFFFFFFFF },
             { "pupil_l", Shape::BOX, { 1.5f, 2, 1 }, { -2.5f, 0, -1.5f }, 0xFF1E1EA0 },
             { "pupil_r", Shape::BOX, { 1.5f, 2, 1 }, { 2.5f, 0, -1.5f }, 0xFF1E1EA0 } } },
+        // The power-up items, each a gem in its icon's colour with a mark of its kind.
+        { "assets/items/powerups", "speedup", { { "body", Shape::SPHERE, { 10, 10, 10 }, { 0, 0, 0 }, 0xFF28B4F0 },
+            { "arrow", Shape::BOX, { 8, 2, 2 }, { 0, 0, -5 }, 0xFFFFFFFF } } },
+        { "assets/items/powerups", "stun", { { "body", Shape::SPHERE, { 10, 10, 10 }, { 0, 0, 0 }, 0xFFF0DC28 },
+            { "star", Shape::BOX, { 4, 4, 4 }, { 0, 7, 0 }, 0xFFFFFFFF } } },
+        { "assets/items/powerups", "magnetic", { { "left", Shape::BOX, { 3, 10, 3 }, { -4, 0, 0 }, 0xFFDC2828 },
+            { "right", Shape::BOX, { 3, 10, 3 }, { 4, 0, 0 }, 0xFFDC2828 }, { "bar", Shape::BOX, { 11, 3, 3 }, { 0, 5, 0 }, 0xFFC8C8C8 } } },
+        { "assets/items/powerups", "strong", { { "body", Shape::BOX, { 9, 9, 9 }, { 0, 0, 0 }, 0xFFF08C1E } } },
+        { "assets/items/powerups", "multiplier", { { "body", Shape::SPHERE, { 10, 10, 10 }, { 0, 0, 0 }, 0xFF3CC83C },
+            { "cross", Shape::BOX, { 8, 2, 2 }, { 0, 0, -5 }, 0xFFFFFFFF } } },
+        { "assets/items/powerups", "thief", { { "body", Shape::SPHERE, { 10, 8, 10 }, { 0, 0, 0 }, 0xFF5A3CA0 },
+            { "mask", Shape::BOX, { 10, 2, 2 }, { 0, 1, -5 }, 0xFF1E1E1E } } },
+        { "assets/items/powerups", "power", { { "body", Shape::SPHERE, { 12, 12, 12 }, { 0, 0, 0 }, 0xFFFFFFFF } } },
     };
 }
 
