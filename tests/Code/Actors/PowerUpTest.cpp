@@ -233,6 +233,8 @@ TEST_F(PowerUpTest, EveryKindsEndMarksTheServerArenasGhostsAndStartsTheFairyCloc
         Arena server(myHost);
         MakeServer(server, 1);
         ASSERT_FALSE(server.GetGhosts().empty());
+        for (const std::unique_ptr<Ghost>& ghost : server.GetGhosts())
+            ghost->myReleased = false;
         Gub& holder = *server.GetPlayer(0);
         holder.myPowerUp = c.myKind;
         holder.GetBody().myPowerUpKind = c.myKind;
