@@ -155,6 +155,30 @@ inline const std::vector<PreferenceBlock>& PreferenceBlocks()
             { "float", "RECOVER_SECONDS", "1.5" },
             { "float", "NEXT_FAIRY_SECONDS", "12.0" },
         } },
+        // Computer players: half way through the adventure for several players; the rates from
+        // the difficulty (a fixed rate of 0 would freeze them); steering every second to every
+        // tick, re-planning every fourth to every second tick, quicker later and when harder.
+        { PreferenceFile::PREFERENCES, "AI", {
+            { "float", "PROGRESS", "0.5" },
+            { "float", "FIXED_STEER_RATE", "-1" },
+            { "float", "FIXED_REPLAN_RATE", "-1" },
+            { "float", "STEER_START_EASY", "0.5" },
+            { "float", "STEER_START_NORMAL", "0.75" },
+            { "float", "STEER_START_HARD", "1.0" },
+            { "float", "STEER_END_EASY", "0.75" },
+            { "float", "STEER_END_NORMAL", "1.0" },
+            { "float", "STEER_END_HARD", "1.0" },
+            { "float", "REPLAN_START_EASY", "0.25" },
+            { "float", "REPLAN_START_NORMAL", "0.35" },
+            { "float", "REPLAN_START_HARD", "0.5" },
+            { "float", "REPLAN_END_EASY", "0.35" },
+            { "float", "REPLAN_END_NORMAL", "0.5" },
+            { "float", "REPLAN_END_HARD", "0.75" },
+        } },
+        { PreferenceFile::PREFERENCES, "AiAdjustment", {
+            { "float", "REPLAN_SCALE", "1.0" },
+            { "float", "STEER_SCALE", "1.0" },
+        } },
         { PreferenceFile::PREFERENCES, "Fairy", {
             { "float", "UNUSED", "0" },
         } },

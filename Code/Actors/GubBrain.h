@@ -1,0 +1,82 @@
+// The computer player's pacing and scoring: how often it steers and re-plans, each goal scored
+// over the route graph, and the sidestep round a ghost in the way.
+#pragma once
+#include "Code/World/RegionKey.h"
+#include "Technology/Code/Base/Geometry/Vector.h"
+
+#include <cstdint>
+
+class RouteGraph;
+
+// The "AI" and "AiAdjustment" blocks, in registration order.
+struct AiOptions {
+    static constexpr int DIFFICULTIES = 3;
+    // Level progress in the adventure for several players.
+    float* myProgress;
+    // Used when 0 or more.
+    float* myFixedSteerRate;
+    float* myFixedReplanRate;
+    // By difficulty, at the adventure's start and end.
+    float* mySteerStart[DIFFICULTIES];
+    float* mySteerEnd[DIFFICULTIES];
+    float* myReplanStart[DIFFICULTIES];
+    float* myReplanEnd[DIFFICULTIES];
+    float* myReplanScale;
+    float* mySteerScale;
+};
+const AiOptions& GetAiOptions();
+
+// What the rates read of the game.
+struct AiGame {
+    int16_t myPlayMode = 0;
+    int16_t myHeadToHead = 0;
+    int32_t myLevel = 0;
+    int16_t myDifficulty = 1;
+};
+
+namespace GubBrain {
+
+constexpr int32_t LAST_LEVEL = 23;
+
+float Progress(const AiGame& game);
+float SteerRate(const AiGame& game);
+float ReplanRate(const AiGame& game);
+
+enum class Tick { COAST, KEEP_DIRECTION, PLAN };
+// Both accumulators advance as far as this tick goes: a tick whose steering clock keeps its
+// whole part coasts, one whose re-planning clock keeps its whole part keeps the last direction.
+Tick Advance(float& steerClock, float& replanClock, float steerRate, float replanRate);
+
+} // namespace GubBrain
+
+// The best goal so far of one plan.
+struct AiBest {
+    float myScore = 999999.0f;
+    Vector myPoint;
+    RegionKey myRegion;
+};
+
+// One plan's view of the player: where it is, its region and route flags, and the route graph.
+struct AiPlanner {
+    const RouteGraph* myRoutes = nullptr;
+    Vector myPosition;
+    RegionKey myOwnRegion;
+    bool myNearWaypoint = false;
+    // Every goal scored in a straight line.
+    bool myStraightLine = false;
+    // On a route, aim at the link's exit point until near the waypoint.
+    bool myAimAtExit = false;
+    // Set by the last goal that won.
+    uint8_t myOnRoute = 0;
+
+    // Keeps the goal when its score is strictly below the best; a weight of 0 or less is skipped.
+    void ConsiderTarget(float weight, const Vector& target, RegionKey targetRegion, AiBest& best);
+};
+
+namespace GubBrain {
+
+// A ghost within reach of the ray towards the best point, extended by extension, moves the best
+// point reach to the side at right angles to the ray; true when it did.
+bool Sidestep(const Vector& position, const Vector& ghost, float reach, float extension, AiBest& best);
+
+} // namespace GubBrain
