@@ -3,10 +3,10 @@
 #include "Code/Game/GameArenaHost.h"
 
 #include "Code/Actors/Arena.h"
+#include "Code/Actors/Gub.h"
 
 #include "Code/Game/Game.h"
 #include "Code/Game/LevelTable.h"
-#include "Code/Game/InGameMakers.h"
 #include "Code/Game/InGameMakers.h"
 #include "Code/Game/Score.h"
 #include "Code/Session/NetSession.h"
@@ -58,16 +58,37 @@ private:
 // Until the round's results are kept, every player has won nothing and finishes in slot order.
 class GameRoundResults : public IRoundResults {
 public:
-    int32_t GetRoundsWon(int32_t) const override { return 0; }
-    int32_t GetFinishPlace(const int32_t player) const override { return player + 1; }
+    int32_t GetRoundsWon(const int32_t player) const override
+    {
+        const Arena* const arena = ClientArena();
+        const IScorePanel* const panel = arena ? arena->GetScorePanel(player) : nullptr;
+        return panel ? panel->GetRoundsWon() : 0;
+    }
+    int32_t GetFinishPlace(const int32_t player) const override
+    {
+        const Arena* const arena = ClientArena();
+        const Gub* const gub = arena ? arena->GetPlayer(player) : nullptr;
+        return gub ? gub->myPlace : player + 1;
+    }
     bool IsServerHere() const override { return GetNetSession().HasServerArena(); }
-    int32_t GetPlayerCount() const override { return 4; }
+    int32_t GetPlayerCount() const override
+    {
+        const Arena* const arena = ClientArena();
+        int32_t count = 0;
+        for (int32_t slot = 0; arena && slot < Arena::PLAYER_SLOTS; ++slot)
+            count += arena->GetPlayer(slot) != nullptr ? 1 : 0;
+        return count > 0 ? count : 1;
+    }
+
+private:
+    static const Arena* ClientArena() { return dynamic_cast<const Arena*>(GetNetSession().GetClientArena()); }
 };
 
 class GameRoundDisplay : public IRoundDisplay {
 public:
     GameRoundDisplay()
-        : myDisplay(MakeInGameDisplay(myResults))
+        : myResults(MakeClientRoundResults())
+        , myDisplay(MakeInGameDisplay(*myResults))
     {
     }
     void Init() override { InitForGame(*myDisplay); }
@@ -82,7 +103,7 @@ public:
     void AddDirtyRects() override { myDisplay->AddDirtyRects(); }
 
 private:
-    GameRoundResults myResults;
+    std::unique_ptr<IRoundResults> myResults;
     std::unique_ptr<InGameDisplay> myDisplay;
 };
 
@@ -91,6 +112,8 @@ GameArenaHost theHost;
 [[maybe_unused]] const bool theHostInstalled = (SetArenaHost(&theHost), true);
 
 } // namespace
+
+std::unique_ptr<IRoundResults> MakeClientRoundResults() { return std::make_unique<GameRoundResults>(); }
 
 const ArenaGameFields& GameArenaHost::Fields() const
 {

@@ -6,6 +6,10 @@
 
 class Game;
 
+// The round's results as the client-side arena's players hold them, for the in-game texts:
+// what this machine was told, whether or not it runs the rules.
+std::unique_ptr<IRoundResults> MakeClientRoundResults();
+
 // Over the one game object while it exists (theGame); installed for the session's arenas by
 // the game library itself.
 class GameArenaHost : public IArenaHost {

@@ -13,6 +13,7 @@
 #include "tests/Code/Actors/ArenaFixture.h"
 #include "tests/Code/Game/GameFixture.h"
 #include "tests/Code/Game/ScoreAssets.h"
+#include "Code/Game/GameArenaHost.h"
 
 namespace {
 
@@ -112,3 +113,28 @@ TEST_F(ArenaSessionTest, AHumanOnScriptedKeysMovesOnTheServerAndTheClientFollows
 }
 
 } // namespace
+
+// The in-game texts read places and rounds won from the client arena's players and panels.
+TEST_F(ArenaSessionTest, TheRoundsResultsAreTheClientArenasPlayers)
+{
+    CommandLine::Set("Test 2 0");
+    Game game(false);
+    game.StartSession();
+    GetNetSession().LoadLevel();
+    ASSERT_EQ(myArenas.size(), 2u);
+    Arena& client = *myArenas[1];
+    ASSERT_NE(client.GetPlayer(1), nullptr);
+    client.GetPlayer(0)->myPlace = 2;
+    client.GetPlayer(1)->myPlace = 1;
+    client.GetScorePanel(1)->SetRoundsWon(3);
+
+    const std::unique_ptr<IRoundResults> results = MakeClientRoundResults();
+    EXPECT_EQ(results->GetPlayerCount(), 2);
+    EXPECT_EQ(results->GetFinishPlace(0), 2);
+    EXPECT_EQ(results->GetFinishPlace(1), 1);
+    EXPECT_EQ(results->GetRoundsWon(0), 0);
+    EXPECT_EQ(results->GetRoundsWon(1), 3);
+    // No player in slot 3: its place stays the slot's own, with no rounds won.
+    EXPECT_EQ(results->GetFinishPlace(3), 4);
+    EXPECT_EQ(results->GetRoundsWon(3), 0);
+}
