@@ -7,6 +7,7 @@
 #include "tests/Code/Game/FakeFlow.h"
 #include "tests/Code/Game/GameFixture.h"
 #include "Common/UI/PC/Manager.h"
+#include "Common/UI/PC/Widgets/Static.h"
 #include "Technology/Code/Base/Os/CommandLine.h"
 
 #include <gtest/gtest.h>
@@ -759,6 +760,19 @@ TEST_F(GameTest, APageOpenedAfterALaunchHasTheStyles)
     game.CloseFrontEnd();
     EXPECT_FALSE(game.GetUi()->IsActive());
     EXPECT_EQ(game.myFrontEndActive, 0);
+}
+
+// Escape on the installed start page opens the installed quit page, which says how to quit.
+TEST_F(GameTest, EscapeOnTheInstalledStartPageShowsTheQuitPage)
+{
+    const Support::CurrentDir installation(SORVANTO_INSTALL);
+    Game game(false);
+    game.OnKeyDown(27);
+    auto* const line = dynamic_cast<Ui::Static*>(game.GetUi()->FindWidget("pf_ROOT%s_line"));
+    ASSERT_NE(line, nullptr);
+    std::string text;
+    line->GetText(text);
+    EXPECT_EQ(text, "Alt+F4 or closing the window quits.");
 }
 
 } // namespace
