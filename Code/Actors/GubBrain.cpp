@@ -153,3 +153,24 @@ bool GubBrain::Sidestep(const Vector& position, const Vector& ghost, const float
     best.myPoint = position + Vector(ray.y, -ray.x, 0.0f) * (reach / planar);
     return true;
 }
+
+void GubBrain::UpdateStuckTimer(const Vector& position, const float distance, const double now, double& since, Vector& reference)
+{
+    if (Distance(position, reference) < distance) {
+        if (since < 0.0)
+            since = now;
+        return;
+    }
+    since = STUCK_TIMER_OFF;
+    reference = position;
+}
+
+GubBrain::Unstick GubBrain::ChooseUnstick(const double now, const double since, const float stuckSeconds, const bool bestRegionKnown)
+{
+    const double elapsed = now - since;
+    if (since <= 0.0 || elapsed <= stuckSeconds)
+        return Unstick::NONE;
+    if (elapsed <= 2.0 * stuckSeconds)
+        return Unstick::WIGGLE;
+    return bestRegionKnown ? Unstick::SEVER : Unstick::NONE;
+}

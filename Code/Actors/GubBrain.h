@@ -75,6 +75,17 @@ struct AiPlanner {
 
 namespace GubBrain {
 
+constexpr double STUCK_TIMER_OFF = -999.0;
+
+// At each plan: a player that moved less than distance from the reference point starts the
+// timer (when it is not running); else the timer stops and the reference is the position.
+void UpdateStuckTimer(const Vector& position, float distance, double now, double& since, Vector& reference);
+
+enum class Unstick { NONE, WIGGLE, SEVER };
+// A player stuck past stuckSeconds wiggles; past twice that, the link to a known best region is
+// cut, and without one it keeps steering at its goal.
+Unstick ChooseUnstick(double now, double since, float stuckSeconds, bool bestRegionKnown);
+
 // A ghost within reach of the ray towards the best point, extended by extension, moves the best
 // point reach to the side at right angles to the ray; true when it did.
 bool Sidestep(const Vector& position, const Vector& ghost, float reach, float extension, AiBest& best);

@@ -182,5 +182,40 @@ TEST(GubBrainSidestep, AGhostOnTheWaySendsThePlayerAtRightAnglesUnlessItStandsOn
     }
 }
 
+TEST(GubBrainStuck, TheTimerRunsWhileThePlayerStaysNearItsReference)
+{
+    double since = GubBrain::STUCK_TIMER_OFF;
+    Vector reference(0.0f, 0.0f, 0.0f);
+    GubBrain::UpdateStuckTimer(Vector(1.0f, 0.0f, 0.0f), 2.0f, 10.0, since, reference);
+    EXPECT_EQ(since, 10.0);
+    // Still near: the timer keeps its start.
+    GubBrain::UpdateStuckTimer(Vector(1.5f, 0.0f, 0.0f), 2.0f, 11.0, since, reference);
+    EXPECT_EQ(since, 10.0);
+    GubBrain::UpdateStuckTimer(Vector(3.0f, 0.0f, 0.0f), 2.0f, 12.0, since, reference);
+    EXPECT_EQ(since, GubBrain::STUCK_TIMER_OFF);
+    EXPECT_EQ(reference, Vector(3.0f, 0.0f, 0.0f));
+}
+
+TEST(GubBrainStuck, AStuckPlayerWigglesThenCutsTheLinkToAKnownRegionOnly)
+{
+    struct Case {
+        double myNow;
+        double mySince;
+        bool myRegionKnown;
+        GubBrain::Unstick myExpected;
+    };
+    // Stuck after 2 s.
+    const Case cases[] = {
+        { 20.0, GubBrain::STUCK_TIMER_OFF, true, GubBrain::Unstick::NONE },
+        { 12.0, 10.0, true, GubBrain::Unstick::NONE },
+        { 12.5, 10.0, true, GubBrain::Unstick::WIGGLE },
+        { 14.0, 10.0, true, GubBrain::Unstick::WIGGLE },
+        { 14.5, 10.0, true, GubBrain::Unstick::SEVER },
+        { 14.5, 10.0, false, GubBrain::Unstick::NONE },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GubBrain::ChooseUnstick(c.myNow, c.mySince, 2.0f, c.myRegionKnown), c.myExpected) << c.myNow << " " << c.myRegionKnown;
+}
+
 } // namespace
 } // namespace ActorsTests
