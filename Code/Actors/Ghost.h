@@ -143,5 +143,4 @@ private:
     std::unique_ptr<Fireball> myFireball;
     int32_t myPhase = WAITING;
     int16_t myAnimation = 0;
-    bool myDefeatShown = false;
 };

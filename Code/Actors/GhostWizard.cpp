@@ -9,7 +9,6 @@
 #include "Code/World/Physics.h"
 #include "Code/Actors/LevelKeys.h"
 #include "Code/World/Camera.h"
-#include "Code/World/GameMaths.h"
 #include "Code/World/PhysicsConsts.h"
 
 namespace {

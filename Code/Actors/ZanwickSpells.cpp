@@ -8,7 +8,6 @@
 #include "Code/World/GameMaths.h"
 #include "Code/World/Physics.h"
 #include "Code/Actors/LevelKeys.h"
-#include "Code/World/GameMaths.h"
 #include "Code/World/Land.h"
 #include "Code/World/LevelGlobals.h"
 #include "Common/Network/Pure/GameMessage.h"
