@@ -232,7 +232,11 @@ TEST_F(ArenaTest, TheLeaderEventNamesTheFirstOfTiedPlayers)
     const LeaderRecord& leader = theRecord.myLeaders[0];
     EXPECT_FALSE(leader.myAlone);
     EXPECT_EQ(leader.myPosition, GameToScene(Vector(200.0f, 50.0f, 0.0f)) + client.GetPlayer(1)->myModelOffset);
-    EXPECT_EQ(leader.myUp, Vector(0.0f, 0.0f, 1.0f));
+    // The unit z axis turned by the leader's orientation: a standing character's is turned off z.
+    Vector up(0.0f, 0.0f, 1.0f);
+    up.RotateByQuaternion(client.GetPlayer(1)->GetOrientation());
+    EXPECT_EQ(leader.myUp, up);
+    EXPECT_NE(leader.myUp, Vector(0.0f, 0.0f, 1.0f));
     EXPECT_EQ(leader.myDisplacement, Vector(0.5f, -1.0f, 0.0f));
     EXPECT_EQ(client.GetLeader(), 1);
     client.GetScorePanel(2)->SetPoints(501, 501);
