@@ -15,14 +15,12 @@
 
 #include <cmath>
 
+using ArenaOpcodes::FREE_LOCK;
 using ArenaOpcodes::ReadAll;
 
 namespace {
 
 constexpr int16_t JOIN_AS_HUMAN = 1;
-constexpr int32_t ALL_SLOTS = 4;
-constexpr uint8_t NO_OWNER = 255;
-constexpr uint8_t FREE_LOCK = 255;
 
 } // namespace
 
@@ -64,7 +62,7 @@ void Arena::ApplyMessage(const uint8_t opcode, GameMessage& message)
             message.SkipToEnd();
             break;
         }
-        if (myHost.HasServerArena() && joins >= 0 && joins <= ALL_SLOTS)
+        if (myHost.HasServerArena() && joins >= 0 && joins <= PLAYER_SLOTS)
             *game.myJoinsExpected = joins;
         break;
     }
@@ -132,7 +130,7 @@ void Arena::ApplyMessage(const uint8_t opcode, GameMessage& message)
             break;
         }
         // 255 is no sound; the host plays only the ids it knows.
-        if (HasLocalPlayer() && id != NO_OWNER)
+        if (HasLocalPlayer() && id != Gub::NO_OWNER)
             myHost.PlaySoundById(id);
         break;
     }
@@ -181,7 +179,7 @@ void Arena::ApplyAddPlayer(GameMessage& message)
         return;
     }
     const ArenaGameFields& game = Game();
-    const int32_t places = CommandLine::HasLaunchArguments() ? *game.myLaunchPlayers : ALL_SLOTS;
+    const int32_t places = CommandLine::HasLaunchArguments() ? *game.myLaunchPlayers : PLAYER_SLOTS;
     const bool human = places - *game.myPlayerCount < *game.myLocalHumans;
     message.WriteOpcode(ArenaOpcodes::CREATE_PLAYER);
     NetMemoryPack& writer = message.GetWriter();
@@ -285,7 +283,7 @@ void Arena::ApplyTargetItem(const uint8_t opcode, GameMessage& message)
                 message.SkipToEnd();
                 return;
             }
-            CreateMessagedPlayer(target, NO_OWNER, true, message);
+            CreateMessagedPlayer(target, Gub::NO_OWNER, true, message);
         }
         thing = myPlayers[target.mySlot].get();
     }

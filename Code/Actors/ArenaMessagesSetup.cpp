@@ -11,16 +11,14 @@
 
 #include <algorithm>
 
+using ArenaOpcodes::FREE_LOCK;
 using ArenaOpcodes::ReadAll;
 
 namespace {
 
-constexpr int32_t ALL_SLOTS = 4;
-constexpr uint8_t NO_OWNER = 255;
 constexpr int16_t LAST_CHARACTER = 5;
 constexpr int16_t ROUND_LEVELS = 5;
 constexpr int16_t MAX_ROUNDS = 5;
-constexpr uint8_t FREE_LOCK = 255;
 constexpr int16_t ASKING_ADMISSION = 1;
 
 bool IsKnownState(const int32_t state) { return state >= ArenaStates::FIRST && state <= ArenaStates::LAST; }
@@ -115,7 +113,7 @@ void Arena::ApplyLeave(GameMessage& message)
         return;
     }
     // Only a client itself may hand its players to the computer.
-    if (!myHost.HasServerArena() || client != message.GetSender() || client == NO_OWNER)
+    if (!myHost.HasServerArena() || client != message.GetSender() || client == Gub::NO_OWNER)
         return;
     const Arena* local = myHost.GetClientSideArena();
     const uint8_t owner = local != nullptr ? local->GetLocalId() : myLocalId;
@@ -135,7 +133,7 @@ void Arena::ApplyAskToJoin(GameMessage& message)
     int16_t status = 0;
     if (*game.myHostStarted)
         status = 2;
-    else if (*game.myJoinedPlayers >= ALL_SLOTS)
+    else if (*game.myJoinedPlayers >= PLAYER_SLOTS)
         status = 1;
     else if (*game.myJoinLock != FREE_LOCK && *game.myJoinLock != sender)
         return;

@@ -26,6 +26,9 @@ constexpr uint8_t HAT_APPEARS = 142;
 constexpr uint8_t FRUIT_APPEARS = 143;
 constexpr uint8_t HAT_MOVED = 144;
 
+// The join lock that no machine holds.
+constexpr uint8_t FREE_LOCK = 255;
+
 inline bool ReadOne(NetMemoryReader& source, uint8_t& value) { return source.ReadUInt8(value); }
 inline bool ReadOne(NetMemoryReader& source, int16_t& value) { return source.ReadInt16(value); }
 inline bool ReadOne(NetMemoryReader& source, int32_t& value) { return source.ReadInt32(value); }

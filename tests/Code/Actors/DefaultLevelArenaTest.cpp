@@ -9,7 +9,7 @@
 #include "Code/Preferences/PreferenceLoader.h"
 #include "Code/World/Land.h"
 #include "Technology/Code/Base/Os/CommandLine.h"
-#include "tests/Code/Actors/ArenaFixture.h"
+#include "tests/Code/Actors/DefaultLevelServer.h"
 #include "tests/Code/Actors/InstalledLevel.h"
 #include "tests/Support/TestSupport.h"
 
@@ -21,28 +21,7 @@
 
 namespace {
 
-class DefaultLevelArena : public ::testing::TestWithParam<int> {
-protected:
-    DefaultLevelArena()
-    {
-        CommandLine::Set("");
-        PreferenceLoader::Instance().LoadFile("Config/Preferences");
-        // No models: the arena is the server's and draws nothing.
-        myOptions.SetBool("Thing", 3, false);
-        myOptions.SetBool("Object", 1, false);
-        LevelType::Set(LevelType::NONE);
-        myHost.myLevelPath = LevelTable::FindPath(LevelTable::GetLevelName(GetParam()));
-    }
-    ~DefaultLevelArena() override
-    {
-        GetEffectManager().Clear();
-        CommandLine::Set("");
-    }
-
-    const Support::CurrentDir myInstall { SORVANTO_INSTALL };
-    WorldTests::OptionScope myOptions;
-    ActorsTests::RecordingHost myHost;
-};
+using DefaultLevelArena = ActorsTests::DefaultLevelServer;
 
 TEST_P(DefaultLevelArena, CreatesLoadsAndStartsWithoutAnErrorBox)
 {

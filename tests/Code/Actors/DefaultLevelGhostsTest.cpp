@@ -12,7 +12,7 @@
 #include "Code/World/Physics.h"
 #include "Code/World/PhysicsConsts.h"
 #include "Technology/Code/Base/Os/CommandLine.h"
-#include "tests/Code/Actors/ArenaFixture.h"
+#include "tests/Code/Actors/DefaultLevelServer.h"
 #include "tests/Code/Actors/InstalledLevel.h"
 #include "tests/Support/TestSupport.h"
 
@@ -25,26 +25,14 @@ namespace {
 constexpr float RATE = 20.0f;
 constexpr int STEPS = 20 * static_cast<int>(RATE);
 
-class DefaultLevelGhosts : public ::testing::TestWithParam<int> {
+class DefaultLevelGhosts : public ActorsTests::DefaultLevelServer {
 protected:
     DefaultLevelGhosts()
     {
-        CommandLine::Set("");
-        PreferenceLoader::Instance().LoadFile("Config/Preferences");
-        myOptions.SetBool("Thing", 3, false);
-        myOptions.SetBool("Object", 1, false);
-        LevelType::Set(LevelType::NONE);
-        myHost.myLevelPath = LevelTable::FindPath(LevelTable::GetLevelName(GetParam()));
         myRate = GetFrameRate();
         SetFrameRate(RATE);
     }
-    ~DefaultLevelGhosts() override
-    {
-        SetFrameRate(myRate);
-        GetEffectManager().Clear();
-        CommandLine::Set("");
-        LevelType::Set(LevelType::TIMED);
-    }
+    ~DefaultLevelGhosts() override { SetFrameRate(myRate); }
 
     // Every ghost's server step at each tick of 20 s.
     template <typename Watch>
@@ -60,9 +48,6 @@ protected:
         }
     }
 
-    const Support::CurrentDir myInstall { SORVANTO_INSTALL };
-    WorldTests::OptionScope myOptions;
-    ActorsTests::RecordingHost myHost;
     float myRate = 0.0f;
 };
 
