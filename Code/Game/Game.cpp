@@ -115,6 +115,7 @@ void Game::UpdateTail()
         theCamera->Update();
     if (theSoundManager)
         theSoundManager->UpdateMusic();
+    NavigatePagesWithJoystick();
     myUi->Update(0, 0);
 }
 

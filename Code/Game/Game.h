@@ -138,6 +138,9 @@ public:
     void OpenQuitPage();
     // The menu joystick's select button, at most once per menu step.
     bool JoystickSelectPressed();
+    // In the front end, once per menu step: the stick steps the page, the select button is
+    // Return and the quit button opens the quit page.
+    void NavigatePagesWithJoystick();
     // Each rejection plays the wrong-choice sound.
     bool CheckControllersUnique();
     bool CheckKeysUnique();
@@ -282,6 +285,8 @@ private:
     void OnServerListRow();
     // Plays the wrong-choice sound; false.
     bool Reject();
+    // A usable joystick and more than a menu step since the last.
+    bool IsMenuStepDue() const;
 
     // The session reads and writes this object's fields and makes the real arenas.
     void InstallSession();

@@ -10,9 +10,12 @@
 #include "Code/Shell/ShellFlags.h"
 #include "Code/Shell/Simulation.h"
 #include "Code/Sound/SoundManager.h"
+#include "Common/UI/PC/Manager.h"
 #include "Technology/Code/Input/Joystick.h"
+#include "Technology/Code/Input/win32/Keyboard.h"
 #include "Technology/Code/Input/win32/Manager.h"
 
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -34,11 +37,26 @@ public:
     void Quit() override { QuitFlag() = true; }
     float PollJoystickButton(const int32_t joystick, const int32_t button) override
     {
-        Input::Joystick* const device = theInputManager != nullptr ? theInputManager->GetJoystick(joystick) : nullptr;
-        if (device == nullptr)
-            return 0.0f;
-        device->Poll();
-        return device->GetButton(button);
+        Input::Joystick* const device = PolledJoystick(joystick);
+        return device != nullptr ? device->GetButton(button) : 0.0f;
+    }
+    FlowStick PollJoystickStick(const int32_t joystick) override
+    {
+        Input::Joystick* const device = PolledJoystick(joystick);
+        return device != nullptr ? FlowStick{ device->GetStickX(0), device->GetStickY(0) } : FlowStick{};
+    }
+    void TapUiKey(const uint32_t key, const int32_t action) override
+    {
+        Ui::Manager* const ui = myGame.GetUi();
+        if (ui == nullptr)
+            return;
+        // The driver's key states are otherwise the keyboard thread's, under the device's lock.
+        Input::Keyboard* const keyboard = theInputManager != nullptr ? theInputManager->GetKeyboard() : nullptr;
+        std::unique_lock<std::recursive_mutex> hold;
+        if (keyboard != nullptr)
+            hold = std::unique_lock<std::recursive_mutex>(keyboard->GetLock());
+        ui->GetKeyboard().KeyDown(key, action, 0);
+        ui->GetKeyboard().KeyUp(key, action, 0);
     }
     void Yield() override { std::this_thread::yield(); }
 
@@ -141,6 +159,13 @@ public:
 
 private:
     static NetSession& Session() { return GetNetSession(); }
+    static Input::Joystick* PolledJoystick(const int32_t joystick)
+    {
+        Input::Joystick* const device = theInputManager != nullptr ? theInputManager->GetJoystick(joystick) : nullptr;
+        if (device != nullptr)
+            device->Poll();
+        return device;
+    }
     static IRoundDisplay* Display()
     {
         Arena* const arena = ArenaOf(Session().GetClientArenaToChange());

@@ -15,6 +15,12 @@ struct FlowItem {
     bool operator==(const FlowItem&) const = default;
 };
 
+// A joystick's first stick: x to the right, y up, each -1.0 to 1.0.
+struct FlowStick {
+    float myX = 0.0f;
+    float myY = 0.0f;
+};
+
 // Which arena's score panels an operation reads or changes.
 enum class FlowSide { CLIENT, SERVER };
 
@@ -34,6 +40,11 @@ public:
     virtual void Quit() = 0;
     // Polls the joystick and reads its button: 1.0 while pressed; 0.0 for no such joystick.
     virtual float PollJoystickButton(int32_t joystick, int32_t button) = 0;
+    // Polls the joystick and reads its first stick; centred for no such joystick.
+    virtual FlowStick PollJoystickStick(int32_t joystick) = 0;
+    // One press and its release of a key (and its navigation action) through the UI's keyboard
+    // driver, as the keyboard's own thread would give them.
+    virtual void TapUiKey(uint32_t key, int32_t action) = 0;
     // Gives the other threads the rest of this tick's time slice.
     virtual void Yield() = 0;
 

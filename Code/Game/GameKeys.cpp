@@ -1,8 +1,9 @@
 // The game's keys: Return on the front-end pages with their checks, Escape everywhere, and the
-// joystick's select button.
+// menu joystick's steps through the pages.
 #include "Code/Game/Game.h"
 
 #include "Code/Game/GameFlowServices.h"
+#include "Common/UI/PC/Keyboard.h"
 
 #include <algorithm>
 #include <array>
@@ -37,6 +38,23 @@ constexpr int32_t NO_ROW = 1;
 constexpr int32_t LISTED_SERVERS = 5;
 constexpr int32_t PLAYERS = 4;
 constexpr double MENU_STEP_SECONDS = 0.15;
+// How far the stick must lean for a step, and the UI driver's key and action of each way.
+constexpr float STICK_LEAN = 0.9f;
+struct StickStep {
+    bool myOnY;
+    float mySign;
+    uint32_t myKey;
+    int32_t myAction;
+};
+constexpr StickStep STICK_STEPS[] = {
+    { true, 1.0f, 200, Ui::Keyboard::ACTION_UP },
+    { true, -1.0f, 208, Ui::Keyboard::ACTION_DOWN },
+    { false, 1.0f, 205, Ui::Keyboard::ACTION_RIGHT },
+    { false, -1.0f, 203, Ui::Keyboard::ACTION_LEFT },
+};
+constexpr uint32_t UI_KEY_RETURN = 28;
+constexpr int32_t SELECT_BUTTON = 0;
+constexpr int32_t QUIT_BUTTON = 1;
 
 std::string Page(const char* name) { return std::string("assets/Ui/") + name; }
 
@@ -233,11 +251,34 @@ void Game::OpenQuitPage()
     Flow().ChangePage(Page("quit.ui"));
 }
 
+bool Game::IsMenuStepDue() const
+{
+    return myUsableJoysticks != 0 && Flow().Now() - myLastMenuStep > MENU_STEP_SECONDS;
+}
+
+void Game::NavigatePagesWithJoystick()
+{
+    if (myState != ROUND_FRONT_END || !IsMenuStepDue())
+        return;
+    IGameFlowServices& flow = Flow();
+    const FlowStick stick = flow.PollJoystickStick(myMenuJoystick);
+    for (const StickStep& step : STICK_STEPS)
+        if ((step.myOnY ? stick.myY : stick.myX) * step.mySign >= STICK_LEAN)
+            flow.TapUiKey(step.myKey, step.myAction);
+    if (JoystickSelectPressed()) {
+        flow.TapUiKey(UI_KEY_RETURN, Ui::Keyboard::ACTION_RETURN);
+        OnKeyDown(KEY_RETURN);
+    }
+    if (flow.PollJoystickButton(myMenuJoystick, QUIT_BUTTON) == 1.0f)
+        OpenQuitPage();
+    myLastMenuStep = flow.Now();
+}
+
 bool Game::JoystickSelectPressed()
 {
-    if (myUsableJoysticks == 0 || Flow().Now() - myLastMenuStep <= MENU_STEP_SECONDS)
+    if (!IsMenuStepDue())
         return false;
-    if (Flow().PollJoystickButton(myMenuJoystick, 0) != 1.0f)
+    if (Flow().PollJoystickButton(myMenuJoystick, SELECT_BUTTON) != 1.0f)
         return false;
     myLastMenuStep = Flow().Now();
     return true;

@@ -3,6 +3,7 @@
 #include "Platform/Win32/WinKeyboard.h"
 
 #include <SDL2/SDL.h>
+#include <array>
 #include <atomic>
 #include <cstring>
 
@@ -142,6 +143,13 @@ char CharacterOf(const uint32_t virtualKey, const bool shift, const bool capsLoc
     }
 }
 
+// By SDL scancode: the last event of the key that the message queue took was a press.
+std::array<bool, SDL_NUM_SCANCODES>& HeldByEvents()
+{
+    static std::array<bool, SDL_NUM_SCANCODES> theHeld{};
+    return theHeld;
+}
+
 std::atomic<bool>& ButtonsSwapped()
 {
     static std::atomic<bool> theSwapped{false};
@@ -175,8 +183,9 @@ bool GetKeyboardState(uint8_t* const state)
     std::memset(state, 0, 256);
     int count = 0;
     const Uint8* const held = SDL_GetKeyboardState(&count);
+    const std::array<bool, SDL_NUM_SCANCODES>& heldByEvents = HeldByEvents();
     for (const Key& key : KEYS) {
-        if (key.mySdl < count && held[key.mySdl] != 0) {
+        if ((key.mySdl < count && held[key.mySdl] != 0) || heldByEvents[key.mySdl]) {
             state[key.myVirtualKey] |= 0x80u;
             state[key.mySidedKey] |= 0x80u;
         }
@@ -187,6 +196,12 @@ bool GetKeyboardState(uint8_t* const state)
     if ((modifiers & KMOD_NUM) != 0)
         state[0x90] |= 0x01u;
     return true;
+}
+
+void NoteKeyEvent(const int sdlScancode, const bool down)
+{
+    if (sdlScancode > SDL_SCANCODE_UNKNOWN && sdlScancode < SDL_NUM_SCANCODES)
+        HeldByEvents()[static_cast<size_t>(sdlScancode)] = down;
 }
 
 HKL GetKeyboardLayout(uint32_t)

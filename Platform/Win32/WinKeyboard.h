@@ -49,10 +49,15 @@ uint32_t ScanCodeOfSdlScancode(int sdlScancode);
 // The virtual-key code of an SDL scancode (left and right keys told apart), 0 for none.
 uint8_t VirtualKeyOfSdlScancode(int sdlScancode);
 
-// The 256 virtual-key states from SDL's keyboard state: bit 0x80 held (both the sided and
-// the plain Shift, Control and Alt codes), bit 0x01 toggled for Caps Lock and Num Lock.
+// The 256 virtual-key states: bit 0x80 held (both the sided and the plain Shift, Control and
+// Alt codes), bit 0x01 toggled for Caps Lock and Num Lock. A key is held while SDL's keyboard
+// state holds it, or while the last key event of it that the message queue took was a press.
 // Main thread only, like SDL's keyboard state. False for a null buffer.
 bool GetKeyboardState(uint8_t* state);
+// The message queue's note of a key event it took, as Windows moves a thread's key states on
+// with the key messages it takes: so that events put into SDL's queue by other than the device
+// (which leave SDL's own keyboard state alone) count as well.
+void NoteKeyEvent(int sdlScancode, bool down);
 
 // The layout of a thread (every thread has the one US layout).
 HKL GetKeyboardLayout(uint32_t threadId);

@@ -158,6 +158,7 @@ void Translate(const SDL_Event& event)
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+        NoteKeyEvent(event.key.keysym.scancode, event.type == SDL_KEYDOWN);
         if (ProcedureOf(WindowOfId(event.key.windowID)))
             TranslateKey(WindowOfId(event.key.windowID), event.key);
         break;

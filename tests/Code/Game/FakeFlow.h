@@ -25,7 +25,20 @@ public:
         return value;
     }
     void Quit() override { Log("quit"); }
-    float PollJoystickButton(int32_t /*joystick*/, int32_t /*button*/) override { return myButton; }
+    float PollJoystickButton(const int32_t joystick, const int32_t button) override
+    {
+        myPolled.push_back(joystick);
+        return button >= 0 && button < 2 ? myButtons[button] : 0.0f;
+    }
+    FlowStick PollJoystickStick(const int32_t joystick) override
+    {
+        myPolled.push_back(joystick);
+        return myStick;
+    }
+    void TapUiKey(const uint32_t key, const int32_t action) override
+    {
+        Log("ui key " + std::to_string(key) + " " + std::to_string(action));
+    }
     void Yield() override {}
 
     bool HasClientArena() const override { return myClientArena; }
@@ -102,7 +115,10 @@ public:
     double myOffset = 0.0;
     std::set<uint8_t> myKeys;
     std::deque<int32_t> myRandoms;
-    float myButton = 0.0f;
+    // The select button, then the quit button.
+    float myButtons[2] = {};
+    FlowStick myStick;
+    std::vector<int32_t> myPolled;
     bool myClientArena = true;
     bool myServerArena = true;
     bool myClientNode = false;

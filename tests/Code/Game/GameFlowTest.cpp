@@ -1,16 +1,19 @@
 // The game flow over fakes: skipped ticks, the round-over wait and what follows it, the continue,
 // the lobby's Return, the computer players' characters, the unlock, the host's client check,
-// the questions, Escape, the page checks and the joystick's select button.
+// the questions, Escape, the page checks and the menu joystick.
 #include "Code/Actors/LevelKeys.h"
 #include "Code/Game/GamePreferences.h"
 #include "Code/Game/LevelTable.h"
 #include "tests/Code/Game/FakeFlow.h"
 #include "tests/Code/Game/GameFixture.h"
+#include "Common/UI/PC/Keyboard.h"
 #include "Common/UI/PC/Manager.h"
 #include "Common/UI/PC/Widgets/Static.h"
 #include "Technology/Code/Base/Os/CommandLine.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace {
 
@@ -735,12 +738,120 @@ TEST_F(GameFlowTest, TheJoysticksSelectNeedsExactlyOneAndOneMenuStep)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.myNow);
         myFlow->myNow = c.myNow;
-        myFlow->myButton = c.myButton;
+        myFlow->myButtons[0] = c.myButton;
         EXPECT_EQ(myGame.JoystickSelectPressed(), c.myPressed);
     }
     myGame.myUsableJoysticks = 0;
     myFlow->myNow = 10.0;
     EXPECT_FALSE(myGame.JoystickSelectPressed());
+}
+
+// What the joystick gave the UI's keyboard driver and the pages, in order.
+std::vector<std::string> PageSteps(const FakeFlow& flow)
+{
+    std::vector<std::string> steps;
+    for (const std::string& entry : flow.myLog)
+        if (entry.rfind("ui key ", 0) == 0 || entry.rfind("change ", 0) == 0)
+            steps.push_back(entry);
+    return steps;
+}
+
+TEST_F(GameFlowTest, TheMenuJoysticksStickStepsThePageAndItsButtonsSelectOrAskToQuit)
+{
+    struct Case {
+        const char* myWhat;
+        FlowStick myStick;
+        float mySelect;
+        float myQuit;
+        std::vector<std::string> mySteps;
+    };
+    const Case cases[] = {
+        { "up", { 0.0f, 0.9f }, 0.0f, 0.0f, { "ui key 200 3" } },
+        { "down", { 0.0f, -0.9f }, 0.0f, 0.0f, { "ui key 208 4" } },
+        { "right", { 0.9f, 0.0f }, 0.0f, 0.0f, { "ui key 205 2" } },
+        { "left", { -0.9f, 0.0f }, 0.0f, 0.0f, { "ui key 203 1" } },
+        { "short of the lean", { 0.89f, -0.89f }, 0.0f, 0.0f, {} },
+        { "a corner", { 1.0f, 1.0f }, 0.0f, 0.0f, { "ui key 200 3", "ui key 205 2" } },
+        // Return on the controller page, whose controllers differ, goes to the main menu.
+        { "select", {}, 1.0f, 0.0f, { "ui key 28 5", "change assets/Ui/mainmenu.ui" } },
+        { "select not quite pressed", {}, 0.99f, 0.0f, {} },
+        { "quit", {}, 0.0f, 1.0f, { "change assets/Ui/quit.ui" } },
+    };
+    myGame.myUsableJoysticks = 1;
+    myGame.myMenuJoystick = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.myWhat);
+        myFlow->myLog.clear();
+        myFlow->myPolled.clear();
+        myFlow->myStick = c.myStick;
+        myFlow->myButtons[0] = c.mySelect;
+        myFlow->myButtons[1] = c.myQuit;
+        myGame.myMenuContext = c.myQuit == 0.0f ? 0 : -1;
+        myGame.myLastMenuStep = myFlow->myNow;
+        myFlow->myNow += 1.0;
+        Enter(ROUND_FRONT_END);
+        myGame.NavigatePagesWithJoystick();
+        EXPECT_EQ(PageSteps(*myFlow), c.mySteps);
+        EXPECT_EQ(myGame.myLastMenuStep, myFlow->myNow);
+        EXPECT_EQ(myFlow->myPolled, std::vector<int32_t>(myFlow->myPolled.size(), 2));
+        EXPECT_FALSE(myFlow->myPolled.empty());
+    }
+}
+
+TEST_F(GameFlowTest, AHeldStickStepsOncePerMenuStepOnlyInTheFrontEndWithAUsableJoystick)
+{
+    myFlow->myStick = { 0.0f, 1.0f };
+    myGame.myUsableJoysticks = 1;
+    myGame.myMenuJoystick = 0;
+    myGame.myLastMenuStep = 0.0;
+    struct Case {
+        int16_t myState;
+        double myNow;
+        bool myStepped;
+    };
+    const Case cases[] = {
+        { ROUND_FRONT_END, 0.15, false },
+        { ROUND_FRONT_END, 0.2, true },
+        { ROUND_FRONT_END, 0.34, false },
+        { ROUND_FRONT_END, 0.36, true },
+        { ROUND_LEVEL_INTRO, 1.0, false },
+        { ROUND_FRONT_END, 1.01, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.myNow);
+        myFlow->myLog.clear();
+        myGame.myState = c.myState;
+        const double before = myGame.myLastMenuStep;
+        // The step is part of every update's tail.
+        UpdateAt(c.myNow);
+        EXPECT_EQ(PageSteps(*myFlow), c.myStepped ? std::vector<std::string>{ "ui key 200 3" } : std::vector<std::string>{});
+        EXPECT_EQ(myGame.myLastMenuStep, c.myStepped ? c.myNow : before);
+    }
+    myGame.myUsableJoysticks = 0;
+    myFlow->myLog.clear();
+    myFlow->myPolled.clear();
+    Enter(ROUND_FRONT_END);
+    UpdateAt(5.0);
+    EXPECT_TRUE(PageSteps(*myFlow).empty());
+    EXPECT_TRUE(myFlow->myPolled.empty());
+}
+
+// Each tap through the game's own surroundings is a fresh press for the UI's keyboard driver, so
+// a held stick steps again; Return also gives its release, which presses a button.
+TEST_F(GameTest, EachTapReachesTheUisKeyboardDriverAsAPressAndReturnAlsoAsARelease)
+{
+    Game game(false);
+    const std::unique_ptr<IGameFlowServices> flow = MakeGameFlowServices(game);
+    Ui::Keyboard& driver = game.GetUi()->GetKeyboard();
+    driver.ClearEvents();
+    flow->TapUiKey(200, Ui::Keyboard::ACTION_UP);
+    flow->TapUiKey(200, Ui::Keyboard::ACTION_UP);
+    EXPECT_TRUE(driver.WaitForEvents(2, std::chrono::milliseconds(0)));
+    EXPECT_FALSE(driver.WaitForEvents(3, std::chrono::milliseconds(0)));
+    flow->TapUiKey(28, Ui::Keyboard::ACTION_RETURN);
+    EXPECT_TRUE(driver.WaitForEvents(4, std::chrono::milliseconds(0)));
+    EXPECT_FALSE(driver.WaitForEvents(5, std::chrono::milliseconds(0)));
+    driver.ClearEvents();
 }
 
 // The real pages: a launched game loaded none at start-up, so its first page brings the styles.

@@ -44,6 +44,18 @@ public:
         myFolder.Write(name, bytes);
     }
     void Remove(const std::string& name) const { std::filesystem::remove(myFolder.Path() / name); }
+    // Replaces the installed file's first line that starts with start by line.
+    void SetLine(const std::string& name, const std::string& start, const std::string& line) const
+    {
+        std::string text = Support::ReadAll(std::string(SORVANTO_INSTALL) + "/" + name);
+        const size_t at = text.rfind(start, 0) == 0 ? 0 : text.find("\n" + start);
+        EXPECT_NE(at, std::string::npos) << name << ": " << start;
+        if (at == std::string::npos)
+            return;
+        const size_t begin = at == 0 ? 0 : at + 1;
+        text.replace(begin, text.find('\n', begin) - begin, line);
+        Write(name, text);
+    }
     void SetSetup(const bool hardware, const uint32_t width, const uint32_t height, const uint32_t depth) const
     {
         Write("Config/SetupInfo.txt", "{\n Resolution " + std::to_string(width) + " " + std::to_string(height) +
@@ -51,6 +63,7 @@ public:
                                           (hardware ? "true" : "false") + "\n Windowed true\n Language 0\n}\n");
     }
 
+    const std::filesystem::path& Path() const { return myFolder.Path(); }
     std::string LockFolder() const { return (myFolder.Path() / "locks").string(); }
     std::string Shots() const { return (myFolder.Path() / "shots").string(); }
 

@@ -1,5 +1,5 @@
-// The message queue over SDL's events: keys and system keys, characters, focus, sizes that
-// really change, closing and the quit message.
+// The message queue over SDL's events: keys and system keys, the key states they move on,
+// characters, focus, sizes that really change, closing and the quit message.
 #include <gtest/gtest.h>
 #include <SDL2/SDL.h>
 #include <vector>
@@ -123,6 +123,39 @@ TEST_F(WinMessageQueueTest, KeysWithAltAndF10AreSystemKeys)
         EXPECT_EQ(lParam >> 29, c.myHighBits) << c.myScancode;
     }
     EXPECT_EQ(HookedEvents(), 11) << "every event reached the input hook";
+}
+
+// SDL's own keyboard state never sees an event put into its queue; the key states follow the
+// key messages the queue takes, as a Windows thread's do.
+TEST_F(WinMessageQueueTest, AKeyIsHeldFromTheTakenPressUntilTheTakenRelease)
+{
+    const auto upHeld = [] {
+        uint8_t state[256] = {};
+        EXPECT_TRUE(Win32::GetKeyboardState(state));
+        return (state[Win32::VK_UP] & 0x80u) != 0;
+    };
+    const struct {
+        uint32_t myType;
+        uint8_t myRepeat;
+        bool myHeld;
+    } steps[] = {
+        {SDL_KEYDOWN, 0, true},
+        {SDL_KEYDOWN, 1, true},
+        {SDL_KEYUP, 0, false},
+    };
+    EXPECT_FALSE(upHeld());
+    for (const auto& step : steps) {
+        PushKey(step.myType, SDL_SCANCODE_UP, KMOD_NONE, step.myRepeat);
+        Drain();
+        EXPECT_EQ(upHeld(), step.myHeld) << step.myType << " " << int(step.myRepeat);
+    }
+    // Only a taken event counts.
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_UP, KMOD_NONE);
+    EXPECT_FALSE(upHeld());
+    Drain();
+    EXPECT_TRUE(upHeld());
+    PushKey(SDL_KEYUP, SDL_SCANCODE_UP, KMOD_NONE);
+    Drain();
 }
 
 TEST_F(WinMessageQueueTest, TextBecomesOneCharacterMessagePerCharacter)
