@@ -159,6 +159,20 @@ void AddGoal(LevelPlan& plan, const int index)
     }
 }
 
+// The level keys that offer each power-up kind, in the kinds' order.
+const char* const POWER_UP_KEYS[] = { "POWERUP_SPEED_AVAIL", "POWERUP_STUN_AVAIL", "POWERUP_MAGNETIC_AVAIL",
+    "POWERUP_STRONG_AVAIL", "POWERUP_MULTI_AVAIL", "POWERUP_THIEF_AVAIL", "POWERUP_POWERPILL_AVAIL" };
+
+// Besides its map's two kinds, level i offers kind i mod 7, so that the table offers every kind.
+void OfferPowerUp(LevelPlan& plan, const int index)
+{
+    const std::string key = POWER_UP_KEYS[index % std::size(POWER_UP_KEYS)];
+    for (const auto& [name, value] : plan.myKeys)
+        if (name == key)
+            return;
+    plan.myKeys.push_back({ key, "1" });
+}
+
 LevelPlan TableLevel(const int world, const int level)
 {
     const WorldLook& look = WORLDS[world];
@@ -171,6 +185,7 @@ LevelPlan TableLevel(const int world, const int level)
     else
         Keep(plan, look);
     plan.myKeys.push_back({ "FRUIT_TYPE", std::to_string(index % 7) });
+    OfferPowerUp(plan, index);
     AddGoal(plan, index);
     return plan;
 }

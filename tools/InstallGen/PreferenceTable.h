@@ -246,7 +246,8 @@ inline const std::vector<PreferenceBlock>& PreferenceBlocks()
         // The surrounding box reaches twice the scenery's top.
         { PreferenceFile::PREFERENCES, "Bounds", { { "float", "TOP_FACTOR", "2.0" } } },
         // Heights unscaled, octree nodes of 8 or more split 5 deep, route finding on, every
-        // object shown, goals undivided and the ghosts roaming the whole level.
+        // object shown, goals undivided and the ghosts roaming the whole level; Grab-a-Hat won at
+        // 100 points (the hat earns one a second: a round of minutes), Paint-a-Pellet 120 s long.
         { PreferenceFile::PREFERENCES, "Land", {
             { "float", "HEIGHT_SCALE", "1.0" },
             { "int", "OCTREE_MIN_COUNT", "8" },
@@ -259,7 +260,7 @@ inline const std::vector<PreferenceBlock>& PreferenceBlocks()
             { "bool", "REPORT_SELF_LINK", "no" },
             { "int", "ROUTE_ROUNDS", "3" },
             { "bool", "ROUTE_MARKERS", "no" },
-            { "int", "HAT_POINTS_GOAL", "1000", "min 0 max 100000" },
+            { "int", "HAT_POINTS_GOAL", "100", "min 0 max 100000" },
             { "int", "PELLET_TIME_LIMIT", "120", "min 0 max 100000" },
             { "int", "GOAL_DIVISOR", "1", "min 1 max 100" },
             { "bool", "ROUTE_FINDING", "yes" },

@@ -295,6 +295,20 @@ TEST_P(EveryLevel, EveryStartCornerStandsOverGround)
     }
 }
 
+// A fairy drops its power-up over walkable floor of a known region at any of the four spawn
+// points, and the level offers the kind of its index besides its map's own, so that the table
+// offers all seven and a competitive level's choice of a kind always ends.
+TEST_P(EveryLevel, ThePowerUpsFallOverFloorAtEverySpawnPointAndTheLevelOffersItsKind)
+{
+    const LevelKeys& keys = GetLevelKeys();
+    for (int i = 0; i < LevelKeys::POWERUP_PLACES; ++i) {
+        const Vector p = *keys.POWERUP_POSITION[i];
+        EXPECT_NE(FloorBelow(p.x, p.y), nullptr) << "spawn point " << i;
+        EXPECT_FALSE(myLand.RegionBelow(Vector(p.x, p.y, LevelTop + 10.0f)).IsNone()) << "spawn point " << i;
+    }
+    EXPECT_NE(*keys.POWERUP_AVAIL[GetParam() % LevelKeys::POWERUP_KINDS], 0);
+}
+
 // The worlds in the level table's order; each world's levels alternate between the plateau with
 // teleporters and the keep with warps and a dead zone, the swamp starting with the plateau and
 // the mine with the keep, and the table's levels are won by pellet waves, a points total and the
