@@ -108,6 +108,27 @@ public:
     virtual void AddDirtyRects() {}
 };
 
+// A picture of the overlay as the actors drive it: the top-left texel width x height of its
+// texture drawn on a screen rectangle (pixels from the screen's top left, y down).
+struct OverlayPictureDesc {
+    std::string myTexture;
+    int32_t myTexelWidth = 0;
+    int32_t myTexelHeight = 0;
+    int32_t myLeft = 0;
+    int32_t myTop = 0;
+    int32_t myRight = 0;
+    int32_t myBottom = 0;
+    // The sprite's sort depth.
+    float myDepth = 0.0f;
+};
+
+class IOverlayPicture {
+public:
+    virtual ~IOverlayPicture() = default;
+    virtual void SetShown(bool shown) = 0;
+    virtual bool IsShown() const = 0;
+};
+
 class IArenaHost {
 public:
     virtual ~IArenaHost() = default;
@@ -140,6 +161,12 @@ public:
     virtual void AddTimeOffset(double /*seconds*/) {}
     // The number of entries of the level table.
     virtual int32_t LevelCount() const { return 0; }
+    // The spells' banner and end icon on the overlay.
+    // The screen's size in pixels.
+    virtual int32_t GetScreenWidth() const { return 0; }
+    virtual int32_t GetScreenHeight() const { return 0; }
+    // Hidden; null where nothing is drawn.
+    virtual std::unique_ptr<IOverlayPicture> MakeOverlayPicture(const OverlayPictureDesc& /*desc*/) { return nullptr; }
 };
 
 // Not owned; null uninstalls it. The game installs its host for the arenas the session makes.

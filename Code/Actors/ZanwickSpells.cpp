@@ -88,9 +88,23 @@ void Zanwick::PlayAnimation(const int32_t animation)
     myAnimation = animation;
 }
 
+void SpellSign::Show(const bool shown)
+{
+    myShown = shown;
+    if (myPicture)
+        myPicture->SetShown(shown);
+}
+
+void SpellSign::Stop()
+{
+    Show(false);
+    myBlinking = false;
+    myBlinks = 0;
+}
+
 void SpellSign::Start(const double now)
 {
-    myShown = true;
+    Show(true);
     myBlinkAt = now;
     myBlinking = true;
     myBlinks = 0;
@@ -101,20 +115,15 @@ void SpellSign::Blink(const double now, const bool playing)
     if (!myBlinking)
         return;
     if (!playing) {
-        myShown = false;
-        myBlinking = false;
-        myBlinks = 0;
+        Stop();
         return;
     }
     if (now - myBlinkAt < 1.0)
         return;
     myBlinkAt = now;
-    myShown = !myShown;
-    if (++myBlinks == 4) {
-        myShown = false;
-        myBlinking = false;
-        myBlinks = 0;
-    }
+    Show(!myShown);
+    if (++myBlinks == 4)
+        Stop();
 }
 
 ZanwickSpells::ZanwickSpells() = default;
@@ -125,6 +134,46 @@ std::string ZanwickSpells::BannerTexture(const int spell)
     if (spell < 0 || spell >= SPELLS)
         return {};
     return std::string("assets/textures/") + BANNERS[spell] + ".tga";
+}
+
+OverlayPictureDesc ZanwickSpells::SignPlace(const std::string& texture, const int32_t width, const int32_t height,
+    const int32_t screenWidth, const int32_t screenHeight)
+{
+    OverlayPictureDesc desc;
+    desc.myTexture = texture;
+    desc.myTexelWidth = width;
+    desc.myTexelHeight = height;
+    desc.myLeft = screenWidth / 2 - width / 2;
+    desc.myRight = desc.myLeft + width;
+    const float top = SIGN_TOP * static_cast<float>(screenHeight);
+    desc.myTop = static_cast<int32_t>(top);
+    desc.myBottom = static_cast<int32_t>(top + static_cast<float>(height));
+    desc.myDepth = SIGN_DEPTH;
+    return desc;
+}
+
+int32_t ZanwickSpells::HatSpell() const
+{
+    if (LevelType::Get() == LevelType::WIZARD)
+        return myArena ? *myArena->GetHost().Fields().myWizardPick : NO_SPELL;
+    return *GetLevelKeys().ZANWICKHAT_TYPE;
+}
+
+// A spell outside the table has no picture: its banner shows nothing, though it still blinks
+// on the spell's clock.
+void ZanwickSpells::MakeSigns()
+{
+    myBanner = {};
+    myEndIcon = {};
+    if (!myArena)
+        return;
+    IArenaHost& host = myArena->GetHost();
+    const int32_t width = host.GetScreenWidth();
+    const int32_t height = host.GetScreenHeight();
+    const std::string banner = BannerTexture(HatSpell());
+    if (!banner.empty())
+        myBanner.myPicture = host.MakeOverlayPicture(SignPlace(banner, BANNER_WIDTH, BANNER_HEIGHT, width, height));
+    myEndIcon.myPicture = host.MakeOverlayPicture(SignPlace(END_ICON, END_ICON_SIDE, END_ICON_SIDE, width, height));
 }
 
 double ZanwickSpells::Now() const
@@ -144,9 +193,8 @@ void ZanwickSpells::Create(Land* land)
     myHat->ForceVisible(false);
     myHat->PlayAnimation(0);
     myHat->UpdateVisual();
+    MakeSigns();
     mySpellStart = -1.0;
-    myBanner = {};
-    myEndIcon = {};
 }
 
 void ZanwickSpells::Clear()

@@ -1,6 +1,7 @@
 // The wizard's hat and the running spell: the hat's spin, jumps and bobbing, the casts, the
 // hiccups, the spell's 15 seconds and the blinking of its banner and end icon.
 #pragma once
+#include "Code/Actors/ArenaHost.h"
 #include "Code/World/Thing.h"
 #include "Technology/Code/Base/Geometry/Vector.h"
 
@@ -31,17 +32,23 @@ public:
     int32_t myAnimation = -1;
 };
 
-// A blinking overlay picture: the banner of a spell or the end-of-spell icon.
+// A blinking overlay picture: the banner of a spell or the end-of-spell icon. Its picture, where
+// there is one, is shown exactly while the sign is.
 struct SpellSign {
     bool myShown = false;
     bool myBlinking = false;
     int32_t myBlinks = 0;
     double myBlinkAt = 0.0;
+    std::unique_ptr<IOverlayPicture> myPicture;
 
     void Start(double now);
     // One second a step: shown, hidden, shown, hidden for good at the fourth; at once outside
     // play.
     void Blink(double now, bool playing);
+
+private:
+    void Show(bool shown);
+    void Stop();
 };
 
 class ZanwickSpells {
@@ -56,6 +63,13 @@ public:
     static constexpr double JUMP_SECONDS = 5.0;
     static constexpr double KICK_SECONDS = 2.0;
     static constexpr const char* END_ICON = "assets/textures/Zanwick_endofspell.tga";
+    // The signs' sizes in texels and pixels, and their place: centred across, this fraction of
+    // the screen's height from its top.
+    static constexpr int32_t BANNER_WIDTH = 128;
+    static constexpr int32_t BANNER_HEIGHT = 32;
+    static constexpr int32_t END_ICON_SIDE = 64;
+    static constexpr float SIGN_TOP = 0.14f;
+    static constexpr float SIGN_DEPTH = 4.0f;
     // The level whose hat jumps about the middle of the level.
     static constexpr int32_t CENTRED_JUMP_LEVEL = 21;
     static constexpr int32_t JUMP_FLOOR = 50;
@@ -65,9 +79,15 @@ public:
 
     // The banner's picture of spell; empty outside 0 to 8.
     static std::string BannerTexture(int spell);
-    // The hat of the level over land, hidden.
+    // A sign of texture, width x height, in its place on a screen of the size given.
+    static OverlayPictureDesc SignPlace(const std::string& texture, int32_t width, int32_t height, int32_t screenWidth,
+        int32_t screenHeight);
+    // The spell the hat casts and its banner shows: the game's pick in the wizard's level, else
+    // the level's.
+    int32_t HatSpell() const;
+    // The hat of the level over land, hidden, and the hat spell's banner and the end icon, hidden.
     void Create(Land* land);
-    // Deletes the hat.
+    // Deletes the hat and both signs' pictures.
     void Clear();
     // Between rounds: the running spell ended.
     void Reset();
@@ -100,6 +120,7 @@ public:
 
 private:
     double Now() const;
+    void MakeSigns();
     void UpdateHat(GameMessage& message, bool serverSide);
     void Jump(GameMessage& message);
     void Quake();

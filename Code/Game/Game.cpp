@@ -10,6 +10,7 @@
 #include "Code/Game/GameData.h"
 #include "Code/Game/GameFlowServices.h"
 #include "Code/Game/GamePreferences.h"
+#include "Code/Game/GameWizardSession.h"
 #include "Code/Game/LoadingScreen.h"
 #include "Code/Game/RoundResult.h"
 #include "Code/Shell/ShellFlags.h"
@@ -163,6 +164,7 @@ void Game::CloseSession()
 {
     if (!WriteRoundResult(myCharacterNames))
         std::fprintf(stderr, "could not write the result file %s\n", ResultFile().c_str());
+    GameWizardSession::Uninstall();
     GetNetSession().DestroyArenas();
     GetNetSession().DestroyNetwork();
 }
@@ -223,7 +225,11 @@ void Game::ClearLevelFlags()
     myGhostFlags[1] = 0;
 }
 
-void Game::StartSession() { GetNetSession().Start(); }
+void Game::StartSession()
+{
+    GetNetSession().Start();
+    GameWizardSession::Install();
+}
 
 void Game::ResetArenas() { GetNetSession().ResetArenas(); }
 

@@ -8,10 +8,13 @@
 #include "Code/Game/Game.h"
 #include "Code/Game/LevelTable.h"
 #include "Code/Game/InGameMakers.h"
+#include "Code/Game/OverlayPicture.h"
 #include "Code/Game/Score.h"
 #include "Code/Session/NetSession.h"
 #include "Code/Shell/Simulation.h"
 #include "Code/Sound/SoundManager.h"
+#include "Code/UtilityExtensions/EngineGlobals.h"
+#include "Code/World/Env.h"
 
 namespace {
 
@@ -214,3 +217,14 @@ void GameArenaHost::PlaySoundById(const uint8_t id)
 void GameArenaHost::AddTimeOffset(const double seconds) { TheSimulation().AddTimeOffset(seconds); }
 
 int32_t GameArenaHost::LevelCount() const { return LevelTable::LEVEL_COUNT; }
+
+int32_t GameArenaHost::GetScreenWidth() const { return static_cast<int32_t>(ScreenWidth()); }
+
+int32_t GameArenaHost::GetScreenHeight() const { return static_cast<int32_t>(ScreenHeight()); }
+
+std::unique_ptr<IOverlayPicture> GameArenaHost::MakeOverlayPicture(const OverlayPictureDesc& desc)
+{
+    if (theDisplay == nullptr || theGetter == nullptr)
+        return nullptr;
+    return std::make_unique<OverlayPicture>(*theDisplay, *theGetter, OverlayEnv(), desc);
+}

@@ -1,5 +1,6 @@
 // The game's side of the arenas the session makes: the game object's fields, the program's
-// clocks and sounds, the session, the character names, the score panels and the in-game texts.
+// clocks and sounds, the session, the character names, the score panels, the in-game texts and
+// the actors' overlay pictures.
 #pragma once
 #include "Code/Actors/ArenaHost.h"
 #include "Code/Game/InGameDisplay.h"
@@ -30,6 +31,10 @@ public:
     void PlaySoundById(uint8_t id) override;
     void AddTimeOffset(double seconds) override;
     int32_t LevelCount() const override;
+    int32_t GetScreenWidth() const override;
+    int32_t GetScreenHeight() const override;
+    // Null before the display and the texture getter exist.
+    std::unique_ptr<IOverlayPicture> MakeOverlayPicture(const OverlayPictureDesc& desc) override;
 
 private:
     mutable ArenaGameFields myFields;

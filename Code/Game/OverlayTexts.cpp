@@ -143,6 +143,16 @@ void OverlaySprite::Build(Utility::Factory& factory, const std::string& texture,
 {
     Release();
     const Vandrel::RefPtr<Vandrel::TextureResource> image = factory.CreateTexture(texture, true, software);
+    const int32_t width = image ? static_cast<int32_t>(image->GetWidth()) : side;
+    const int32_t height = image ? static_cast<int32_t>(image->GetHeight()) : side;
+    Build(image, name, width, height, DirtyRect { left, top, left + side, top + side }, 0.0f, listed, shown);
+}
+
+void OverlaySprite::Build(const Vandrel::RefPtr<Vandrel::TextureResource>& texture, const std::string& name,
+    const int32_t texelWidth, const int32_t texelHeight, const DirtyRect& screen, const float depth, const bool listed,
+    const bool shown)
+{
+    Release();
     myEntity = NewEntity(myEnv, name, listed);
     myListed = listed;
     myEntity->SetVisible(shown);
@@ -154,11 +164,10 @@ void OverlaySprite::Build(Utility::Factory& factory, const std::string& texture,
     }
     mySprite->SetRowCount(1);
     mySprite->SetSpriteCount(0, 1);
-    mySprite->SetRowTexture(0, image);
-    const int32_t width = image ? static_cast<int32_t>(image->GetWidth()) : side;
-    const int32_t height = image ? static_cast<int32_t>(image->GetHeight()) : side;
-    mySprite->SetSpriteTexelRect(0, 0, 0, 0, width, height);
-    mySprite->SetSpriteScreenRect(0, 0, left, top, left + side, top + side);
+    mySprite->SetRowTexture(0, texture);
+    mySprite->SetSpriteTexelRect(0, 0, 0, 0, texelWidth, texelHeight);
+    mySprite->SetSpriteScreenRect(0, 0, screen.myLeft, screen.myTop, screen.myRight, screen.myBottom);
+    mySprite->SetSpriteDepth(0, 0, depth);
 }
 
 void OverlaySprite::Release()

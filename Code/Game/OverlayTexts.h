@@ -6,6 +6,7 @@
 #include "Technology/Code/DisplayDevices/Device/Colour.h"
 #include "Technology/Code/Vandrel/Font.h"
 #include "Technology/Code/Vandrel/Material.h"
+#include "Technology/Code/Vandrel/TextureResource.h"
 
 #include <cstdint>
 #include <string>
@@ -90,6 +91,10 @@ public:
     // to the list when listed; shown as asked.
     void Build(Utility::Factory& factory, const std::string& texture, const std::string& name, int32_t left,
         int32_t top, int32_t side, bool listed, bool software, bool shown);
+    // The top-left texelWidth x texelHeight of texture (drawing nothing when null) on the screen
+    // rectangle, at the sort depth given.
+    void Build(const Vandrel::RefPtr<Vandrel::TextureResource>& texture, const std::string& name, int32_t texelWidth,
+        int32_t texelHeight, const DirtyRect& screen, float depth, bool listed, bool shown);
     void Release();
     bool IsBuilt() const { return myEntity != nullptr; }
     void SetShown(bool shown);

@@ -66,6 +66,27 @@ private:
     std::vector<std::string>& myLog;
 };
 
+// An overlay picture's place and shown state, kept after the picture is deleted.
+struct PictureRecord {
+    OverlayPictureDesc myDesc;
+    bool myShown = false;
+    bool myDeleted = false;
+};
+
+class RecordingPicture : public IOverlayPicture {
+public:
+    explicit RecordingPicture(std::shared_ptr<PictureRecord> record)
+        : myRecord(std::move(record))
+    {
+    }
+    ~RecordingPicture() override { myRecord->myDeleted = true; }
+    void SetShown(const bool shown) override { myRecord->myShown = shown; }
+    bool IsShown() const override { return myRecord->myShown; }
+
+private:
+    std::shared_ptr<PictureRecord> myRecord;
+};
+
 // The game's fields as members, a hand-driven clock and recorders for the rest.
 class RecordingHost : public IArenaHost, public ArenaGameValues {
 public:
@@ -98,6 +119,13 @@ public:
     std::unique_ptr<IRoundDisplay> MakeRoundDisplay() override { return std::make_unique<RecordingDisplay>(myDisplayLog); }
     Arena* GetServerSideArena() const override { return myServerArena; }
     int32_t LevelCount() const override { return 24; }
+    int32_t GetScreenWidth() const override { return myScreenWidth; }
+    int32_t GetScreenHeight() const override { return myScreenHeight; }
+    std::unique_ptr<IOverlayPicture> MakeOverlayPicture(const OverlayPictureDesc& desc) override
+    {
+        myPictures.push_back(std::make_shared<PictureRecord>(PictureRecord { desc }));
+        return std::make_unique<RecordingPicture>(myPictures.back());
+    }
 
     ArenaGameFields myFields;
     Arena* myServerArena = nullptr;
@@ -110,6 +138,10 @@ public:
     std::vector<uint8_t> mySentBytes;
     std::vector<std::string> mySounds;
     std::vector<std::string> myDisplayLog;
+    int32_t myScreenWidth = 640;
+    int32_t myScreenHeight = 480;
+    // In the order they were made.
+    std::vector<std::shared_ptr<PictureRecord>> myPictures;
 };
 
 // The level keys' file lines: a timed level of 120 s with three waves, values as given.

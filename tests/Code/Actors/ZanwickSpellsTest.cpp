@@ -1,5 +1,6 @@
-// The wizard's hat and spells: the banner's blinking, the 15 seconds and the wear-off, the
-// earthquake, hiccups and even-the-odds, and where and when the hat jumps.
+// The wizard's hat and spells: the banner's and end icon's pictures, their places and blinking,
+// the 15 seconds and the wear-off, the earthquake, hiccups and even-the-odds, and where and when
+// the hat jumps.
 #include "tests/Code/Actors/ArenaFixture.h"
 
 #include "Code/Actors/ArenaOpcodes.h"
@@ -40,30 +41,138 @@ protected:
 
     RecordingPanel& Panel(Arena& arena, const int32_t slot) { return static_cast<RecordingPanel&>(*arena.GetScorePanel(slot)); }
 
+    // The last picture made of texture; fails the test when there is none.
+    const ActorsTests::PictureRecord& Picture(const std::string& texture) const
+    {
+        for (auto it = myHost.myPictures.rbegin(); it != myHost.myPictures.rend(); ++it)
+            if ((*it)->myDesc.myTexture == texture)
+                return **it;
+        ADD_FAILURE() << "no picture of " << texture;
+        static const ActorsTests::PictureRecord none;
+        return none;
+    }
+    const ActorsTests::PictureRecord& EndIcon() const { return Picture(ZanwickSpells::END_ICON); }
+
     Geometry::AABox mySavedBounds = LevelBounds;
 };
 
-// Seen from 0 to 1 s and from 2 to 3 s after the cast, hidden from 3 s on.
+// Seen from 0 to 1 s and from 2 to 3 s after the cast, hidden from 3 s on: the sign and its
+// picture on the overlay alike.
 TEST_F(SpellsTest, TheBannerBlinksTwiceWhileTheRoundIsPlayed)
 {
     auto arena = MakeArena(true);
+    const ActorsTests::PictureRecord& banner = Picture("assets/textures/zanwick_bouncybouncy.tga");
+    EXPECT_FALSE(banner.myShown);
     arena->GetSpells().Cast(ZanwickSpells::BOUNCY);
     const std::pair<double, bool> shown[] = { { 0.0, true }, { 0.5, true }, { 0.99, true }, { 1.0, false }, { 1.5, false },
         { 2.0, true }, { 2.9, true }, { 3.0, false }, { 3.5, false }, { 4.0, false }, { 6.0, false } };
     for (const auto& [time, visible] : shown) {
         Update(*arena, time);
         EXPECT_EQ(arena->GetSpells().GetBanner().myShown, visible) << time;
+        EXPECT_EQ(banner.myShown, visible) << time;
     }
     EXPECT_FALSE(arena->GetSpells().GetBanner().myBlinking);
     // A second cast shows it again; leaving play hides it at the next update.
     arena->GetSpells().Cast(ZanwickSpells::STICKY);
     Update(*arena, 6.5);
     EXPECT_TRUE(arena->GetSpells().GetBanner().myShown);
+    EXPECT_TRUE(banner.myShown);
     myHost.myState = 11;
     Update(*arena, 6.6);
     EXPECT_FALSE(arena->GetSpells().GetBanner().myShown);
+    EXPECT_FALSE(banner.myShown);
     EXPECT_FALSE(arena->GetSpells().GetBanner().myBlinking);
+    // The level's end deletes both pictures.
     arena->Teardown();
+    EXPECT_TRUE(banner.myDeleted);
+    EXPECT_TRUE(EndIcon().myDeleted);
+}
+
+// The end icon blinks as the banner does, from the wear-off at 15 s.
+TEST_F(SpellsTest, TheEndIconBlinksTwiceAfterTheWearOff)
+{
+    auto arena = MakeArena(true);
+    arena->GetSpells().Cast(ZanwickSpells::HICCUPS);
+    const std::pair<double, bool> shown[] = { { 14.9, false }, { 15.0, true }, { 15.9, true }, { 16.0, false },
+        { 17.0, true }, { 17.99, true }, { 18.0, false }, { 19.0, false }, { 21.0, false } };
+    for (const auto& [time, visible] : shown) {
+        Update(*arena, time);
+        EXPECT_EQ(arena->GetSpells().GetEndIcon().myShown, visible) << time;
+        EXPECT_EQ(EndIcon().myShown, visible) << time;
+    }
+    arena->Teardown();
+}
+
+// Both signs centred across the screen (its width halved first), 0.14 of its height from the
+// top, each edge truncated after the size is added; sort depth 4.
+TEST(SpellSigns, TheirPlacesOnTheScreen)
+{
+    struct Case {
+        int32_t myWidth;
+        int32_t myHeight;
+        int32_t mySide;
+        int32_t mySignHeight;
+        int32_t myLeft;
+        int32_t myTop;
+        int32_t myRight;
+        int32_t myBottom;
+    };
+    // 0.14 x 480 = 67.2, x 600 = 84, x 767 = 107.38.
+    const Case cases[] = { { 640, 480, 128, 32, 256, 67, 384, 99 }, { 640, 480, 64, 64, 288, 67, 352, 131 },
+        { 800, 600, 128, 32, 336, 84, 464, 116 }, { 1023, 767, 128, 32, 447, 107, 575, 139 },
+        { 1023, 767, 64, 64, 479, 107, 543, 171 } };
+    for (const Case& c : cases) {
+        const OverlayPictureDesc desc = ZanwickSpells::SignPlace("x.tga", c.mySide, c.mySignHeight, c.myWidth, c.myHeight);
+        EXPECT_EQ(desc.myTexture, "x.tga");
+        EXPECT_EQ(desc.myTexelWidth, c.mySide);
+        EXPECT_EQ(desc.myTexelHeight, c.mySignHeight);
+        EXPECT_EQ(desc.myLeft, c.myLeft) << c.myWidth << " " << c.mySide;
+        EXPECT_EQ(desc.myTop, c.myTop) << c.myHeight << " " << c.mySide;
+        EXPECT_EQ(desc.myRight, c.myRight) << c.myWidth << " " << c.mySide;
+        EXPECT_EQ(desc.myBottom, c.myBottom) << c.myHeight << " " << c.mySide;
+        EXPECT_EQ(desc.myDepth, 4.0f);
+    }
+}
+
+// Every arena makes both signs, hidden, the banner of the hat's spell: the game's pick in the
+// wizard's level, else the level's; a spell outside the table has no banner picture but still
+// runs its clock.
+TEST_F(SpellsTest, EachArenaMakesTheHatSpellsBannerAndTheEndIcon)
+{
+    struct Case {
+        int myType;
+        int32_t myPick;
+        const char* myBanner;
+    };
+    const Case cases[] = { { LevelType::TIMED, 5, "assets/textures/zanwick_bouncybouncy.tga" },
+        { LevelType::WIZARD, 3, "assets/textures/zanwick_supergrip.tga" },
+        { LevelType::WIZARD, 6, "assets/textures/zanwick_earthquake.tga" }, { LevelType::WIZARD, 9, nullptr } };
+    for (const Case& c : cases) {
+        for (const bool client : { true, false }) {
+            LevelType::Set(c.myType);
+            myHost.myWizardPick = c.myPick;
+            myHost.myPictures.clear();
+            myHost.myGameTime = 0.0;
+            auto arena = MakeArena(client);
+            ASSERT_EQ(myHost.myPictures.size(), c.myBanner ? 2u : 1u) << c.myPick;
+            const ActorsTests::PictureRecord& icon = EndIcon();
+            EXPECT_EQ(icon.myDesc.myLeft, 288);
+            EXPECT_EQ(icon.myDesc.myBottom, 131);
+            EXPECT_FALSE(icon.myShown);
+            if (c.myBanner) {
+                const ActorsTests::PictureRecord& banner = Picture(c.myBanner);
+                EXPECT_EQ(banner.myDesc.myTexelWidth, 128);
+                EXPECT_EQ(banner.myDesc.myLeft, 256);
+                EXPECT_EQ(banner.myDesc.myTop, 67);
+                EXPECT_FALSE(banner.myShown);
+            }
+            arena->GetSpells().Cast(c.myPick);
+            EXPECT_TRUE(arena->GetSpells().GetBanner().myShown);
+            Update(*arena, 15.0);
+            EXPECT_EQ(arena->GetActiveSpell(), ZanwickSpells::NO_SPELL);
+            arena->Teardown();
+        }
+    }
 }
 
 // A spell lasts 15 s; only those that act while they last end with the icon and its sound.
