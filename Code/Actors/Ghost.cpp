@@ -10,7 +10,11 @@
 #include "Code/World/Land.h"
 #include "Code/World/LevelGlobals.h"
 #include "Code/World/PhysicsConsts.h"
+#include "Code/UtilityExtensions/EngineGlobals.h"
 #include "Technology/Code/Vandrel/AnimManager/ListController.h"
+#include "Technology/Code/Vandrel/Material.h"
+#include "Technology/Code/Vandrel/Utility/Factory.h"
+#include "Technology/Code/Vandrel/Utility/VisualFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,9 +29,23 @@ const char* const MODEL_NAMES[] = { "", "Skarvo", "Melbo", "Tazzo", "Grumo", "Dr
 
 IWizardSession* theWizardSession = nullptr;
 
+// The models are built standing on y: a quarter turn back about x stands them on the game's z.
 Quaternion StandUp()
 {
     return Quaternion().FromAxisAngle(Vector(1.0f, 0.0f, 0.0f), -HALF_PI);
+}
+
+Quaternion LieDown()
+{
+    return Quaternion().FromAxisAngle(Vector(1.0f, 0.0f, 0.0f), HALF_PI);
+}
+
+// Close headings blend linearly, a little short of unit length, which would scale the model; by
+// the exact root, since the table root's error would do the same.
+Quaternion UnitLength(const Quaternion& q)
+{
+    const float length = std::sqrt(q.Dot(q));
+    return length > 0.0f ? Quaternion(q.w / length, q.x / length, q.y / length, q.z / length) : Quaternion::IDENTITY;
 }
 
 } // namespace
@@ -61,8 +79,7 @@ Ghost::Ghost(const IArena* arena, const int32_t index, const int32_t kind)
     SetOrientation(StandUp());
     const float height = myKind == DRONE ? 0.0f : *options.myModelHeight * (1.0f + *options.myHeightGrowth * (factor - 1.0f));
     myModelOffset = Vector(0.0f, 0.0f, height);
-    if (const Arena* owner = Owner(); owner && owner->GetHost().Fields().myGhostFlags)
-        owner->GetHost().Fields().myGhostFlags[2] = 0;
+    SetSpellPending(false);
 }
 
 Ghost::~Ghost() = default;
@@ -146,6 +163,8 @@ void Ghost::Load()
 {
     Thing::Load();
     myEyes->Load();
+    if (LevelType::Get() == LevelType::WIZARD && theFactory && !myFireballMaterial)
+        myFireballMaterial = theFactory->CreateMaterial(FIREBALL_MATERIAL, { { FIREBALL_TEXTURE, 0 } }, true);
     Quaternion turn;
     turn.FromAxisAngle(Vector(0.0f, 0.0f, 1.0f), HALF_PI);
     myEyes->SetOrientation(turn);
@@ -172,6 +191,20 @@ void Ghost::SetPhase(const int32_t phase)
     myPhase = phase;
 }
 
+bool Ghost::GhostFlag(const int32_t which) const
+{
+    const Arena* owner = Owner();
+    const uint8_t* flags = owner ? owner->GetHost().Fields().myGhostFlags : nullptr;
+    return flags && flags[which] != 0;
+}
+
+void Ghost::SetGhostFlag(const int32_t which, const bool value)
+{
+    const Arena* owner = Owner();
+    if (uint8_t* flags = owner ? owner->GetHost().Fields().myGhostFlags : nullptr)
+        flags[which] = value ? 1 : 0;
+}
+
 Arena* Ghost::Owner() const
 {
     // The arena hands itself over as its interface; the ghost needs its players and spells.
@@ -196,7 +229,8 @@ void Ghost::Simulate(const int32_t messageId, GameMessage& message)
         const bool scared = owner->AnyPlayerHasPowerPill();
         Step step;
         step.myPosition = GetPosition();
-        step.myHeading.Multiply(GetOrientation(), Quaternion().FromAxisAngle(Vector(1.0f, 0.0f, 0.0f), HALF_PI));
+        // The orientation stands the model up, then heads it: undoing the stand-up comes first.
+        step.myHeading.Multiply(LieDown(), GetOrientation());
         const Quaternion heading = step.myHeading;
         const Vector previous = GetPosition();
         SetPhase(StepPhase(step, scared));
@@ -207,6 +241,7 @@ void Ghost::Simulate(const int32_t messageId, GameMessage& message)
             Turn(step);
         Quaternion blended;
         blended.Slerp(heading, step.myHeading, *GetGhostOptions().myTurnFraction);
+        blended = UnitLength(blended);
         SetOrientation(Quaternion().Multiply(StandUp(), blended));
     }
     message.GetWriter().WriteUInt8(static_cast<uint8_t>(myPhase));

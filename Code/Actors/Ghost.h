@@ -3,6 +3,7 @@
 #pragma once
 #include "Code/World/Thing.h"
 #include "Technology/Code/Base/Geometry/Quaternion.h"
+#include "Technology/Code/Base/Memory/RefPtr.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,9 @@ class Arena;
 class Fireball;
 class Gub;
 struct DronePath;
+namespace Vandrel {
+class Material;
+}
 
 // What the wizard needs of the game beyond his own arena: its owner (who holds both arenas)
 // installs one; without one only his own phase changes.
@@ -48,6 +52,8 @@ public:
     Ghost(const IArena* arena, int32_t index, int32_t kind);
     ~Ghost() override;
 
+    // The model and the eyes; on the wizard's level also the fireball's material, which only a
+    // side that loads its models draws with.
     void Load() override;
     // State ids (16, 126): the phase and movement while a round is played, then the record.
     void Simulate(int32_t messageId, GameMessage& message) override;
@@ -88,6 +94,17 @@ public:
     // A hit puts it out; it flies on.
     static void HideFlyingFireball(const Arena& arena);
 
+    // The game's per-level ghost flags, by name. On the wizard's level the first says that he
+    // has summoned (the round rules read the same byte as the hat shown on other levels); the
+    // third that the spell his summoning won is pending. Without the game's flags each reads
+    // false and setting it does nothing.
+    static constexpr int32_t SUMMONED_FLAG = 0;
+    static constexpr int32_t SPELL_PENDING_FLAG = 2;
+    bool HasSummoned() const { return GhostFlag(SUMMONED_FLAG); }
+    void SetSummoned(const bool summoned) { SetGhostFlag(SUMMONED_FLAG, summoned); }
+    bool IsSpellPending() const { return GhostFlag(SPELL_PENDING_FLAG); }
+    void SetSpellPending(const bool pending) { SetGhostFlag(SPELL_PENDING_FLAG, pending); }
+
     // Not owned; null uninstalls it.
     static void SetWizardSession(IWizardSession* session);
     static IWizardSession* GetWizardSession();
@@ -127,6 +144,8 @@ private:
     void SetBothPhases(int32_t phase);
     Arena* Owner() const;
     double Now() const;
+    bool GhostFlag(int32_t which) const;
+    void SetGhostFlag(int32_t which, bool value);
 
     int32_t myKind;
     int32_t myIndex;
@@ -140,6 +159,7 @@ private:
     int32_t myModelKind;
     std::unique_ptr<Thing> myEyes;
     Vector myAim;
+    Vandrel::RefPtr<Vandrel::Material> myFireballMaterial;
     std::unique_ptr<Fireball> myFireball;
     int32_t myPhase = WAITING;
     int16_t myAnimation = 0;

@@ -92,7 +92,7 @@ void Ghost::RunWizard()
         myWizardState = COWERING;
     }
     if (state != LEVEL_OVER && LevelType::Get() == LevelType::WIZARD && myFireball)
-        myFireball->Step(*GetGhostOptions().myFireballSpeed, GetFrameRate(), Vector::ZERO);
+        myFireball->Step(*GetGhostOptions().myFireballSpeed, GetFrameRate(), GetCameraPosition());
 }
 
 void Ghost::WizardIdle(Gub& first, const double now)
@@ -112,7 +112,7 @@ void Ghost::WizardCast(Gub& first, const double now)
         const Vector from = GameToScene(GetPosition());
         myAim = GameToScene(first.GetPosition()) - from;
         myAim.Normalise();
-        myFireball = std::make_unique<Fireball>(from, myAim, GetFrameRate());
+        myFireball = std::make_unique<Fireball>(from, myAim, GetFrameRate(), myFireballMaterial);
         myFireball->SetVisible(true);
         Owner()->GetHost().PlaySound("SFX_ZANWICK_CASTS_SPELL");
     }

@@ -150,6 +150,11 @@ void SetCameraMode(const int32_t mode)
     *theMode = mode;
 }
 
+Vector GetCameraPosition()
+{
+    return *thePosition;
+}
+
 bool IsFollowMode(const int32_t mode)
 {
     return mode == CameraMode::FOLLOW;

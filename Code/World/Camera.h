@@ -44,6 +44,8 @@ constexpr int32_t SHAKE = 11;
 // The mode option, which the game flow, the arena and the actors change too.
 int32_t GetCameraMode();
 void SetCameraMode(int32_t mode);
+// The camera entity's position in the scene, as the camera's last update left it in its option.
+Vector GetCameraPosition();
 bool IsFollowMode(int32_t mode);
 
 // A framing's box on the view plane, u in x and v in y.

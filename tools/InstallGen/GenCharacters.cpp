@@ -127,7 +127,7 @@ void WriteCharacter(const std::string& root, const Character& character)
 const Vector X_AXIS { 1.0f, 0.0f, 0.0f };
 const Vector Y_AXIS { 0.0f, 1.0f, 0.0f };
 const Vector Z_AXIS { 0.0f, 0.0f, 1.0f };
-// The players look along +z.
+// The players, the ghosts and the wizard look along +z.
 constexpr float PLAYER_FACE = 1.0f;
 
 // Proportions of a two-legged character, in model units; y is up. The game stands a model up
@@ -150,7 +150,7 @@ std::vector<Joint> BipedJoints(const Build& b)
 }
 
 // face: the sign of z along which the eyes look.
-std::vector<XBox> BipedBoxes(const Build& b, const float face = -1.0f)
+std::vector<XBox> BipedBoxes(const Build& b, const float face)
 {
     const int spine = 1, head = 2, armL = 3, armR = 4, legL = 5, legR = 6;
     const float arm = b.myBodyWidth * 0.22f;
@@ -217,22 +217,36 @@ std::vector<Character> Players()
 
 std::vector<Joint> GhostJoints(const float height)
 {
-    return { { "body", nullptr, { 0.0f, 0.0f, 0.0f } }, { "head", "body", { 0.0f, height, 0.0f } }, { "tail", "body", { 0.0f, 0.0f, 0.0f } } };
+    return { { "body", nullptr, { 0.0f, 0.0f, 0.0f } }, { "head", "body", { 0.0f, height * 0.6f, 0.0f } }, { "tail", "body", { 0.0f, 0.0f, 0.0f } } };
 }
 
+// Two crossed boxes, so that from above the shape reads round rather than square.
+void AddRoundLayer(std::vector<XBox>& boxes, const int bone, const float y, const float width, const float height, const int material)
+{
+    boxes.push_back({ bone, { 0.0f, y, 0.0f }, { width, height, width * 0.7f }, material });
+    boxes.push_back({ bone, { 0.0f, y, 0.0f }, { width * 0.7f, height, width }, material });
+}
+
+// A ghost about as wide as a player from the game's camera: a rounded body narrowing to a dome,
+// a frilled hem, arms held out in front and big eyes with dark pupils, all looking along +z (the
+// way the ghost goes, as for the players).
 std::vector<XBox> GhostBoxes(const float width, const float height)
 {
     const int body = 0, head = 1, tail = 2;
-    const float eye = width * 0.2f;
-    std::vector<XBox> boxes = {
-        { body, { 0.0f, height * 0.55f, 0.0f }, { width, height * 0.9f, width * 0.8f }, MAIN },
-        { head, { 0.0f, height + height * 0.15f, 0.0f }, { width * 0.75f, height * 0.3f, width * 0.6f }, MAIN },
-        { head, { width * 0.2f, height * 0.75f, -width * 0.4f }, { eye, eye * 1.4f, eye * 0.4f }, WHITE },
-        { head, { -width * 0.2f, height * 0.75f, -width * 0.4f }, { eye, eye * 1.4f, eye * 0.4f }, WHITE },
-    };
-    for (int i = 0; i < 3; ++i)
-        boxes.push_back({ tail, { (static_cast<float>(i) - 1.0f) * width / 3.0f, height * 0.05f, 0.0f },
-            { width / 3.0f * 0.8f, height * 0.2f, width * 0.7f }, ACCENT });
+    std::vector<XBox> boxes;
+    AddRoundLayer(boxes, body, height * 0.3f, width, height * 0.5f, MAIN);
+    AddRoundLayer(boxes, head, height * 0.66f, width * 0.85f, height * 0.26f, MAIN);
+    AddRoundLayer(boxes, head, height * 0.85f, width * 0.55f, height * 0.14f, MAIN);
+    const float eye = width * 0.3f;
+    for (const float side : { -1.0f, 1.0f }) {
+        boxes.push_back({ head, { side * width * 0.19f, height * 0.7f, PLAYER_FACE * width * 0.4f }, { eye, eye * 1.2f, eye * 0.8f }, WHITE });
+        boxes.push_back({ head, { side * width * 0.19f, height * 0.68f, PLAYER_FACE * width * 0.56f }, { eye * 0.45f, eye * 0.6f, eye * 0.1f }, ACCENT });
+        boxes.push_back({ body, { side * width * 0.5f, height * 0.45f, PLAYER_FACE * width * 0.3f }, { width * 0.16f, width * 0.16f, width * 0.55f }, MAIN });
+    }
+    // The hem: a frill round the bottom, sticking out on every side.
+    for (const Vector& at : { Vector { 0.5f, 0.0f, 0.0f }, Vector { -0.5f, 0.0f, 0.0f }, Vector { 0.0f, 0.0f, 0.5f }, Vector { 0.0f, 0.0f, -0.5f },
+             Vector { 0.36f, 0.0f, 0.36f }, Vector { -0.36f, 0.0f, 0.36f }, Vector { 0.36f, 0.0f, -0.36f }, Vector { -0.36f, 0.0f, -0.36f } })
+        boxes.push_back({ tail, { at.x * width, height * 0.06f, at.z * width }, { width * 0.24f, height * 0.12f, width * 0.24f }, ACCENT });
     return boxes;
 }
 
@@ -243,7 +257,7 @@ std::vector<AnimDef> GhostAnims()
 
 Character Ghost(const std::string& folder, const std::string& name, const uint32_t main, const uint32_t accent, const float size)
 {
-    return { "assets/Characters/" + folder, name, main, accent, GhostJoints(1.3f * size), GhostBoxes(1.2f * size, 1.3f * size), GhostAnims() };
+    return { "assets/Characters/" + folder, name, main, accent, GhostJoints(0.75f * size), GhostBoxes(0.6f * size, 0.75f * size), GhostAnims() };
 }
 
 std::vector<Character> Ghosts()
@@ -267,7 +281,7 @@ std::vector<Character> Ghosts()
 Character Wizard()
 {
     const Build build { 0.5f, 1.0f, 1.6f, 0.7f };
-    Character wizard { "assets/Characters/Zanwick", "Zanwick", 0xFF1E2E8C, 0xFFE6B41E, BipedJoints(build), BipedBoxes(build),
+    Character wizard { "assets/Characters/Zanwick", "Zanwick", 0xFF1E2E8C, 0xFFE6B41E, BipedJoints(build), BipedBoxes(build, PLAYER_FACE),
         { { 0, "idle", 2.0f, true, { { "spine", Z_AXIS, 3 }, { "arm_r", X_AXIS, 10 } } },
             { 1, "cast", 1.0f, true, { { "arm_r", X_AXIS, -100, 0, true }, { "arm_l", X_AXIS, -40, 0, true } } },
             { 2, "cower", 1.0f, true, { { "spine", X_AXIS, 30, 0, true }, { "arm_l", Z_AXIS, 110, 0, true }, { "arm_r", Z_AXIS, -110, 0, true } } },
@@ -282,7 +296,7 @@ Character Wizard()
         const float side = 0.9f - 0.28f * static_cast<float>(step);
         wizard.myBoxes.push_back({ head, { 0.0f, hatBase + 0.2f + 0.35f * static_cast<float>(step), 0.0f }, { side, 0.35f, side }, ACCENT });
     }
-    wizard.myBoxes.push_back({ head, { 0.0f, hatBase - build.myHead * 0.85f, -0.3f }, { 0.5f, 0.45f, 0.2f }, WHITE });
+    wizard.myBoxes.push_back({ head, { 0.0f, hatBase - build.myHead * 0.85f, PLAYER_FACE * 0.3f }, { 0.5f, 0.45f, 0.2f }, WHITE });
     return wizard;
 }
 

@@ -1,5 +1,5 @@
-// The installation's fruit and the eaten ghosts' eyes: .visual files over built-in shapes, each
-// part with its own texture and one lit material a visual.
+// The installation's fruit, the eaten ghosts' eyes and the ghosts' temporary model: .visual files
+// over built-in shapes, each part with its own texture and one lit material a visual.
 #include "tools/InstallGen/GenImages.h"
 #include "tools/InstallGen/GenModels.h"
 #include "tools/InstallGen/InstallGen.h"
@@ -114,6 +114,14 @@ std::vector<Item> Items()
             { "right", Shape::SPHERE, { 4, 5, 3 }, { 2.5f, 0, 0 }, 0xFFFFFFFF },
             { "pupil_l", Shape::BOX, { 1.5f, 2, 1 }, { -2.5f, 0, -1.5f }, 0xFF1E1EA0 },
             { "pupil_r", Shape::BOX, { 1.5f, 2, 1 }, { 2.5f, 0, -1.5f }, 0xFF1E1EA0 } } },
+        // The model every ghost may wear instead of its own, in game units: stood up like the
+        // ghosts' models (y up), its eyes look along +z, the way a ghost goes.
+        { "assets/Characters/TempGhosts", "skarvo", { { "body", Shape::SPHERE, { 60, 50, 60 }, { 0, 25, 0 }, 0xFFDC2828 },
+            { "head", Shape::SPHERE, { 48, 40, 48 }, { 0, 50, 0 }, 0xFFDC2828 },
+            { "eye_l", Shape::SPHERE, { 14, 16, 8 }, { -10, 55, 22 }, 0xFFFFFFFF },
+            { "eye_r", Shape::SPHERE, { 14, 16, 8 }, { 10, 55, 22 }, 0xFFFFFFFF },
+            { "pupil_l", Shape::BOX, { 6, 8, 3 }, { -10, 54, 26 }, 0xFF1E1EA0 },
+            { "pupil_r", Shape::BOX, { 6, 8, 3 }, { 10, 54, 26 }, 0xFF1E1EA0 } } },
         // The power-up items, each a gem in its icon's colour with a mark of its kind.
         { "assets/items/powerups", "speedup", { { "body", Shape::SPHERE, { 10, 10, 10 }, { 0, 0, 0 }, 0xFF28B4F0 },
             { "arrow", Shape::BOX, { 8, 2, 2 }, { 0, 0, -5 }, 0xFFFFFFFF } } },

@@ -282,6 +282,39 @@ TEST_F(GhostTest, ScaredGhostsFleeHoldersOnly)
     arena.Teardown();
 }
 
+// The models are built standing on y and looking along +z: whichever way a ghost chases, and
+// however gradually it turns, its model's y stays on the game's up (scene -z) and its +z comes
+// round to the way it goes.
+TEST_F(GhostTest, AChasingGhostStaysUprightAndFacesWhereItGoes)
+{
+    myOptions.SetFloat("Ghost", 7, 0.5f);
+    Arena arena(myHost);
+    arena.SetVisualsEnabled(false);
+    arena.CreateLevel();
+    const Vector start(450.0f, 450.0f, 0.0f);
+    const Vector ways[] = { { 1.0f, 0.0f, 0.0f }, { -1.0f, 0.0f, 0.0f }, { 0.0f, 1.0f, 0.0f }, { 0.0f, -1.0f, 0.0f } };
+    for (const Vector& way : ways) {
+        AddPlayer(arena, 0, start + way * 300.0f);
+        auto ghost = ActiveGhost(arena, Ghost::SKARVO, start);
+        for (int step = 1; step <= 30; ++step) {
+            Step(*ghost, 1.0 + 0.05 * step);
+            Vector up(0.0f, 1.0f, 0.0f);
+            up.RotateByQuaternion(ghost->GetOrientation());
+            EXPECT_NEAR(up.x, 0.0f, 1e-3f) << way.x << " " << way.y << " step " << step;
+            EXPECT_NEAR(up.y, 0.0f, 1e-3f) << way.x << " " << way.y << " step " << step;
+            EXPECT_NEAR(up.z, -1.0f, 1e-3f) << way.x << " " << way.y << " step " << step;
+        }
+        Vector face(0.0f, 0.0f, 1.0f);
+        face.RotateByQuaternion(ghost->GetOrientation());
+        EXPECT_NEAR(face.x, way.x, 1e-3f) << way.x << " " << way.y;
+        EXPECT_NEAR(face.y, way.y, 1e-3f) << way.x << " " << way.y;
+        EXPECT_NEAR(face.z, 0.0f, 1e-3f) << way.x << " " << way.y;
+        const Vector moved = ghost->GetPosition() - start;
+        EXPECT_GT(moved.x * way.x + moved.y * way.y, 100.0f) << way.x << " " << way.y;
+    }
+    arena.Teardown();
+}
+
 TEST_F(GhostTest, TazzoWaitsThenChargesAtWhereItsTargetWas)
 {
     Arena arena(myHost);
@@ -433,6 +466,35 @@ TEST_F(GhostTest, TheWizardCastsOption19SecondsApartAndSummonsOnce)
     EXPECT_NE(wizard.GetWizardState(), Ghost::SUMMONED);
     EXPECT_EQ(session.myPhases, (std::vector<int32_t> { Ghost::SUMMONING, Ghost::ACTIVE }));
     client.Teardown();
+}
+
+// The named flags are the game's bytes: summoned the first, the spell pending the third; a new
+// ghost clears the pending spell and leaves the others.
+TEST_F(GhostTest, TheGhostFlagsByName)
+{
+    uint8_t* const flags = myHost.myGhostFlags;
+    flags[0] = 0;
+    flags[1] = 1;
+    flags[2] = 1;
+    Arena arena(myHost);
+    arena.SetVisualsEnabled(false);
+    arena.CreateLevel();
+    Ghost wizard(&arena, 0, Ghost::WIZARD);
+    EXPECT_EQ(flags[2], 0);
+    EXPECT_FALSE(wizard.IsSpellPending());
+    EXPECT_FALSE(wizard.HasSummoned());
+    wizard.SetSummoned(true);
+    wizard.SetSpellPending(true);
+    EXPECT_EQ((std::vector<uint8_t> { flags[0], flags[1], flags[2] }), (std::vector<uint8_t> { 1, 1, 1 }));
+    EXPECT_TRUE(wizard.HasSummoned());
+    EXPECT_TRUE(wizard.IsSpellPending());
+    wizard.SetSummoned(false);
+    EXPECT_EQ(flags[0], 0);
+    EXPECT_EQ(flags[1], 1);
+    // Without a game behind it a ghost reads no flag.
+    const Ghost alone(nullptr, 0, Ghost::WIZARD);
+    EXPECT_FALSE(alone.IsSpellPending());
+    arena.Teardown();
 }
 
 // Outside his level the wizard, as a star ghost, has no fireball to throw.

@@ -22,12 +22,15 @@ constexpr uint32_t BLACK = 0xFF000000;
 constexpr int COLUMNS = 6;
 constexpr float CELL = 3.5f;
 constexpr float DEPTH = 10.5f;
-// Every model has its own colour a unit above its feet.
+// Every model has its own colour this far above its feet: the players and the wizard at 0.8, the
+// lower ghosts at 0.25.
 constexpr float SAMPLE_HEIGHT = 0.8f;
+constexpr float GHOST_SAMPLE_HEIGHT = 0.25f;
 
 struct CharacterCase {
     std::string myFolder;
     std::vector<int32_t> myIds;
+    float mySampleHeight = SAMPLE_HEIGHT;
 };
 
 // The players' body animation states, forced pose and round-end poses; the ghosts' one
@@ -42,9 +45,9 @@ std::vector<CharacterCase> Characters()
     for (const char* const player : { "Gubbo", "Gubbina", "Gub_Jnr", "ProfessorGub", "BabyGub" })
         cases.push_back({ std::string("assets/Characters/") + player, PLAYER_IDS });
     for (const char* const ghost : { "Skarvo", "Melbo", "Tazzo", "Grumo" })
-        cases.push_back({ std::string("assets/Characters/") + ghost, GHOST_IDS });
+        cases.push_back({ std::string("assets/Characters/") + ghost, GHOST_IDS, GHOST_SAMPLE_HEIGHT });
     for (const char* const level : { "Castle", "Forest", "Graveyard", "Mine", "Snowy", "ZanwicksLab" })
-        cases.push_back({ std::string("assets/Characters/Drone_Ghosts/") + level + "_Drone_ghost", GHOST_IDS });
+        cases.push_back({ std::string("assets/Characters/Drone_Ghosts/") + level + "_Drone_ghost", GHOST_IDS, GHOST_SAMPLE_HEIGHT });
     cases.push_back({ "assets/Characters/Zanwick", WIZARD_IDS });
     return cases;
 }
@@ -151,7 +154,7 @@ void DefaultModelsTest::DrawSheet()
         feet.emplace_back(x, y);
         if (i < characters.size()) {
             Load(characters[i])->SetPosition(x, y, DEPTH);
-            samples.emplace_back(x, y + SAMPLE_HEIGHT);
+            samples.emplace_back(x, y + characters[i].mySampleHeight);
             names.push_back(characters[i].myFolder);
         } else {
             const ItemCase& item = items[i - characters.size()];
