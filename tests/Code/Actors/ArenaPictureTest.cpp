@@ -8,7 +8,6 @@
 #include "Code/World/Camera.h"
 #include "Code/World/Env.h"
 #include "Code/World/GameMaths.h"
-#include "Technology/Code/Vandrel/AnimManager/AnimRegistry.h"
 #include "tests/Code/Actors/ArenaFixture.h"
 #include "tests/Support/PngFiles.h"
 
@@ -74,11 +73,7 @@ protected:
 
     HwFrames::Frame DrawWorld()
     {
-        // The models take their poses from their animations, which the render advances first.
-        AnimRegistry::Instance().Update(1.0f);
-        WorldEnv().RefreshAll();
-        WorldEnv().MarkAllDirty();
-        return Draw(WorldEnv());
+        return DrawAnimatedWorld(1.0f);
     }
 
     FourCharacters myNames;

@@ -3,6 +3,7 @@
 // side by side in LevelMaps/Camera-<world>-<level>-<device>.png, each with floor at its centre.
 #include "Code/World/Camera.h"
 #include "Code/World/Env.h"
+#include "Code/World/GameMaths.h"
 #include "tests/Code/Actors/InstalledLevel.h"
 #include "tests/Code/World/CameraFakes.h"
 #include "tests/Code/World/ThingFixture.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -82,6 +84,40 @@ TEST_P(DefaultLevelCamera, FixedAndFramingPosesShowFloorAtTheCentre)
     const std::string path = (myTestDir / "LevelMaps" / ("Camera-" + name + "-" + device + ".png")).string();
     Support::WriteArgbPng(path, width, height, pixels);
     EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+// The direct steering's arrow keys (their directions pinned by the player's own tests) move a
+// player the same way on the screen through the installation's fixed pose: the engine is
+// right-handed, so the camera's right axis, the level's +y, shows on the left, where the left
+// key drives.
+TEST_P(DefaultLevelCamera, TheArrowKeysMoveAPlayerThatWayOnTheScreen)
+{
+    ActorsTests::InstalledLevel installed(std::get<0>(GetParam()).myDisplayName);
+    WorldTests::CameraHost host;
+    Camera camera(&host);
+    SetCameraMode(CameraMode::FIXED);
+    camera.Update();
+    camera.Apply();
+    const struct {
+        const char* myKey;
+        Vector myDirection;
+        float myScreenX, myScreenY; // the sign of the move in normalised units, y up
+    } keys[] = {
+        { "left", Vector(0, 1, 0), -1, 0 },
+        { "right", Vector(0, -1, 0), 1, 0 },
+        { "up", Vector(-1, 0, 0), 0, 1 },
+        { "down", Vector(1, 0, 0), 0, -1 },
+    };
+    const Vector from(450, 450, 0);
+    float x0 = 0.0f, y0 = 0.0f, depth = 0.0f, radius = 0.0f;
+    myDisplay.ProjectToScreen(GameToScene(from), 0.0f, x0, y0, depth, radius, false);
+    for (const auto& key : keys) {
+        float x = 0.0f, y = 0.0f;
+        myDisplay.ProjectToScreen(GameToScene(from + key.myDirection * 100.0f), 0.0f, x, y, depth, radius, false);
+        const float dx = x - x0, dy = y - y0;
+        EXPECT_GT(std::max(std::abs(dx), std::abs(dy)), 0.01f) << key.myKey;
+        EXPECT_GT(dx * key.myScreenX + dy * key.myScreenY, 0.9f * std::hypot(dx, dy)) << key.myKey << ": " << dx << ", " << dy;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Installation, DefaultLevelCamera,

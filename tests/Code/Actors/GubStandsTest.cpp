@@ -9,7 +9,6 @@
 #include "Code/World/Physics.h"
 #include "Common/Network/Pure/GameMessage.h"
 #include "Common/Network/Pure/GameOpcodes.h"
-#include "Technology/Code/Vandrel/AnimManager/AnimRegistry.h"
 #include "tests/Code/World/CarFixture.h"
 #include "tests/Code/World/ThingFixture.h"
 #include "Technology/Code/Vandrel/Light.h"
@@ -122,10 +121,7 @@ protected:
 
     HwFrames::Frame DrawWorld()
     {
-        AnimRegistry::Instance().Update(1.0f);
-        WorldEnv().RefreshAll();
-        WorldEnv().MarkAllDirty();
-        return Draw(WorldEnv());
+        return DrawAnimatedWorld(1.0f);
     }
 
     static void ExpectStanding(const Silhouette& s, const std::string& what)
@@ -144,7 +140,14 @@ protected:
 TEST_F(GubStandsTest, AFreshlyMadeCharacterStandsOnItsFeet)
 {
     const std::unique_ptr<Gub> gub = LoadGubbo();
-    ExpectStanding(Measure(DrawWorld()), "fresh");
+    const Silhouette s = Measure(DrawWorld());
+    ExpectStanding(s, "fresh");
+    // The model's feet are its origin, which the display projects onto the picture's row of the
+    // character's place; the legs' front faces lie a little nearer, so a pixel lower at most.
+    float x = 0.0f, y = 0.0f, depth = 0.0f, radius = 0.0f;
+    myDisplay.ProjectToScreen(GameToScene(gub->GetPosition()) + gub->myModelOffset, 0.0f, x, y, depth, radius, false);
+    EXPECT_NEAR(static_cast<float>(s.myBottom) + 0.5f, (0.5f - y) * 480.0f, 2.0f);
+    EXPECT_NEAR(static_cast<float>(s.myLeft + s.myRight + 1) / 2.0f, (x + 0.5f) * 640.0f, 2.0f);
 }
 
 TEST_F(GubStandsTest, TurnedAsTheBodyFacesItStandsAndLooksThatWay)

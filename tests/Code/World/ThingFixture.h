@@ -4,8 +4,10 @@
 #include "Code/Preferences/Preferences.h"
 #include "Code/Preferences/SetupInfo.h"
 #include "Code/UtilityExtensions/EngineGlobals.h"
+#include "Code/World/Env.h"
 #include "Code/World/LevelGlobals.h"
 #include "Technology/Code/DisplayDevices/Device/DeviceFactory.h"
+#include "Technology/Code/Vandrel/AnimManager/AnimRegistry.h"
 #include "Technology/Code/Vandrel/Display.h"
 #include "tests/Technology/Code/Vandrel/DeviceFrameTest.h"
 #include "tests/Support/RecordingDevice.h"
@@ -98,6 +100,17 @@ protected:
         theDisplay = nullptr;
         DeviceFrameTest::TearDown();
         LevelSize = myLevelSize;
+    }
+
+    // One frame of the world list in the frame render's order: the refresh first, since it
+    // empties the channels of the models' frames, then the animations write them afresh
+    // (seconds of animation time), the world matrices follow and the list is drawn.
+    HwFrames::Frame DrawAnimatedWorld(const float seconds)
+    {
+        WorldEnv().RefreshAll();
+        AnimRegistry::Instance().Update(seconds);
+        WorldEnv().MarkAllDirty();
+        return Draw(WorldEnv());
     }
 
     // The test's own folder, where frames are written.
