@@ -1,6 +1,7 @@
 // The whole program in this process plays a launched level, and keys put into SDL's queue ask it
 // to quit: Escape in play brings the quit question, Up chooses "Yes" and Return ends the run.
 #include "tests/Code/win32/ProgramRun.h"
+#include "tests/Code/win32/PushedKeys.h"
 
 #include "Code/Game/Game.h"
 #include "Code/Shell/ShellFlags.h"
@@ -12,7 +13,6 @@
 #include "Technology/Code/Vandrel/Element.h"
 #include "Technology/Code/Vandrel/TextVisual.h"
 
-#include <SDL2/SDL.h>
 #include <algorithm>
 #include <vector>
 
@@ -42,17 +42,6 @@ std::vector<std::string> ShownTexts()
 bool Shows(const std::vector<std::string>& texts, const std::string& text)
 {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
-}
-
-// A key as the keyboard's own events bring it, to the program's window.
-void PushKey(const SDL_Scancode key, const bool down)
-{
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(MainWindow()));
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = key;
-    ASSERT_EQ(SDL_PushEvent(&event), 1);
 }
 
 // Watches each frame and presses the keys once the game is where a player would press them.
