@@ -9,7 +9,7 @@
 #include "Code/World/Env.h"
 #include "Code/World/GameMaths.h"
 #include "tests/Code/Actors/ArenaFixture.h"
-#include "tests/Support/PngFiles.h"
+#include "tests/Code/Actors/FramePicture.h"
 
 #include <algorithm>
 
@@ -106,35 +106,19 @@ TEST_P(ArenaPicture, TheFourCharactersShowWhereTheCameraSeesThem)
     SetCameraMode(CameraMode::FRAME_ALL);
     camera.Update();
     camera.Apply();
-    // The game's light: a little ambient and one from above.
-    myDisplay.SetAmbientColour(Vandrel::Colour { 0.3f, 0.3f, 0.3f, 1.0f });
-    Vandrel::LightDesc light;
-    light.myDirection = Vector { -0.3f, -0.4f, 0.866f };
-    light.myDiffuse = Vandrel::Colour { 1.0f, 1.0f, 1.0f, 1.0f };
-    light.myAmbient = Vandrel::Colour { 0.0f, 0.0f, 0.0f, 0.0f };
-    const auto lightHandle = myDisplay.CreateLight(nullptr, light);
-    ASSERT_TRUE(lightHandle);
-    myDisplay.AddLight(lightHandle);
+    ASSERT_TRUE(ActorsTests::AddGameLight(myDisplay));
     const HwFrames::Frame with = DrawWorld();
     ASSERT_EQ(with.myWidth, 640u);
     std::string level = myHost.myLevelPath;
     std::replace(level.begin(), level.end(), '/', '_');
-    std::filesystem::create_directories(myTestDir / "LevelMaps");
-    // The software device's read-back leaves alpha at 0: the picture is written opaque.
-    std::vector<uint32_t> opaque = with.myPixels;
-    for (uint32_t& pixel : opaque)
-        pixel |= 0xFF000000u;
-    Support::WriteArgbPng((myTestDir / "LevelMaps" / ("Arena-" + level + "-" + GetParam().myName + ".png")).string(),
-        with.myWidth, with.myHeight, opaque);
+    ActorsTests::WriteLevelMap(myTestDir, "Arena-" + level + "-" + GetParam().myName, with);
     std::vector<std::pair<int32_t, int32_t>> where;
     for (int32_t slot = 0; slot < Arena::PLAYER_SLOTS; ++slot) {
         const Gub& player = *arena.GetPlayer(slot);
         EXPECT_EQ(player.myModelPath, std::string(Gub::CHARACTER_FOLDER) + CHARACTERS[slot]);
         ASSERT_NE(player.GetModelEntity(), nullptr) << slot;
-        float x = 0.0f, y = 0.0f, depth = 0.0f, radius = 0.0f;
-        myDisplay.ProjectToScreen(GameToScene(player.GetPosition()) + player.myModelOffset, 0.0f, x, y, depth, radius, false);
         int32_t px = 0, py = 0;
-        myDisplay.NormalisedToPixel(x, y, px, py);
+        ActorsTests::PixelOf(myDisplay, player, px, py);
         ASSERT_GE(px, 3) << slot;
         ASSERT_GE(py, 3) << slot;
         ASSERT_LT(px, 637) << slot;
@@ -144,16 +128,9 @@ TEST_P(ArenaPicture, TheFourCharactersShowWhereTheCameraSeesThem)
     arena.SetPlayersVisible(false);
     const HwFrames::Frame without = DrawWorld();
     // Somewhere in the 7 x 7 pixels about its place, each character changes the picture.
-    for (size_t slot = 0; slot < where.size(); ++slot) {
-        int changed = 0;
-        for (int32_t dy = -3; dy <= 3; ++dy)
-            for (int32_t dx = -3; dx <= 3; ++dx) {
-                const uint32_t px = static_cast<uint32_t>(where[slot].first + dx);
-                const uint32_t py = static_cast<uint32_t>(where[slot].second + dy);
-                changed += with.At(px, py) != without.At(px, py) ? 1 : 0;
-            }
-        EXPECT_GT(changed, 0) << slot << " at " << where[slot].first << ", " << where[slot].second;
-    }
+    for (size_t slot = 0; slot < where.size(); ++slot)
+        EXPECT_GT(ActorsTests::ChangedAround(with, without, where[slot].first, where[slot].second), 0)
+            << slot << " at " << where[slot].first << ", " << where[slot].second;
     myDisplay.ClearLights();
     arena.Teardown();
 }
