@@ -21,9 +21,10 @@ namespace {
 constexpr int32_t POWER_UP_MULTIPLIER = 4;
 constexpr int32_t SPELL_SCORE_BOOSTER = 7;
 constexpr double MULTIPLIER_KEPT_SECONDS = 0.5;
-constexpr int32_t HAT_SHOWN = 0;
+// The game's per-level flags; the wizard reads and writes the first and the third by his names.
+constexpr int32_t HAT_SHOWN = Ghost::SUMMONED_FLAG;
 constexpr int32_t FRUIT_SHOWN = 1;
-constexpr int32_t SPELL_PENDING = 2;
+constexpr int32_t SPELL_PENDING = Ghost::SPELL_PENDING_FLAG;
 constexpr int32_t POWER_PELLET = 6;
 constexpr int32_t FAIRY_VARIANTS = 4;
 // Ghost 0's phases on the wizard's level: caught (the round goes on), beaten and gone.

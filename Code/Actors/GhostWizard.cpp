@@ -131,25 +131,23 @@ void Ghost::SetBothPhases(const int32_t phase)
 
 void Ghost::WizardSummon(const double now)
 {
-    const ArenaGameFields& fields = Owner()->GetHost().Fields();
     const PillManager& pills = Owner()->GetPills();
-    if (pills.CountRemaining() > pills.GetWavePellets(pills.GetCurrentWave()) / 2 || !fields.myGhostFlags
-        || fields.myGhostFlags[0] != 0 || *fields.myState != PLAYING)
+    if (pills.CountRemaining() > pills.GetWavePellets(pills.GetCurrentWave()) / 2 || HasSummoned()
+        || *Owner()->GetHost().Fields().myState != PLAYING)
         return;
     Owner()->GetHost().PlaySound("SFX_ZANWICK_SUMMONS_SPELL");
     PlayAnimation(ANIM_SUMMON);
     myWizardState = SUMMONED;
     SetBothPhases(SUMMONING);
     myWizardTime = now;
-    fields.myGhostFlags[0] = 1;
+    SetSummoned(true);
     if (!Owner()->GetHost().IsSoftwareRendering() && GetCameraMode() == 0)
         SetCameraMode(CameraMode::SHAKE);
 }
 
 void Ghost::WizardSummoned(const double now)
 {
-    if (uint8_t* flags = Owner()->GetHost().Fields().myGhostFlags)
-        flags[2] = 1;
+    SetSpellPending(true);
     PlayAnimation(ANIM_IDLE);
     myWizardState = IDLE;
     SetBothPhases(ACTIVE);
