@@ -176,7 +176,7 @@ protected:
         for (int x = 0; x < w; ++x)
             for (int y = 0; y < h; ++y)
                 if (image->GetColour(x, y) == Vector(1.0f, 1.0f, 1.0f))
-                    points.push_back(LayoutToGame(x, y, w, h));
+                    points.push_back(LayoutToGame(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, w, h));
         return points;
     }
 

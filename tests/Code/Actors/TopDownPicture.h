@@ -1,5 +1,7 @@
 // A picture of a loaded land seen from above, for a person to look at: floors by region and land
 // type, walls and the pads' gates as lines, route links, drone paths, start corners and pellet places.
+// It shows the level as the game's camera does from above: game space is left-handed (scene z is
+// game z reversed in a right-handed engine), so with x to the right, y runs downwards.
 #pragma once
 #include "Code/World/Land.h"
 #include "Code/World/LandTypes.h"
@@ -119,7 +121,7 @@ private:
     }
 
     static int X(const float x) { return static_cast<int>(std::floor((x + MARGIN) / UNITS_PER_PIXEL)); }
-    static int Y(const float y) { return static_cast<int>(std::floor((SIDE + MARGIN - y) / UNITS_PER_PIXEL)); }
+    static int Y(const float y) { return static_cast<int>(std::floor((y + MARGIN) / UNITS_PER_PIXEL)); }
 
     void Put(const int x, const int y, const uint32_t argb)
     {
@@ -137,10 +139,10 @@ private:
         const float area = edge(a, b, c.x, c.y);
         if (area == 0.0f)
             return;
-        for (int py = Y(std::max({ a.y, b.y, c.y })); py <= Y(std::min({ a.y, b.y, c.y })); ++py) {
+        for (int py = Y(std::min({ a.y, b.y, c.y })); py <= Y(std::max({ a.y, b.y, c.y })); ++py) {
             for (int px = X(std::min({ a.x, b.x, c.x })); px <= X(std::max({ a.x, b.x, c.x })); ++px) {
                 const float x = (static_cast<float>(px) + 0.5f) * UNITS_PER_PIXEL - MARGIN;
-                const float y = SIDE + MARGIN - (static_cast<float>(py) + 0.5f) * UNITS_PER_PIXEL;
+                const float y = (static_cast<float>(py) + 0.5f) * UNITS_PER_PIXEL - MARGIN;
                 const float w0 = edge(b, c, x, y) / area, w1 = edge(c, a, x, y) / area, w2 = edge(a, b, x, y) / area;
                 if (w0 >= 0.0f && w1 >= 0.0f && w2 >= 0.0f)
                     Put(px, py, argb);

@@ -138,6 +138,31 @@ TEST(GameMaths, SpaceConversionsAreInverse)
     ExpectNear(LayoutToGame(0, 0, 4, 2), Vector(0, 1800, -50));
 }
 
+// A pellet stands at its layout pixel's centre: the pixel's x goes in as the row and its y as
+// the column, each plus a half; the point is the middle of the cell whose corners are the
+// pixel's own corner and the next one along both axes.
+TEST(GameMaths, ALayoutPixelsCentreIsTheMiddleOfItsCell)
+{
+    const LevelSizeScope scope(Vector(900, 900, 100), Vector(0, 0, -50));
+    const struct {
+        int myX, myY;
+        Vector myGame;
+    } pixels[] = {
+        { 0, 0, Vector(150, 750, -50) },
+        { 2, 0, Vector(150, 150, -50) },
+        { 0, 2, Vector(750, 750, -50) },
+        { 1, 1, Vector(450, 450, -50) },
+        { 2, 1, Vector(450, 150, -50) },
+    };
+    for (const auto& pixel : pixels) {
+        const Vector centre = LayoutToGame(static_cast<float>(pixel.myX) + 0.5f, static_cast<float>(pixel.myY) + 0.5f, 3, 3);
+        ExpectNear(centre, pixel.myGame, 1e-3f);
+        const Vector corner = LayoutToGame(pixel.myX, pixel.myY, 3, 3);
+        const Vector opposite = LayoutToGame(pixel.myX + 1, pixel.myY + 1, 3, 3);
+        ExpectNear(centre, (corner + opposite) * 0.5f, 1e-3f);
+    }
+}
+
 TEST(GameMaths, WhileALevelLoadsConversionsLieFarOutside)
 {
     const LevelSizeScope scope(Vector(LEVEL_SIZE_UNSET, LEVEL_SIZE_UNSET, LEVEL_SIZE_UNSET), Vector());
