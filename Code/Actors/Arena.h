@@ -122,6 +122,9 @@ public:
     bool GetGhost(int32_t index, GhostContact& ghost) const override;
     void SetGhostPhase(int32_t index, int32_t phase) override;
     Gub* GetFirstPlayer() override { return myPlayers[0].get(); }
+    // What the computer players plan with (GubComputer.cpp).
+    bool DescribeForComputer(AiSituation& situation) const override;
+    void CollectComputerGoals(const Gub& player, AiSituation& situation) const override;
 
     // What the pellets, flowers and fruit ask of their arena (with AreVisualsEnabled, EffectsOn,
     // PlaySound, GetPlayer and GetScorePanel).

@@ -312,16 +312,20 @@ void Gub::SimulateInput(GameMessage& message)
     const uint8_t mode = human && PhysicsSizes::RotationalSteering() ? 1 : 0;
     body.mySteeringMode = mode;
     Vector direction = Vector::ZERO;
+    bool coasting = false;
     const bool decides = (*options.myComputerForHumans || computer) && *options.myComputerControl && !body.myInUpdraft;
     if (decides) {
-        const Vector decided = DecideComputerDirection();
+        const Vector decided = DecideComputerDirection(coasting);
         if (computer)
             direction = decided;
     }
-    if (human)
+    if (human) {
         direction = ReadControls(mode != 0);
+        coasting = false;
+    }
     direction = QuantiseDirection(direction.x, direction.y);
-    myInputDir = direction;
+    if (!coasting)
+        myInputDir = direction;
     body.myInput = direction;
     NetMemoryPack& pack = message.GetWriter();
     pack.WriteUInt8(mode != 0 ? 1 : 0);

@@ -110,8 +110,9 @@ public:
     uint8_t myForcedPose = 0;
 
 protected:
-    // The computer's choice of direction; zero until a computer player decides.
-    virtual Vector DecideComputerDirection() { return Vector::ZERO; }
+    // The computer's choice of direction (GubComputer.cpp); coasting: the direction is zero this
+    // tick and the last one stays for the ticks that keep it.
+    virtual Vector DecideComputerDirection(bool& coasting);
 
 private:
     void CreateBillboards();

@@ -5,7 +5,9 @@
 #include "Technology/Code/Base/Geometry/Vector.h"
 
 #include <cstdint>
+#include <vector>
 
+class Land;
 class RouteGraph;
 
 // The "AI" and "AiAdjustment" blocks, in registration order.
@@ -32,6 +34,25 @@ struct AiGame {
     int16_t myHeadToHead = 0;
     int32_t myLevel = 0;
     int16_t myDifficulty = 1;
+};
+
+// One goal of a plan: its weight, where it lies and its region ((255, 255) when unknown).
+struct AiGoal {
+    float myWeight = 1.0f;
+    Vector myPosition;
+    RegionKey myRegion;
+};
+
+// What one plan reads of its arena: the game, the clock, the land, and the goals in the order
+// they are examined, with the ghosts to keep away from.
+struct AiSituation {
+    AiGame myGame;
+    double myNow = 0.0;
+    // Null without a level: no route graph, nothing is severed.
+    Land* myLand = nullptr;
+    std::vector<AiGoal> myGoals;
+    // The present ghosts in list order; empty when they are not avoided.
+    std::vector<Vector> myAvoidedGhosts;
 };
 
 namespace GubBrain {

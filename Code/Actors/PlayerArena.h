@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class Gub;
+struct AiSituation;
 
 // One ghost as a player's contact test sees it.
 struct GhostContact {
@@ -32,6 +33,11 @@ public:
     virtual Gub* GetFirstPlayer() = 0;
     // The slot's score panel and its lead indicator hidden, when the slot has a panel.
     virtual void HideScorePanel(int32_t /*slot*/) {}
+    // What a computer player's plan reads: the game, the clock and the land, cheaply each tick;
+    // false when the arena has nothing to offer, and the player stands still.
+    virtual bool DescribeForComputer(AiSituation& /*situation*/) const { return false; }
+    // The goals the player may want, and the ghosts it keeps away from, for one plan.
+    virtual void CollectComputerGoals(const Gub& /*player*/, AiSituation& /*situation*/) const {}
 
 protected:
     ~IPlayerArena() = default;

@@ -7,6 +7,7 @@
 #include "Code/World/Entity.h"
 #include "Code/World/Env.h"
 #include "Code/World/Object.h"
+#include "tests/Code/World/FixtureLand.h"
 #include "tests/Code/World/ThingFixture.h"
 #include "tests/Code/World/WorldFakes.h"
 #include "tests/Support/TestSupport.h"
@@ -19,43 +20,9 @@
 
 namespace {
 
+using WorldTests::Floor;
+using WorldTests::FixtureLand;
 using WorldTests::OptionScope;
-
-// A floor square from (x0, y0) to (x1, y1) at game height h, facing up, or one triangle of it.
-struct Floor {
-    float myX0, myY0, myX1, myY1, myHeight;
-    bool myHalf = false;
-};
-
-// A land of one-surface objects, made without files: object i is floor i with its properties.
-class FixtureLand : public Land {
-public:
-    FixtureLand() : Land(nullptr) {}
-
-    RegionKey Add(const Floor& f, const std::vector<PropertyRecord>& properties)
-    {
-        const auto index = static_cast<uint8_t>(myObjects.size());
-        myObjects.push_back(std::make_unique<Object>("fixture", nullptr, index));
-        std::vector<SurfaceProperties>& records = myObjects.back()->GetMutableSurfaces();
-        records.resize(1);
-        records[0].myProperties = properties;
-        records[0].myKey = RegionKey { index, 0 };
-        records[0].myRegionKey = records[0].myKey;
-        Vandrel::Model model;
-        Vandrel::Model::Surface& surface = *model.AddSurface();
-        surface.SetVertexFormat(0);
-        surface.AddFrame();
-        // The collision model's heights run the other way.
-        const float data[] = { f.myX0, f.myY0, -f.myHeight, f.myX0, f.myY1, -f.myHeight, f.myX1, f.myY1, -f.myHeight,
-            f.myX1, f.myY0, -f.myHeight };
-        surface.SetFrameVertices(0, 4, data);
-        const uint16_t corners[] = { 0, 1, 2, 0, 2, 3 };
-        surface.SetIndices(f.myHalf ? 3 : 6, corners);
-        AddSurfaces("fixture", model, index, records);
-        return records[0].myKey;
-    }
-    SurfaceProperties& Surface(const RegionKey key) { return myObjects[key.myObject]->GetMutableSurfaces()[key.mySurface]; }
-};
 
 PropertyRecord Code(const int32_t code, const RegionKey pair = RegionKey())
 {
@@ -90,17 +57,7 @@ class RouteGraphTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        myOptions.SetFloat("Land", 1, 1.0f);
-        myOptions.SetFloat("Land", 4, 2.0f);
-        myOptions.SetBool("Land", 9, false);
-        myOptions.SetInt("Land", 10, 3);
-        myOptions.SetBool("Land", 11, false);
-        myOptions.SetBool("Land", 15, true);
-        myOptions.SetFloat("Land", 19, 3.0f);
-        myOptions.SetBool("Land", 20, true);
-        myOptions.SetFloat("Land", 21, 5.0f);
-        myOptions.SetBool("Land", 23, false);
-        myOptions.SetFloat("PhysicsConsts_Sizes", 1, 8.0f);
+        WorldTests::SetRouteGraphOptions(myOptions);
     }
 
     const RouteGraph& Build()
