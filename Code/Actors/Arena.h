@@ -102,6 +102,7 @@ public:
     int32_t GetActiveSpell() const override;
     void GetCarPickups(CarPickups& pickups) const override;
     void HideFireball() const override;
+    void TakePellet(int32_t index) const override { myTakenPellets.push_back(index); }
     int32_t GetLocalPlayerSlot() const override;
     bool GetPlayerPosition(int32_t slot, Vector& position) const override;
     std::vector<Vector> GetCameraTargets() const override;
@@ -294,6 +295,8 @@ private:
     uint16_t myPendingCursor = 0;
     bool myAnimationsPaused = false;
     uint8_t myLocalId = SERVER_SIDE;
+    // The pellets the cars' checks took in this tick, in the order taken.
+    mutable std::vector<int32_t> myTakenPellets;
 };
 
 // A new arena over the installed host; null while none is installed. The arena's file installs

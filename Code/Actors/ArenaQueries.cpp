@@ -33,6 +33,9 @@ void Arena::GetCarPickups(CarPickups& pickups) const
     pickups.myLevelType = LevelType::Get();
     pickups.myHatType = static_cast<int16_t>(*GetLevelKeys().ZANWICKHAT_TYPE);
     myPills.FillPickups(pickups);
+    for (const int32_t taken : myTakenPellets)
+        if (taken >= 0 && static_cast<size_t>(taken) < pickups.myPellets.size())
+            pickups.myPellets[static_cast<size_t>(taken)].myShown = false;
     if (myFruit) {
         pickups.myFruit.myPosition = myFruit->GetPosition();
         pickups.myFruit.myShown = myFruit->IsShowAllowed();

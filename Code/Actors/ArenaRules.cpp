@@ -52,6 +52,7 @@ void Arena::Simulate(const int32_t messageId, GameMessage& message)
 void Arena::Simulate(const uint8_t messageId, GameMessage& message)
 {
     Thing::Simulate(messageId, message);
+    myTakenPellets.clear();
     // The arena that writes the round's state is the one whose land the physics steps over.
     if (messageId == OPCODE_STATE || messageId == OPCODE_STATE_UNRELIABLE)
         SetArenaLand(myLand.get());

@@ -94,6 +94,9 @@ public:
     // What a car's pickup checks see this tick, and the wizard's fireball put out when it hits.
     virtual void GetCarPickups(CarPickups& /*pickups*/) const {}
     virtual void HideFireball() const {}
+    // A car's check took the pellet at index this tick: the tick's later checks no longer see it,
+    // as it is gone once the tick's message is applied.
+    virtual void TakePellet(int32_t /*index*/) const {}
 
     // What the camera reads of the client-side arena: the slot (0 to 3) of this machine's player,
     // -1 without one; the game position of the player in a slot, false when the slot holds none;

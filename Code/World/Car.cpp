@@ -215,6 +215,8 @@ bool Car::CheckPellets(GameMessage& message, const CarPickups& pickups, const do
         WriteItem(message, MSG_PELLET_EATEN);
         pack.WriteInt32(static_cast<int32_t>(k));
         pack.WriteUInt8(player);
+        if (myArena)
+            myArena->TakePellet(static_cast<int32_t>(k));
         WriteItem(message, MSG_AWARD_POINTS);
         pack.WriteUInt8(player);
         pack.WriteInt16(pellet.myPoints);

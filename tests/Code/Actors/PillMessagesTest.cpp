@@ -6,6 +6,8 @@
 #include "Code/Actors/Fruit.h"
 #include "Code/Actors/Gub.h"
 #include "Code/Actors/PillMessages.h"
+#include "Code/World/Physics.h"
+#include "tests/Code/World/CarFixture.h"
 #include "tests/Support/PngFiles.h"
 
 namespace {
@@ -161,6 +163,33 @@ TEST_F(PillMessagesTest, AnItemCutShortDropsTheRestOfTheMessage)
     message.GetWriter().WriteUInt8(1);
     Apply(*arena, message);
     EXPECT_EQ(arena->GetPills().GetRemaining(), 3);
+}
+
+// Both players touch the pellet in the server's tick, before its message takes it away: the first
+// in slot order eats it and gets its point, and the count goes down by one.
+TEST_F(PillMessagesTest, TwoPlayersOnOnePelletInOneTickEatItOnce)
+{
+    myOptions.SetFloat("PhysicsConsts_Sizes", 3, 5.0f);
+    const WorldTests::RoundStateScope playing(RoundStateValue::PLAYING);
+    const std::unique_ptr<Arena> arena = MakeArena(false);
+    arena->CreatePlayer(1, 0, false);
+    PillManager& pills = arena->GetPills();
+    pills.StartWave(0);
+    Pill& pellet = *pills.GetPellet(0);
+    pellet.ForceVisible(true);
+    for (const int32_t slot : { 0, 1 }) {
+        Gub& player = *arena->GetPlayer(slot);
+        player.SetPosition(pellet.GetPosition());
+        player.GetBody().myPosition = pellet.GetPosition();
+    }
+    for (int tick = 0; tick < 2; ++tick) {
+        GameMessage message;
+        arena->Simulate(uint8_t(126), message);
+        Apply(*arena, message);
+    }
+    EXPECT_EQ(arena->RoundPoints()[0], 1);
+    EXPECT_EQ(arena->RoundPoints()[1], 0);
+    EXPECT_EQ(pills.GetRemaining(), 2);
 }
 
 } // namespace
