@@ -56,6 +56,31 @@ uint32_t Red(uint32_t pixel) { return (pixel >> 16) & 0xFF; }
 uint32_t Green(uint32_t pixel) { return (pixel >> 8) & 0xFF; }
 uint32_t Blue(uint32_t pixel) { return pixel & 0xFF; }
 
+// The frames agree on every pixel outside the rectangle (right and bottom excluded).
+void ExpectSameOutside(const HwFrames::Frame& a, const HwFrames::Frame& b, const int32_t left, const int32_t top,
+    const int32_t right, const int32_t bottom)
+{
+    for (int32_t y = 0; y < static_cast<int32_t>(a.myHeight); ++y)
+        for (int32_t x = 0; x < static_cast<int32_t>(a.myWidth); ++x)
+            if (x < left || x >= right || y < top || y >= bottom)
+                ASSERT_EQ(a.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y)),
+                    b.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y)))
+                    << x << ", " << y;
+}
+
+// How many pixels of the rectangle differ between the frames.
+int ChangedInside(const HwFrames::Frame& a, const HwFrames::Frame& b, const int32_t left, const int32_t top,
+    const int32_t right, const int32_t bottom)
+{
+    int changed = 0;
+    for (int32_t y = top; y < bottom; ++y)
+        for (int32_t x = left; x < right; ++x)
+            changed += a.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) != b.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y))
+                ? 1
+                : 0;
+    return changed;
+}
+
 class WizardPicture : public WorldTests::ThingFixture, public ::testing::WithParamInterface<Device> {
 protected:
     WizardPicture()
@@ -141,6 +166,7 @@ TEST_P(WizardPicture, TheWizardCastsUnderHisBanner)
     EXPECT_EQ(wizard.GetAnimation(), Ghost::ANIM_CAST);
     EXPECT_NE(wizard.GetFireball(), nullptr);
     arena.GetSpells().Cast(ZanwickSpells::DONT_STOP);
+    const double spellStart = myHost.myGameTime;
     // His hat shows only once he is beaten.
     ASSERT_NE(arena.GetSpells().GetHat(), nullptr);
     EXPECT_FALSE(arena.GetSpells().GetHat()->IsShowAllowed());
@@ -162,7 +188,7 @@ TEST_P(WizardPicture, TheWizardCastsUnderHisBanner)
     ActorsTests::WriteLevelMap(myTestDir, std::string("Wizard-") + GetParam().myName, banner);
 
     // A second on, the banner has blinked off; nothing else has changed.
-    myHost.myGameTime = CAST_AT + 1.6;
+    myHost.myGameTime = spellStart + 1.0;
     GameMessage message;
     arena.GetSpells().Update(message, false);
     ASSERT_FALSE(arena.GetSpells().GetBanner().myShown);
@@ -170,21 +196,8 @@ TEST_P(WizardPicture, TheWizardCastsUnderHisBanner)
     // At 640 x 480 the banner covers x 256 to 383 and y 67 to 98, and nothing else changes: its
     // gold rim two pixels wide round a purple field.
     constexpr int32_t LEFT = 256, TOP = 67, RIGHT = 384, BOTTOM = 99;
-    for (uint32_t y = 0; y < banner.myHeight; ++y)
-        for (uint32_t x = 0; x < banner.myWidth; ++x) {
-            const bool inside = static_cast<int32_t>(x) >= LEFT && static_cast<int32_t>(x) < RIGHT
-                && static_cast<int32_t>(y) >= TOP && static_cast<int32_t>(y) < BOTTOM;
-            if (!inside)
-                ASSERT_EQ(banner.At(x, y) & 0xFFFFFFu, plain.At(x, y) & 0xFFFFFFu) << x << ", " << y;
-        }
-    int covered = 0;
-    for (int32_t y = TOP; y < BOTTOM; ++y)
-        for (int32_t x = LEFT; x < RIGHT; ++x)
-            covered += banner.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y))
-                    != plain.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y))
-                ? 1
-                : 0;
-    EXPECT_GT(covered, (RIGHT - LEFT) * (BOTTOM - TOP) * 9 / 10);
+    ExpectSameOutside(banner, plain, LEFT, TOP, RIGHT, BOTTOM);
+    EXPECT_GT(ChangedInside(banner, plain, LEFT, TOP, RIGHT, BOTTOM), (RIGHT - LEFT) * (BOTTOM - TOP) * 9 / 10);
     // Purple, blue-most then red, about the bars of spell 1's banner: its two in its light blue.
     for (const auto& [x, y] : { std::pair { LEFT + 4, TOP + 4 }, { RIGHT - 3, BOTTOM - 3 }, { LEFT + 35, TOP + 16 } }) {
         const uint32_t pixel = banner.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
@@ -202,6 +215,23 @@ TEST_P(WizardPicture, TheWizardCastsUnderHisBanner)
         EXPECT_GT(Red(pixel), Green(pixel)) << x << ", " << y;
         EXPECT_GT(Green(pixel), Blue(pixel)) << x << ", " << y;
     }
+
+    // Updated each second, the banner has blinked its last; at the wear-off the end icon shows
+    // at x 288 to 351 and y 67 to 130, its gold cross at the middle, and nothing else changes.
+    for (double after = 2.0; after <= ZanwickSpells::SPELL_SECONDS; after += 1.0) {
+        myHost.myGameTime = spellStart + after;
+        arena.GetSpells().Update(message, false);
+    }
+    ASSERT_FALSE(arena.GetSpells().GetBanner().myShown);
+    ASSERT_TRUE(arena.GetSpells().GetEndIcon().myShown);
+    const HwFrames::Frame icon = DrawFrame();
+    ExpectSameOutside(icon, plain, 288, 67, 352, 131);
+    // Its disc of radius 30 about the middle: more than half the square.
+    EXPECT_GT(ChangedInside(icon, plain, 288, 67, 352, 131), 64 * 64 / 2);
+    const uint32_t middle = icon.At(320, 99);
+    EXPECT_GT(Red(middle), 0xA0u);
+    EXPECT_GT(Red(middle), Green(middle));
+    EXPECT_GT(Green(middle), Blue(middle));
 
     // The wizard stands below his banner: hiding him changes the pixels about his place.
     int32_t px = 0, py = 0;
