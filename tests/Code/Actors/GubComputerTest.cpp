@@ -1,7 +1,10 @@
 // Computer players deciding: plans over a small fixture land (the nearest goal, a ghost in the
-// way, a route up a ramp, the stuck wiggle and the cut link, coasting), and four of them playing
-// default levels on a server and a client arena.
+// way, a route up a ramp, the stuck wiggle and the cut link, coasting, a human's debug prints), the
+// goals an arena offers by level type and player state, and four of them playing default levels
+// on a server and a client arena.
 #include "Code/Actors/Arena.h"
+#include "Code/Actors/Fruit.h"
+#include "Code/Actors/Ghost.h"
 #include "Code/Actors/Gub.h"
 #include "Code/Actors/GubBrain.h"
 #include "Code/Actors/PlayerArena.h"
@@ -14,11 +17,13 @@
 #include "Code/World/WorldClock.h"
 #include "Common/Network/Pure/GameOpcodes.h"
 #include "Technology/Code/Base/Geometry/CRand.h"
+#include "Technology/Code/Debug/DebugPrint.h"
 #include "tests/Code/Actors/DefaultLevelServer.h"
 #include "tests/Code/Actors/FairyClock.h"
 #include "tests/Code/Actors/InstalledLevel.h"
 #include "tests/Code/World/CarFixture.h"
 #include "tests/Code/World/FixtureLand.h"
+#include "tests/Support/PngFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -285,6 +290,179 @@ TEST_F(GubComputerTest, BetweenStepsThePlayerCoastsAndBetweenPlansItKeepsItsDire
         WorldTests::ExpectNear(sent, want);
         WorldTests::ExpectNear(myGub.myInputDir, east);
     }
+}
+
+// Option 13 on a human: the plan runs and prints the regions, marks its goal, and the keys steer.
+TEST_F(GubComputerTest, ForAHumanThePlanOnlyPrintsAndMarksItsGoal)
+{
+    static std::vector<std::string> printed;
+    printed.clear();
+    SetDebugTextQueue([](float, float, const std::string& text) { printed.push_back(text); });
+    myOptions.SetBool("Gub", 13, true);
+    myOptions.SetBool("Gub", 6, true);
+    myGub.GetBody().myHuman = 1;
+    myArena.myGoals = { { 1, { 250, 50, 20 }, myPlateau } };
+    Stand({ 50, 50, 0 }, myFloor);
+    GameMessage message;
+    myGub.Simulate(OPCODE_INPUT, message);
+    SetDebugTextQueue(nullptr);
+    const std::string to = std::string(52, ' ') + "To ";
+    EXPECT_EQ(printed, (std::vector<std::string> { "Region : 0", "Region        : 0", to + ": 1", to + "       : 0" }));
+    EXPECT_EQ(WorldTests::WrittenBytes(message), Bytes().U8(0).Vec(Vector::ZERO).Get()) << "no key is down";
+    EXPECT_TRUE(myGub.GetDebugTarget().IsShowAllowed());
+    EXPECT_EQ(myGub.GetDebugTarget().GetPosition(), LinkOf(myFloor, myRamp).myConnectionPoint);
+    myOptions.SetBool("Gub", 6, false);
+    Decide();
+    EXPECT_FALSE(myGub.GetDebugTarget().IsShowAllowed());
+}
+
+// What a client arena offers a plan on the test level: its pellets, flowers, fruit, power-ups,
+// ghosts and hat as the level type and the player's state make them goals.
+class ComputerGoalsTest : public ActorsTests::ArenaTest {
+protected:
+    ComputerGoalsTest()
+    {
+        myOptions.SetFloat("Pills", 2, 100.0f);
+        myOptions.SetBool("Gub", 30, true);
+        // Flowers, pellets, scared ghosts, the power-up and the fruit.
+        for (const auto& [option, weight] : { std::pair { 21, 3.0f }, { 22, 2.0f }, { 26, 5.0f }, { 27, 4.0f }, { 28, 6.0f } })
+            myOptions.SetFloat("Gub", option, weight);
+        std::filesystem::create_directories(myFolder.Path() / "assets/Levels/Test");
+        for (const char* name : { "pills_0.png", "pills_1.png" })
+            Support::WriteArgbPng(myFolder / (std::string("assets/Levels/Test/") + name), 3, 1,
+                { 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF });
+    }
+    ~ComputerGoalsTest() override { LevelType::Set(LevelType::TIMED); }
+
+    void MakeLevel()
+    {
+        myArena = std::make_unique<Arena>(myHost);
+        myArena->SetLocalPlayer(0);
+        myArena->SetVisualsEnabled(false);
+        myArena->CreateLevel();
+        myArena->CreatePlayer(0, 0, false);
+        myArena->CreateGhosts();
+    }
+
+    std::unique_ptr<Arena> myArena;
+};
+
+void ExpectGoals(const std::vector<AiGoal>& actual, const std::vector<AiGoal>& expected, const std::string& what)
+{
+    ASSERT_EQ(actual.size(), expected.size()) << what;
+    for (size_t i = 0; i < actual.size(); ++i) {
+        EXPECT_EQ(actual[i].myWeight, expected[i].myWeight) << what << " goal " << i;
+        EXPECT_EQ(actual[i].myPosition, expected[i].myPosition) << what << " goal " << i;
+        EXPECT_EQ(actual[i].myRegion, expected[i].myRegion) << what << " goal " << i;
+    }
+}
+
+TEST_F(ComputerGoalsTest, EachKindOfGoalInItsOrderWithItsWeight)
+{
+    MakeLevel();
+    Arena& arena = *myArena;
+    Gub& player = *arena.GetPlayer(0);
+    // The second floor, 100 to 150 across.
+    const RegionKey floor { 0, 1 };
+    const Vector onFloor(125, 25, 20);
+    PillManager& pills = arena.GetPills();
+    pills.StartWave(0);
+    // Two of the first wave's pellets shown, the first painted in this player's colour.
+    std::vector<AiGoal> pellets;
+    for (const int i : { 0, 1 }) {
+        Pill& pellet = *pills.GetPellet(i);
+        pellet.ForceVisible(true);
+        pellets.push_back({ 2, pellet.GetPosition(), pellet.myRegion });
+    }
+    pills.PaintPellet(0, 0);
+    ASSERT_NE(pills.GetFlowers(), nullptr);
+    Cage& flower = *pills.GetFlowers()->GetFlower(1);
+    flower.myShown = true;
+    const AiGoal flowerGoal { 3, flower.GetPosition(), flower.myRegion };
+    arena.GetFruit()->SetPosition(onFloor);
+    arena.GetFruit()->ForceVisible(true);
+    const AiGoal fruitGoal { 6, onFloor, floor };
+    // The first shown item without a region is passed over; of the rest only the first counts.
+    const auto& items = arena.GetPowerUps().GetItems();
+    items[0]->ForceVisible(true);
+    for (const int i : { 2, 3 }) {
+        items[i]->ForceVisible(true);
+        items[i]->myRegion = RegionKey { 0, static_cast<uint8_t>(i) };
+    }
+    const AiGoal powerUpGoal { 4, items[2]->GetPosition(), { 0, 2 } };
+    ASSERT_GE(arena.GetGhosts().size(), 2u);
+    arena.GetGhosts()[0]->SetPosition(onFloor + Vector(5, 0, 0));
+    arena.GetGhosts()[1]->SetPosition(Vector(Thing::NOT_PLACED, Thing::NOT_PLACED, Thing::NOT_PLACED));
+    const Vector ghost = onFloor + Vector(5, 0, 0);
+    const AiGoal ghostGoal { 5, ghost, floor };
+
+    struct Case {
+        const char* myWhat;
+        int myType;
+        int32_t myPowerUp;
+        bool myRecovering;
+        bool myAvoidance;
+        std::vector<AiGoal> myGoals;
+        std::vector<Vector> myGhosts;
+    };
+    const std::vector<AiGoal> items4 { pellets[0], pellets[1], flowerGoal, fruitGoal, powerUpGoal };
+    std::vector<AiGoal> chased = items4;
+    chased.push_back(ghostGoal);
+    std::vector<AiGoal> painted = items4;
+    painted.erase(painted.begin());
+    const Case cases[] = {
+        { "ghosts avoided", LevelType::TIMED, -1, false, true, items4, { ghost } },
+        { "scared ghosts chased with the power pellet", LevelType::TIMED, 6, false, true, chased, {} },
+        { "chased even while recovering", LevelType::TIMED, 6, true, false, chased, {} },
+        { "no avoidance while recovering", LevelType::TIMED, -1, true, true, items4, {} },
+        { "no avoidance when it is off", LevelType::TIMED, -1, false, false, items4, {} },
+        { "its own colour skipped when painting", LevelType::PAINT_A_PELLET, -1, false, true, painted, { ghost } },
+        { "only the hat on grab-a-hat", LevelType::GRAB_A_HAT, 6, false, true,
+            { { 1, arena.GetSpells().GetHatPosition(), arena.GetLevelLand()->RegionBelow(arena.GetSpells().GetHatPosition()) } }, {} },
+    };
+    for (const Case& c : cases) {
+        LevelType::Set(c.myType);
+        player.myPowerUp = c.myPowerUp;
+        player.GetBody().myRecovering = c.myRecovering ? 1 : 0;
+        myOptions.SetBool("Gub", 30, c.myAvoidance);
+        AiSituation situation;
+        ASSERT_TRUE(arena.DescribeForComputer(situation));
+        EXPECT_EQ(situation.myLand, arena.GetLevelLand());
+        arena.CollectComputerGoals(player, situation);
+        ExpectGoals(situation.myGoals, c.myGoals, c.myWhat);
+        EXPECT_EQ(situation.myAvoidedGhosts, c.myGhosts) << c.myWhat;
+    }
+}
+
+// The hat's holder runs to the last region, in key order, that its own links lead to.
+TEST_F(ComputerGoalsTest, TheHatsHolderRunsToANeighbouringRegion)
+{
+    LevelType::Set(LevelType::GRAB_A_HAT);
+    MakeLevel();
+    Arena& arena = *myArena;
+    GameMessage got;
+    got.WriteOpcode(MSG_GOT_HAT);
+    got.GetWriter().WriteUInt8(0);
+    got.GetWriter().WriteInt16(-1);
+    ActorsTests::Apply(arena, got);
+    ASSERT_EQ(arena.GetHatHolder(), 0);
+    Gub& player = *arena.GetPlayer(0);
+    ASSERT_TRUE(player.GetFloorRegion().IsNone());
+    RouteGraph& routes = arena.GetLevelLand()->GetRouteGraph();
+    const RegionKey own;
+    routes.At({ own, { 0, 0 } }).myConnected = true;
+    routes.At({ own, { 0, 1 } }).myConnected = true;
+    routes.At({ own, { 0, 2 } }).myConnected = false;
+    routes.At({ { 0, 1 }, { 0, 2 } }).myConnected = true;
+    AiSituation situation;
+    arena.CollectComputerGoals(player, situation);
+    ExpectGoals(situation.myGoals, { { 1, Vector::ZERO, { 0, 1 } } }, "the holder");
+    // Without a link of its own it wants nothing.
+    routes.At({ own, { 0, 0 } }).myConnected = false;
+    routes.At({ own, { 0, 1 } }).myConnected = false;
+    AiSituation none;
+    arena.CollectComputerGoals(player, none);
+    EXPECT_TRUE(none.myGoals.empty());
 }
 
 // Four computer players on a default level, the server's state looped into both arenas and the
