@@ -45,8 +45,9 @@ constexpr float RAY_MISSED = 9999999.0f;
 constexpr float SCENE_SCALE = 0.05f;
 Vector GameToScene(const Vector& p);
 Vector SceneToGame(const Vector& p);
-// The game point of cell (row, column) of a layout image of width by height cells. The row is
-// taken from the width, which agrees with the height for the square layouts the levels use.
+// The game point of cell (row, column) of a layout image of width by height cells: with whole
+// numbers a corner of the cell, not its middle. The row is taken from the width, which agrees
+// with the height for the square layouts the levels use.
 Vector LayoutToGame(int row, int column, int width, int height);
 // The same at a point inside the cells, such as a cell's centre (row + 0.5, column + 0.5).
 Vector LayoutToGame(float row, float column, int width, int height);
