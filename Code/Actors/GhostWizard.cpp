@@ -21,6 +21,9 @@ constexpr double CAST_SECONDS = 1.0;
 constexpr double SUMMON_SECONDS = 3.0;
 constexpr double DYING_SECONDS = 6.0;
 
+// Where a thing's model stands in the scene: its model entity's place, loaded or not.
+Vector ModelPlace(const Thing& thing) { return GameToScene(thing.GetPosition()) + thing.myModelOffset; }
+
 Fireball* FireballOf(const Arena& arena)
 {
     if (IWizardSession* session = Ghost::GetWizardSession())
@@ -109,8 +112,8 @@ void Ghost::WizardCast(Gub& first, const double now)
 {
     // Only the wizard's level has the fireball's material; elsewhere he casts nothing.
     if (now - myWizardTime >= CAST_AIM_SECONDS && LevelType::Get() == LevelType::WIZARD) {
-        const Vector from = GameToScene(GetPosition());
-        myAim = GameToScene(first.GetPosition()) - from;
+        const Vector from = ModelPlace(*this);
+        myAim = ModelPlace(first) - from;
         myAim.Normalise();
         myFireball = std::make_unique<Fireball>(from, myAim, GetFrameRate(), myFireballMaterial);
         myFireball->SetVisible(true);

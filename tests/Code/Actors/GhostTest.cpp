@@ -108,6 +108,25 @@ protected:
         return ghost;
     }
 
+    // The wizard's state record in phase from a sender at his start slot, applied at time
+    // while the round is played.
+    void ApplyWizardRecord(Arena& arena, Ghost& wizard, const double time, const int32_t phase)
+    {
+        myHost.myGameTime = time;
+        Ghost sender(&arena, 0, Ghost::WIZARD);
+        sender.SetPhase(phase);
+        GameMessage written;
+        written.WriteOpcode(126);
+        myHost.myState = 4;
+        sender.Simulate(126, written);
+        myHost.myState = 10;
+        GameMessage applied;
+        applied.ReadFrom(written);
+        uint8_t opcode = 0;
+        applied.ReadOpcode(opcode);
+        wizard.ApplyMessage(opcode, applied);
+    }
+
     float myRate = 0.0f;
 };
 
@@ -508,21 +527,8 @@ TEST_F(GhostTest, AStarWizardOutsideHisLevelCastsNothing)
     Ghost wizard(&client, 0, Ghost::WIZARD);
     wizard.myWizardState = Ghost::CASTING;
     wizard.myWizardTime = 0.0;
-    for (const double time : { 0.6, 0.9 }) {
-        myHost.myGameTime = time;
-        Ghost sender(&client, 0, Ghost::WIZARD);
-        sender.SetPhase(Ghost::ACTIVE);
-        GameMessage written;
-        written.WriteOpcode(126);
-        myHost.myState = 4;
-        sender.Simulate(126, written);
-        myHost.myState = 10;
-        GameMessage applied;
-        applied.ReadFrom(written);
-        uint8_t opcode = 0;
-        applied.ReadOpcode(opcode);
-        wizard.ApplyMessage(opcode, applied);
-    }
+    for (const double time : { 0.6, 0.9 })
+        ApplyWizardRecord(client, wizard, time, Ghost::ACTIVE);
     EXPECT_EQ(wizard.GetFireball(), nullptr);
     EXPECT_TRUE(myHost.mySounds.empty());
     client.Teardown();
@@ -531,6 +537,36 @@ TEST_F(GhostTest, AStarWizardOutsideHisLevelCastsNothing)
 } // namespace
 
 namespace {
+
+// The fireball leaves the wizard's model towards the first player's model, each its thing's
+// scene place lifted by its model offset, and steps once at once.
+TEST_F(GhostTest, TheFireballFliesFromTheWizardsModelAtThePlayersModel)
+{
+    LevelType::Set(LevelType::WIZARD);
+    Arena client(myHost);
+    client.SetLocalPlayer(0);
+    client.SetVisualsEnabled(false);
+    client.CreateLevel();
+    Gub& player = AddPlayer(client, 0, Vector(100.0f, 100.0f, 0.0f));
+    player.myModelOffset = Vector(0.0f, 0.0f, 2.0f);
+    Ghost wizard(&client, 0, Ghost::WIZARD);
+    wizard.myModelOffset = Vector(0.0f, 0.0f, -1.0f);
+    wizard.myWizardState = Ghost::CASTING;
+    wizard.myWizardTime = 0.0;
+    ApplyWizardRecord(client, wizard, 0.6, Ghost::ACTIVE);
+    const Fireball* fireball = wizard.GetFireball();
+    ASSERT_NE(fireball, nullptr);
+    const Vector from = GameToScene(wizard.GetPosition()) + Vector(0.0f, 0.0f, -1.0f);
+    Vector aim = GameToScene(player.GetPosition()) + Vector(0.0f, 0.0f, 2.0f) - from;
+    aim = aim * (1.0f / std::sqrt(aim.x * aim.x + aim.y * aim.y + aim.z * aim.z));
+    // One step: the speed of 0.5 at 20 / the frame rate of 20.
+    const Vector expected = from + aim * 0.5f;
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR((&fireball->GetDirection().x)[axis], (&aim.x)[axis], 2e-3f) << axis;
+        EXPECT_NEAR((&fireball->GetPosition().x)[axis], (&expected.x)[axis], 2e-3f) << axis;
+    }
+    client.Teardown();
+}
 
 // The cars see the wizard's fireball in game space while it flies, and a hit puts it out.
 TEST_F(GhostTest, TheCarsSeeTheFlyingFireballUntilItHits)
