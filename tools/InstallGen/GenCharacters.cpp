@@ -215,16 +215,18 @@ std::vector<Character> Players()
     };
 }
 
+// The head turns about the neck, the hem about the feet.
 std::vector<Joint> GhostJoints(const float height)
 {
     return { { "body", nullptr, { 0.0f, 0.0f, 0.0f } }, { "head", "body", { 0.0f, height * 0.6f, 0.0f } }, { "tail", "body", { 0.0f, 0.0f, 0.0f } } };
 }
 
-// Two crossed boxes, so that from above the shape reads round rather than square.
+// Two crossed boxes, so that from above the shape reads round rather than square; the second a
+// little lower, so that their tops do not fight in the depth buffer.
 void AddRoundLayer(std::vector<XBox>& boxes, const int bone, const float y, const float width, const float height, const int material)
 {
     boxes.push_back({ bone, { 0.0f, y, 0.0f }, { width, height, width * 0.7f }, material });
-    boxes.push_back({ bone, { 0.0f, y, 0.0f }, { width * 0.7f, height, width }, material });
+    boxes.push_back({ bone, { 0.0f, y - height * 0.03f, 0.0f }, { width * 0.7f, height, width }, material });
 }
 
 // A ghost about as wide as a player from the game's camera: a rounded body narrowing to a dome,
@@ -239,8 +241,11 @@ std::vector<XBox> GhostBoxes(const float width, const float height)
     AddRoundLayer(boxes, head, height * 0.85f, width * 0.55f, height * 0.14f, MAIN);
     const float eye = width * 0.3f;
     for (const float side : { -1.0f, 1.0f }) {
+        // The pupils sit at the whites' top front: seen from above and from ahead.
+        const float front = width * 0.4f + eye * 0.4f;
         boxes.push_back({ head, { side * width * 0.19f, height * 0.7f, PLAYER_FACE * width * 0.4f }, { eye, eye * 1.2f, eye * 0.8f }, WHITE });
-        boxes.push_back({ head, { side * width * 0.19f, height * 0.68f, PLAYER_FACE * width * 0.56f }, { eye * 0.45f, eye * 0.6f, eye * 0.1f }, ACCENT });
+        boxes.push_back({ head, { side * width * 0.19f, height * 0.7f + eye * 0.4f, PLAYER_FACE * (front - eye * 0.15f) },
+            { eye * 0.45f, eye * 0.5f, eye * 0.4f }, ACCENT });
         boxes.push_back({ body, { side * width * 0.5f, height * 0.45f, PLAYER_FACE * width * 0.3f }, { width * 0.16f, width * 0.16f, width * 0.55f }, MAIN });
     }
     // The hem: a frill round the bottom, sticking out on every side.

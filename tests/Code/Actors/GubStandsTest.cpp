@@ -91,20 +91,7 @@ protected:
         view.myFovY = 2.0f * std::atan(0.75f);
         view.myNearDistance = 0.25f;
         myDisplay.SetView(nullptr, view);
-        myDisplay.SetAmbientColour(Vandrel::Colour { 0.3f, 0.3f, 0.3f, 1.0f });
-        Vandrel::LightDesc light;
-        light.myDirection = Vector { 0.0f, 1.0f, 0.0f };
-        light.myDiffuse = Vandrel::Colour { 1.0f, 1.0f, 1.0f, 1.0f };
-        light.myAmbient = Vandrel::Colour { 0.0f, 0.0f, 0.0f, 0.0f };
-        myLight = myDisplay.CreateLight(nullptr, light);
-        ASSERT_TRUE(myLight);
-        myDisplay.AddLight(myLight);
-    }
-    void TearDown() override
-    {
-        myDisplay.ClearLights();
-        myLight = nullptr;
-        ThingFixture::TearDown();
+        AddWhiteLight(Vector { 0.0f, 1.0f, 0.0f });
     }
 
     std::unique_ptr<Gub> LoadGubbo()
@@ -132,7 +119,6 @@ protected:
         EXPECT_LT(s.WidestBetween(0.85f, 1.0f), s.WidestBetween(0.0f, 0.6f)) << what;
     }
 
-    Vandrel::RefPtr<Vandrel::Light> myLight;
     LevelBoxScope myLevel { 100.0f };
     RoundStateScope myRound { RoundStateValue::LOBBY };
 };

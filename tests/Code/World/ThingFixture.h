@@ -9,6 +9,7 @@
 #include "Technology/Code/DisplayDevices/Device/DeviceFactory.h"
 #include "Technology/Code/Vandrel/AnimManager/AnimRegistry.h"
 #include "Technology/Code/Vandrel/Display.h"
+#include "Technology/Code/Vandrel/Light.h"
 #include "tests/Technology/Code/Vandrel/DeviceFrameTest.h"
 #include "tests/Support/RecordingDevice.h"
 #include "tests/Support/TestSupport.h"
@@ -96,6 +97,8 @@ protected:
     }
     void TearDown() override
     {
+        myDisplay.ClearLights();
+        myWhiteLight = nullptr;
         DestroyResourceGlobals();
         theDisplay = nullptr;
         DeviceFrameTest::TearDown();
@@ -113,6 +116,20 @@ protected:
         return Draw(WorldEnv());
     }
 
+    // Ambient light 0.3 and one white light travelling along direction, until the test ends.
+    void AddWhiteLight(const Vector& direction)
+    {
+        myDisplay.SetAmbientColour(Vandrel::Colour { 0.3f, 0.3f, 0.3f, 1.0f });
+        Vandrel::LightDesc light;
+        light.myDirection = direction;
+        light.myDiffuse = Vandrel::Colour { 1.0f, 1.0f, 1.0f, 1.0f };
+        light.myAmbient = Vandrel::Colour { 0.0f, 0.0f, 0.0f, 0.0f };
+        myWhiteLight = myDisplay.CreateLight(nullptr, light);
+        ASSERT_TRUE(myWhiteLight);
+        myDisplay.AddLight(myWhiteLight);
+    }
+
+    Vandrel::RefPtr<Vandrel::Light> myWhiteLight;
     // The test's own folder, where frames are written.
     std::filesystem::path myTestDir = std::filesystem::current_path();
     Support::CurrentDir myCurrent { SORVANTO_INSTALL };
