@@ -158,6 +158,9 @@ void Gub::ResetState()
     myInputDir = Vector::ZERO;
     myAiNearWaypoint = 0;
     myAiOnRoute = 1;
+    // The regions of a level gone name nothing in the next one.
+    myAiTargetRegion = RegionKey();
+    myAiLastRegion = RegionKey();
     myMultiplier = 1;
     HideBillboards();
     myLastPelletTime = -1.0;

@@ -85,6 +85,10 @@ public:
     // One of the eight directions 45 degrees apart nearest to (x, y), or zero for zero.
     static Vector QuantiseDirection(float x, float y);
     Thing* GetMultiplierBillboard(int32_t value) const;
+    // The computer control's level progress and rates for the game its arena plays (GubComputer.cpp).
+    float AiProgress() const;
+    float AiSteerRate() const;
+    float AiReplanRate() const;
     Thing& GetDebugTarget() { return myDebugTarget; }
 
     uint8_t myOwner = NO_OWNER;

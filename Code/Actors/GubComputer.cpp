@@ -51,7 +51,22 @@ RegionKey RegionAt(const Land* land, const Vector& position)
     return land != nullptr ? land->RegionBelow(position) : RegionKey();
 }
 
+// The game as the arena describes it; the defaults without an arena.
+AiGame GameOf(const IPlayerArena* arena)
+{
+    AiSituation situation;
+    if (arena != nullptr)
+        arena->DescribeForComputer(situation);
+    return situation.myGame;
+}
+
 } // namespace
+
+float Gub::AiProgress() const { return GubBrain::Progress(GameOf(myPlayerArena)); }
+
+float Gub::AiSteerRate() const { return GubBrain::SteerRate(GameOf(myPlayerArena)); }
+
+float Gub::AiReplanRate() const { return GubBrain::ReplanRate(GameOf(myPlayerArena)); }
 
 Vector Gub::DecideComputerDirection(bool& coasting)
 {
@@ -59,9 +74,7 @@ Vector Gub::DecideComputerDirection(bool& coasting)
     AiSituation situation;
     if (myPlayerArena == nullptr || !myPlayerArena->DescribeForComputer(situation))
         return Vector::ZERO;
-    const float steerRate = GubBrain::SteerRate(situation.myGame);
-    const float replanRate = GubBrain::ReplanRate(situation.myGame);
-    switch (GubBrain::Advance(myAiSteerClock, myAiReplanClock, steerRate, replanRate)) {
+    switch (GubBrain::Advance(myAiSteerClock, myAiReplanClock, AiSteerRate(), AiReplanRate())) {
     case GubBrain::Tick::COAST:
         coasting = true;
         return Vector::ZERO;

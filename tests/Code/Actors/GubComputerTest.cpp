@@ -54,6 +54,7 @@ public:
     Gub* GetFirstPlayer() override { return nullptr; }
     bool DescribeForComputer(AiSituation& situation) const override
     {
+        situation.myGame = myGame;
         situation.myNow = myNow;
         situation.myLand = myLand;
         return true;
@@ -64,6 +65,7 @@ public:
         situation.myAvoidedGhosts = myGhosts;
     }
 
+    AiGame myGame;
     double myNow = 1.0;
     Land* myLand = nullptr;
     std::vector<AiGoal> myGoals;
@@ -290,6 +292,45 @@ TEST_F(GubComputerTest, BetweenStepsThePlayerCoastsAndBetweenPlansItKeepsItsDire
         WorldTests::ExpectNear(sent, want);
         WorldTests::ExpectNear(myGub.myInputDir, east);
     }
+}
+
+// The player's progress and rates follow the game its arena plays.
+TEST_F(GubComputerTest, TheRatesComeFromTheArenasGame)
+{
+    myOptions.SetFloat("AI", 1, 0.25f);
+    myOptions.SetFloat("AI", 3, -1.0f);
+    myOptions.SetFloat("AI", 12, 0.5f);
+    myOptions.SetFloat("AI", 15, 0.9f);
+    myOptions.SetFloat("AiAdjustment", 1, 2.0f);
+    // The story's last level, hard: the end rate; the adventure for several players: option 1.
+    myArena.myGame = AiGame { 0, 0, 23, 2 };
+    EXPECT_FLOAT_EQ(myGub.AiProgress(), 1.0f);
+    EXPECT_FLOAT_EQ(myGub.AiReplanRate(), 2.0f * 0.9f);
+    myArena.myGame = AiGame { 1, 0, 23, 2 };
+    EXPECT_FLOAT_EQ(myGub.AiProgress(), 0.25f);
+    EXPECT_FLOAT_EQ(myGub.AiReplanRate(), 2.0f * (0.5f * 0.75f + 0.9f * 0.25f));
+    EXPECT_FLOAT_EQ(myGub.AiSteerRate(), 1.0f) << "fixed";
+}
+
+// A new level or life: the goal and last regions are forgotten with the rest of the plan's state,
+// so that a crossing is never counted between regions of different levels.
+TEST_F(GubComputerTest, AResetForgetsTheRegionsAndTheStuckTimer)
+{
+    myArena.myGoals = { { 1, { 250, 50, 20 }, myPlateau } };
+    Stand({ 50, 50, 0 }, myFloor);
+    myArena.myNow = 1.0;
+    Decide();
+    myArena.myNow = 1.5;
+    Decide();
+    ASSERT_EQ(myGub.myAiLastRegion, myFloor);
+    ASSERT_EQ(myGub.myAiTargetRegion, myRamp);
+    ASSERT_EQ(myGub.myAiStuckSince, 1.5);
+    myGub.ResetState();
+    EXPECT_TRUE(myGub.myAiLastRegion.IsNone());
+    EXPECT_TRUE(myGub.myAiTargetRegion.IsNone());
+    EXPECT_EQ(myGub.myAiStuckSince, -999.0);
+    EXPECT_EQ(myGub.myAiOnRoute, 1);
+    EXPECT_EQ(myGub.myAiNearWaypoint, 0);
 }
 
 // Option 13 on a human: the plan runs and prints the regions, marks its goal, and the keys steer.
