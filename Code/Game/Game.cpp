@@ -231,7 +231,12 @@ void Game::StartSession()
     GameWizardSession::Install();
 }
 
-void Game::ResetArenas() { GetNetSession().ResetArenas(); }
+void Game::ResetArenas()
+{
+    // The reset takes the round's points: a launched game's result file gives those of its last round.
+    KeepRoundResult(myCharacterNames);
+    GetNetSession().ResetArenas();
+}
 
 void Game::ShowLoadingScreen()
 {

@@ -24,12 +24,33 @@ std::string FormatRoundResult(const Arena& arena, const std::string* const chara
     return text;
 }
 
+namespace {
+
+// The lines kept at the last reset of the levels, until they are written.
+std::string& KeptLines()
+{
+    static std::string theLines;
+    return theLines;
+}
+
+const Arena* ClientArena() { return dynamic_cast<const Arena*>(GetNetSession().GetClientArena()); }
+
+} // namespace
+
+void KeepRoundResult(const std::string* const characterNames)
+{
+    const Arena* arena = ClientArena();
+    if (!ResultFile().empty() && arena != nullptr)
+        KeptLines() = FormatRoundResult(*arena, characterNames);
+}
+
 bool WriteRoundResult(const std::string* const characterNames)
 {
-    const Arena* arena = dynamic_cast<const Arena*>(GetNetSession().GetClientArena());
-    if (ResultFile().empty() || arena == nullptr)
+    const Arena* arena = ClientArena();
+    if (ResultFile().empty() || (arena == nullptr && KeptLines().empty()))
         return true;
-    const std::string text = FormatRoundResult(*arena, characterNames);
+    const std::string text = KeptLines().empty() ? FormatRoundResult(*arena, characterNames) : KeptLines();
+    KeptLines().clear();
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(ResultFile().c_str(), "w"), std::fclose);
     return file && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
 }

@@ -148,8 +148,8 @@ void AddGoal(LevelPlan& plan, const int index)
         break;
     case 1:
         plan.myKeys.push_back({ "LEVEL_TYPE", "1" });
-        plan.myKeys.push_back({ "LEVEL_POINTS", "3000" });
-        plan.myComment += ", first to 3000 points";
+        plan.myKeys.push_back({ "LEVEL_POINTS", "1000" });
+        plan.myComment += ", first to 1000 points";
         break;
     default:
         plan.myKeys.push_back({ "LEVEL_TYPE", "0" });

@@ -276,7 +276,8 @@ inline const std::vector<PreferenceBlock>& PreferenceBlocks()
             { "float", "ROAM_FACTOR", "1.0" },
             { "bool", "CENTRE_MARKER", "no" },
         } },
-        // Game units: the level box is 900 across, a player's body 12 in radius.
+        // Game units: the level box is 900 across, a player's body 12 in radius; the wizard's hat
+        // floats 35 over the floor, 23 over a resting body's centre, within the 8 + 20 it reaches.
         { PreferenceFile::PREFERENCES, "PhysicsConsts_Sizes", {
             { "float", "ITEM_SIZE", "8" },
             { "float", "BODY_RADIUS", "12" },
@@ -284,7 +285,7 @@ inline const std::vector<PreferenceBlock>& PreferenceBlocks()
             { "float", "CAGE_PICKUP_DISTANCE", "10" },
             { "float", "FRUIT_PICKUP_DISTANCE", "10" },
             { "float", "POWERUP_PICKUP_DISTANCE", "10" },
-            { "float", "HAT_PICKUP_DISTANCE", "10" },
+            { "float", "HAT_PICKUP_DISTANCE", "20" },
             { "float", "GHOST_RADIUS", "12" },
             { "float", "FAIRY_SIZE", "10" },
             { "float", "GRAVITY", "-0.05" },

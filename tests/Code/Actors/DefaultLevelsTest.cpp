@@ -327,14 +327,14 @@ TEST_P(EveryLevel, LoadsAsItsWorldsLevelWithoutAnErrorBox)
     for (const Support::Box& box : myBoxes.Boxes())
         ADD_FAILURE() << box.myCaption << ": " << box.myText;
     EXPECT_EQ(LevelType::Get(), LEVEL_TYPES[index % 3]);
-    // Each level's own goal: two waves, 3000 points or 90 seconds.
+    // Each level's own goal: two waves, 1000 points or 90 seconds.
     const LevelKeys& keys = GetLevelKeys();
     switch (LevelType::Get()) {
     case LevelType::PELLET_WAVES:
         EXPECT_EQ(*keys.LEVEL_NUMBER_OF_WAVES, 2);
         break;
     case LevelType::POINTS_TOTAL:
-        EXPECT_EQ(*keys.LEVEL_POINTS, 3000);
+        EXPECT_EQ(*keys.LEVEL_POINTS, 1000);
         break;
     default:
         EXPECT_FLOAT_EQ(*keys.LEVEL_TIME, 90.0f);

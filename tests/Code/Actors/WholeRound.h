@@ -89,6 +89,7 @@ public:
         }
         const SlotPoints before = RoundPoints();
         const std::vector<int> armable = opcode == MSG_NEW_WAVE ? HiddenByWave() : std::vector<int> {};
+        const int left = opcode == MSG_PELLET_EATEN ? GetPills().CountRemaining() : 0;
         Arena::ApplyMessage(opcode, message);
         const SlotPoints after = RoundPoints();
         for (int32_t slot = 0; slot < PLAYER_SLOTS; ++slot) {
@@ -99,8 +100,10 @@ public:
             if (!GivesPoints(opcode))
                 myStrayPoints.push_back(opcode);
         }
+        // Two players may eat one pellet in the same tick: a pellet is taken once. A painted one
+        // stays out and is painted as often as players cross it.
         if (opcode == MSG_PELLET_EATEN)
-            ++myPelletsTaken;
+            myPelletsTaken += LevelType::Get() == LevelType::PAINT_A_PELLET ? 1 : left - GetPills().CountRemaining();
         if (opcode == MSG_NEW_WAVE)
             myPelletsPutOut += armable.at(static_cast<size_t>(GetPills().GetCurrentWave()));
     }
@@ -186,9 +189,9 @@ protected:
             myGame->myLevel = 0;
         }
         myGame->StartSession();
-        // The level's creation seeds from the clock; the round from here on from the seed.
+        // The level's creation seeds from the clock; the round from here on from the seed. A
+        // launched level plays as the session made it, with every player it added shown.
         Maths::CSRand(seed);
-        GetNetSession().LoadLevel();
         RoundRun run;
         run.myType = LevelType::Get();
         if (myArenas.size() != 2)

@@ -22,11 +22,15 @@ struct RoundCase {
     RoundMode myMode;
 };
 
-// The swamp's third level is won by the clock; the marks make the others.
+// The first three levels of the swamp are won by pellet waves, points and the clock; the marks
+// make the others.
 const RoundCase ROUNDS[] = {
+    { "SwampForest/Level1", LevelType::PELLET_WAVES, RoundMode::ADVENTURE },
+    { "SwampForest/Level2", LevelType::POINTS_TOTAL, RoundMode::ADVENTURE },
     { "SwampForest/Level3", LevelType::TIMED, RoundMode::ADVENTURE },
     { "*Graveyard/Level4", LevelType::GHOST_GANG, RoundMode::HEAD_TO_HEAD },
     { "%ZanwicksLab/Level4", LevelType::WIZARD, RoundMode::STORY },
+    { "^Castle/Level2", LevelType::GRAB_A_HAT, RoundMode::HEAD_TO_HEAD },
     { "&Mine/Level3", LevelType::PAINT_A_PELLET, RoundMode::HEAD_TO_HEAD },
 };
 
@@ -40,6 +44,8 @@ TEST_P(WholeRoundTest, EndsByItsRuleWithPointsPlacesAndPelletsThatAddUp)
     const RoundCase& c = GetParam();
     const RoundRun run = Play(c.myLaunch, c.myMode, SEED);
     ASSERT_EQ(run.myType, c.myType);
+    const std::string picture = SaveRoundPicture(*run.myServer, c.myLaunch);
+    EXPECT_TRUE(std::filesystem::exists(picture)) << picture;
     ASSERT_TRUE(run.myEnded) << "still playing after " << LONGEST_ROUND << " s";
     Arena& server = *run.myServer;
     Arena& client = *run.myClient;
@@ -71,6 +77,8 @@ TEST_P(WholeRoundTest, EndsByItsRuleWithPointsPlacesAndPelletsThatAddUp)
         break;
     }
     EXPECT_TRUE(run.myStrayPoints.empty()) << "points changed under opcode " << int(run.myStrayPoints.front());
+    EXPECT_GT(best, 0) << "nobody scored";
+
     for (int32_t slot = 0; slot < Arena::PLAYER_SLOTS; ++slot) {
         SCOPED_TRACE("slot " + std::to_string(slot));
         const Gub* onServer = server.GetPlayer(slot);
@@ -110,15 +118,13 @@ TEST_P(WholeRoundTest, EndsByItsRuleWithPointsPlacesAndPelletsThatAddUp)
     EXPECT_EQ(client.GetPills().CountRemaining(), left);
     if (c.myType == LevelType::PAINT_A_PELLET) {
         EXPECT_EQ(left, run.myPelletsPutOut);
+        EXPECT_GT(run.myPelletsTaken, 0) << "nobody painted";
     } else {
         EXPECT_EQ(run.myPelletsTaken + left, run.myPelletsPutOut);
     }
     if (!LevelType::HasPellets()) {
         EXPECT_EQ(run.myPelletsPutOut, 0);
     }
-
-    const std::string picture = SaveRoundPicture(server, c.myLaunch);
-    EXPECT_TRUE(std::filesystem::exists(picture)) << picture;
 }
 
 INSTANTIATE_TEST_SUITE_P(Installation, WholeRoundTest, ::testing::ValuesIn(ROUNDS),
