@@ -70,6 +70,7 @@ public:
     void SetVisible(bool visible);
     // Null without a visual.
     Entity* GetEntity() const { return myEntity; }
+    Vandrel::Visual* GetVisual() const { return myVisual; }
 
 private:
     void BuildRibbon(const Vector& camera);

@@ -1,7 +1,17 @@
 // A ghost's looks over a display: with the temporary-model switch every ghost wears the
-// installation's temporary visual, stood up like the ghosts' own models; and an installed ghost
-// seen from above, as the game's camera sees it, shows its eyes on the side it faces.
+// installation's temporary visual, stood up like the ghosts' own models; an installed ghost seen
+// from above, as the game's camera sees it, shows its eyes on the side it faces; and the wizard's
+// cast on a side that draws throws a fireball drawn with the installation's flame material.
+#include "Code/Actors/Arena.h"
+#include "Code/Actors/Fireball.h"
 #include "Code/Actors/Ghost.h"
+#include "Code/Actors/Gub.h"
+#include "Code/Actors/LevelKeys.h"
+#include "Code/Game/LevelTable.h"
+#include "Code/World/Camera.h"
+#include "Code/World/Entity.h"
+#include "Technology/Code/Base/Os/CommandLine.h"
+#include "tests/Code/Actors/ArenaFixture.h"
 #include "Code/Preferences/PreferenceLoader.h"
 #include "Code/World/Env.h"
 #include "Code/World/GameMaths.h"
@@ -24,6 +34,89 @@ using WorldTests::RecordedThingFixture;
 using WorldTests::ThingFixture;
 
 class GhostVisualTest : public RecordedThingFixture {};
+
+// The wizard on the side that shows him, over the recording hardware device: each state record
+// applied from 0.5 s into a cast throws a new fireball at the first player, with its ribbon drawn
+// in the installed material and its light; a hit puts the ribbon out and leaves the light; the
+// next record moves it on, its ribbon turned to the game camera.
+TEST_F(GhostVisualTest, TheWizardsCastThrowsADrawnFireball)
+{
+    const Support::BoxCapture boxes;
+    CommandLine::Set("");
+    PreferenceLoader::Instance().LoadFile("Config/Preferences");
+    ActorsTests::RecordingHost host;
+    host.myLevelPath = LevelTable::FindPath(LevelTable::GetLevelName(0));
+    host.myState = 10;
+    Arena client(host);
+    client.SetLocalPlayer(0);
+    client.SetVisualsEnabled(false);
+    client.CreateLevel();
+    LevelType::Set(LevelType::WIZARD);
+    client.CreatePlayer(0, 0, true);
+    Gub& player = *client.GetPlayer(0);
+    player.SetPosition(Vector(200.0f, 300.0f, 0.0f));
+    Ghost wizard(&client, 0, Ghost::WIZARD);
+    wizard.Load();
+    wizard.SetPosition(Vector(500.0f, 300.0f, 0.0f));
+    wizard.myWizardState = Ghost::CASTING;
+    wizard.myWizardTime = 0.0;
+    const auto apply = [&](const double time) {
+        host.myGameTime = time;
+        Ghost sender(&client, 0, Ghost::WIZARD);
+        sender.SetPosition(wizard.GetPosition());
+        sender.SetPhase(Ghost::ACTIVE);
+        GameMessage written;
+        written.WriteOpcode(126);
+        host.myState = 4;
+        sender.Simulate(126, written);
+        host.myState = 10;
+        GameMessage applied;
+        applied.ReadFrom(written);
+        uint8_t opcode = 0;
+        applied.ReadOpcode(opcode);
+        wizard.ApplyMessage(opcode, applied);
+    };
+    const uint32_t listed = WorldEnv().GetCount();
+    apply(0.6);
+    Fireball* ball = wizard.GetFireball();
+    ASSERT_NE(ball, nullptr);
+    // Ribbon, fireball and light entities.
+    EXPECT_EQ(WorldEnv().GetCount(), listed + 3);
+    ASSERT_NE(ball->GetTrail().GetEntity(), nullptr);
+    ASSERT_NE(ball->GetLightEntity(), nullptr);
+    // Towards the player, along the scene's -x.
+    EXPECT_NEAR(ball->GetDirection().x, -1.0f, 0.02f);
+    ASSERT_NE(ball->GetTrail().GetVisual(), nullptr);
+    Vandrel::RefPtr<Vandrel::Material> material;
+    ball->GetTrail().GetVisual()->GetMaterial(material, 0);
+    ASSERT_TRUE(material);
+    EXPECT_EQ(material->GetPass(0).myTextureName, Ghost::FIREBALL_TEXTURE);
+    EXPECT_TRUE(material->GetPass(0).myTexture);
+    // A second record in the cast throws anew: still one fireball's entities.
+    apply(0.7);
+    EXPECT_EQ(WorldEnv().GetCount(), listed + 3);
+    ball = wizard.GetFireball();
+    ball->SetVisible(false);
+    EXPECT_FALSE(ball->GetTrail().GetEntity()->IsVisible());
+    EXPECT_TRUE(ball->GetLightEntity()->IsVisible());
+    // The cast ends; the last fireball flies on, its ribbon across the line from the camera.
+    apply(1.1);
+    ball = wizard.GetFireball();
+    const Vector thrown = ball->GetPosition();
+    apply(1.2);
+    ASSERT_EQ(wizard.GetFireball(), ball);
+    EXPECT_LT(ball->GetPosition().x, thrown.x);
+    const Vector camera = GetCameraPosition();
+    const std::vector<Vector>& v = ball->GetTrail().GetVertices();
+    Vector side = v[0] - v[1];
+    Vector sight = (v[0] + v[1]) * 0.5f - camera;
+    sight.Normalise();
+    side.Normalise();
+    EXPECT_NEAR(side.Dot(sight), 0.0f, 0.02f);
+    client.Teardown();
+    LevelType::Set(LevelType::TIMED);
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes().front().myText;
+}
 
 TEST_F(GhostVisualTest, TheTemporaryModelIsTheInstalledVisualForEveryKind)
 {
