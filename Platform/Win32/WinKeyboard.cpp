@@ -204,6 +204,8 @@ void NoteKeyEvent(const int sdlScancode, const bool down)
         HeldByEvents()[static_cast<size_t>(sdlScancode)] = down;
 }
 
+void ForgetKeyEvents() { HeldByEvents().fill(false); }
+
 HKL GetKeyboardLayout(uint32_t)
 {
     return 0x04090409u;

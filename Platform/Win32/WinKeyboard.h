@@ -58,6 +58,9 @@ bool GetKeyboardState(uint8_t* state);
 // with the key messages it takes: so that events put into SDL's queue by other than the device
 // (which leave SDL's own keyboard state alone) count as well.
 void NoteKeyEvent(int sdlScancode, bool down);
+// The noted key events forgotten, as SDL forgets its held keys: when the keyboard focus leaves
+// a window, and when a window goes.
+void ForgetKeyEvents();
 
 // The layout of a thread (every thread has the one US layout).
 HKL GetKeyboardLayout(uint32_t threadId);

@@ -126,6 +126,7 @@ void TranslateWindowEvent(const HWND window, const SDL_WindowEvent& event)
         Post(window, WM_SETFOCUS, 0, 0);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+        ForgetKeyEvents();
         Post(window, WM_ACTIVATE, WA_INACTIVE, 0);
         Post(window, WM_KILLFOCUS, 0, 0);
         break;
@@ -228,6 +229,7 @@ void EndWindowProcedure(const HWND window)
         return;
     SendMessage(window, WM_DESTROY, 0, 0);
     TheQueue().myWindows.erase(window);
+    ForgetKeyEvents();
 }
 
 void SetInputEventHook(const InputEventHook hook) { TheQueue().myHook = hook; }

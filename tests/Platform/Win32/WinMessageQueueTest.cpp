@@ -154,8 +154,15 @@ TEST_F(WinMessageQueueTest, AKeyIsHeldFromTheTakenPressUntilTheTakenRelease)
     EXPECT_FALSE(upHeld());
     Drain();
     EXPECT_TRUE(upHeld());
-    PushKey(SDL_KEYUP, SDL_SCANCODE_UP, KMOD_NONE);
+    // The focus leaving forgets it, and so does the window's end.
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     Drain();
+    EXPECT_FALSE(upHeld());
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_UP, KMOD_NONE);
+    Drain();
+    Win32::DestroyWindow(myWindow);
+    myWindow = nullptr;
+    EXPECT_FALSE(upHeld());
 }
 
 TEST_F(WinMessageQueueTest, TextBecomesOneCharacterMessagePerCharacter)
