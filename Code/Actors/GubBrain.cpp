@@ -2,6 +2,7 @@
 #include "Code/Actors/GubBrain.h"
 
 #include "Code/Preferences/Preferences.h"
+#include "Code/World/GameMaths.h"
 #include "Code/World/RouteGraph.h"
 
 #include <cmath>
@@ -35,12 +36,6 @@ AiOptions RegisterAiOptions()
 int DifficultyIndex(const int16_t difficulty) { return difficulty == 0 ? 0 : difficulty == 1 ? 1 : 2; }
 
 float Blend(const float low, const float high, const float t) { return low * (1.0f - t) + high * t; }
-
-float Distance(const Vector& a, const Vector& b)
-{
-    const Vector d = a - b;
-    return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-}
 
 bool HasRegion(const RegionKey key) { return key.myObject != RegionKey::NONE; }
 
@@ -147,6 +142,7 @@ bool GubBrain::Sidestep(const Vector& position, const Vector& ghost, const float
     const Vector closest = position + ray * u;
     if (closest == position || closest == end || Distance(closest, ghost) >= reach)
         return false;
+    // Exact here, where every other length takes the table root.
     const float planar = std::sqrt(ray.x * ray.x + ray.y * ray.y);
     if (planar == 0.0f)
         return false;
