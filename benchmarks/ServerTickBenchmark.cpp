@@ -121,7 +121,10 @@ void WriteRings(const fs::path& folder)
         surface.SetFrameVertices(0, 4, data);
         const uint16_t corners[] = { 0, 1, 2, 0, 2, 3 };
         surface.SetIndices(6, corners);
-        properties += (i == 0 ? "" : "\n") + std::to_string(i + 1) + "\nDRONE_GHOST_PATH 1 5 0\nNON_PHYSICAL\nINVISIBLE\n";
+        if (i > 0)
+            properties += '\n';
+        properties += std::to_string(i + 1);
+        properties += "\nDRONE_GHOST_PATH 1 5 0\nNON_PHYSICAL\nINVISIBLE\n";
     }
     Os::StdioFile file((folder / "Rings.extracted.model").string(), "wb");
     model.Save(file);

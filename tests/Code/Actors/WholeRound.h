@@ -83,10 +83,24 @@ public:
 
     void ApplyMessage(const uint8_t opcode, GameMessage& message) override
     {
+        // A copy of the reader reads the item's payload ahead of the arena.
+        NetMemoryReader ahead = message.GetSource() != nullptr ? *message.GetSource() : NetMemoryReader(nullptr, 0);
         if (!IsServerSide()) {
+            uint8_t target = 0;
+            int32_t score = 0;
+            int32_t total = 0;
+            if (opcode == ArenaOpcodes::SCORE && ArenaOpcodes::ReadAll(&ahead, target, score, total))
+                myScores[static_cast<size_t>(MessageTarget::Decode(target).mySlot % PLAYER_SLOTS)] = { score, total };
             Arena::ApplyMessage(opcode, message);
             return;
         }
+        // An award is its count times the player's multiplier.
+        uint8_t target = 0;
+        int16_t count = 0;
+        const bool award = opcode == MSG_AWARD_POINTS && ArenaOpcodes::ReadAll(&ahead, target, count);
+        const int32_t awarded = award ? MessageTarget::Decode(target).mySlot : -1;
+        const Gub* awardee = awarded >= 0 && awarded < PLAYER_SLOTS ? GetPlayer(awarded) : nullptr;
+        const int32_t expected = awardee != nullptr ? count * awardee->myMultiplier : 0;
         const SlotPoints before = RoundPoints();
         const std::vector<int> armable = opcode == MSG_NEW_WAVE ? HiddenByWave() : std::vector<int> {};
         const int left = opcode == MSG_PELLET_EATEN ? GetPills().CountRemaining() : 0;
@@ -94,6 +108,8 @@ public:
         const SlotPoints after = RoundPoints();
         for (int32_t slot = 0; slot < PLAYER_SLOTS; ++slot) {
             const int32_t change = after[slot].value_or(0) - before[slot].value_or(0);
+            if (awardee != nullptr && slot == awarded && change != expected)
+                ++myWrongAwards;
             if (change == 0)
                 continue;
             myLedger[slot] += change;
@@ -130,8 +146,11 @@ public:
     std::vector<uint8_t> myStream;
     std::array<int32_t, PLAYER_SLOTS> myLedger {};
     std::vector<uint8_t> myStrayPoints;
+    int myWrongAwards = 0;
     int myPelletsTaken = 0;
     int myPelletsPutOut = 0;
+    // Client side: the round points and total of the last score item for each slot.
+    std::array<std::pair<int32_t, int32_t>, PLAYER_SLOTS> myScores {};
 };
 
 // What a played round left: both arenas (the session's, until the round is ended) and the game's facts.
@@ -147,6 +166,7 @@ struct RoundRun {
     int32_t myWavesToGo = 0;
     std::array<int32_t, Arena::PLAYER_SLOTS> myLedger {};
     std::vector<uint8_t> myStrayPoints;
+    int myWrongAwards = 0;
     int myPelletsTaken = 0;
     int myPelletsPutOut = 0;
 };
@@ -222,6 +242,7 @@ protected:
         run.myWavesToGo = myGame->myWavesToGo;
         run.myLedger = run.myServer->myLedger;
         run.myStrayPoints = run.myServer->myStrayPoints;
+        run.myWrongAwards = run.myServer->myWrongAwards;
         run.myPelletsTaken = run.myServer->myPelletsTaken;
         run.myPelletsPutOut = run.myServer->myPelletsPutOut;
         return run;

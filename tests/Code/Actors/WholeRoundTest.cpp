@@ -48,7 +48,7 @@ TEST_P(WholeRoundTest, EndsByItsRuleWithPointsPlacesAndPelletsThatAddUp)
     EXPECT_TRUE(std::filesystem::exists(picture)) << picture;
     ASSERT_TRUE(run.myEnded) << "still playing after " << LONGEST_ROUND << " s";
     Arena& server = *run.myServer;
-    Arena& client = *run.myClient;
+    WatchedArena& client = *run.myClient;
     const LevelKeys& keys = GetLevelKeys();
 
     // The round's end by its type's rule.
@@ -77,6 +77,7 @@ TEST_P(WholeRoundTest, EndsByItsRuleWithPointsPlacesAndPelletsThatAddUp)
         break;
     }
     EXPECT_TRUE(run.myStrayPoints.empty()) << "points changed under opcode " << int(run.myStrayPoints.front());
+    EXPECT_EQ(run.myWrongAwards, 0) << "awards that were not their count times the multiplier";
     EXPECT_GT(best, 0) << "nobody scored";
 
     for (int32_t slot = 0; slot < Arena::PLAYER_SLOTS; ++slot) {
@@ -88,7 +89,9 @@ TEST_P(WholeRoundTest, EndsByItsRuleWithPointsPlacesAndPelletsThatAddUp)
         const int32_t mine = points[slot].value_or(0);
         // The points are the sum of what the applied items gave, through the items that give points.
         EXPECT_EQ(run.myLedger[slot], mine);
-        // Both arenas agree.
+        // The client's points are what the server's last score item said; both arenas agree.
+        const int32_t total = server.GetScorePanel(slot)->GetTotal();
+        EXPECT_EQ(client.myScores[static_cast<size_t>(slot)].first, mine);
         EXPECT_EQ(client.RoundPoints()[slot], points[slot]);
         EXPECT_EQ(client.GetScorePanel(slot)->GetTotal(), server.GetScorePanel(slot)->GetTotal());
         EXPECT_EQ(onClient->myPlace, onServer->myPlace);
@@ -97,7 +100,8 @@ TEST_P(WholeRoundTest, EndsByItsRuleWithPointsPlacesAndPelletsThatAddUp)
         EXPECT_EQ(client.GetScorePanel(slot)->GetRoundsWon(), server.GetScorePanel(slot)->GetRoundsWon());
         if (c.myMode == RoundMode::STORY) {
             // The story ranks nobody: the player's round is won only when the maze is clear.
-            EXPECT_EQ(server.GetScorePanel(slot)->GetTotal(), mine);
+            EXPECT_EQ(total, mine);
+            EXPECT_EQ(client.myScores[static_cast<size_t>(slot)].second, total);
             if (slot == 0 && onServer->myRoundEndWon != 0) {
                 EXPECT_EQ(left, 0);
             }
@@ -109,8 +113,10 @@ TEST_P(WholeRoundTest, EndsByItsRuleWithPointsPlacesAndPelletsThatAddUp)
             ahead += other.value_or(0) > mine ? 1 : 0;
         EXPECT_EQ(onServer->myPlace, 1 + ahead);
         EXPECT_EQ(onServer->myRoundEndWon, onServer->myPlace == 1 ? 1 : 0);
+        // The place bonus comes with the round's end, after the last score item.
         const int32_t bonus = c.myMode == RoundMode::ADVENTURE ? PLACE_BONUS[onServer->myPlace - 1] : 0;
-        EXPECT_EQ(server.GetScorePanel(slot)->GetTotal(), mine + bonus);
+        EXPECT_EQ(total, mine + bonus);
+        EXPECT_EQ(client.myScores[static_cast<size_t>(slot)].second + bonus, total);
         EXPECT_EQ(server.GetScorePanel(slot)->GetRoundsWon(), c.myMode == RoundMode::HEAD_TO_HEAD && onServer->myPlace == 1 ? 1 : 0);
     }
 
