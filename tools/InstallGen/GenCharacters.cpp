@@ -283,6 +283,8 @@ std::vector<Character> Ghosts()
     return ghosts;
 }
 
+constexpr float WIZARD_SIZE = 0.5f;
+
 Character Wizard()
 {
     const Build build { 0.5f, 1.0f, 1.6f, 0.7f };
@@ -294,14 +296,24 @@ Character Wizard()
             { 4, "summon", 1.5f, true, { { "arm_l", Z_AXIS, 160, 0, true }, { "arm_r", Z_AXIS, -160, 0, true }, { "head", X_AXIS, -20 } } },
             { 5, "die", 2.0f, false, { { "hips", X_AXIS, -85, 0, true }, { "head", Z_AXIS, 30, 0, true } } } } };
     const int spine = 1, head = 2;
-    // A robe to the floor, a pointed hat in three steps and a white beard.
+    // A robe to the floor, a wide round brim under a pointed hat of three round steps, which is
+    // what the camera sees of him from above, and a white beard.
     wizard.myBoxes.push_back({ spine, { 0.0f, 0.5f, 0.0f }, { 1.2f, 1.0f, 0.8f }, MAIN });
     const float hatBase = build.myLegs + build.myBodyHeight + build.myHead;
+    AddRoundLayer(wizard.myBoxes, head, hatBase + 0.04f, 1.5f, 0.08f, ACCENT);
     for (int step = 0; step < 3; ++step) {
         const float side = 0.9f - 0.28f * static_cast<float>(step);
-        wizard.myBoxes.push_back({ head, { 0.0f, hatBase + 0.2f + 0.35f * static_cast<float>(step), 0.0f }, { side, 0.35f, side }, ACCENT });
+        AddRoundLayer(wizard.myBoxes, head, hatBase + 0.2f + 0.35f * static_cast<float>(step), side, 0.35f, ACCENT);
     }
     wizard.myBoxes.push_back({ head, { 0.0f, hatBase - build.myHead * 0.85f, PLAYER_FACE * 0.3f }, { 0.5f, 0.45f, 0.2f }, WHITE });
+    // The wizard's level makes him half as large again as a ghost: at this size he stands about
+    // half as wide again as a player.
+    for (Joint& joint : wizard.myJoints)
+        joint.myAt = joint.myAt * WIZARD_SIZE;
+    for (XBox& box : wizard.myBoxes) {
+        box.myCentre = box.myCentre * WIZARD_SIZE;
+        box.mySize = box.mySize * WIZARD_SIZE;
+    }
     return wizard;
 }
 
