@@ -217,22 +217,26 @@ TEST_F(GubComputerTest, AStuckPlayerWigglesThenCutsTheLinkItCannotCross)
 {
     myArena.myGoals = { { 1, { 250, 50, 20 }, myPlateau } };
     Stand({ 50, 50, 0 }, myFloor);
+    const Vector up = LinkOf(myFloor, myRamp).myConnectionPoint - Vector(50, 50, 0);
     // The first plan takes its reference point; the second, not 5 away, starts the timer.
     struct Step {
         double myNow;
         const char* myWhat;
         bool myWiggles;
         bool myConnected;
+        // Where it steers when it does not wiggle.
+        Vector myDirection;
+        double myStuckSince;
     };
     const Step steps[] = {
-        { 1.0, "a reference point", false, true },
-        { 1.5, "the timer starts", false, true },
-        { 3.5, "stuck for option 11", false, true },
-        { 3.6, "longer: a wiggle", true, true },
-        { 5.5, "up to twice option 11: still a wiggle", true, true },
-        { 5.6, "longer: the link is cut", false, false },
+        { 1.0, "a reference point", false, true, up, -999.0 },
+        { 1.5, "the timer starts", false, true, up, 1.5 },
+        { 3.5, "stuck for option 11", false, true, up, 1.5 },
+        { 3.6, "longer: a wiggle", true, true, {}, 1.5 },
+        { 5.5, "up to twice option 11: still a wiggle", true, true, {}, 1.5 },
+        { 5.6, "longer: the link is cut", false, false, up, 1.5 },
+        { 5.7, "no way up is left: it stands, and the goal region's change stops the timer", false, false, Vector::ZERO, -999.0 },
     };
-    const Vector waypoint = LinkOf(myFloor, myRamp).myConnectionPoint;
     unsigned seed = 7;
     for (const Step& s : steps) {
         myArena.myNow = s.myNow;
@@ -246,12 +250,12 @@ TEST_F(GubComputerTest, AStuckPlayerWigglesThenCutsTheLinkItCannotCross)
             EXPECT_EQ(direction.x, x) << s.myWhat;
             EXPECT_EQ(direction.y, y) << s.myWhat;
         } else {
-            WorldTests::ExpectNear(direction, waypoint - Vector(50, 50, 0), 1e-3f);
+            WorldTests::ExpectNear(direction, s.myDirection, 1e-3f);
         }
         EXPECT_EQ(LinkOf(myFloor, myRamp).myConnected, s.myConnected) << s.myWhat;
+        EXPECT_EQ(myGub.myAiStuckSince, s.myStuckSince) << s.myWhat;
         ++seed;
     }
-    EXPECT_EQ(myGub.myAiStuckSince, 1.5);
 }
 
 TEST_F(GubComputerTest, AStuckPlayerWithoutAGoalRegionKeepsSteeringAndCutsNothing)
