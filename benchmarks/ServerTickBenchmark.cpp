@@ -14,6 +14,7 @@
 #include "Technology/Code/Base/Os/CommandLine.h"
 #include "Technology/Code/Base/Os/StdioFile.h"
 #include "tests/Code/Actors/ArenaGameValues.h"
+#include "tests/Code/Actors/NullArenaParts.h"
 #include "tests/Support/PngFiles.h"
 
 #include <benchmark/benchmark.h>
@@ -44,31 +45,8 @@ double Clock() { return theClock; }
 const int16_t* theState = nullptr;
 int32_t PlayState() { return theState != nullptr ? *theState : RoundStateValue::FRONT_END; }
 
-class NullPanel : public IScorePanel {
-public:
-    int32_t GetScore() const override { return myScore; }
-    int32_t GetTotal() const override { return myTotal; }
-    void SetPoints(const int32_t score, const int32_t total) override
-    {
-        myScore = score;
-        myTotal = total;
-    }
-    void Update(int32_t) override {}
-    void SetVisible(const bool visible) override { myVisible = visible; }
-    bool IsVisible() const override { return myVisible; }
-
-private:
-    int32_t myScore = 0;
-    int32_t myTotal = 0;
-    bool myVisible = false;
-};
-
-class NullDisplay : public IRoundDisplay {
-public:
-    void SetState(int16_t) override {}
-    void SetTime(int32_t) override {}
-    void HideTexts() override {}
-};
+using ActorsTests::NullDisplay;
+using ActorsTests::NullPanel;
 
 // The game's fields as plain values, the benchmark's clock and the session's arenas.
 class BenchHost : public IArenaHost, public ActorsTests::ArenaGameValues {

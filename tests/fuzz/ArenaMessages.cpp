@@ -7,6 +7,7 @@
 #include "Code/World/Physics.h"
 #include "Common/Network/Pure/GameMessage.h"
 #include "tests/Code/Actors/ArenaGameValues.h"
+#include "tests/Code/Actors/NullArenaParts.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,31 +21,8 @@ void Check(bool holds)
         __builtin_trap();
 }
 
-class NullPanel : public IScorePanel {
-public:
-    int32_t GetScore() const override { return myScore; }
-    int32_t GetTotal() const override { return myTotal; }
-    void SetPoints(const int32_t score, const int32_t total) override
-    {
-        myScore = score;
-        myTotal = total;
-    }
-    void Update(int32_t) override {}
-    void SetVisible(const bool visible) override { myVisible = visible; }
-    bool IsVisible() const override { return myVisible; }
-
-private:
-    int32_t myScore = 0;
-    int32_t myTotal = 0;
-    bool myVisible = false;
-};
-
-class NullDisplay : public IRoundDisplay {
-public:
-    void SetState(int16_t) override {}
-    void SetTime(int32_t) override {}
-    void HideTexts() override {}
-};
+using ActorsTests::NullDisplay;
+using ActorsTests::NullPanel;
 
 // The game's fields as members; the flags byte chooses the state and whether this machine hosts.
 class FuzzHost : public IArenaHost, public ActorsTests::ArenaGameValues {
