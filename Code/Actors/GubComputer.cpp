@@ -46,9 +46,104 @@ void AvoidGhosts(const std::vector<Vector>& ghosts, const Vector& position, AiBe
             return;
 }
 
+// The best of the goals, scored over the land's routes, then moved aside for a ghost in the way.
+AiBest ChooseBest(Gub& player, const AiSituation& situation, const Vector& position, const RegionKey own)
+{
+    const GubPreferences& options = GetGubPreferences();
+    AiBest best;
+    best.myPoint = position;
+    AiPlanner planner;
+    planner.myRoutes = situation.myLand != nullptr ? &situation.myLand->GetRouteGraph() : nullptr;
+    planner.myPosition = position;
+    planner.myOwnRegion = own;
+    planner.myNearWaypoint = player.myAiNearWaypoint != 0;
+    planner.myStraightLine = *options.myAimStraight;
+    planner.myAimAtExit = *options.myRouteTargetChoice;
+    planner.myOnRoute = player.myAiOnRoute;
+    for (const AiGoal& goal : situation.myGoals)
+        planner.ConsiderTarget(goal.myWeight, goal.myPosition, goal.myRegion, best);
+    player.myAiOnRoute = planner.myOnRoute;
+    AvoidGhosts(situation.myAvoidedGhosts, position, best);
+    return best;
+}
+
+// A waypoint within reach counts as reached; a new goal region starts the stuck test afresh.
+void FollowTarget(Gub& player, const AiBest& best, const Vector& direction)
+{
+    const float distance2 = direction.x * direction.x + direction.y * direction.y + direction.z * direction.z;
+    if (player.myAiOnRoute != 0 && distance2 < *GetGubPreferences().myWaypointDistanceSquared)
+        player.myAiNearWaypoint = 1;
+    if (best.myRegion != player.myAiTargetRegion) {
+        player.myAiStuckSince = GubBrain::STUCK_TIMER_OFF;
+        player.myAiNearWaypoint = 0;
+    }
+    player.myAiTargetRegion = best.myRegion;
+}
+
+// Moving from one known region into another completes the link between them.
+void CountCrossing(Gub& player, Land* land, const RegionKey own)
+{
+    if (!HasRegion(own))
+        return;
+    if (HasRegion(player.myAiLastRegion) && player.myAiLastRegion != own && land != nullptr)
+        ++land->GetRouteGraph().At(LinkKey { player.myAiLastRegion, own }).myTraversals;
+    player.myAiLastRegion = own;
+}
+
+// A player stuck too long wiggles at random, then cuts the link towards its goal's region.
+void Unstick(const Gub& player, const AiSituation& situation, const RegionKey own, const AiBest& best, Vector& direction)
+{
+    const float seconds = *GetGubPreferences().myStuckSeconds;
+    switch (GubBrain::ChooseUnstick(situation.myNow, player.myAiStuckSince, seconds, HasRegion(best.myRegion))) {
+    case GubBrain::Unstick::WIGGLE:
+        // One draw for x, then one for y.
+        direction.x = static_cast<float>(RandomInt(-1, 1));
+        direction.y = static_cast<float>(RandomInt(-1, 1));
+        break;
+    case GubBrain::Unstick::SEVER:
+        if (situation.myLand != nullptr)
+            situation.myLand->SeverRegionLink(LinkKey { own, best.myRegion });
+        break;
+    case GubBrain::Unstick::NONE:
+        break;
+    }
+}
+
 RegionKey RegionAt(const Land* land, const Vector& position)
 {
     return land != nullptr ? land->RegionBelow(position) : RegionKey();
+}
+
+// The "to" region of the last connected link from own, in key order; false when there is none.
+bool LastLinkedRegion(const Land* land, const RegionKey own, RegionKey& to)
+{
+    bool found = false;
+    if (land != nullptr)
+        for (const auto& [key, link] : land->GetRouteGraph().GetLinks())
+            if (key.myFrom == own && link.myConnected) {
+                to = key.myTo;
+                found = true;
+            }
+    return found;
+}
+
+// The present ghosts: goals while the player holds the power pellet, else ones to keep away
+// from unless it is recovering or avoidance is off.
+void CollectGhosts(const IPlayerArena& arena, const Gub& player, const Land* land, AiSituation& situation)
+{
+    const GubPreferences& options = GetGubPreferences();
+    const bool chasing = player.myPowerUp == PowerUpKind::POWER;
+    if (!chasing && (player.GetBody().myRecovering != 0 || !*options.myGhostAvoidance))
+        return;
+    for (int32_t i = 0; i < arena.GetGhostCount(); ++i) {
+        GhostContact ghost;
+        if (!arena.GetGhost(i, ghost) || !ghost.myPresent)
+            continue;
+        if (chasing)
+            situation.myGoals.push_back(AiGoal { *options.myScaredGhostWeight, ghost.myPosition, RegionAt(land, ghost.myPosition) });
+        else
+            situation.myAvoidedGhosts.push_back(ghost.myPosition);
+    }
 }
 
 // The game as the arena describes it; the defaults without an arena.
@@ -84,64 +179,24 @@ Vector Gub::DecideComputerDirection(bool& coasting)
         break;
     }
     const GubPreferences& options = GetGubPreferences();
-    const PhysicsBody& body = GetBody();
     const Vector position = GetPosition();
     const RegionKey own = GetFloorRegion();
-    const bool human = !*options.myAllComputer && body.myHuman != 0;
+    const bool human = !*options.myAllComputer && GetBody().myHuman != 0;
     const bool printing = *options.myComputerForHumans && human;
 
     GubBrain::UpdateStuckTimer(position, *options.myStuckDistance, situation.myNow, myAiStuckSince, myAiStuckPos);
     if (printing)
         PrintRegion("Region ", own);
     myPlayerArena->CollectComputerGoals(*this, situation);
-
-    AiBest best;
-    best.myPoint = position;
-    AiPlanner planner;
-    planner.myRoutes = situation.myLand != nullptr ? &situation.myLand->GetRouteGraph() : nullptr;
-    planner.myPosition = position;
-    planner.myOwnRegion = own;
-    planner.myNearWaypoint = myAiNearWaypoint != 0;
-    planner.myStraightLine = *options.myAimStraight;
-    planner.myAimAtExit = *options.myRouteTargetChoice;
-    planner.myOnRoute = myAiOnRoute;
-    for (const AiGoal& goal : situation.myGoals)
-        planner.ConsiderTarget(goal.myWeight, goal.myPosition, goal.myRegion, best);
-    myAiOnRoute = planner.myOnRoute;
-    AvoidGhosts(situation.myAvoidedGhosts, position, best);
-
+    const AiBest best = ChooseBest(*this, situation, position, own);
     if (printing)
         PrintRegion("                                                    To ", best.myRegion);
     ShowTarget(GetDebugTarget(), *options.myShowDebugTarget, best.myPoint);
     Vector direction = best.myPoint - position;
-    const float distance2 = direction.x * direction.x + direction.y * direction.y + direction.z * direction.z;
-    if (myAiOnRoute != 0 && distance2 < *options.myWaypointDistanceSquared)
-        myAiNearWaypoint = 1;
-    if (best.myRegion != myAiTargetRegion) {
-        myAiStuckSince = GubBrain::STUCK_TIMER_OFF;
-        myAiNearWaypoint = 0;
-    }
-    myAiTargetRegion = best.myRegion;
-    if (HasRegion(own)) {
-        if (HasRegion(myAiLastRegion) && myAiLastRegion != own && situation.myLand != nullptr)
-            ++situation.myLand->GetRouteGraph().At(LinkKey { myAiLastRegion, own }).myTraversals;
-        myAiLastRegion = own;
-    }
-    if (human)
-        return direction;
-    switch (GubBrain::ChooseUnstick(situation.myNow, myAiStuckSince, *options.myStuckSeconds, HasRegion(best.myRegion))) {
-    case GubBrain::Unstick::WIGGLE:
-        // One draw for x, then one for y.
-        direction.x = static_cast<float>(RandomInt(-1, 1));
-        direction.y = static_cast<float>(RandomInt(-1, 1));
-        break;
-    case GubBrain::Unstick::SEVER:
-        if (situation.myLand != nullptr)
-            situation.myLand->SeverRegionLink(LinkKey { own, best.myRegion });
-        break;
-    case GubBrain::Unstick::NONE:
-        break;
-    }
+    FollowTarget(*this, best, direction);
+    CountCrossing(*this, situation.myLand, own);
+    if (!human)
+        Unstick(*this, situation, own, best, direction);
     return direction;
 }
 
@@ -165,19 +220,11 @@ void Arena::CollectComputerGoals(const Gub& player, AiSituation& situation) cons
     std::vector<AiGoal>& goals = situation.myGoals;
     const int type = LevelType::Get();
     if (type == LevelType::GRAB_A_HAT) {
+        RegionKey neighbour;
         if (myHatHolder == slot) {
-            // The holder runs off to a neighbouring region: the last linked one in key order.
-            const RegionKey own = player.GetFloorRegion();
-            const Link* last = nullptr;
-            RegionKey to;
-            if (land != nullptr)
-                for (const auto& [key, link] : land->GetRouteGraph().GetLinks())
-                    if (key.myFrom == own && link.myConnected) {
-                        last = &link;
-                        to = key.myTo;
-                    }
-            if (last != nullptr)
-                goals.push_back(AiGoal { 1.0f, Vector::ZERO, to });
+            // The holder runs off to a neighbouring region.
+            if (LastLinkedRegion(land, player.GetFloorRegion(), neighbour))
+                goals.push_back(AiGoal { 1.0f, Vector::ZERO, neighbour });
         } else if (const Zanwick* hat = mySpells.GetHat()) {
             goals.push_back(AiGoal { 1.0f, hat->GetPosition(), RegionAt(land, hat->GetPosition()) });
         }
@@ -200,16 +247,5 @@ void Arena::CollectComputerGoals(const Gub& player, AiSituation& situation) cons
             goals.push_back(AiGoal { *options.myPowerUpWeight, item->GetPosition(), item->myRegion });
             break;
         }
-    const bool chasing = player.myPowerUp == PowerUpKind::POWER;
-    if (!chasing && (player.GetBody().myRecovering != 0 || !*options.myGhostAvoidance))
-        return;
-    for (int32_t i = 0; i < GetGhostCount(); ++i) {
-        GhostContact ghost;
-        if (!GetGhost(i, ghost) || !ghost.myPresent)
-            continue;
-        if (chasing)
-            goals.push_back(AiGoal { *options.myScaredGhostWeight, ghost.myPosition, RegionAt(land, ghost.myPosition) });
-        else
-            situation.myAvoidedGhosts.push_back(ghost.myPosition);
-    }
+    CollectGhosts(*this, player, land, situation);
 }
