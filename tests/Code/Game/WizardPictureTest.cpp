@@ -61,11 +61,13 @@ void ExpectSameOutside(const HwFrames::Frame& a, const HwFrames::Frame& b, const
     const int32_t right, const int32_t bottom)
 {
     for (int32_t y = 0; y < static_cast<int32_t>(a.myHeight); ++y)
-        for (int32_t x = 0; x < static_cast<int32_t>(a.myWidth); ++x)
-            if (x < left || x >= right || y < top || y >= bottom)
+        for (int32_t x = 0; x < static_cast<int32_t>(a.myWidth); ++x) {
+            if (x < left || x >= right || y < top || y >= bottom) {
                 ASSERT_EQ(a.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y)),
                     b.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y)))
                     << x << ", " << y;
+            }
+        }
 }
 
 // How many pixels of the rectangle differ between the frames.
@@ -126,6 +128,8 @@ protected:
     HwFrames::Frame DrawFrame()
     {
         WorldEnv().RefreshAll();
+        // The refresh empties the models' channels: pose them again before drawing.
+        AnimRegistry::Instance().Update(0.0f);
         WorldEnv().MarkAllDirty();
         OverlayEnv().RefreshAll();
         myDisplay.SetClearMode(Vandrel::CLEAR_MODE_CLEAR);
