@@ -212,9 +212,9 @@ inline const std::vector<PreferenceBlock>& PreferenceBlocks()
             { "bool", "SHOW_INVISIBLE", "no" },
         } },
         // Scene space: 56 units above the level's centre, looking straight down with the level's
-        // y to the right, so that the whole 45-unit level fits the view; the game starts framing
-        // every camera target, zooming in towards 11 units above a lone target, with a margin of
-        // a quarter and no perspective in the view plane.
+        // y on the screen's left, so that the whole 45-unit level fits the view; the game starts
+        // framing every camera target, zooming in towards 11 units above a lone target, with a
+        // margin of a quarter and no perspective in the view plane.
         { PreferenceFile::PREFERENCES, "Camera", {
             { "Vector", "POSITION", "0 0 -56" },
             { "Vector", "ORIENTATION_XYZ", "0 0 0.70710677" },

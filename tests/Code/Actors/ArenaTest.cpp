@@ -159,6 +159,31 @@ TEST_F(ArenaTest, TheClearTheMazeTimeComesFromTheGhostGangLimitByDifficulty)
     }
 }
 
+// The land divides the goals after the difficulty has set a ghost-gang level's time, so a
+// launched level plays the divided time; preparing the round again (a retry, a continue, the
+// story's bonus level) sets the difficulty's time anew and divides nothing.
+TEST_F(ArenaTest, TheGoalDivisorDividesALoadedGhostGangTimeAndNotARoundPreparedAgain)
+{
+    CommandLine::Set("*Test 4 0");
+    myHost.myDifficulty = 1;
+    const std::pair<int, float> cases[] = { { 2, 100.0f / 2 + 2 - 1 }, { 4, 100.0f / 4 + 4 - 1 } };
+    for (const auto& [divisor, loaded] : cases) {
+        myOptions.SetInt("Land", 14, divisor);
+        myHost.myShowPlayer = -1;
+        Arena arena(myHost);
+        arena.SetVisualsEnabled(false);
+        arena.CreateLevel();
+        EXPECT_EQ(LevelType::Get(), LevelType::GHOST_GANG);
+        EXPECT_EQ(myHost.myShowPlayer, 0);
+        arena.StartLevel();
+        EXPECT_FLOAT_EQ(arena.GetTimeLeft(), loaded) << divisor;
+        arena.LoadLevel();
+        arena.StartLevel();
+        EXPECT_FLOAT_EQ(arena.GetTimeLeft(), 100.0f) << divisor;
+        arena.Teardown();
+    }
+}
+
 TEST_F(ArenaTest, ALaunchWordNamesTheFolderAndAPercentMakesTheWizardsLevel)
 {
     WriteLevel(0, 0, LevelType::TIMED);

@@ -433,29 +433,9 @@ TEST_F(GhostTest, TheWizardCastsOption19SecondsApartAndSummonsOnce)
     client.CreateLevel();
     AddPlayer(client, 0, Vector(100.0f, 100.0f, 0.0f));
     Ghost wizard(&client, 0, Ghost::WIZARD);
-    auto apply = [&](const double time, const int32_t phase) {
-        myHost.myGameTime = time;
-        Ghost sender(&client, 0, Ghost::WIZARD);
-        sender.SetPhase(phase);
-        GameMessage written;
-        written.WriteOpcode(126);
-        const int16_t state = myHost.myState;
-        myHost.myState = 4;
-        sender.Simulate(126, written);
-        myHost.myState = state;
-        GameMessage applied;
-        applied.ReadFrom(written);
-        uint8_t opcode = 0;
-        applied.ReadOpcode(opcode);
-        wizard.ApplyMessage(opcode, applied);
-    };
+    auto apply = [&](const double time, const int32_t phase) { ApplyWizardRecord(client, wizard, time, phase); };
     apply(0.0, Ghost::EMERGING);
     EXPECT_EQ(wizard.myWizardTime, 0.0);
-    struct Case {
-        double myTime;
-        int32_t myState;
-        bool myFireball;
-    };
     struct Cast {
         double myTime;
         int32_t myState;
