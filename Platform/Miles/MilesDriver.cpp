@@ -1,5 +1,6 @@
 // Start-up, preferences and the digital output: a system device, or a loopback device that
 // renders only when asked.
+#include "Platform/Miles/LibraryChatter.h"
 #include "Platform/Miles/MilesState.h"
 
 #include <chrono>
@@ -102,6 +103,7 @@ bool Startup()
     const std::lock_guard<std::mutex> lock(state.myLock);
     state.myPreferences.clear();
     state.myLastError.clear();
+    QuietLibraries();
     return true;
 }
 
@@ -160,6 +162,8 @@ int32_t WaveOutOpen(Driver& driver, const PcmFormat& format)
         SetLastError(state, "Unsupported output format.");
         return ERROR_FAILED;
     }
+    // The device and its context are where the libraries probe the machine's sound cards.
+    const QuietAlsa quiet;
     state.myDevice = OpenDevice(state, format);
     if (state.myDevice == nullptr) {
         SetLastError(state, "No sound output device could be opened.");

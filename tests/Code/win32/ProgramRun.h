@@ -67,12 +67,14 @@ public:
     std::string LockFolder() const { return (myFolder.Path() / "locks").string(); }
     std::string Shots() const { return (myFolder.Path() / "shots").string(); }
 
-    // The program with the arguments, in the installation, until it ends.
-    ChildRun Start(const std::string& arguments) const
+    // The program with the arguments, in the installation, until it ends; environment, when
+    // given, is the words of env(1) that change the test's environment for it.
+    ChildRun Start(const std::string& arguments, const std::string& environment = std::string()) const
     {
         const std::string errors = (myFolder.Path() / "stderr.txt").string();
         const std::string command = "cd '" + myFolder.Path().string() + "' && SORVANTO_LOCK_DIR='" + LockFolder() +
-                                    "' exec '" SORVANTO_PROGRAM "' " + arguments + " >/dev/null 2>'" + errors + "'";
+                                    "' exec " + (environment.empty() ? "" : "env " + environment + " ") +
+                                    "'" SORVANTO_PROGRAM "' " + arguments + " >/dev/null 2>'" + errors + "'";
         ChildRun run;
         const int status = std::system(command.c_str());
         if (WIFEXITED(status))
