@@ -152,8 +152,8 @@ void WritePackFile(const std::string& root)
 }
 
 // A framed page, its pictures as large as its widgets (the software device keeps textures to
-// 256 texels a side): a title, a note and two buttons, the first linking to link, and a line
-// under them when one is given.
+// 256 texels a side): from the top down a title, a note, two buttons, the first linking to
+// link, the gallery's button and a line when they are given, each clear of the next.
 std::string Page(const std::string& title, const std::string& first, const std::string& link, const std::string& second,
     const std::string& line = std::string(), const std::string& gallery = std::string())
 {
@@ -163,18 +163,18 @@ std::string Page(const std::string& title, const std::string& first, const std::
         "  Size 256 256\n"
         "  Children {\n"
         "    Static Title s_title \"" + title + "\"\n"
-        "    Static Text s_note 240 40 \"Return chooses, the arrows move.\"\n"
+        "    Static Text s_note 240 24 \"Return chooses, the arrows move.\"\n"
         "    PushButton Button b_first 128 32 \"" + first + "\"\n"
         "    PushButton Button b_second 128 32 \"" + second + "\"\n" +
         (line.empty() ? "" : "    Static Text s_line 240 40 \"" + line + "\"\n") +
-        (gallery.empty() ? "" : "    PushButton Button b_gallery 128 24 \"Gallery\"\n    Link b_gallery \"" + gallery + "\"\n") +
+        (gallery.empty() ? "" : "    PushButton Button b_gallery 128 32 \"Gallery\"\n    Link b_gallery \"" + gallery + "\"\n") +
         "    Link b_first \"" + link + "\"\n"
-        "    s_title 0 90\n"
-        "    s_note 0 50\n"
-        "    b_first 0 -10\n"
-        "    b_second 0 -60\n" +
+        "    s_title 0 100\n"
+        "    s_note 0 66\n"
+        "    b_first 0 28\n"
+        "    b_second 0 -14\n" +
+        (gallery.empty() ? "" : "    b_gallery 0 -56\n") +
         (line.empty() ? "" : "    s_line 0 -100\n") +
-        (gallery.empty() ? "" : "    b_gallery 0 114\n") +
         "  }\n"
         "}\n"
         "pf_ROOT 0 0\n";

@@ -80,6 +80,58 @@ TEST_F(InstalledUiTest, TheOtherButtonLeavesThePageAsItIs)
     EXPECT_EQ(TextOf(myManager->FindWidget("pf_ROOT%s_title")), "Main menu");
 }
 
+// An installed page loaded over the front end's styles.
+class InstalledPageTest : public UiTest::UiFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    InstalledFolder myFolder;
+};
+
+// Each child's box about its place, in the page's units: none overlaps another, so that no
+// button covers a text, and each lies inside the page, whatever the screen's size.
+TEST_P(InstalledPageTest, NoWidgetOverlapsAnotherOrLeavesThePage)
+{
+    myManager->LoadStyles("assets/Ui/Styles/styles.ui");
+    myManager->LoadUi("assets/Ui/PackFile.ui", nullptr);
+    ASSERT_NO_THROW(myManager->LoadUi(std::string("assets/Ui/") + GetParam(), nullptr));
+    auto* const page = dynamic_cast<Ui::Frame*>(myManager->FindWidget("pf_ROOT"));
+    ASSERT_NE(page, nullptr);
+    float pageW = 0.0f;
+    float pageH = 0.0f;
+    page->GetSize(pageW, pageH);
+    struct Box {
+        std::string myName;
+        float myLeft, myRight, myBottom, myTop;
+    };
+    std::vector<Box> boxes;
+    for (Ui::Widget* const child : page->GetDepthList()) {
+        float w = 0.0f;
+        float h = 0.0f;
+        child->GetSize(w, h);
+        const Vector at = child->GetPosition();
+        EXPECT_GT(w, 0.0f) << child->GetName();
+        EXPECT_GT(h, 0.0f) << child->GetName();
+        boxes.push_back({ child->GetName(), at.x - w / 2, at.x + w / 2, at.y - h / 2, at.y + h / 2 });
+    }
+    ASSERT_GE(boxes.size(), 3u);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Box& a = boxes[i];
+        EXPECT_TRUE(a.myLeft >= -pageW / 2 && a.myRight <= pageW / 2 && a.myBottom >= -pageH / 2 && a.myTop <= pageH / 2)
+            << a.myName << " " << a.myLeft << ".." << a.myRight << " x " << a.myBottom << ".." << a.myTop;
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const Box& b = boxes[j];
+            const bool overlap = a.myLeft < b.myRight && b.myLeft < a.myRight && a.myBottom < b.myTop && b.myBottom < a.myTop;
+            EXPECT_FALSE(overlap) << a.myName << " (" << a.myBottom << ".." << a.myTop << ") and " << b.myName << " ("
+                                  << b.myBottom << ".." << b.myTop << ")";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, InstalledPageTest, ::testing::Values("mainmenu.ui", "mainmenu2.ui", "quit.ui", "gallery.ui"),
+    [](const ::testing::TestParamInfo<const char*>& info) {
+        std::string name = info.param;
+        return name.substr(0, name.find('.'));
+    });
+
 class InstalledUiDrawTest : public UiTest::UiDrawFixture {
 protected:
     InstalledFolder myFolder;
