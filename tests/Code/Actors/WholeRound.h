@@ -34,7 +34,7 @@ namespace ActorsTests {
 
 constexpr float FRAME_RATE = 20.0f;
 constexpr double STEP = 1.0 / FRAME_RATE;
-// Goals divided by 2 (the land's divisor): times and points about halved, two waves kept.
+// The land's goal divisor: at 1 every type's round plays to the installed goals.
 constexpr int GOAL_DIVISOR = 1;
 // Longer than any type's round at those goals: a round still going then has not ended by itself.
 constexpr double LONGEST_ROUND = 600.0;
