@@ -117,14 +117,16 @@ void Keep(LevelPlan& plan, const WorldLook& look)
         { '>', KEEP, 1, 0.0f, Slope::RISES_EAST, HIGH }, { '<', KEEP, 1, 0.0f, Slope::RISES_WEST, HIGH },
         { 'W', GROUND, 0, 0.0f, Slope::FLAT, 0.0f, PADS, 0 }, { 'E', GROUND, 0, 0.0f, Slope::FLAT, 0.0f, PADS, 1 },
         { 'R', KEEP, 0, HIGH, Slope::FLAT, 0.0f, PADS, 2 }, { 'D', MOAT, 0, PIT } };
+    // The warps stand off the middle row: the camera shows the middles of the west and east walls
+    // at the top and bottom of the screen, and the time is written over the top one.
     plan.myMap = {
         "GGGGGGGGG",
         "GGGDDDGGG",
         "GGGGGGGGG",
         "ggghhhggg",
-        "Wg>hRh<gE",
+        "gg>hRh<gg",
         "ggghhhggg",
-        "ggggggggg",
+        "WgggggggE",
         "ggggggggg",
         "ggggggggg",
     };

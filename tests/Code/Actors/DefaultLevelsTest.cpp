@@ -113,8 +113,8 @@ const LevelCase LEVELS[] = {
         // The dead zone leads onto the respawn pad; a warp leads to the other and pushes the body
         // off it, back into the level at the warp's speed of 50 a second.
         { { "dead zone", Vector(450, 750, 0), 2.0, Vector(450, 450, 52), 5.0f },
-            { "west warp", Vector(50, 450, 0), 1.0, Vector(810, 450, 12), 40.0f },
-            { "east warp", Vector(850, 450, 0), 1.0, Vector(90, 450, 12), 40.0f } },
+            { "west warp", Vector(50, 250, 0), 1.0, Vector(810, 250, 12), 40.0f },
+            { "east warp", Vector(850, 250, 0), 1.0, Vector(90, 250, 12), 40.0f } },
         { { "up the west ramp", Vector(150, 450, 0), Vector(1, 0, 0), 1.0, Vector(300, 440, 51), Vector(600, 460, 53) },
             { "into the east wall", Vector(750, 150, 0), Vector(1, 0, 0), 1.0, Vector(860, 140, 11), Vector(888.5f, 160, 13) } } },
 };
