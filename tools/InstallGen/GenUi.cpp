@@ -108,8 +108,11 @@ void WriteStyles(const std::string& root)
     const std::string folder = STYLES_FOLDER;
     for (const char* name : { "frame", "focus", "select", "button", "font", "plain", "pointer" })
         InstallGen::WriteFile(root, folder + name + ".material", BLENDED_MATERIAL);
-    WritePicture(root, folder + "focus.png", 16, 16, 0x00000000, 0xFFFFE040);
-    WritePicture(root, folder + "select.png", 16, 16, 0x40FFFFFF, 0x80FFFFFF);
+    // The focus and the selection outline the pages' 128 x 32 buttons: the focus at the button's
+    // size (the game's highlight has no margins), the selection its highlight's 3 texels beyond
+    // each side; the insides are clear, so a smaller widget shows the outline's top and left.
+    WritePicture(root, folder + "focus.png", 128, 32, 0x00000000, 0xFFFFE040);
+    WritePicture(root, folder + "select.png", 134, 38, 0x00000000, 0x80FFFFFF);
     WritePicture(root, "assets/Ui/pointer.png", 16, 16, 0xFFFFFFFF, 0xFF000000);
     InstallGen::WriteFile(root, "assets/Ui/pointer.material", BLENDED_MATERIAL);
     InstallGen::WriteFile(root, folder + "styles.ui",

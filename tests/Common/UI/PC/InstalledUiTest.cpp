@@ -1,5 +1,6 @@
 // The installation's UI files: they load as the game loads them, Return on the main menu's
-// linked button brings up the second page, and the page draws on both devices.
+// linked button brings up the second page, no page's widgets overlap, and the page draws on both
+// devices with the focus outlining its button.
 #include "Common/UI/PC/Frame.h"
 #include "Common/UI/PC/Widgets/Buttons.h"
 #include "tests/Common/UI/PC/InputUiFixture.h"
@@ -150,6 +151,25 @@ TEST_P(InstalledUiDrawTest, TheMainMenuDraws)
     EXPECT_TRUE(HwFrames::Near(frame.At(200, 360), 0xFF102040, 8)) << std::hex << frame.At(200, 360);
     // Outside the page the screen stays black.
     EXPECT_TRUE(HwFrames::Near(frame.At(20, 20), 0xFF000000, 8)) << std::hex << frame.At(20, 20);
+}
+
+TEST_P(InstalledUiDrawTest, TheFocusOutlinesTheFocusedButton)
+{
+    ASSERT_NO_THROW(LoadFrontEnd(*myManager));
+    // As the game sets it: the focus highlight has no margins.
+    myManager->SetHighlightMarginX(0);
+    myManager->SetHighlightMarginY(0);
+    myManager->SetFocus(myManager->FindWidget("pf_ROOT%b_first"));
+    HwFrames::Frame frame = UpdateAndDraw();
+    for (int i = 0; i < 2; ++i)
+        frame = UpdateAndDraw();
+    HwFrames::SavePng(frame, (myFolder.myTestDir / "UiFrames").string());
+    // The 128 x 32 button at (0, 28): left = 320 - 64, top = 240 - 28 - 16; the focus's yellow
+    // on its four corners, its inside the button's own colour.
+    constexpr uint32_t FOCUS = 0xFFFFE040;
+    for (const auto& [x, y] : { std::pair { 256, 196 }, std::pair { 383, 196 }, std::pair { 256, 227 }, std::pair { 383, 227 } })
+        EXPECT_TRUE(HwFrames::Near(frame.At(x, y), FOCUS, 8)) << x << ", " << y << std::hex << " " << frame.At(x, y);
+    EXPECT_TRUE(HwFrames::Near(frame.At(262, 212), 0xFF203060, 8)) << std::hex << frame.At(262, 212);
 }
 
 TEST_P(InstalledUiDrawTest, TheGalleryOfEveryWidgetDraws)
