@@ -66,15 +66,17 @@ std::string ButtonStyle(const std::string& root, const std::string& name, const 
         "}\n";
 }
 
-// A frame style named name with a width x height picture.
-std::string FrameStyle(const std::string& root, const std::string& name, const uint32_t width, const uint32_t height)
+// A frame style named name with a width x height picture; its children's focus and selection
+// pictures are highlights + "focus.png" and highlights + "select.png".
+std::string FrameStyle(const std::string& root, const std::string& name, const uint32_t width, const uint32_t height,
+    const std::string& highlights = std::string())
 {
     const std::string picture = name == "Menu" ? "frame.png" : name + ".png";
     WritePicture(root, STYLES_FOLDER + picture, width, height, 0xFF102040, 0xFF6080C0);
     return "FrameStyle " + name + " {\n"
         "  Material \"frame.material\" Textures \"" + picture + "\"\n"
-        "  Focus \"focus.material\" \"focus.png\"\n"
-        "  Selection \"select.material\" \"select.png\"\n"
+        "  Focus \"focus.material\" \"" + highlights + "focus.png\"\n"
+        "  Selection \"select.material\" \"" + highlights + "select.png\"\n"
         "  Sounds \"../../sfx/Warp/warp1.wav\"\n"
         "}\n";
 }
@@ -113,6 +115,9 @@ void WriteStyles(const std::string& root)
     // each side; the insides are clear, so a smaller widget shows the outline's top and left.
     WritePicture(root, folder + "focus.png", 128, 32, 0x00000000, 0xFFFFE040);
     WritePicture(root, folder + "select.png", 134, 38, 0x00000000, 0x80FFFFFF);
+    // The gallery's widgets are of many sizes, each smaller than that: a small mark at the corner.
+    WritePicture(root, folder + "small-focus.png", 16, 16, 0x00000000, 0xFFFFE040);
+    WritePicture(root, folder + "small-select.png", 16, 16, 0x40FFFFFF, 0x80FFFFFF);
     WritePicture(root, "assets/Ui/pointer.png", 16, 16, 0xFFFFFFFF, 0xFF000000);
     InstallGen::WriteFile(root, "assets/Ui/pointer.material", BLENDED_MATERIAL);
     InstallGen::WriteFile(root, folder + "styles.ui",
@@ -133,7 +138,7 @@ void WriteStyles(const std::string& root)
         BarStyle(root, "Bar", 64, 16, 16, 16) +
         // The gallery's sizes.
         ButtonStyle(root, "Small", 48, 24) + ButtonStyle(root, "Wide", 96, 24) +
-        FrameStyle(root, "View", 64, 48) + FrameStyle(root, "Packed", 60, 28) +
+        FrameStyle(root, "Gallery", 256, 256, "small-") + FrameStyle(root, "View", 64, 48) + FrameStyle(root, "Packed", 60, 28) +
         BarStyle(root, "Slider", 160, 16, 16, 16) + BarStyle(root, "Scroll", 16, 48, 16, 24) +
         BarStyle(root, "EditBar", 18, 40, 18, 40) +
         PlainStyle(root, "Trough", "trough.png", 112, 12, 0xFF404040, 0xFF808080) +
@@ -196,7 +201,7 @@ void WriteGallery(const std::string& root)
 {
     InstallGen::WriteFile(root, "assets/Ui/gallery.ui",
         "// Every kind of widget; Back returns to the main menu.\n"
-        "Frame Menu pf_ROOT {\n"
+        "Frame Gallery pf_ROOT {\n"
         "  Attr AllowSelect\n"
         "  Size 256 256\n"
         "  Children {\n"

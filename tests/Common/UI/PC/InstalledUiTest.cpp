@@ -223,6 +223,23 @@ TEST_P(InstalledUiDrawTest, TheGalleryOfEveryWidgetDraws)
         EXPECT_TRUE(HwFrames::Near(frame.At(x, y), 0xFFC0C0C0, 8)) << x << std::hex << " " << frame.At(x, y);
 }
 
+TEST_P(InstalledUiDrawTest, TheGallerysFocusMarksItsWidgetWithinTheWidgetsBox)
+{
+    myManager->LoadStyles("assets/Ui/Styles/styles.ui");
+    myManager->LoadUi("assets/Ui/PackFile.ui", nullptr);
+    ASSERT_NO_THROW(myManager->LoadUi("assets/Ui/gallery.ui", nullptr));
+    myManager->SetHighlightMarginX(0);
+    myManager->SetHighlightMarginY(0);
+    myManager->SetFocus(myManager->FindWidget("pf_ROOT%b_back"));
+    HwFrames::Frame frame = UpdateAndDraw();
+    for (int i = 0; i < 2; ++i)
+        frame = UpdateAndDraw();
+    // The 96 x 24 button at (-64, 76): its top left corner (208, 152) bears the focus's yellow;
+    // where an outline of the start page's 128 x 32 buttons would end, (335, 183), the page's fill.
+    EXPECT_TRUE(HwFrames::Near(frame.At(208, 152), 0xFFFFE040, 8)) << std::hex << frame.At(208, 152);
+    EXPECT_TRUE(HwFrames::Near(frame.At(335, 183), 0xFF102040, 8)) << std::hex << frame.At(335, 183);
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, InstalledUiDrawTest,
     ::testing::Values(Vandrel::DEVICE_KIND_HARDWARE, Vandrel::DEVICE_KIND_SOFTWARE), UiTest::DeviceName);
 
