@@ -1,6 +1,7 @@
 // The ghosts: start places, models, drone paths, the phase cycle, the chase rules, the state
 // record and the wizard's casting and summoning.
 #include "tests/Code/Actors/ArenaFixture.h"
+#include "tests/Code/Actors/WizardRecord.h"
 
 #include "Code/Actors/Fireball.h"
 #include "Code/Actors/Ghost.h"
@@ -112,19 +113,7 @@ protected:
     // while the round is played.
     void ApplyWizardRecord(Arena& arena, Ghost& wizard, const double time, const int32_t phase)
     {
-        myHost.myGameTime = time;
-        Ghost sender(&arena, 0, Ghost::WIZARD);
-        sender.SetPhase(phase);
-        GameMessage written;
-        written.WriteOpcode(126);
-        myHost.myState = 4;
-        sender.Simulate(126, written);
-        myHost.myState = 10;
-        GameMessage applied;
-        applied.ReadFrom(written);
-        uint8_t opcode = 0;
-        applied.ReadOpcode(opcode);
-        wizard.ApplyMessage(opcode, applied);
+        ActorsTests::ApplyWizardRecord(myHost, arena, wizard, time, phase);
     }
 
     float myRate = 0.0f;

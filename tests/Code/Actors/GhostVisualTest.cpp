@@ -12,6 +12,7 @@
 #include "Code/World/Entity.h"
 #include "Technology/Code/Base/Os/CommandLine.h"
 #include "tests/Code/Actors/ArenaFixture.h"
+#include "tests/Code/Actors/WizardRecord.h"
 #include "Code/Preferences/PreferenceLoader.h"
 #include "Code/World/Env.h"
 #include "Code/World/GameMaths.h"
@@ -61,20 +62,7 @@ TEST_F(GhostVisualTest, TheWizardsCastThrowsADrawnFireball)
     wizard.myWizardState = Ghost::CASTING;
     wizard.myWizardTime = 0.0;
     const auto apply = [&](const double time) {
-        host.myGameTime = time;
-        Ghost sender(&client, 0, Ghost::WIZARD);
-        sender.SetPosition(wizard.GetPosition());
-        sender.SetPhase(Ghost::ACTIVE);
-        GameMessage written;
-        written.WriteOpcode(126);
-        host.myState = 4;
-        sender.Simulate(126, written);
-        host.myState = 10;
-        GameMessage applied;
-        applied.ReadFrom(written);
-        uint8_t opcode = 0;
-        applied.ReadOpcode(opcode);
-        wizard.ApplyMessage(opcode, applied);
+        ActorsTests::ApplyWizardRecord(host, client, wizard, time, Ghost::ACTIVE, wizard.GetPosition());
     };
     const uint32_t listed = WorldEnv().GetCount();
     apply(0.6);

@@ -14,14 +14,13 @@
 #include "Code/World/Env.h"
 #include "Technology/Code/Vandrel/AnimManager/AnimRegistry.h"
 #include "tests/Code/Actors/ArenaFixture.h"
+#include "tests/Code/Actors/WizardRecord.h"
 #include "tests/Code/Actors/FramePicture.h"
 #include "tests/Code/World/CameraFakes.h"
 
 namespace {
 
 constexpr int16_t PLAYING = 10;
-// A state outside play: the sending ghost does not move.
-constexpr int16_t LEVEL_START = 4;
 constexpr double CAST_AT = 100.0;
 
 class OnePlayer : public IPlayerHost {
@@ -109,19 +108,7 @@ protected:
     // The wizard's state record at his start slot, as the server side sends it, applied at time.
     void SendRecord(Arena& arena, Ghost& wizard, const double time)
     {
-        myHost.myGameTime = time;
-        Ghost sender(&arena, 0, Ghost::WIZARD);
-        sender.SetPhase(Ghost::ACTIVE);
-        GameMessage written;
-        written.WriteOpcode(126);
-        myHost.myState = LEVEL_START;
-        sender.Simulate(126, written);
-        myHost.myState = PLAYING;
-        GameMessage applied;
-        applied.ReadFrom(written);
-        uint8_t opcode = 0;
-        applied.ReadOpcode(opcode);
-        wizard.ApplyMessage(opcode, applied);
+        ActorsTests::ApplyWizardRecord(myHost, arena, wizard, time, Ghost::ACTIVE);
     }
 
     // The world, then the overlay over it, as the program's render pass draws them.
