@@ -273,7 +273,7 @@ bool Game::DeleteLoadingScreen()
     return true;
 }
 
-bool Game::IsCaptureOff() const { return myUi->GetCapture().IsOff(); }
+bool Game::IsCaptureOff() const { return !myUi->GetCapture().IsCaptured(); }
 
 bool Game::IsBackgroundCaptured() const { return myUi->GetCapture().IsCaptured(); }
 

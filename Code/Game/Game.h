@@ -108,7 +108,9 @@ public:
     void ShowLoadingScreen();
     // The picture gone (when shown) on black, and the players shown again.
     void HideLoadingScreen();
-    bool IsCaptureOff() const;
+    // True while the UI's background capture holds nothing.
+    bool IsCaptureOff() const override;
+    bool IsFrontEndActive() const override { return myFrontEndActive != 0; }
     bool IsBackgroundCaptured() const;
     Ui::Manager* GetUi() const { return myUi.get(); }
     // Enters myNewScore and myEnteredName into the table of the game played, below any equal

@@ -26,6 +26,10 @@ public:
     virtual double GetPausedAt() const = 0;
     // The flow's state; -1 in the front end.
     virtual int32_t GetState() const = 0;
+    // Software rendering: the UI's pages are shown, and whether their background is still to be
+    // captured (the UI then keeps repairing the frame from that capture).
+    virtual bool IsFrontEndActive() const { return false; }
+    virtual bool IsCaptureOff() const { return true; }
 
     // Start-up, in this order once the game is made: the reference save files (unless a release
     // build), then the save file; the joysticks the input manager finds; every controller that

@@ -93,6 +93,7 @@ private:
     void ShowWelcome();
     void CreateLight();
     void RenderPass(uint32_t tick);
+    void ChooseSoftwareClear();
     void ApplyCamera();
 
     Entity* myLight = nullptr;

@@ -99,10 +99,8 @@ void Simulation::Render(const double frameTime)
 
 void Simulation::RenderPass(const uint32_t tick)
 {
-    if (mySoftware) {
-        theDisplay->SetClearMode(Vandrel::CLEAR_MODE_CLEAR);
-        myRenderMode = 0;
-    }
+    if (mySoftware)
+        ChooseSoftwareClear();
     theDisplay->BeginFrame();
     ApplyCamera();
     theDisplay->SetViewport(WHOLE_SCREEN);
@@ -118,6 +116,16 @@ void Simulation::RenderPass(const uint32_t tick)
     theDisplay->EndFrame();
     // The overlay's camera is the display's until the next pass: the world's goes back now.
     ApplyCamera();
+}
+
+// Pages over a captured background: the UI repairs the frame from its capture and draws only
+// what changes, so the frame keeps what the last one left. Before the capture, and in play,
+// where nothing restores the level's background, every frame starts cleared.
+void Simulation::ChooseSoftwareClear()
+{
+    const bool keepFrame = myGame && myGame->IsFrontEndActive() && !myGame->IsCaptureOff();
+    theDisplay->SetClearMode(keepFrame ? 0 : Vandrel::CLEAR_MODE_CLEAR);
+    myRenderMode = keepFrame ? Vandrel::VIEW_CLEAR_NONE : Vandrel::VIEW_CLEAR_DEPTH_AND_STENCIL;
 }
 
 void Simulation::ApplyCamera()

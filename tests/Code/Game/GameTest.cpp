@@ -92,6 +92,26 @@ TEST_F(GameTest, TheInstalledStartPageSaysTheMenusAreComingAndHowToQuit)
     EXPECT_EQ(text, "The menus are being built. Alt+F4 quits.");
 }
 
+TEST_F(GameTest, OnTheSoftwareDeviceTheCaptureIsOffUntilThePagesAreCapturedAndAgainOnceInvalidated)
+{
+    myDisplay.Close();
+    const Vandrel::ScopedDeviceKind software(Vandrel::DEVICE_KIND_SOFTWARE,
+        [] { return std::make_unique<Support::RecordingDevice>(Vandrel::DEVICE_KIND_SOFTWARE, WIDTH, HEIGHT); });
+    ASSERT_TRUE(myDisplay.Open(myWindow, Vandrel::DEVICE_KIND_SOFTWARE, false));
+    Game game(true);
+    EXPECT_TRUE(game.IsFrontEndActive());
+    EXPECT_TRUE(game.IsCaptureOff());
+    game.GetUi()->CaptureBackground();
+    EXPECT_FALSE(game.IsCaptureOff());
+    game.GetUi()->InvalidateCapture();
+    EXPECT_TRUE(game.IsCaptureOff());
+    game.LoadPage("assets/Ui/mainmenu.ui");
+    EXPECT_FALSE(game.IsCaptureOff());
+    game.CloseFrontEnd();
+    EXPECT_FALSE(game.IsFrontEndActive());
+    EXPECT_TRUE(game.IsCaptureOff());
+}
+
 TEST_F(GameTest, SkippedFramesRunNoneOfTheUpdatesTail)
 {
     Game game(false);

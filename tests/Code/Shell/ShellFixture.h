@@ -60,6 +60,8 @@ public:
     bool IsPaused() const override { return myPaused; }
     double GetPausedAt() const override { return myPausedAt; }
     int32_t GetState() const override { return -1; }
+    bool IsFrontEndActive() const override { return myFrontEndActive; }
+    bool IsCaptureOff() const override { return myCaptureOff; }
 
     int myUpdates = 0;
     int myPostUpdates = 0;
@@ -67,6 +69,8 @@ public:
     std::vector<uintptr_t> myKeys;
     bool myPaused = false;
     double myPausedAt = 0.0;
+    bool myFrontEndActive = false;
+    bool myCaptureOff = true;
     std::function<void()> myThrowOnKey;
 };
 

@@ -135,4 +135,55 @@ TEST_F(SimulationFrameTest, TheDebugDisplayShowsTheFrameStatisticsAndTheBrowsers
     EXPECT_EQ(texts[2], "QueueText 144 540 \"" + std::string(NO_GAME_TEXT) + "\"");
 }
 
+TEST_F(SimulationFrameTest, SoftwarePassesKeepTheFrameOnlyOverTheCapturedPagesOfTheFrontEnd)
+{
+    // The installation's set-up comes back whatever happens here.
+    struct SetupBack {
+        ~SetupBack() { SetupInfo::Instance().ReadFile(); }
+    } back;
+    Support::TempDir setup;
+    ASSERT_TRUE(SetupInfo::Instance().ReadFile(
+        setup.Write("SetupInfo.txt", "{ Resolution 640 480 Depth 16 Hardware false Windowed true }")));
+    ASSERT_TRUE(TheSimulation().Init(myWindow));
+    ASSERT_TRUE(TheSimulation().IsSoftware());
+    auto owned = std::make_unique<ShellFixture::FakeGame>();
+    ShellFixture::FakeGame& game = *owned;
+    TheSimulation().SetGame(std::move(owned));
+    const struct {
+        const char* myWhat;
+        bool myFrontEnd;
+        bool myCaptureOff;
+        // The display's clear mode and the world's render mode of the pass.
+        const char* myClear;
+        int32_t myRenderMode;
+    } cases[] = {
+        {"a page before its capture", true, true, "SetClearMode 1", 0},
+        {"a page over its capture", true, false, "SetClearMode 0", 3},
+        // Nothing repairs the level's background in play, so its frames start cleared.
+        {"play, the capture empty", false, true, "SetClearMode 1", 0},
+        {"play, a capture left", false, false, "SetClearMode 1", 0},
+    };
+    for (const auto& c : cases) {
+        game.myFrontEndActive = c.myFrontEnd;
+        game.myCaptureOff = c.myCaptureOff;
+        Device().myCalls.clear();
+        TheSimulation().Tick();
+        EXPECT_EQ(Device().CallsNamed("SetClearMode"), std::vector<std::string>{c.myClear}) << c.myWhat;
+        EXPECT_EQ(TheSimulation().GetRenderMode(), c.myRenderMode) << c.myWhat;
+    }
+    // The hardware device clears every frame whatever the pages hold.
+    TheSimulation().Shutdown();
+    ASSERT_TRUE(SetupInfo::Instance().ReadFile());
+    ASSERT_TRUE(TheSimulation().Init(myWindow));
+    ASSERT_FALSE(TheSimulation().IsSoftware());
+    auto hardwareGame = std::make_unique<ShellFixture::FakeGame>();
+    hardwareGame->myFrontEndActive = true;
+    hardwareGame->myCaptureOff = false;
+    TheSimulation().SetGame(std::move(hardwareGame));
+    Device().myCalls.clear();
+    TheSimulation().Tick();
+    EXPECT_EQ(Device().CallsNamed("SetClearMode"), std::vector<std::string>{});
+    EXPECT_EQ(TheSimulation().GetRenderMode(), 0);
+}
+
 } // namespace
