@@ -78,8 +78,8 @@ TEST_P(StartPageFrames, EveryLaterFrameShowsTheWholePageOfTheSecond)
         ASSERT_EQ(shot->myWidth, 640u);
         ASSERT_EQ(shot->myHeight, 480u);
     }
-    // The first frame also shows the version texts queued at start-up, which the software
-    // device keeps in the UI's capture: the page alone is whole from the second frame on.
+    // The hardware device's first frame also shows the version texts queued at start-up: the
+    // page alone is the picture from the second frame on.
     const Image& first = *shots[2];
     // The page's frame stands in the middle of the screen, over the cleared background.
     EXPECT_FALSE(Near(RgbAt(first, 320, 200), CLEAR_RGB, TOLERANCE)) << std::hex << RgbAt(first, 320, 200);
