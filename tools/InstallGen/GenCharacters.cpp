@@ -283,6 +283,17 @@ std::vector<Character> Ghosts()
     return ghosts;
 }
 
+// The character's joints and boxes made factor times as large about its feet.
+void Resize(Character& character, const float factor)
+{
+    for (Joint& joint : character.myJoints)
+        joint.myAt = joint.myAt * factor;
+    for (XBox& box : character.myBoxes) {
+        box.myCentre = box.myCentre * factor;
+        box.mySize = box.mySize * factor;
+    }
+}
+
 constexpr float WIZARD_SIZE = 0.5f;
 
 Character Wizard()
@@ -308,14 +319,15 @@ Character Wizard()
     wizard.myBoxes.push_back({ head, { 0.0f, hatBase - build.myHead * 0.85f, PLAYER_FACE * 0.3f }, { 0.5f, 0.45f, 0.2f }, WHITE });
     // The wizard's level makes him half as large again as a ghost: at this size he stands about
     // half as wide again as a player.
-    for (Joint& joint : wizard.myJoints)
-        joint.myAt = joint.myAt * WIZARD_SIZE;
-    for (XBox& box : wizard.myBoxes) {
-        box.myCentre = box.myCentre * WIZARD_SIZE;
-        box.mySize = box.mySize * WIZARD_SIZE;
-    }
+    Resize(wizard, WIZARD_SIZE);
     return wizard;
 }
+
+// The fairy loads at 0.1 and the queen at 0.175, four and a half and nearly eight times a
+// player's 0.0225, and they fly far nearer the camera (400 of its 1120 over the floor): at a
+// player's proportions they would cover the level. A tenth of them draws the fairy a little
+// smaller than a player as the camera sees it, and the queen a little larger.
+constexpr float FAIRY_SIZE = 0.1f;
 
 // The fairy and the queen: a small body with two wings that beat; 0 flies, 1 hovers (the fairy)
 // or waves (the queen). The cage: bars round an empty box; 0 closed, 1 breaking.
@@ -347,7 +359,10 @@ std::vector<Character> Fairies()
         { { 0, "closed", 1.0f, true, {} },
             { 1, "breaking", 0.6f, false, { { "bar_1", Z_AXIS, 80, 0, true }, { "bar_2", Z_AXIS, -80, 0, true }, { "bar_3", X_AXIS, 80, 0, true },
                 { "bar_4", X_AXIS, -80, 0, true } } } } };
-    return { { "assets/Characters/Fairy", "Fairy", 0xFFB4F0FF, 0xFFFFFFFF, winged, wings, flights }, queen, cage };
+    Character fairy { "assets/Characters/Fairy", "Fairy", 0xFFB4F0FF, 0xFFFFFFFF, winged, wings, flights };
+    Resize(fairy, FAIRY_SIZE);
+    Resize(queen, FAIRY_SIZE);
+    return { fairy, queen, cage };
 }
 
 void WriteCharacters(const std::string& root)

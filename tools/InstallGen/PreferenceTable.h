@@ -403,7 +403,10 @@ inline const std::vector<PreferenceBlock>& PreferenceBlocks()
             { "bool", "GROW_WITH_FLOWERS", "yes" },
             { "float", "RING_SPEED", "300", "min 1 max 999" },
         } },
-        { PreferenceFile::PREFERENCES, "Flower", { { "Vector", "SCALE", "1 1 1" } } },
+        // The flower's model is built in game units: its stem is the 13 its placement lifts it by.
+        // A skinned model draws 6 2/3 scene units a model unit for each unit of this scale, so
+        // 0.0075 draws a model unit as a game unit (0.05 scene units).
+        { PreferenceFile::PREFERENCES, "Flower", { { "Vector", "SCALE", "0.0075 0.0075 0.0075" } } },
         // Ghosts: a steady chase at 4 units a tick with a fifth of each turn made per tick, a
         // second and a half to emerge or sink 30 units, slower while scared, larger in the
         // wizard's level; the wizard casts every 4 s and shrinks over 8 s.
