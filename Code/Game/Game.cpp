@@ -137,8 +137,12 @@ void Game::LoadSaves(const bool writeReferenceFiles)
         GameData::WriteDefaults(*this, false);
         GameData::WriteDefaults(*this, true);
     }
-    GameData::Load(*this);
+    const GameData::LoadResult loaded = GameData::Load(*this);
+    mySaveRefused = loaded == GameData::LoadResult::SET_ASIDE || loaded == GameData::LoadResult::REFUSED;
+    mySaveHeld = loaded == GameData::LoadResult::REFUSED;
 }
+
+bool Game::SaveGameData() { return !mySaveHeld && GameData::Save(*this); }
 
 void Game::CreateJoysticks(Input::Manager& manager)
 {
@@ -151,13 +155,17 @@ void Game::CreateJoysticks(Input::Manager& manager)
 
 void Game::CheckControllers()
 {
+    bool changed = false;
     for (ControlRecord& control : myControls) {
         const int32_t joystick = control.myController;
         const bool valid = joystick >= 0 && joystick < 32 && (myValidJoysticks >> joystick & 1u) != 0;
-        if (!valid)
+        if (!valid && joystick != -1) {
             control.myController = -1;
+            changed = true;
+        }
     }
-    GameData::Save(*this);
+    if (!mySaveRefused || changed)
+        SaveGameData();
 }
 
 void Game::CloseSession()

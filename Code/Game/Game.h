@@ -85,8 +85,11 @@ public:
     void LoadSaves(bool writeReferenceFiles) override;
     void CreateJoysticks(Input::Manager& manager) override;
     // Every controller that names no joystick polled valid at start-up becomes the keyboard
-    // (-1); then the save.
+    // (-1); then the save, unless the save file was refused and nothing changed.
     void CheckControllers() override;
+    // Writes the saved fields to the save file; nothing when a refused save file still stands
+    // there. False when nothing was written.
+    bool SaveGameData();
     void CloseSession() override;
     float GetMusicVolume() const override { return myMusicVolume; }
 
@@ -310,6 +313,10 @@ private:
     ResourceGlobals myResources;
     std::unique_ptr<Ui::Manager> myUi;
     uint32_t myValidJoysticks = 0;
+    // The save file did not load: the game plays on defaults until the player changes something.
+    bool mySaveRefused = false;
+    // A refused save file that could not be moved aside: nothing is saved over it.
+    bool mySaveHeld = false;
     bool myHasPages = false;
     std::unique_ptr<GameCameraHost> myCameraHost;
     std::unique_ptr<IGameFlowServices> myFlow;

@@ -22,6 +22,8 @@ constexpr int32_t LAST_CONTROLLER = 3;
 constexpr int16_t LAST_DIFFICULTY = 2;
 constexpr float DEFAULT_VOLUME = 0.5f;
 constexpr int16_t DEFAULT_DIFFICULTY = 1;
+// How many refused files are kept beside the save file.
+constexpr int MAX_ASIDE_NAMES = 9;
 
 // Up, down, left and right of players 1 to 4: the arrows, W S A D, I K J L, T G F H.
 constexpr ControlRecord DEFAULT_CONTROLS[SavedGame::PLAYERS] = {
@@ -211,6 +213,11 @@ void GameData::SetDefaults(SavedGame& fields, const bool allUnlocked)
 
 bool GameData::Save(const SavedGame& fields, const std::string& path)
 {
+    const uint32_t attributes = Win32::GetFileAttributes(path);
+    if (attributes != Win32::INVALID_FILE_ATTRIBUTES && (attributes & Win32::FILE_ATTRIBUTE_READONLY) != 0) {
+        std::fprintf(stderr, "Sorvanto: '%s' is read-only, so the changes are not saved.\n", path.c_str());
+        return false;
+    }
     const std::string temporary = path + ".tmp";
     if (!WriteWholeFile(temporary, ToFileBytes(Encode(fields)))) {
         std::remove(Win32::ResolvePath(temporary).c_str());
@@ -224,21 +231,38 @@ bool GameData::Save(const SavedGame& fields, const std::string& path)
     return true;
 }
 
-bool GameData::Load(SavedGame& fields, const std::string& path)
+std::string GameData::FreeAsideName(const std::string& path)
+{
+    for (int number = 1; number <= MAX_ASIDE_NAMES; ++number) {
+        const std::string name = path + ".bad" + (number == 1 ? std::string() : std::to_string(number));
+        if (Win32::GetFileAttributes(name) == Win32::INVALID_FILE_ATTRIBUTES)
+            return name;
+    }
+    return std::string();
+}
+
+GameData::LoadResult GameData::Load(SavedGame& fields, const std::string& path)
 {
     std::FILE* const file = Win32::OpenStdioFile(path, "rb");
     if (!file) {
         ShowError("Can't open", path);
-        return false;
+        return LoadResult::MISSING;
     }
     std::string bytes(MAX_FILE_BYTES + 1, '\0');
     bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
     std::fclose(file);
-    if (bytes.size() > MAX_FILE_BYTES || !Decode(FromFileBytes(bytes), fields)) {
-        ShowError("Can't read", path);
-        return false;
+    if (bytes.size() <= MAX_FILE_BYTES && Decode(FromFileBytes(bytes), fields))
+        return LoadResult::LOADED;
+    // The player's records may still be in there: keep the file, never save over it.
+    const std::string aside = FreeAsideName(path);
+    if (!aside.empty() && Win32::MoveFileEx(path, aside, Win32::MOVEFILE_WRITE_THROUGH)) {
+        std::fprintf(stderr, "Sorvanto: the save file '%s' could not be read; it is kept as '%s' and the game starts "
+                     "with the default settings.\n", path.c_str(), aside.c_str());
+        return LoadResult::SET_ASIDE;
     }
-    return true;
+    std::fprintf(stderr, "Sorvanto: the save file '%s' could not be read; it is left as it is, the game starts with "
+                 "the default settings and saves nothing this time.\n", path.c_str());
+    return LoadResult::REFUSED;
 }
 
 bool GameData::WriteDefaults(SavedGame& fields, const bool allUnlocked, const std::string& root)

@@ -8,6 +8,17 @@
 
 class GameData {
 public:
+    // How a load ended.
+    enum class LoadResult {
+        LOADED,
+        // No file, or one that cannot be opened: "Can't open" was shown.
+        MISSING,
+        // Not a valid record: the file now stands aside under a ".bad" name.
+        SET_ASIDE,
+        // Not a valid record, and it could not be moved aside: it stays where it is.
+        REFUSED,
+    };
+
     static constexpr size_t RECORD_BYTES = 709;
     // Every record byte stored as two at most.
     static constexpr size_t MAX_FILE_BYTES = 2 * RECORD_BYTES;
@@ -30,13 +41,17 @@ public:
     static void SetDefaults(SavedGame& fields, bool allUnlocked);
 
     // Writes the fields to path through a temporary file beside it that is flushed to disk and
-    // renamed over it, so that the old file stays whole until the new one is. False on failure,
-    // reported on stderr; no box.
+    // renamed over it, so that the old file stays whole until the new one is. A read-only file
+    // at path is left as it is. False on failure, reported on stderr; no box.
     static bool Save(const SavedGame& fields, const std::string& path = SAVE_PATH);
     // Reads at most MAX_FILE_BYTES + 1 bytes from path into the fields. A file that cannot be
-    // opened shows "Can't open" and one that is not exactly a valid record "Can't read", each
-    // with the path, and leaves the fields unchanged; false then.
-    static bool Load(SavedGame& fields, const std::string& path = SAVE_PATH);
+    // opened shows "Can't open" with the path. One that is not exactly a valid record is kept:
+    // renamed to the first free name of path + ".bad", ".bad2" to ".bad9", or left in place
+    // when none can be had, said in one line on stderr. Unless LOADED the fields are unchanged.
+    static LoadResult Load(SavedGame& fields, const std::string& path = SAVE_PATH);
+    // The name a refused file at path is moved to: ".bad", then ".bad2" up to ".bad9"; empty
+    // when every one is taken.
+    static std::string FreeAsideName(const std::string& path);
     // The defaults set into fields and saved as the cheat file (allUnlocked) or the default
     // file, under root ("" the working folder).
     static bool WriteDefaults(SavedGame& fields, bool allUnlocked, const std::string& root = std::string());

@@ -155,7 +155,7 @@ public:
         theSoundManager->PlayMusic(name, myGame.myMusicVolume, true);
     }
 
-    void SaveGameData() override { GameData::Save(myGame); }
+    void SaveGameData() override { myGame.SaveGameData(); }
 
 private:
     static NetSession& Session() { return GetNetSession(); }

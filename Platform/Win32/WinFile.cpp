@@ -197,7 +197,10 @@ uint32_t GetFileAttributes(const std::string& path)
     }
     SetLastError(ERROR_SUCCESS);
     uint32_t attributes = S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
-    if (::access(ResolvePath(path).c_str(), W_OK) != 0 && errno == EACCES)
+    // The attribute belongs to the file, as the system's does: no write bit at all marks it
+    // read-only even for a user (root) whom the permissions do not stop.
+    const bool noWriteBits = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    if (noWriteBits || (::access(ResolvePath(path).c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS)))
         attributes |= FILE_ATTRIBUTE_READONLY;
     return attributes;
 }

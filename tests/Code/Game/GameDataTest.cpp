@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <cstring>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -114,7 +115,7 @@ TEST(GameData, LineFeedsAreStoredAfterACarriageReturnAndReadBack)
         EXPECT_EQ(file.size(), c.myFileSize) << c.myScore;
         EXPECT_EQ(file.substr(FIRST_SCORE, c.myStored.size()), c.myStored) << c.myScore;
         SavedGame loaded;
-        ASSERT_TRUE(GameData::Load(loaded, path)) << c.myScore;
+        ASSERT_EQ(GameData::Load(loaded, path), GameData::LoadResult::LOADED) << c.myScore;
         EXPECT_EQ(loaded.myHighScores[0].myScores[0], c.myScore);
         EXPECT_EQ(GameData::Encode(loaded), GameData::Encode(saved));
     }
@@ -146,7 +147,7 @@ std::string Changed(const size_t offset, const std::string& bytes)
     return GameData::ToFileBytes(record);
 }
 
-TEST(GameData, AFileThatIsNotExactlyAValidRecordIsRefusedWithABox)
+TEST(GameData, AFileThatIsNotExactlyAValidRecordIsRefusedAndKeptAside)
 {
     const std::string valid = GameData::Encode(Defaults(false));
     const struct {
@@ -175,14 +176,60 @@ TEST(GameData, AFileThatIsNotExactlyAValidRecordIsRefusedWithABox)
     const std::string path = folder / "gamedata.dat";
     for (const auto& c : cases) {
         folder.Write("gamedata.dat", c.myFile);
+        std::filesystem::remove(path + ".bad");
         SavedGame fields = Defaults(true);
         Support::BoxCapture boxes;
-        EXPECT_FALSE(GameData::Load(fields, path)) << c.myWhat;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(GameData::Load(fields, path), GameData::LoadResult::SET_ASIDE) << c.myWhat;
+        const std::string errors = testing::internal::GetCapturedStderr();
         EXPECT_EQ(GameData::Encode(fields), GameData::Encode(Defaults(true))) << c.myWhat;
-        ASSERT_EQ(boxes.Boxes().size(), 1u) << c.myWhat;
-        EXPECT_EQ(boxes.Boxes()[0].myCaption, "Error");
-        EXPECT_EQ(boxes.Boxes()[0].myText, "Can't read\n" + path);
+        EXPECT_TRUE(boxes.Boxes().empty()) << c.myWhat;
+        EXPECT_FALSE(std::filesystem::exists(path)) << c.myWhat;
+        EXPECT_EQ(Support::ReadAll(path + ".bad"), c.myFile) << c.myWhat;
+        EXPECT_EQ(errors, "Sorvanto: the save file '" + path + "' could not be read; it is kept as '" + path +
+                              ".bad' and the game starts with the default settings.\n")
+            << c.myWhat;
     }
+}
+
+TEST(GameData, RefusedFilesTakeTheNextFreeAsideNameAndStayWhenNoneIsLeft)
+{
+    Support::TempDir folder;
+    const std::string path = folder / "gamedata.dat";
+    folder.Write("gamedata.dat.bad", "older");
+    folder.Write("gamedata.dat", "refused");
+    SavedGame fields;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(GameData::Load(fields, path), GameData::LoadResult::SET_ASIDE);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Support::ReadAll(path + ".bad"), "older");
+    EXPECT_EQ(Support::ReadAll(path + ".bad2"), "refused");
+
+    for (int number = 3; number <= 9; ++number)
+        folder.Write("gamedata.dat.bad" + std::to_string(number), "older");
+    folder.Write("gamedata.dat", "refused again");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(GameData::Load(fields, path), GameData::LoadResult::REFUSED);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Support::ReadAll(path), "refused again");
+    EXPECT_NE(errors.find("it is left as it is"), std::string::npos) << errors;
+}
+
+TEST(GameData, AReadOnlySaveFileIsNotReplaced)
+{
+    Support::TempDir folder;
+    const std::string path = folder / "gamedata.dat";
+    const std::string kept = GameData::Encode(Defaults(false));
+    folder.Write("gamedata.dat", kept);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(GameData::Save(Defaults(true), path));
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors, "Sorvanto: '" + path + "' is read-only, so the changes are not saved.\n");
+    EXPECT_EQ(Support::ReadAll(path), kept);
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::owner_write,
+              std::filesystem::perms::none);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 }
 
 TEST(GameData, ValuesAtTheEdgesOfTheirRangesAreTakenIn)
@@ -212,7 +259,7 @@ TEST(GameData, ValuesAtTheEdgesOfTheirRangesAreTakenIn)
         folder.Write("gamedata.dat", GameData::ToFileBytes(record));
         SavedGame fields;
         Support::BoxCapture boxes;
-        EXPECT_TRUE(GameData::Load(fields, path)) << c.myWhat;
+        EXPECT_EQ(GameData::Load(fields, path), GameData::LoadResult::LOADED) << c.myWhat;
         EXPECT_EQ(GameData::Encode(fields), record) << c.myWhat;
         EXPECT_TRUE(boxes.Boxes().empty()) << c.myWhat;
     }
@@ -224,7 +271,7 @@ TEST(GameData, AMissingFileShowsCantOpenAndChangesNothing)
     const std::string path = folder / "gamedata.dat";
     SavedGame fields = Defaults(true);
     Support::BoxCapture boxes;
-    EXPECT_FALSE(GameData::Load(fields, path));
+    EXPECT_EQ(GameData::Load(fields, path), GameData::LoadResult::MISSING);
     EXPECT_EQ(GameData::Encode(fields), GameData::Encode(Defaults(true)));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].myText, "Can't open\n" + path);
@@ -269,7 +316,7 @@ TEST(GameData, ASaveKilledWhileWritingLeavesTheOldFileWhole)
 
     EXPECT_EQ(Support::ReadAll(path), before);
     SavedGame loaded;
-    ASSERT_TRUE(GameData::Load(loaded, path));
+    ASSERT_EQ(GameData::Load(loaded, path), GameData::LoadResult::LOADED);
     EXPECT_EQ(loaded.myHighScores[2].myScores[0], 123456);
     // The next save replaces the file and whatever the killed one left.
     ASSERT_TRUE(GameData::Save(Defaults(true), path));

@@ -214,7 +214,7 @@ TEST_F(GameTest, WithoutJoysticksEveryControllerBecomesTheKeyboardAndIsSaved)
         game.myControls[i].myController = chosen[i];
     game.CheckControllers();
     SavedGame saved;
-    ASSERT_TRUE(GameData::Load(saved, GameData::SAVE_PATH));
+    ASSERT_EQ(GameData::Load(saved, GameData::SAVE_PATH), GameData::LoadResult::LOADED);
     for (int i = 0; i < SavedGame::PLAYERS; ++i) {
         EXPECT_EQ(game.myControls[i].myController, -1) << i;
         EXPECT_EQ(saved.myControls[i].myController, -1) << i;

@@ -99,6 +99,44 @@ TEST(ProgramRun, StartUpWritesTheReferenceSavesThenSavesTheCheckedControllers)
     EXPECT_EQ(Support::ReadAll((folder / "gamedata.dat").string()), GameData::Encode(saved));
 }
 
+TEST(ProgramRun, ARefusedSaveFileIsKeptAsideAndNotReplacedByTheDefaults)
+{
+    Installation installation;
+    SavedGame saved;
+    GameData::SetDefaults(saved, false);
+    saved.myHighScores[0].myScores[0] = 424242;
+    std::string refused = GameData::ToFileBytes(GameData::Encode(saved));
+    // Difficulty 3 is out of range: the whole file is refused.
+    refused[80] = 3;
+    installation.Write("assets/Save/gamedata.dat", refused);
+    const ChildRun run = installation.Start("--frames 2");
+    EXPECT_EQ(run.myExitCode, 0);
+    EXPECT_EQ(run.myStderr, "Sorvanto: the save file 'assets/Save/gamedata.dat' could not be read; it is kept as "
+                            "'assets/Save/gamedata.dat.bad' and the game starts with the default settings.\n");
+    const std::filesystem::path folder = installation.Path() / "assets/Save";
+    EXPECT_EQ(Support::ReadAll((folder / "gamedata.dat.bad").string()), refused);
+    // Nothing the player changed, so nothing saved.
+    EXPECT_FALSE(std::filesystem::exists(folder / "gamedata.dat"));
+}
+
+TEST(ProgramRun, AReadOnlySaveFileStaysAndTheRunSaysItIsNotSaved)
+{
+    Installation installation;
+    SavedGame saved;
+    GameData::SetDefaults(saved, false);
+    // A joystick the run does not have: the start-up check changes it and saves.
+    saved.myControls[0].myController = 1;
+    const std::string bytes = GameData::ToFileBytes(GameData::Encode(saved));
+    installation.Write("assets/Save/gamedata.dat", bytes);
+    const std::filesystem::path file = installation.Path() / "assets/Save/gamedata.dat";
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    const ChildRun run = installation.Start("--frames 2");
+    EXPECT_EQ(run.myExitCode, 0);
+    EXPECT_EQ(run.myStderr, "Sorvanto: 'assets/Save/gamedata.dat' is read-only, so the changes are not saved.\n");
+    EXPECT_EQ(Support::ReadAll(file.string()), bytes);
+    EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms::owner_read);
+}
+
 TEST(ProgramRun, ASecondCopyEndsAtOnceAndSilently)
 {
     Installation installation;
