@@ -41,6 +41,14 @@ void WriteFile(const std::string& root, const std::string& relativePath, const s
         THROW_EXCEPTION("Could not write '%s'.", path.string().c_str());
 }
 
+bool Exists(const std::string& root, const std::string& relativePath)
+{
+    std::error_code error;
+    const std::filesystem::file_status status =
+        std::filesystem::symlink_status(std::filesystem::path(root) / relativePath, error);
+    return status.type() != std::filesystem::file_type::not_found;
+}
+
 } // namespace InstallGen
 
 int main(int argc, char** argv)

@@ -13,4 +13,9 @@ bool RegisterStep(int order, const char* name, Step step);
 // Writes text (or bytes) to root/relativePath, making folders as needed.
 void WriteFile(const std::string& root, const std::string& relativePath, const std::string& bytes);
 
+// Whether anything (a file, a folder, a link, even a dangling one) stands at root/relativePath.
+// The files the player or the game change (the setup file, the saves) are written only where
+// this is false, so that a new build never takes back what they chose.
+bool Exists(const std::string& root, const std::string& relativePath);
+
 } // namespace InstallGen
