@@ -134,8 +134,7 @@ void NetSession::AddPlayers(const bool launched)
         players = ReadLaunchCounts(counts) ? counts.myPlayers : 0;
         *myGame.myPlayerCount = players;
         *myGame.mySecondPlayerCount = players;
-        if (counts.myHumans >= 0)
-            *myGame.myHumanPlayers = counts.myHumans;
+        *myGame.myHumanPlayers = counts.myHumans;
     }
     for (int32_t i = 0; i < players; ++i) {
         GameMessage add;

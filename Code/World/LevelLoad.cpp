@@ -62,17 +62,37 @@ bool IsLinkCode(const int32_t code)
 
 } // namespace
 
+std::string LaunchLevelWord()
+{
+    std::string word = CommandLine::GetWord(0);
+    if (!word.empty() && !std::isalnum(static_cast<unsigned char>(word[0])))
+        word.erase(0, 1);
+    return word;
+}
+
+std::string LaunchLevelFolder() { return LEVELS_FOLDER + LaunchLevelWord(); }
+
+std::list<std::string> ListLevelVisuals(const std::string& folder)
+{
+    std::list<std::string> names;
+    try {
+        FileServices::Instance().ListDirectoryTo(names, folder, "*.visual");
+    } catch (const Exception&) {
+        // A folder that cannot be listed holds no visual file either.
+        names.clear();
+    }
+    names.sort();
+    return names;
+}
+
 std::string FindLevelFolder(ILevelLoadHost& host)
 {
     if (!CommandLine::HasLaunchArguments())
         return LEVELS_FOLDER + host.GetLevelPath();
-    std::string word = CommandLine::GetWord(0);
-    if (!word.empty()) {
+    const std::string word = CommandLine::GetWord(0);
+    if (!word.empty())
         host.ApplyLaunchMark(word[0]);
-        if (!std::isalnum(static_cast<unsigned char>(word[0])))
-            word.erase(0, 1);
-    }
-    return LEVELS_FOLDER + word;
+    return LaunchLevelFolder();
 }
 
 void DivideGoals(int& points, int& waves, float& time, const int divisor)
@@ -109,18 +129,11 @@ void Land::LoadLevel(ILevelLoadHost& host)
 
 void Land::CreateObjects()
 {
-    std::list<std::string> names;
-    try {
-        FileServices::Instance().ListDirectoryTo(names, myFolder, "*.visual");
-    } catch (const Exception&) {
-        // A folder that cannot be listed holds no visual file either.
-        names.clear();
-    }
+    const std::list<std::string> names = ListLevelVisuals(myFolder);
     if (names.empty()) {
         ShowError(NO_VISUALS, myFolder);
         return;
     }
-    names.sort();
     std::string leftOut;
     for (const std::string& name : names) {
         if (myObjects.size() >= MAX_OBJECTS) {

@@ -1,5 +1,6 @@
 // What loading a level asks of the game, its arena and the level keys, which all sit above the world.
 #pragma once
+#include <list>
 #include <string>
 
 
@@ -35,5 +36,11 @@ protected:
 // whose mark (its first character) the host applies and which is dropped when it is neither a
 // letter nor a digit.
 std::string FindLevelFolder(ILevelLoadHost& host);
+// The first launch word without its mark: the level path of a launch.
+std::string LaunchLevelWord();
+// "assets/Levels/" + LaunchLevelWord().
+std::string LaunchLevelFolder();
+// The names of the folder's ".visual" files, sorted; empty when it has none or cannot be listed.
+std::list<std::string> ListLevelVisuals(const std::string& folder);
 // points / d + d - 1 and the same for waves (whole numbers) and time.
 void DivideGoals(int& points, int& waves, float& time, int divisor);

@@ -25,6 +25,18 @@ TEST_F(GameSessionTest, ALaunchStartsTheSessionWithTheGamesCountsAndAddsThePlaye
     EXPECT_EQ(Count("client create level"), 2);
 }
 
+TEST_F(GameSessionTest, ALaunchWithoutAHumansWordPlaysEveryPlayerByHand)
+{
+    for (const auto& [line, humans] : { std::pair { "Mine/Level3 1", 1 }, std::pair { "Castle/Level1 3", 3 },
+             std::pair { "Castle/Level1 3 0", 0 } }) {
+        CommandLine::Set(line);
+        myRig = {};
+        Game game(false);
+        game.StartSession();
+        EXPECT_EQ(game.myLocalHumans, humans) << line;
+    }
+}
+
 // What the session makes follows the play mode, the host flag, the head-to-head field, the round
 // and the level of the game object.
 TEST_F(GameSessionTest, TheArrangementFollowsTheGamesSetUp)
