@@ -211,12 +211,13 @@ inline const std::vector<PreferenceBlock>& PreferenceBlocks()
             { "bool", "DEBUG_LINK_POINTS", "no" },
             { "bool", "SHOW_INVISIBLE", "no" },
         } },
-        // Scene space: 56 units above the level's centre, looking straight down with the level's
-        // y on the screen's left, so that the whole 45-unit level fits the view; the game starts
-        // framing every camera target, zooming in towards 11 units above a lone target, with a
-        // margin of a quarter and no perspective in the view plane.
+        // Scene space: 80 units above the level's centre, looking straight down with the level's
+        // y on the screen's left, so that the 45-unit level fills seven tenths of the view's
+        // height and the corner score panels stand beside it; the game starts framing every
+        // camera target, zooming in towards a lone target with the level filling the view the
+        // same way, with a margin of a quarter and no perspective in the view plane.
         { PreferenceFile::PREFERENCES, "Camera", {
-            { "Vector", "POSITION", "0 0 -56" },
+            { "Vector", "POSITION", "0 0 -80" },
             { "Vector", "ORIENTATION_XYZ", "0 0 0.70710677" },
             { "float", "ORIENTATION_W", "0.70710677" },
             { "float", "FIELD_OF_VIEW", "1.0" },
@@ -234,8 +235,8 @@ inline const std::vector<PreferenceBlock>& PreferenceBlocks()
             { "float", "HEIGHT_WEIGHT", "0" },
             { "float", "MARGIN", "1.25" },
             { "float", "DEPTH_SCALE", "1" },
-            { "float", "NEAR_HEIGHT", "45" },
-            { "float", "FAR_HEIGHT", "45" },
+            { "float", "NEAR_HEIGHT", "80" },
+            { "float", "FAR_HEIGHT", "80" },
             { "float", "SMOOTHING", "0.1" },
             { "float", "FOLLOW_BOX", "0.3" },
             { "float", "GROUND_X", "1" },

@@ -1,13 +1,21 @@
 // The default levels seen through the game camera with the installation's pose, on the hardware
 // and the software device: the fixed pose and the framing of two targets near a start corner,
-// side by side in LevelMaps/Camera-<world>-<level>-<device>.png, each with floor at its centre.
+// side by side in LevelMaps/Camera-<world>-<level>-<device>.png, each with floor at its centre;
+// and every level's pellets, pads and starts inside the screen and clear of the score panels.
+#include "Code/Game/LevelTable.h"
+#include "Code/Game/Score.h"
+#include "Code/Preferences/Preferences.h"
 #include "Code/World/Camera.h"
+#include "Code/World/Land.h"
+#include "Code/World/LevelGlobals.h"
+#include "Code/World/PhysicsConsts.h"
 #include "Code/World/Env.h"
 #include "Code/World/GameMaths.h"
 #include "tests/Code/Actors/InstalledLevel.h"
 #include "tests/Code/World/CameraFakes.h"
 #include "tests/Code/World/ThingFixture.h"
 #include "tests/Support/PngFiles.h"
+#include "tests/Support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +24,7 @@
 #include <filesystem>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -119,6 +128,115 @@ TEST_P(DefaultLevelCamera, TheArrowKeysMoveAPlayerThatWayOnTheScreen)
         EXPECT_GT(dx * key.myScreenX + dy * key.myScreenY, 0.9f * std::hypot(dx, dy)) << key.myKey << ": " << dx << ", " << dy;
     }
 }
+
+// A score panel covers its screen corner: the lead indicator reaches from the edge to 58 pixels,
+// the lines start 50 pixels from the side with texts of up to nine characters of at most 16
+// pixels, and the third line's box ends 64 pixels from the top or bottom.
+constexpr float PANEL_REACH_X = 50.0f + 9.0f * 16.0f;
+constexpr float PANEL_REACH_Y = 66.0f;
+const char* const LAYOUTS[] = { "pills_0", "pills_1", "ghost_gang_layout", "paint_a_pill_layout" };
+
+struct Screen {
+    float myWidth;
+    float myHeight;
+};
+const Screen SCREENS[] = { { 640.0f, 480.0f }, { 800.0f, 600.0f } };
+
+// A thing that must be seen: its name, its centre in game space and the radius it shows.
+struct Seen {
+    std::string myWhat;
+    Vector myCentre;
+    float myRadius;
+};
+
+float InstalledFloat(const char* block, const int position)
+{
+    const Preferences& registry = Preferences::Instance();
+    return registry.Get(registry.FindBlock(block) + position - 1)->GetFloat();
+}
+
+class LevelInView : public WorldTests::ThingFixture, public ::testing::WithParamInterface<int> {
+protected:
+    // Every pellet of every layout, every pad's gate and every start, each a body's radius over the
+    // ground it stands on.
+    std::vector<Seen> ThingsToSee(const Land& land) const
+    {
+        const float radius = PhysicsSizes::BodyRadius();
+        const auto resting = [&land, radius](const float x, const float y) {
+            return Vector(x, y, land.GroundHeight(Vector(x, y, LevelTop + 10.0f), Land::DEFAULT_LIMIT) + radius);
+        };
+        std::vector<Seen> seen;
+        for (const char* layout : LAYOUTS)
+            for (const Vector& p : ActorsTests::LayoutPoints(land, layout))
+                seen.push_back({ layout, resting(p.x, p.y), radius });
+        for (int list = 0; list < Land::TYPE_LIST_COUNT; ++list)
+            for (const SurfaceProperties* pad : land.GetTypeList(list))
+                seen.push_back({ "pad of list " + std::to_string(list), pad->myCentre, radius });
+        const float d = InstalledFloat("START_POS_DIST_FROM_EDGE", 1);
+        for (int slot = 0; slot < 4; ++slot) {
+            const float fx = slot <= 1 ? d : 1.0f - d;
+            const float fy = slot == 1 || slot == 2 ? d : 1.0f - d;
+            seen.push_back({ "start " + std::to_string(slot),
+                resting(LevelBounds.myMin.x + LevelSize.x * fx, LevelBounds.myMin.y + LevelSize.y * fy), radius });
+        }
+        return seen;
+    }
+
+    // The thing's disc on the screen lies inside it and off the four corner panels.
+    void ExpectInView(const Seen& thing, const std::string& at)
+    {
+        float x = 0.0f, y = 0.0f, depth = 0.0f, radius = 0.0f;
+        myDisplay.ProjectToScreen(GameToScene(thing.myCentre), thing.myRadius * 0.05f, x, y, depth, radius, false);
+        for (const Screen& screen : SCREENS) {
+            // Normalised units run from -0.5 to 0.5 with y up; pixels from the top left.
+            const float px = (x + 0.5f) * screen.myWidth;
+            const float py = (0.5f - y) * screen.myHeight;
+            const float r = std::abs(radius) * screen.myWidth;
+            const std::string where = at + " " + thing.myWhat + " at " + std::to_string(px) + ", " +
+                std::to_string(py) + " r " + std::to_string(r) + " on " + std::to_string(int(screen.myWidth));
+            EXPECT_GT(depth, 0.0f) << where;
+            EXPECT_TRUE(px - r >= 0.0f && px + r <= screen.myWidth && py - r >= 0.0f && py + r <= screen.myHeight) << where;
+            const bool besidePanels = px - r > PANEL_REACH_X && px + r < screen.myWidth - PANEL_REACH_X;
+            const bool betweenPanels = py - r > PANEL_REACH_Y && py + r < screen.myHeight - PANEL_REACH_Y;
+            EXPECT_TRUE(besidePanels || betweenPanels) << where << ": under a score panel";
+        }
+    }
+};
+
+TEST_P(LevelInView, EveryPelletPadAndStartShowsInsideTheScreenClearOfThePanels)
+{
+    const std::string name = LevelTable::GetLevelName(GetParam());
+    const Support::BoxCapture boxes;
+    ActorsTests::InstalledLevel installed(name);
+    const std::vector<Seen> seen = ThingsToSee(installed.myLand);
+    ASSERT_GT(seen.size(), 4u);
+    WorldTests::CameraHost host;
+    Camera camera(&host);
+    // The fixed pose, which software rendering keeps and the framing of players far apart takes.
+    SetCameraMode(CameraMode::FIXED);
+    camera.Update();
+    camera.Apply();
+    for (const Seen& thing : seen)
+        ExpectInView(thing, name + " fixed:");
+    // The framing of two players together in each start corner comes down towards them and keeps
+    // both in view.
+    for (size_t slot = 0; slot < 4; ++slot) {
+        // The starts come last.
+        const Vector start = seen[seen.size() - 4 + slot].myCentre;
+        const Vector beside = start + Vector(start.x < LevelSize.x / 2 ? 60.0f : -60.0f, 0.0f, 0.0f);
+        host.myArena.myTargets = { start, beside };
+        SetCameraMode(CameraMode::FRAME_ALL);
+        for (int i = 0; i < SETTLING_UPDATES; ++i)
+            camera.Update();
+        camera.Apply();
+        EXPECT_GT(camera.GetPosition().z, camera.GetBasePosition().z) << name << ": the framing came down";
+        for (const Vector& target : host.myArena.myTargets)
+            ExpectInView({ "framed player", target, PhysicsSizes::BodyRadius() }, name + " framing:");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Installation, LevelInView, ::testing::Range(0, LevelTable::LEVEL_COUNT),
+    &ActorsTests::LevelTestName);
 
 INSTANTIATE_TEST_SUITE_P(Installation, DefaultLevelCamera,
     ::testing::Combine(::testing::ValuesIn(LEVELS), ::testing::Values(Vandrel::DEVICE_KIND_HARDWARE, Vandrel::DEVICE_KIND_SOFTWARE)),

@@ -12,8 +12,6 @@
 #include "Code/World/LevelGlobals.h"
 #include "Code/World/Physics.h"
 #include "Code/World/PhysicsConsts.h"
-#include "Technology/Code/Base/ImageHandler/BitmapSampler.h"
-#include "Technology/Code/Base/Os/FileServices.h"
 #include "tests/Code/Actors/InstalledLevel.h"
 #include "tests/Code/Actors/TopDownPicture.h"
 #include "tests/Support/TestSupport.h"
@@ -21,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -159,26 +156,7 @@ protected:
         return t && t->IsWalkable() && !t->mySurface->IsTeleportLike() ? t : nullptr;
     }
 
-    // The game points of a layout's white pixels, placed as the pellets are.
-    std::vector<Vector> LayoutPoints(const std::string& word) const
-    {
-        std::string path;
-        FindFileContaining(path, myLand.GetFolder(), word);
-        EXPECT_FALSE(path.empty()) << word;
-        const std::unique_ptr<BitmapSampler> image = path.empty() ? nullptr : LoadBitmapSampler(path);
-        std::vector<Vector> points;
-        if (!image)
-            return points;
-        const int w = static_cast<int>(image->GetWidth());
-        const int h = static_cast<int>(image->GetHeight());
-        EXPECT_EQ(w, h) << word;
-        EXPECT_EQ(image->myImage->myFormat.myBytesPerPixel, 3u) << word << ": a sampled colour is its first three bytes";
-        for (int x = 0; x < w; ++x)
-            for (int y = 0; y < h; ++y)
-                if (image->GetColour(x, y) == Vector(1.0f, 1.0f, 1.0f))
-                    points.push_back(LayoutToGame(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, w, h));
-        return points;
-    }
+    std::vector<Vector> LayoutPoints(const std::string& word) const { return ActorsTests::LayoutPoints(myLand, word); }
 
     static Vector StartCorner(const int player, const float d)
     {
