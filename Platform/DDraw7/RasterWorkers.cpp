@@ -1,14 +1,11 @@
 // The software device's worker pool and its thread count.
 #include "Platform/DDraw7/RasterWorkers.h"
+#include <sched.h>
 #include <algorithm>
-#include <chrono>
 
 namespace Platform::DDraw7 {
 
 namespace {
-
-// How long a worker looks out for another job before it sleeps.
-constexpr std::chrono::microseconds LOOK_OUT{200};
 
 std::atomic<int>& RequestedThreads()
 {
@@ -25,8 +22,18 @@ int RasterThreads()
     const int requested = RequestedThreads();
     if (requested > 0)
         return requested;
-    const int machine = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(machine, 1, MAX_RASTER_THREADS);
+    // Counted once: a draw asks for the count, and a frame holds a hundred draws.
+    static const int usable = std::clamp(CountUsableCpus(), 1, MAX_RASTER_THREADS);
+    return usable;
+}
+
+int CountUsableCpus()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof(set), &set) != 0)
+        return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    return std::max(1, CPU_COUNT(&set));
 }
 
 RasterWorkers::~RasterWorkers() { Resize(0); }
@@ -58,23 +65,14 @@ void RasterWorkers::Work()
 {
     uint64_t joined = 0;
     for (;;) {
-        // A draw's jobs follow each other closely: a worker looks out for the next one a little
-        // while before it sleeps, since waking a sleeping thread takes longer than many a job.
-        const auto until = std::chrono::steady_clock::now() + LOOK_OUT;
-        while (myJob.load(std::memory_order_relaxed) == joined && !myQuit.load(std::memory_order_relaxed) &&
-               std::chrono::steady_clock::now() < until)
-            std::this_thread::yield();
         {
+            // A worker sleeps until a job it has not joined opens: spinning for the next one
+            // cost more CPU than the jobs it saved a wake-up for.
             std::unique_lock lock(myMutex);
-            if (myJob == joined)
-                myWake.wait(lock, [&] { return myQuit || (myOpen && myJob != joined); });
+            myWake.wait(lock, [&] { return myQuit || (myOpen && myJob != joined); });
             if (myQuit)
                 return;
-            const bool open = myOpen;
             joined = myJob;
-            // A job closed before the worker came: it looks out for the next.
-            if (!open)
-                continue;
             ++myActive;
         }
         TakePieces();
@@ -101,18 +99,15 @@ void RasterWorkers::RunPieces(const int threads, const int count, const Piece pi
         myOpen = true;
         ++myJob;
     }
-    myWake.notify_all();
+    // Only as many workers as there are pieces beside the caller's are woken.
+    const int helpers = std::min(count - 1, static_cast<int>(myThreads.size()));
+    for (int i = 0; i < helpers; ++i)
+        myWake.notify_one();
     TakePieces();
-    // Every piece is taken: workers that come now would find nothing, and those inside the
-    // job are finishing theirs, which the caller too looks out for a while before it sleeps.
-    {
-        const std::lock_guard lock(myMutex);
-        myOpen = false;
-    }
-    const auto until = std::chrono::steady_clock::now() + LOOK_OUT;
-    while (myActive.load(std::memory_order_acquire) != 0 && std::chrono::steady_clock::now() < until)
-        std::this_thread::yield();
+    // Every piece is taken: workers that come now would find nothing, so the job closes and
+    // the caller sleeps until those inside it have finished theirs.
     std::unique_lock lock(myMutex);
+    myOpen = false;
     myFinished.wait(lock, [&] { return myActive == 0; });
 }
 

@@ -1,6 +1,5 @@
 // The threads the software device draws with: a pool of workers that share the pieces of one
-// job with the calling thread, look out for the next job a moment and then sleep until it
-// comes, and the count of threads to use.
+// job with the calling thread and sleep until the next job comes, and the count of threads to use.
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -14,11 +13,13 @@ namespace Platform::DDraw7 {
 constexpr int MAX_RASTER_THREADS = 8;
 
 // How many threads the software device draws with from its next draw on: 1 draws on the
-// calling thread alone; 0 (the default) takes the machine's hardware threads. Counts are
+// calling thread alone; 0 (the default) takes the CPUs the process may run on. Counts are
 // bounded to 1..MAX_RASTER_THREADS.
 void SetRasterThreads(int count);
-// The count in effect.
+// The count in effect; the usable CPUs are counted once, on the first call that needs them.
 int RasterThreads();
+// The CPUs the calling thread may run on, from its affinity mask (at least 1).
+int CountUsableCpus();
 
 class RasterWorkers {
 public:
@@ -49,11 +50,11 @@ private:
     std::condition_variable myWake;     // a job is open, or the workers are to quit
     std::condition_variable myFinished; // the last worker in the job left it
     std::vector<std::thread> myThreads;
-    // Changed under the mutex; read without it while a worker looks out for a job.
-    std::atomic<bool> myQuit{false};
-    std::atomic<uint64_t> myJob{0};     // counts the jobs, so that none is joined twice
+    // Changed and read under the mutex, but for the piece counter.
+    bool myQuit = false;
+    uint64_t myJob = 0;                 // counts the jobs, so that none is joined twice
     bool myOpen = false;                // workers may join the job
-    std::atomic<int> myActive{0};       // workers inside the job
+    int myActive = 0;                   // workers inside the job
     Piece myPiece = nullptr;
     void* myContext = nullptr;
     int myCount = 0;
