@@ -58,6 +58,9 @@ VandrelGetter::~VandrelGetter()
 
 RefPtr<TextureResource> VandrelGetter::LoadTexture(const std::string& fileName, const bool mipMapped)
 {
+    // A level's pellets and shadows ask for the same few files hundreds of times.
+    if (RefPtr<TextureResource> held = theDisplay->FindTexture(fileName))
+        return held;
     ImageHandler handler(ImageScale {}, NO_SIZE_LIMIT, NO_SIZE_LIMIT);
     const std::unique_ptr<Image> image = LoadImage(handler, fileName);
     const int32_t code = Utility::FitToDisplay(*theDisplay, handler, *image);
@@ -66,6 +69,8 @@ RefPtr<TextureResource> VandrelGetter::LoadTexture(const std::string& fileName, 
 
 RefPtr<TextureResource> LoadTexture(const std::string& fileName)
 {
+    if (RefPtr<TextureResource> held = theDisplay->FindTexture(fileName))
+        return held;
     ImageHandler handler(ImageScale {}, NO_SIZE_LIMIT, NO_SIZE_LIMIT);
     const std::unique_ptr<Image> image = LoadImage(handler, fileName);
     int32_t code = PIXEL_A8R8G8B8;

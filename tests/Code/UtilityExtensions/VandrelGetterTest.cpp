@@ -1,4 +1,6 @@
 // The game's texture loaders and functors over the global display, factory and getter.
+#include <filesystem>
+
 #include "Code/UtilityExtensions/EngineGlobals.h"
 #include "Code/UtilityExtensions/VandrelGetter.h"
 
@@ -85,6 +87,16 @@ TEST_F(VandrelGetterTest, AHeldTextureIsReturnedWhateverTheNewCallWouldChoose)
     RefPtr<TextureResource> viaFunctor;
     theGetter->GetTextureFunctor().Create(viaFunctor, "a.png");
     EXPECT_EQ(viaFunctor, first);
+}
+
+TEST_F(VandrelGetterTest, AHeldTextureIsNotReadFromItsFileAgain)
+{
+    WritePng("pellet.png", 8, 8, 0xFF808080);
+    const RefPtr<TextureResource> first = theGetter->LoadTexture("pellet.png", true);
+    ASSERT_TRUE(first);
+    std::filesystem::remove(myDir.Path() / "pellet.png");
+    EXPECT_EQ(theGetter->LoadTexture("pellet.png", true), first);
+    EXPECT_EQ(LoadTexture("pellet.png"), first);
 }
 
 TEST_F(VandrelGetterTest, TheFreeLoaderPicksASixteenBitFormatForTheDevice)
