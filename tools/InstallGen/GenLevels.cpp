@@ -1,10 +1,12 @@
 // The installation's default levels, four for each of the six worlds: in turn a plateau with
 // teleporters and a keep with warps and a dead zone, each a map of two floor heights joined by
-// ramps, in the world's colours; pellet waves, points totals and timed levels in turn.
+// ramps, in the world's colours, its ground in regions a computer player can cross; pellet waves,
+// points totals and timed levels in turn.
 #include "tools/InstallGen/GenLevels.h"
 #include "tools/InstallGen/InstallGen.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -49,17 +51,23 @@ WallPlan WallsOf(const int object)
     return { { object, 0 }, 60.0f, 10.0f };
 }
 
-// Every level keeps a ground of two regions, the one pretending to be the other, and a raised
-// floor linked to the first ground both ways.
-ObjectPlan Ground(const char* first, const char* second, const WorldLook& look)
+// The ground is cut into regions that each lie in one piece of open floor, so that a computer
+// player goes straight for a goal in its own region without meeting a wall, and round the raised
+// floor from region to region; the regions alternate the world's two ground colours.
+ObjectPlan Ground(const std::vector<const char*>& regions, const WorldLook& look)
 {
-    return { "Ground", { { first, look.myGround, { TRAVERSABLE } },
-                           { second, look.mySecondGround, { TRAVERSABLE, "PRETEND_TO_BE_REGION Ground 1" } } } };
+    ObjectPlan ground { "Ground", {} };
+    for (size_t i = 0; i < regions.size(); ++i)
+        ground.mySurfaces.push_back({ regions[i], i % 2 == 0 ? look.myGround : look.mySecondGround, { TRAVERSABLE } });
+    return ground;
 }
 
+// Each ramp is a region of its own, so that a computer player's waypoints onto and off a ramp lie
+// at that ramp's ends and not between the two.
 ObjectPlan Raised(const char* name, const WorldLook& look)
 {
-    return { name, { { "top", look.myRaised, { TRAVERSABLE, "TWO_WAY_LINK Ground 1" } }, { "ramps", look.myRamps, { TRAVERSABLE } } } };
+    return { name, { { "top", look.myRaised, { TRAVERSABLE } }, { "ramp_west", look.myRamps, { TRAVERSABLE } },
+                       { "ramp_east", look.myRamps, { TRAVERSABLE } } } };
 }
 
 ObjectPlan DronePath(const WorldLook& look)
@@ -70,69 +78,78 @@ ObjectPlan DronePath(const WorldLook& look)
 
 ObjectPlan Walls(const WorldLook& look) { return { "Walls", { { "walls", look.myWalls, {} } } }; }
 
-// A raised square in the middle with ramps from the west and the east, and a teleporter gate
-// north and south of it.
+// A raised floor in the middle with ramps from the west and the east, and a teleporter gate
+// north and south of it. The raised floor flanks each ramp: a ramp is climbed from its foot, and
+// no side of it drops to the ground, where a computer player would take the drop for the way on.
 void Plateau(LevelPlan& plan, const WorldLook& look)
 {
     enum { GROUND, PLATEAU, PADS, WALLS, DRONE };
-    plan.myObjects = { Ground("west", "east", look), Raised("Plateau", look),
+    enum { NORTH, SOUTH, WEST, EAST };
+    plan.myObjects = { Ground({ "north", "south", "west", "east" }, look), Raised("Plateau", look),
         { "Pads", { { "teleporter_north", TELEPORTER_CYAN, { "TELEPORTER1", "NON_PHYSICAL" } },
                       { "teleporter_south", TELEPORTER_CYAN, { "TELEPORTER1", "NON_PHYSICAL" } } } },
         Walls(look), DronePath(look) };
-    plan.myKinds = { { 'g', GROUND, 0, 0.0f }, { 'G', GROUND, 1, 0.0f }, { 'h', PLATEAU, 0, HIGH },
-        { '>', PLATEAU, 1, 0.0f, Slope::RISES_EAST, HIGH }, { '<', PLATEAU, 1, 0.0f, Slope::RISES_WEST, HIGH },
-        { 'T', GROUND, 0, 0.0f, Slope::FLAT, 0.0f, PADS, 0 }, { 't', GROUND, 0, 0.0f, Slope::FLAT, 0.0f, PADS, 1 } };
+    plan.myKinds = { { 'n', GROUND, NORTH, 0.0f }, { 's', GROUND, SOUTH, 0.0f }, { 'w', GROUND, WEST, 0.0f },
+        { 'e', GROUND, EAST, 0.0f }, { 'h', PLATEAU, 0, HIGH }, { '>', PLATEAU, 1, 0.0f, Slope::RISES_EAST, HIGH },
+        { '<', PLATEAU, 2, 0.0f, Slope::RISES_WEST, HIGH }, { 'T', GROUND, NORTH, 0.0f, Slope::FLAT, 0.0f, PADS, 0 },
+        { 't', GROUND, SOUTH, 0.0f, Slope::FLAT, 0.0f, PADS, 1 } };
     plan.myMap = {
-        "gggggGGGG",
-        "ggggTGGGG",
-        "gghhhhhGG",
-        "gghhhhhGG",
-        "g>hhhhh<G",
-        "gghhhhhGG",
-        "gghhhhhGG",
-        "ggggtGGGG",
-        "gggggGGGG",
+        "nnnnnnnnn",
+        "nnnnTnnnn",
+        "whhhhhhhe",
+        "whhhhhhhe",
+        "w>hhhhh<e",
+        "whhhhhhhe",
+        "whhhhhhhe",
+        "sssstssss",
+        "sssssssss",
     };
     plan.myWalls = WallsOf(WALLS);
     plan.myRing = { { DRONE, 0 }, Vector(450, 450, HIGH), 180.0f, 8 };
-    plan.myLayouts = { { "pills_0", "gG" }, { "pills_1", "h<>" }, { "ghost_gang_layout", "gGh<>" }, { "paint_a_pill_layout", "h" } };
+    plan.myLayouts = { { "pills_0", "nswe" }, { "pills_1", "h<>" }, { "ghost_gang_layout", "nsweh<>" }, { "paint_a_pill_layout", "h" } };
     plan.myKeys = { { "FRUIT_POSITION", "450 450 60" }, { "POWERUP_POSITION0", "250 750 0" }, { "POWERUP_POSITION1", "650 750 0" },
         { "POWERUP_POSITION2", "250 150 0" }, { "POWERUP_POSITION3", "650 150 0" }, { "POWERUP_STUN_AVAIL", "1" },
         { "POWERUP_MAGNETIC_AVAIL", "1" }, { "ZANWICKHAT_POSITION", "450 850 0" }, { "WHICH_STAR_GHOST", "1" } };
 }
 
-// A keep in the middle with ramps from the west and the east and a respawn gate on top, a pit of
-// the dead zone to the north, and a warp gate by each of the west and east walls.
+// A keep in the middle with ramps from the west and the east, flanked as the plateau's are, and a
+// respawn gate on top, a pit of the dead zone to the north, and a warp gate by each of the west
+// and east walls. The ground north of the keep is cut round the pit as well.
 void Keep(LevelPlan& plan, const WorldLook& look)
 {
     enum { GROUND, KEEP, PADS, MOAT, WALLS, DRONE };
+    enum { NORTH, SOUTH, WEST, EAST, NORTH_WEST, NORTH_EAST, NORTH_MIDDLE };
     // A warp's angle (from +x towards +y) points into it: a body is conveyed in, and out of the
     // other warp the opposite way, back into the level.
-    plan.myObjects = { Ground("courtyard", "north_court", look), Raised("Keep", look),
+    plan.myObjects = { Ground({ "north", "south", "west", "east", "north_west", "north_east", "north_middle" }, look),
+        Raised("Keep", look),
         { "Pads", { { "warp_west", WARP_MAGENTA, { "WARP1 1 180", "NON_PHYSICAL" } },
                       { "warp_east", WARP_MAGENTA, { "WARP1 1 0", "NON_PHYSICAL" } },
                       { "respawn", RESPAWN_GREEN, { "RESPAWN_ZONE", "NON_PHYSICAL" } } } },
         { "Moat", { { "dead_zone", DEAD_RED, { "DEAD_ZONE" } } } }, Walls(look), DronePath(look) };
-    plan.myKinds = { { 'g', GROUND, 0, 0.0f }, { 'G', GROUND, 1, 0.0f }, { 'h', KEEP, 0, HIGH },
-        { '>', KEEP, 1, 0.0f, Slope::RISES_EAST, HIGH }, { '<', KEEP, 1, 0.0f, Slope::RISES_WEST, HIGH },
-        { 'W', GROUND, 0, 0.0f, Slope::FLAT, 0.0f, PADS, 0 }, { 'E', GROUND, 0, 0.0f, Slope::FLAT, 0.0f, PADS, 1 },
-        { 'R', KEEP, 0, HIGH, Slope::FLAT, 0.0f, PADS, 2 }, { 'D', MOAT, 0, PIT } };
+    plan.myKinds = { { 'n', GROUND, NORTH, 0.0f }, { 's', GROUND, SOUTH, 0.0f }, { 'w', GROUND, WEST, 0.0f },
+        { 'e', GROUND, EAST, 0.0f }, { 'a', GROUND, NORTH_WEST, 0.0f }, { 'b', GROUND, NORTH_EAST, 0.0f },
+        { 'm', GROUND, NORTH_MIDDLE, 0.0f }, { 'h', KEEP, 0, HIGH }, { '>', KEEP, 1, 0.0f, Slope::RISES_EAST, HIGH },
+        { '<', KEEP, 2, 0.0f, Slope::RISES_WEST, HIGH }, { 'W', GROUND, SOUTH, 0.0f, Slope::FLAT, 0.0f, PADS, 0 },
+        { 'E', GROUND, SOUTH, 0.0f, Slope::FLAT, 0.0f, PADS, 1 }, { 'R', KEEP, 0, HIGH, Slope::FLAT, 0.0f, PADS, 2 },
+        { 'D', MOAT, 0, PIT } };
     // The warps stand off the middle row: the camera shows the middles of the west and east walls
     // at the top and bottom of the screen, and the time is written over the top one.
     plan.myMap = {
-        "GGGGGGGGG",
-        "GGGDDDGGG",
-        "GGGGGGGGG",
-        "ggghhhggg",
-        "gg>hRh<gg",
-        "ggghhhggg",
-        "WgggggggE",
-        "ggggggggg",
-        "ggggggggg",
+        "nnnnnnnnn",
+        "aaaDDDbbb",
+        "aaammmbbb",
+        "wwhhhhhee",
+        "ww>hRh<ee",
+        "wwhhhhhee",
+        "WsssssssE",
+        "sssssssss",
+        "sssssssss",
     };
     plan.myWalls = WallsOf(WALLS);
     plan.myRing = { { DRONE, 0 }, Vector(450, 150, 0), 100.0f, 8 };
-    plan.myLayouts = { { "pills_0", "g" }, { "pills_1", "Gh" }, { "ghost_gang_layout", "gGh<>" }, { "paint_a_pill_layout", "gh" } };
+    plan.myLayouts = { { "pills_0", "swe" }, { "pills_1", "nabmh" }, { "ghost_gang_layout", "nsweabmh<>" },
+        { "paint_a_pill_layout", "sweh" } };
     plan.myKeys = { { "FRUIT_POSITION", "450 850 20" }, { "POWERUP_POSITION0", "150 750 0" }, { "POWERUP_POSITION1", "750 750 0" },
         { "POWERUP_POSITION2", "150 250 0" }, { "POWERUP_POSITION3", "750 250 0" }, { "POWERUP_THIEF_AVAIL", "1" },
         { "POWERUP_STRONG_AVAIL", "1" }, { "ZANWICKHAT_POSITION", "350 350 40" }, { "WHICH_STAR_GHOST", "2" } };

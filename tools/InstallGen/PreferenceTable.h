@@ -390,7 +390,7 @@ inline const std::vector<PreferenceBlock>& PreferenceBlocks()
             { "float", "WAYPOINT_DISTANCE_SQUARED", "400" },
             { "bool", "ROUTE_TARGET_CHOICE", "yes" },
             { "float", "SCARED_GHOST_WEIGHT", "2.0" },
-            { "float", "POWER_UP_WEIGHT", "1.5" },
+            { "float", "POWER_UP_WEIGHT", "10.0" },
             { "float", "FRUIT_WEIGHT", "1.0" },
             { "float", "GHOST_AVOID_DISTANCE", "60" },
             { "bool", "GHOST_AVOIDANCE", "yes" },

@@ -1,5 +1,5 @@
 // The installation's default levels loaded as the game loads them. The first swamp and castle
-// levels in detail: their keys, floors at their heights, the pretend region, the route graph, the
+// levels in detail: their keys, floors at their heights, the ground's regions, the route graph, the
 // pads and where they lead, the drone ring. Every level of the table: no error box, its type and
 // pads, pellet layouts and start corners over floor, a body rolling from each start corner, and
 // its picture from above.
@@ -77,8 +77,8 @@ struct LevelCase {
     std::vector<RegionAt> myRegions;
     // The destination of every dead zone.
     std::vector<Vector> myRespawns;
-    // Connected links: from the ground onto a ramp, up the ramp onto the raised floor, and the
-    // raised floor's explicit link to the ground both ways.
+    // Connected links: from the ground onto a ramp, up the ramp onto the raised floor and down the
+    // other, and from one region of the ground to the next round the raised floor.
     std::vector<LinkAt> myLinks;
     // The centre of the body's sphere ends one radius over the floor it lands on.
     std::vector<DropAt> myDrops;
@@ -93,9 +93,12 @@ const LevelCase LEVELS[] = {
         // The pads' gates stand on the ground and are no floor themselves.
         { { 50, 50, 0 }, { 850, 850, 0 }, { 450, 450, 40 }, { 650, 250, 40 }, { 150, 450, 20 }, { 750, 450, 20 },
             { 450, 750, 0 }, { 440, 740, 0 } },
-        // The east ground pretends to be the west ground.
-        { { 100, 100, "Ground", 1 }, { 800, 100, "Ground", 1 }, { 450, 450, "Plateau", 1 }, { 150, 450, "Plateau", 2 } }, {},
-        { { "Ground", 1, "Plateau", 2 }, { "Plateau", 2, "Plateau", 1 }, { "Plateau", 1, "Ground", 1 }, { "Ground", 1, "Plateau", 1 } },
+        // The ground's north, south, west and east; the raised floor's top and west ramp.
+        { { 100, 850, "Ground", 1 }, { 100, 100, "Ground", 2 }, { 800, 100, "Ground", 2 }, { 50, 450, "Ground", 3 },
+            { 850, 450, "Ground", 4 }, { 450, 450, "Plateau", 1 }, { 150, 450, "Plateau", 2 }, { 750, 450, "Plateau", 3 } },
+        {},
+        { { "Ground", 3, "Plateau", 2 }, { "Plateau", 2, "Plateau", 1 }, { "Plateau", 1, "Plateau", 3 }, { "Plateau", 3, "Ground", 4 },
+            { "Ground", 1, "Ground", 3 }, { "Ground", 3, "Ground", 2 }, { "Ground", 2, "Ground", 4 }, { "Ground", 4, "Ground", 1 } },
         // The teleporters lead to each other.
         { { "north teleporter", Vector(450, 750, 0), 1.0, Vector(450, 150, 12), 5.0f },
             { "south teleporter", Vector(450, 150, 0), 1.0, Vector(450, 750, 12), 5.0f } },
@@ -104,9 +107,15 @@ const LevelCase LEVELS[] = {
     { "Castle - L1", "Castle/Level1", 6, LevelType::TIMED, 3, 90.0f, 2, { 0, 0, 0, 2, 0, 0, 1, 1 },
         { { 50, 50, 0 }, { 350, 350, 40 }, { 250, 450, 20 }, { 650, 450, 20 }, { 450, 750, -40 }, { 450, 150, 0 },
             { 50, 450, 0 }, { 450, 450, 40 } },
-        { { 100, 100, "Ground", 1 }, { 450, 850, "Ground", 1 }, { 350, 550, "Keep", 1 }, { 450, 750, "Moat", 1 } },
+        // The ground round the pit and the keep: north, south, west, east, north-west, north-east
+        // and the strip between the pit and the keep.
+        { { 100, 100, "Ground", 2 }, { 450, 850, "Ground", 1 }, { 50, 450, "Ground", 3 }, { 850, 450, "Ground", 4 },
+            { 150, 750, "Ground", 5 }, { 750, 650, "Ground", 6 }, { 450, 650, "Ground", 7 }, { 350, 550, "Keep", 1 },
+            { 450, 750, "Moat", 1 } },
         { Vector(450, 450, 53) },
-        { { "Ground", 1, "Keep", 2 }, { "Keep", 2, "Keep", 1 }, { "Keep", 1, "Ground", 1 }, { "Ground", 1, "Keep", 1 } },
+        { { "Ground", 3, "Keep", 2 }, { "Keep", 2, "Keep", 1 }, { "Keep", 1, "Keep", 3 }, { "Keep", 3, "Ground", 4 },
+            { "Ground", 1, "Ground", 5 }, { "Ground", 5, "Ground", 7 }, { "Ground", 7, "Ground", 6 }, { "Ground", 5, "Ground", 3 },
+            { "Ground", 3, "Ground", 2 }, { "Ground", 6, "Ground", 4 } },
         // The dead zone leads onto the respawn pad; a warp leads to the other and pushes the body
         // off it, back into the level at the warp's speed of 50 a second.
         { { "dead zone", Vector(450, 750, 0), 2.0, Vector(450, 450, 52), 5.0f },
@@ -206,7 +215,7 @@ TEST_P(DefaultLevels, FloorsRampsAndPitsStandAtTheirHeights)
     }
 }
 
-TEST_P(DefaultLevels, TheRouteGraphLeadsUpTheRampsAndAlongTheExplicitLink)
+TEST_P(DefaultLevels, TheRouteGraphLeadsOverTheRampsAndRoundTheRaisedFloor)
 {
     const auto key = [this](const char* object, const int surface) {
         return RegionKey { static_cast<uint8_t>(myLand.FindObjectIndex(object)), static_cast<uint8_t>(surface - 1) };
