@@ -248,7 +248,8 @@ void Arena::ApplyPowerUp(const int32_t slot, GameMessage& message)
         message.SkipToEnd();
         return;
     }
-    if (kind < 0 || kind >= PowerUpManager::KINDS)
+    // A taken item is hidden: a second player on it in the same tick takes nothing.
+    if (kind < 0 || kind >= PowerUpManager::KINDS || !myPowerUps.IsShown(kind))
         return;
     Gub& player = *myPlayers[slot];
     player.myPowerUp = kind;

@@ -9,7 +9,6 @@
 #include "Code/Actors/LevelKeys.h"
 #include "Code/World/CarPickups.h"
 #include "Code/World/Physics.h"
-#include "Code/World/PhysicsConsts.h"
 
 namespace {
 
@@ -120,11 +119,13 @@ bool Arena::GetGhost(const int32_t index, GhostContact& ghost) const
     if (index < 0 || index >= GetGhostCount())
         return false;
     const Ghost& found = *myGhosts[index];
-    ghost.myPresent = found.GetPosition().x != NOT_PLACED;
+    // Present is shown: a ghost waiting below the floor or sunk as eyes is not in play.
+    ghost.myPresent = found.IsShowAllowed() && found.GetPosition().x != NOT_PLACED;
     ghost.myPhase = found.GetPhase();
     ghost.myKind = found.GetKind();
     ghost.myPosition = found.GetPosition();
-    ghost.myRadius = PhysicsSizes::GhostRadius();
+    // The ghost's own radius, grown by the level's factor as its model is.
+    ghost.myRadius = found.GetRadius();
     return true;
 }
 

@@ -27,10 +27,6 @@ constexpr int32_t FRUIT_SHOWN = 1;
 constexpr int32_t SPELL_PENDING = Ghost::SPELL_PENDING_FLAG;
 constexpr int32_t POWER_PELLET = 6;
 constexpr int32_t FAIRY_VARIANTS = 4;
-// Ghost 0's phases on the wizard's level: caught (the round goes on), beaten and gone.
-constexpr int32_t WIZARD_CAUGHT = 3;
-constexpr int32_t WIZARD_BEATEN = 2;
-constexpr int32_t WIZARD_GONE = 6;
 constexpr int32_t CONTINUE_FROM_POINTS = 5000;
 constexpr int32_t LAST_LEVEL = 23;
 constexpr int32_t LAST_LEVEL_WINNER_BONUS = 20000;
@@ -169,7 +165,7 @@ bool Arena::IsRoundOver()
     if (LevelType::HasPelletWaves() && *game.myWavesToGo <= 0 && myPills.CountRemaining() == 0) {
         if (LevelType::Get() != LevelType::WIZARD)
             return true;
-        if (myTimeLeft <= 0.0f && FirstGhostPhase() != WIZARD_CAUGHT)
+        if (myTimeLeft <= 0.0f && FirstGhostPhase() != Ghost::DEFEATED)
             return true;
         if (*game.myQueenFlag) {
             *game.myQueenFlag = 0;
@@ -197,7 +193,7 @@ void Arena::SendFairy(GameMessage& message)
         return;
     if (myHost.GetGameTime() - *game.myLevelFlagTime < myPowerUps.FairySeconds())
         return;
-    if (type == LevelType::WIZARD && (myPills.CountRemaining() != 0 || FirstGhostPhase() != WIZARD_BEATEN))
+    if (type == LevelType::WIZARD && (myPills.CountRemaining() != 0 || FirstGhostPhase() != Ghost::ACTIVE))
         return;
     const int kind = type == LevelType::WIZARD ? POWER_PELLET : myPowerUps.ChooseKind();
     // No kind offered: no fairy (choosing would never end).
@@ -391,12 +387,14 @@ bool Arena::EvaluateStory(GameMessage& message, const bool skip)
     const ArenaGameFields& game = Game();
     if (LevelType::IsClearTheMaze()) {
         const int32_t phase = FirstGhostPhase();
-        const bool wizardDown = LevelType::Get() != LevelType::WIZARD || (phase != WIZARD_BEATEN && phase != WIZARD_GONE);
-        if (myPills.CountRemaining() == 0 && wizardDown) {
+        // The wizard still at large, or gloating over a life he took, keeps the maze unwon.
+        const bool wizardDone = LevelType::Get() != LevelType::WIZARD || (phase != Ghost::ACTIVE && phase != Ghost::GLOATING);
+        if (myPills.CountRemaining() == 0 && wizardDone) {
             human->myRoundEndWon = 1;
             *game.myRetryLevel = 0;
             return true;
         }
+        *game.myRetryLevel = 1;
         LoseStoryLife(message, skip);
         return false;
     }
@@ -419,8 +417,12 @@ bool Arena::EvaluateStory(GameMessage& message, const bool skip)
     if (myPanels[0])
         myPanels[0]->SetPoints(myPanels[0]->GetScore(), myPanels[0]->GetTotal());
     LoseStoryLife(message, skip);
-    if (human->myLives > 0 && myFairy)
-        myFairy->Release(myPowerUps);
+    // Without a life left the game is over or offers to continue: there is no level to retry.
+    if (human->myLives > 0) {
+        *game.myRetryLevel = 1;
+        if (myFairy)
+            myFairy->Release(myPowerUps);
+    }
     return false;
 }
 
@@ -430,7 +432,6 @@ void Arena::LoseStoryLife(GameMessage& message, const bool skip)
     Gub& human = *myPlayers[0];
     human.myRoundEndWon = 0;
     --human.myLives;
-    *game.myRetryLevel = 1;
     if (human.myLives > 0 || skip)
         return;
     const int32_t total = myPanels[0] ? myPanels[0]->GetTotal() : 0;

@@ -176,9 +176,9 @@ void Gub::ResetState()
     body.myVelocity = Vector::ZERO;
     body.myHasHat = 0;
     body.myCaught = 0;
-    // Otherwise a body could be squashed only once a session.
+    // Otherwise a body could be squashed only once a session; the physics clears the announcement
+    // with the next squash.
     body.mySquashed = 0;
-    body.mySquashAnnounced = 0;
     body.myFallSoundPlayed = 1;
     myAiStuckSince = -999.0;
     myPlace = 1;

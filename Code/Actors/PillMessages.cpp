@@ -44,8 +44,12 @@ void ApplyNewWave(Arena& arena, NetMemoryReader& source, GameMessage& message)
     PillManager& pills = arena.GetPills();
     if (wave < 0 || wave >= pills.WaveCount())
         return;
-    if (Cage* flower = pills.GetFlowers() ? pills.GetFlowers()->GetFlower(wave) : nullptr)
-        flower->PlayAnim(Cage::BURSTING, false);
+    // A flower starts its wave once: a second player on it in the same tick, or the item sent
+    // twice, finds it gone with the wave it started.
+    Cage* flower = pills.GetFlowers() ? pills.GetFlowers()->GetFlower(wave) : nullptr;
+    if (flower == nullptr || !flower->IsShowAllowed() || !flower->myShown)
+        return;
+    flower->PlayAnim(Cage::BURSTING, false);
     pills.StartWave(wave);
     if (!arena.HasLocalPlayer())
         return;
@@ -65,7 +69,8 @@ void ApplyFruitEaten(Arena& arena, NetMemoryReader& source, GameMessage& message
     }
     const MessageTarget target = MessageTarget::Decode(byte);
     Fruit* fruit = arena.GetFruit();
-    if (!target.IsPlayer() || arena.GetPlayer(target.mySlot) == nullptr || fruit == nullptr)
+    // Eaten fruit is hidden: a second eater in the same tick gets nothing.
+    if (!target.IsPlayer() || arena.GetPlayer(target.mySlot) == nullptr || fruit == nullptr || !fruit->IsShowAllowed())
         return;
     if (arena.IsServerSide()) {
         if (IScorePanel* panel = arena.GetScorePanel(target.mySlot)) {

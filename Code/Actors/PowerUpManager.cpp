@@ -186,10 +186,13 @@ void PowerUpManager::UpdateItem(PowerUp& item, Fairy* carrier, const double now)
         // The fall is over: the fairy leaves and the item lies on its surface.
         if (carrier->myStateTime == Fairy::DROP_SECONDS) {
             carrier->myState = 2;
-            if (const Land* land = carrier->GetLevelLand())
-                item.myRegion = land->RegionBelow(item.GetPosition());
+            Settle(item);
         }
     } else {
+        // Both arenas follow the one fairy, and whichever updates first sends it on: the other
+        // finds its item a frame short of the ground, and lays it down with its region then.
+        if (item.myRegion.IsNone())
+            Settle(item);
         item.mySpin += PI * static_cast<float>(now - item.myDropTime);
         if (item.mySpin >= TWO_PI)
             item.mySpin = 0.0f;
@@ -197,6 +200,15 @@ void PowerUpManager::UpdateItem(PowerUp& item, Fairy* carrier, const double now)
     }
     item.SetOrientation(SpinOrientation(item.mySpin));
     item.UpdateVisual();
+}
+
+void PowerUpManager::Settle(PowerUp& item) const
+{
+    Vector landed = item.GetPosition();
+    landed.z = myDropPoint.z;
+    item.SetPosition(landed);
+    if (myLand != nullptr)
+        item.myRegion = myLand->RegionBelow(landed);
 }
 
 void PowerUpManager::UpdatePlayer(Gub& player, Arena& arena, IArenaHost& host, GameMessage& message, const double now)
@@ -208,13 +220,22 @@ void PowerUpManager::UpdatePlayer(Gub& player, Arena& arena, IArenaHost& host, G
         body.myStunned = 0;
         body.myStunEnd = -1.0;
         body.myFlattened = 0;
-        // Without this a body could be squashed only once a session.
+        // Without this a body could be squashed only once a session. The announcement stays as it
+        // is: the physics clears it with the next squash.
         body.mySquashed = 0;
-        body.mySquashAnnounced = 0;
         player.SetRecovering(true);
     }
     if (body.myRecovering && now - body.myRecoverStart >= *GetPowerUpOptions().myRecoverSeconds)
         player.SetRecovering(false);
+    // Thefts, stuns and squashes are the server's to tell: a client arena's bodies carry what its
+    // messages set, and a copy sent back would be applied a second time.
+    if (arena.IsServerSide())
+        AnnounceStatus(player, message);
+}
+
+void PowerUpManager::AnnounceStatus(Gub& player, GameMessage& message)
+{
+    PhysicsBody& body = player.GetBody();
     if (body.myStole) {
         WritePlayerItem(message, ArenaOpcodes::THIEF, player);
         message.GetWriter().WriteInt32(body.myVictim);
@@ -269,6 +290,12 @@ PowerUp* PowerUpManager::FindShown() const
         if (item->IsShowAllowed())
             return item.get();
     return nullptr;
+}
+
+bool PowerUpManager::IsShown(const int16_t kind) const
+{
+    return std::any_of(myItems.begin(), myItems.end(),
+        [kind](const std::unique_ptr<PowerUp>& item) { return item->myKind == kind && item->IsShowAllowed(); });
 }
 
 void PowerUpManager::SetDropTimes(const double now)

@@ -53,6 +53,8 @@ public:
     void Update(Arena& arena, IArenaHost& host, GameMessage& message);
     // The first shown item, or null.
     PowerUp* FindShown() const;
+    // An item of the kind is shown.
+    bool IsShown(int16_t kind) const;
     // The fairy's drop: the spin's time base of every item.
     void SetDropTimes(double now);
     const std::vector<std::unique_ptr<PowerUp>>& GetItems() const { return myItems; }
@@ -72,8 +74,13 @@ public:
 
 private:
     void UpdateItem(PowerUp& item, Fairy* carrier, double now);
+    // The landed item at the drop height, with its region on this arena's land for the computer
+    // players.
+    void Settle(PowerUp& item) const;
     void UpdatePlayer(Gub& player, Arena& arena, IArenaHost& host, GameMessage& message, double now);
     void UpdateHeldPowerUp(Gub& player, Arena& arena, IArenaHost& host, double now);
+    // The thefts, stuns and squashes not yet told, as the server writes them.
+    static void AnnounceStatus(Gub& player, GameMessage& message);
 
     std::vector<std::unique_ptr<PowerUp>> myItems;
     Vector myDropPoint = Vector::ZERO;

@@ -157,8 +157,10 @@ void PushOutSphere(const LandCandidates& candidates, Vector& position, TouchedSu
 
     NoteFloor(*best, onFloor, floorTriangle);
     ++pushCount;
-    const Vector u = Normalised(bestPoint - position);
-    position -= u * ((position - bestPoint).Dot(u) + r + SKIN);
+    // A centre on the plane itself has no direction to its contact: out along the face then.
+    const Vector toContact = bestPoint - position;
+    const Vector u = toContact == Vector::ZERO ? -best->GetNormal() : Normalised(toContact);
+    position -= u * (-toContact.Dot(u) + r + SKIN);
     PushOutSphere(candidates, position, touched, pushCount, onFloor, floorTriangle, depth + 1);
 }
 

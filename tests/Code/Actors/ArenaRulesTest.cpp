@@ -229,7 +229,8 @@ TEST_F(ArenaRulesTest, StoryRoundsByDifficultyAndTheLastLife)
         EXPECT_EQ(client.EvaluateRoundEnd(replies, false), c.myWon) << c.myName;
         EXPECT_EQ(client.GetPlayer(0)->myRoundEndWon, c.myWon ? 1 : 0) << c.myName;
         EXPECT_EQ(client.GetPlayer(0)->myLives, c.myWon ? c.myLives : c.myLives - 1) << c.myName;
-        EXPECT_EQ(myHost.myRetryLevel, c.myWon ? 0 : 1) << c.myName;
+        // A level is retried only with a life to retry it with.
+        EXPECT_EQ(myHost.myRetryLevel, !c.myWon && c.myLives > 1 ? 1 : 0) << c.myName;
         EXPECT_EQ(client.GetPlayer(1)->myRoundEndWon, c.myPoints[1] > c.myPoints[0] ? 1 : 0) << c.myName;
         const std::vector<Item> items = Items(replies);
         if (c.myRequested == 0) {

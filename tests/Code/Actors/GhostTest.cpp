@@ -183,6 +183,52 @@ TEST_F(GhostTest, NamedGhostsStartAtTheirSlotsAndTheRadiusGrowsInTheWizardsLevel
     arena.Teardown();
 }
 
+// What the players' contact and the computer players see of a ghost: its own radius with the
+// level's factor, and present only while shown, not waiting below the floor or sunk as eyes.
+TEST_F(GhostTest, PlayersMeetAGhostAtItsOwnRadiusAndOnlyWhileItIsShown)
+{
+    myOptions.SetFloat("Ghost", 16, 2.0f);
+    struct Case {
+        int myLevelType;
+        float myRadius;
+    };
+    for (const Case c : { Case { LevelType::TIMED, RADIUS }, Case { LevelType::GHOST_GANG, 2.0f * RADIUS },
+             Case { LevelType::WIZARD, 1.5f * RADIUS } }) {
+        LevelType::Set(c.myLevelType);
+        WriteLevel(2, 1, c.myLevelType);
+        Arena arena(myHost);
+        arena.SetVisualsEnabled(false);
+        arena.CreateLevel();
+        ASSERT_GT(arena.GetGhostCount(), 0) << c.myLevelType;
+        GhostContact seen;
+        ASSERT_TRUE(arena.GetGhost(0, seen));
+        EXPECT_FLOAT_EQ(seen.myRadius, c.myRadius) << c.myLevelType;
+        EXPECT_FALSE(seen.myPresent) << "waiting below the floor, level type " << c.myLevelType;
+        arena.Teardown();
+    }
+    // A named ghost's record shows it as its phase says, and present follows.
+    LevelType::Set(LevelType::GHOST_GANG);
+    Arena arena(myHost);
+    arena.SetVisualsEnabled(false);
+    arena.CreateLevel();
+    Ghost& ghost = *arena.GetGhosts()[0];
+    ASSERT_NE(ghost.GetKind(), Ghost::WIZARD);
+    myHost.myState = 4;
+    for (const auto& [phase, present] : { std::pair { Ghost::EMERGING, true }, std::pair { Ghost::ACTIVE, true },
+             std::pair { Ghost::EATEN, false }, std::pair { Ghost::WAITING, false } }) {
+        ghost.SetPhase(phase);
+        GameMessage written;
+        ghost.Simulate(126, written);
+        GameMessage applied;
+        applied.ReadFrom(written);
+        ghost.ApplyMessage(126, applied);
+        GhostContact seen;
+        ASSERT_TRUE(arena.GetGhost(0, seen));
+        EXPECT_EQ(seen.myPresent, present) << "phase " << phase;
+    }
+    arena.Teardown();
+}
+
 // Waiting, emerging for option 8 seconds, active; eaten sinks back home and waits there until
 // the ghosts are marked again.
 TEST_F(GhostTest, ThePhaseCycle)

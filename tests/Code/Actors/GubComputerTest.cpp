@@ -436,7 +436,9 @@ TEST_F(ComputerGoalsTest, EachKindOfGoalInItsOrderWithItsWeight)
     }
     const AiGoal powerUpGoal { 4, items[2]->GetPosition(), { 0, 2 } };
     ASSERT_GE(arena.GetGhosts().size(), 2u);
+    // The first ghost is out and shown; the second is nowhere, hidden as a ghost waiting is.
     arena.GetGhosts()[0]->SetPosition(onFloor + Vector(5, 0, 0));
+    arena.GetGhosts()[0]->ForceVisible(true);
     arena.GetGhosts()[1]->SetPosition(Vector(Thing::NOT_PLACED, Thing::NOT_PLACED, Thing::NOT_PLACED));
     const Vector ghost = onFloor + Vector(5, 0, 0);
     const AiGoal ghostGoal { 5, ghost, floor };

@@ -93,10 +93,16 @@ TEST_F(PillMessagesTest, TouchingAFlowerStartsItsWaveAsARing)
     const std::unique_ptr<Arena> arena = MakeArena(true);
     PillManager& pills = arena->GetPills();
     pills.StartWave(0);
+    ASSERT_NE(pills.GetFlowers(), nullptr);
+    // The first stage of wave 0 shows the flower of wave 1.
+    pills.GetFlowers()->ShowNextFlower(1, 0);
     myHost.myWavesToGo = 2;
     myHost.mySounds.clear();
     GameMessage message;
     Int32Item(message, PillMessages::NEW_WAVE, 6);
+    Int32Item(message, PillMessages::NEW_WAVE, 0);
+    Int32Item(message, PillMessages::NEW_WAVE, 1);
+    // A second toucher, or the item twice, finds the flower gone with its wave.
     Int32Item(message, PillMessages::NEW_WAVE, 1);
     Apply(*arena, message);
     EXPECT_EQ(pills.GetCurrentWave(), 1);
@@ -122,6 +128,9 @@ TEST_F(PillMessagesTest, TheFruitShownInCompetitiveLevelsAndItsPointsToTheEaterO
     GameMessage eaten;
     eaten.WriteOpcode(PillMessages::FRUIT_EATEN);
     eaten.GetWriter().WriteUInt8(MessageTarget::Encode(0, -1));
+    // Eaten twice: the fruit pays once.
+    eaten.WriteOpcode(PillMessages::FRUIT_EATEN);
+    eaten.GetWriter().WriteUInt8(MessageTarget::Encode(0, -1));
     GameMessage replies;
     Apply(*arena, eaten, &replies);
     EXPECT_FALSE(arena->GetFruit()->IsShowAllowed());
@@ -138,6 +147,7 @@ TEST_F(PillMessagesTest, TheFruitShownInCompetitiveLevelsAndItsPointsToTheEaterO
     EXPECT_EQ(target, 0);
     EXPECT_EQ(score, 320);
     EXPECT_EQ(total, 1300);
+    EXPECT_FALSE(replies.ReadOpcode(opcode)) << "a second score";
 }
 
 TEST_F(PillMessagesTest, TheMagnetMovesAPelletOntoTheGround)

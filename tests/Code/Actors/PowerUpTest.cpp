@@ -80,6 +80,15 @@ protected:
             arena.CreatePlayer(slot, 0, false);
     }
 
+    // A client-side arena with its level, whose fairy is the one every item follows.
+    static void MakeClient(Arena& arena)
+    {
+        arena.SetLocalPlayer(0);
+        arena.SetVisualsEnabled(false);
+        arena.CreateLevel();
+        ASSERT_EQ(Fairy::ClientFairy(), arena.GetFairy());
+    }
+
     static void Offer(const std::vector<int>& kinds)
     {
         for (int* offered : GetLevelKeys().POWERUP_AVAIL)
@@ -199,6 +208,17 @@ TEST_F(PowerUpTest, AStunPickupStunsTheOthersWithoutStunnedItems)
     GameMessage status;
     server.UpdateFrame(status);
     EXPECT_TRUE(ReadStatusItems(status).empty());
+    // The item is gone: a second player on it, or the item twice, takes nothing.
+    SetTime(21.0);
+    Apply(server, pickup);
+    EXPECT_EQ(holder.myPowerUpStart, 20.0);
+    GameMessage late;
+    late.WriteOpcode(MSG_GOT_POWER_UP);
+    late.GetWriter().WriteUInt8(0);
+    late.GetWriter().WriteInt16(PowerUpKind::STUN);
+    Apply(server, late);
+    EXPECT_EQ(server.GetPlayer(0)->myPowerUp, -1);
+    EXPECT_EQ(holder.GetBody().myStunned, 0);
     server.Teardown();
 }
 
@@ -274,7 +294,8 @@ TEST_F(PowerUpTest, AStunEndsIntoRecoveringAndASquashedBodyCanBeSquashedAgain)
     EXPECT_EQ(body.myStunEnd, -1.0);
     EXPECT_EQ(body.myFlattened, 0);
     EXPECT_EQ(body.mySquashed, 0);
-    EXPECT_EQ(body.mySquashAnnounced, 0);
+    // Left as it was: the physics clears it when it squashes the body again.
+    EXPECT_EQ(body.mySquashAnnounced, 1);
     EXPECT_EQ(body.myRecovering, 1);
     EXPECT_EQ(body.myRecoverStart, 5.0);
     SetTime(6.49);
@@ -312,13 +333,98 @@ TEST_F(PowerUpTest, TheftStunAndSquashAreEachAnnouncedOnce)
     server.Teardown();
 }
 
+// The server tells a squash once; the client arena that applied it has nothing to tell back,
+// through the stun's end, until the physics squashes the body again.
+TEST_F(PowerUpTest, OnlyTheServerTellsASquashAndTellsItOnceASquash)
+{
+    myOptions.SetFloat("PowerUps", 4, 2.0f);
+    Arena server(myHost);
+    MakeServer(server, 1);
+    Arena client(myHost);
+    MakeClient(client);
+    client.CreatePlayer(0, 0, false);
+    SetTime(1.0);
+    auto squash = [](Arena& arena) {
+        PhysicsBody& body = arena.GetPlayer(0)->GetBody();
+        body.mySquashed = 1;
+        body.mySquashAnnounced = 0;
+    };
+    // What each arena's frame writes, the server's items applied on both as the session does.
+    auto frame = [&](const double now) {
+        SetTime(now);
+        GameMessage told;
+        server.UpdateFrame(told);
+        const std::vector<ReadItem> items = ReadStatusItems(told);
+        Apply(server, told);
+        Apply(client, told);
+        GameMessage echoed;
+        client.UpdateFrame(echoed);
+        EXPECT_TRUE(ReadStatusItems(echoed).empty()) << "the client told something at " << now;
+        return items;
+    };
+    const std::vector<ReadItem> once = { { ArenaOpcodes::SQUASHED, { 0 } } };
+    squash(server);
+    EXPECT_EQ(frame(1.0), once);
+    EXPECT_EQ(client.GetPlayer(0)->GetBody().mySquashed, 1);
+    EXPECT_TRUE(frame(1.5).empty());
+    EXPECT_TRUE(frame(3.0).empty()) << "the stun's end";
+    EXPECT_EQ(server.GetPlayer(0)->GetBody().mySquashed, 0);
+    EXPECT_TRUE(frame(5.0).empty()) << "the recovery's end";
+    squash(server);
+    EXPECT_EQ(frame(6.0), once);
+    // A client's own bodies' flags name nothing it may tell.
+    PhysicsBody& mine = client.GetPlayer(0)->GetBody();
+    mine.myStole = 1;
+    mine.myStunned = 1;
+    mine.myStunEnd = 99.0;
+    mine.myStunAnnounced = 0;
+    squash(client);
+    GameMessage echoed;
+    client.UpdateFrame(echoed);
+    EXPECT_TRUE(ReadStatusItems(echoed).empty());
+    client.Teardown();
+    server.Teardown();
+}
+
+// Both arenas' items follow the one fairy: whichever arena sees the fall end first sends the
+// fairy on, and the other still gives its landed item the region under it.
+TEST_F(PowerUpTest, TheLandedItemHasItsRegionOnBothArenas)
+{
+    Arena server(myHost);
+    MakeServer(server, 0);
+    Arena client(myHost);
+    MakeClient(client);
+    Fairy& fairy = *client.GetFairy();
+    *GetLevelKeys().POWERUP_POSITION[0] = Vector(25.0f, 25.0f, 0.0f);
+    fairy.Start(0);
+    for (Arena* arena : { &server, &client }) {
+        arena->GetPowerUps().SetDropPoint(0);
+        arena->GetPowerUps().ShowAt(PowerUpKind::SPEED_UP, fairy);
+    }
+    // Hovering over the drop point, half way down; then the fall's end.
+    fairy.myState = 1;
+    fairy.SetPosition(Vector(25.0f, 25.0f, 416.0f));
+    GameMessage message;
+    for (const double at : { 0.35, Fairy::DROP_SECONDS }) {
+        fairy.myStateTime = at;
+        for (Arena* arena : { &server, &client })
+            arena->GetPowerUps().Update(*arena, myHost, message);
+    }
+    EXPECT_EQ(fairy.GetState(), 2);
+    for (Arena* arena : { &server, &client }) {
+        const PowerUp& item = *arena->GetPowerUps().GetItems()[PowerUpKind::SPEED_UP];
+        EXPECT_EQ(item.GetPosition(), Vector(25.0f, 25.0f, 16.0f));
+        EXPECT_FALSE(item.myRegion.IsNone()) << (arena == &server ? "server" : "client");
+        EXPECT_EQ(item.myRegion, arena->GetLevelLand()->RegionBelow(item.GetPosition()));
+    }
+    client.Teardown();
+    server.Teardown();
+}
+
 TEST_F(PowerUpTest, AnItemRidesTheFairyFallsInItsDropTimeAndThenSpins)
 {
     Arena client(myHost);
-    client.SetLocalPlayer(0);
-    client.SetVisualsEnabled(false);
-    client.CreateLevel();
-    ASSERT_EQ(Fairy::ClientFairy(), client.GetFairy());
+    MakeClient(client);
     Fairy& fairy = *client.GetFairy();
     PowerUpManager& powerUps = client.GetPowerUps();
     *GetLevelKeys().POWERUP_POSITION[0] = Vector(25.0f, 25.0f, 0.0f);

@@ -18,6 +18,7 @@
 #include "Code/World/Land.h"
 #include "Code/World/PhysicsConsts.h"
 #include "Code/World/WorldClock.h"
+#include "Common/Network/Pure/GameOpcodes.h"
 #include "Technology/Code/Base/Geometry/CRand.h"
 #include "tests/Code/Actors/TopDownPicture.h"
 #include "tests/Code/Game/GameFixture.h"
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +64,42 @@ public:
     double GetFrameTime() const override { return RoundClock(); }
 };
 
+// Whose items the server side is applying: its own, from its frame on, or a client's, from the
+// moment the client side takes the server's items and answers them, and in the client's frame.
+enum class Writer { SERVER, CLIENT };
+
+inline Writer& ItemsWriter()
+{
+    static Writer theWriter = Writer::CLIENT;
+    return theWriter;
+}
+
+// One change of a player's round points on the server and the item that made it.
+struct PointsChange {
+    uint8_t myOpcode = 0;
+    int32_t mySlot = 0;
+    int32_t myChange = 0;
+};
+
+// The items of a client's stream, as far as they are a client's: the first that is not ends the
+// list, last.
+inline std::vector<uint8_t> ClientOpcodes(const std::vector<uint8_t>& stream)
+{
+    // The payloads a client writes: an input record after its target byte, a join, a request.
+    static const std::map<uint8_t, size_t> theLengths { { 13, 14 }, { 111, 14 }, { 103, 0 }, { 104, 4 }, { 105, 0 },
+        { 106, 2 }, { 107, 0 }, { 108, 2 }, { 109, 0 }, { 110, 0 }, { 112, 0 }, { 113, 0 }, { 114, 2 } };
+    std::vector<uint8_t> opcodes;
+    for (size_t at = 0; at < stream.size();) {
+        const uint8_t opcode = stream[at];
+        opcodes.push_back(opcode);
+        const auto length = theLengths.find(opcode);
+        if (!IsClientToServerOpcode(opcode) || length == theLengths.end())
+            break;
+        at += 1 + length->second;
+    }
+    return opcodes;
+}
+
 // The game's arena, keeping the bytes of every tick's message its side writes; on the server side
 // also what each applied item does to the round points and the pellets.
 class WatchedArena : public Arena {
@@ -71,6 +109,7 @@ public:
 
     void UpdateFrame(GameMessage& message) override
     {
+        ItemsWriter() = IsServerSide() ? Writer::SERVER : Writer::CLIENT;
         Arena::UpdateFrame(message);
         // The session has this tick's whole message once the frame update has written into it.
         GameMessage copy;
@@ -86,6 +125,7 @@ public:
         // A copy of the reader reads the item's payload ahead of the arena.
         NetMemoryReader ahead = message.GetSource() != nullptr ? *message.GetSource() : NetMemoryReader(nullptr, 0);
         if (!IsServerSide()) {
+            ItemsWriter() = Writer::CLIENT;
             uint8_t target = 0;
             int32_t score = 0;
             int32_t total = 0;
@@ -104,6 +144,9 @@ public:
         const SlotPoints before = RoundPoints();
         const std::vector<int> armable = opcode == MSG_NEW_WAVE ? HiddenByWave() : std::vector<int> {};
         const int left = opcode == MSG_PELLET_EATEN ? GetPills().CountRemaining() : 0;
+        const bool own = ItemsWriter() == Writer::SERVER;
+        if (own)
+            ++myApplied[opcode];
         Arena::ApplyMessage(opcode, message);
         const SlotPoints after = RoundPoints();
         for (int32_t slot = 0; slot < PLAYER_SLOTS; ++slot) {
@@ -112,7 +155,14 @@ public:
                 ++myWrongAwards;
             if (change == 0)
                 continue;
+            // Each item counts once, as the server wrote it: points that a client's item moved
+            // are a copy paid again.
+            if (!own) {
+                myClientPoints.push_back(opcode);
+                continue;
+            }
             myLedger[slot] += change;
+            myChanges.push_back({ opcode, slot, change });
             if (!GivesPoints(opcode))
                 myStrayPoints.push_back(opcode);
         }
@@ -146,6 +196,11 @@ public:
     std::vector<uint8_t> myStream;
     std::array<int32_t, PLAYER_SLOTS> myLedger {};
     std::vector<uint8_t> myStrayPoints;
+    // Server side: opcodes of clients' items that moved points.
+    std::vector<uint8_t> myClientPoints;
+    // Server side: the changes its own items made, in order, and how many of each it applied.
+    std::vector<PointsChange> myChanges;
+    std::map<uint8_t, int> myApplied;
     int myWrongAwards = 0;
     int myPelletsTaken = 0;
     int myPelletsPutOut = 0;
@@ -166,9 +221,14 @@ struct RoundRun {
     int32_t myWavesToGo = 0;
     std::array<int32_t, Arena::PLAYER_SLOTS> myLedger {};
     std::vector<uint8_t> myStrayPoints;
+    std::vector<uint8_t> myClientPoints;
     int myWrongAwards = 0;
     int myPelletsTaken = 0;
     int myPelletsPutOut = 0;
+    int myFairies = 0;
+    int myPowerUpsTaken = 0;
+    // The client's items as far as they are a client's: the first that is not ends the list.
+    std::vector<uint8_t> myClientOpcodes;
 };
 
 class WholeRoundFixture : public GameTest {
@@ -199,6 +259,52 @@ protected:
     // The launch's level with four computer players from the seed, to the round's end or LONGEST_ROUND.
     RoundRun Play(const std::string& launch, const RoundMode mode, const unsigned seed)
     {
+        RoundRun run = Start(launch, mode, seed);
+        if (run.myServer == nullptr)
+            return run;
+        while (Playing())
+            Tick(run);
+        run.myEnded = myGame->myState == ROUND_OVER;
+        run.myPlayed = RoundClock();
+        run.myWavesToGo = myGame->myWavesToGo;
+        run.myLedger = run.myServer->myLedger;
+        run.myStrayPoints = run.myServer->myStrayPoints;
+        run.myClientPoints = run.myServer->myClientPoints;
+        run.myWrongAwards = run.myServer->myWrongAwards;
+        run.myPelletsTaken = run.myServer->myPelletsTaken;
+        run.myPelletsPutOut = run.myServer->myPelletsPutOut;
+        run.myFairies = run.myServer->myApplied[ArenaOpcodes::FAIRY];
+        run.myPowerUpsTaken = run.myServer->myApplied[MSG_GOT_POWER_UP];
+        run.myClientOpcodes = ClientOpcodes(run.myClient->myStream);
+        return run;
+    }
+
+    // The round is still on and within LONGEST_ROUND.
+    bool Playing() const
+    {
+        return (myGame->myState == ROUND_PLAYING || myGame->myState == ROUND_LIFE_LOST) && RoundClock() < LONGEST_ROUND;
+    }
+
+    // One tick of the session at the fixed step. The game's pause after a life lost runs on this
+    // clock: play goes on and the next check of the round's end counts it as over.
+    void Tick(RoundRun& run)
+    {
+        RoundClock() += STEP;
+        SetPhysicsClock(RoundClock());
+        GetNetSession().Tick();
+        if (myGame->myState != ROUND_LIFE_LOST)
+            myPausedAt = RoundClock();
+        else if (RoundClock() - myPausedAt >= *GetGamePreferences().myStateSeconds) {
+            run.myLifeLost = true;
+            myGame->myLifeLostOver = 1;
+            myGame->myState = ROUND_PLAYING;
+        }
+    }
+
+    // The launch's level with four computer players, its round started from the seed; no arenas
+    // when the session made other than two.
+    RoundRun Start(const std::string& launch, const RoundMode mode, const unsigned seed)
+    {
         EndRound();
         CommandLine::Set(launch + " 4 0");
         RoundClock() = 0.0;
@@ -222,29 +328,8 @@ protected:
         GetNetSession().StartLevel();
         if (LevelType::HasPellets())
             run.myServer->myPelletsPutOut = run.myServer->GetPills().GetWavePellets(0);
-        double pausedAt = 0.0;
-        while ((myGame->myState == ROUND_PLAYING || myGame->myState == ROUND_LIFE_LOST) && RoundClock() < LONGEST_ROUND) {
-            RoundClock() += STEP;
-            SetPhysicsClock(RoundClock());
-            GetNetSession().Tick();
-            // The game's pause after a life lost, on this clock: play goes on and the next
-            // check of the round's end counts it as over.
-            if (myGame->myState != ROUND_LIFE_LOST)
-                pausedAt = RoundClock();
-            else if (RoundClock() - pausedAt >= *GetGamePreferences().myStateSeconds) {
-                run.myLifeLost = true;
-                myGame->myLifeLostOver = 1;
-                myGame->myState = ROUND_PLAYING;
-            }
-        }
-        run.myEnded = myGame->myState == ROUND_OVER;
-        run.myPlayed = RoundClock();
-        run.myWavesToGo = myGame->myWavesToGo;
-        run.myLedger = run.myServer->myLedger;
-        run.myStrayPoints = run.myServer->myStrayPoints;
-        run.myWrongAwards = run.myServer->myWrongAwards;
-        run.myPelletsTaken = run.myServer->myPelletsTaken;
-        run.myPelletsPutOut = run.myServer->myPelletsPutOut;
+        myPausedAt = 0.0;
+        ItemsWriter() = Writer::CLIENT;
         return run;
     }
 
@@ -297,6 +382,7 @@ protected:
     SteppedArenaHost myHost;
     std::vector<WatchedArena*> myArenas;
     std::unique_ptr<Game> myGame;
+    double myPausedAt = 0.0;
 };
 
 } // namespace ActorsTests

@@ -1,14 +1,19 @@
 // Whole rounds of every level type on the installation's default levels: four computer players on
 // the game's own session, launched as the program launches a level, the clock in fixed steps until
 // the server side ends the round by the type's rule. Then places follow points, each player's
-// points are what the applied items gave it, totals carry the place bonus, both arenas agree,
-// pellets eaten and left add up to those the waves put out, and one seed gives one message stream.
+// points are what the server's own applied items gave it, totals carry the place bonus, both
+// arenas agree, pellets eaten and left add up to those the waves put out, the client writes only a
+// client's items, somebody takes a power-up, and one seed gives one message stream; two players
+// on one flower, fruit or item in one tick take it once.
 #include "tests/Code/Actors/WholeRound.h"
+
+#include "Code/World/Physics.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace {
@@ -77,6 +82,20 @@ TEST_P(WholeRoundTest, EndsByItsRuleWithPointsPlacesAndPelletsThatAddUp)
         break;
     }
     EXPECT_TRUE(run.myStrayPoints.empty()) << "points changed under opcode " << int(run.myStrayPoints.front());
+    EXPECT_TRUE(run.myClientPoints.empty()) << "a client's opcode " << int(run.myClientPoints.front()) << " moved points";
+    // A client tells the server its inputs and requests, never what the server decides.
+    ASSERT_FALSE(run.myClientOpcodes.empty());
+    EXPECT_TRUE(IsClientToServerOpcode(run.myClientOpcodes.back()))
+        << "opcode " << int(run.myClientOpcodes.back()) << " in the client's stream";
+    // Fairies bring power-ups in every type but the ghost gang and Grab-a-Hat, on the wizard's
+    // level once the maze is clear; whenever one came, a computer player went and took one.
+    const bool fairyDue = c.myType != LevelType::GHOST_GANG && c.myType != LevelType::GRAB_A_HAT && c.myType != LevelType::WIZARD;
+    if (fairyDue) {
+        EXPECT_GT(run.myFairies, 0) << "no fairy came";
+    }
+    if (run.myFairies > 0) {
+        EXPECT_GT(run.myPowerUpsTaken, 0) << "nobody took a power-up";
+    }
     EXPECT_EQ(run.myWrongAwards, 0) << "awards that were not their count times the multiplier";
     EXPECT_GT(best, 0) << "nobody scored";
 
@@ -135,6 +154,85 @@ TEST_P(WholeRoundTest, EndsByItsRuleWithPointsPlacesAndPelletsThatAddUp)
 
 INSTANTIATE_TEST_SUITE_P(Installation, WholeRoundTest, ::testing::ValuesIn(ROUNDS),
     [](const ::testing::TestParamInfo<RoundCase>& info) { return "Type" + std::to_string(info.param.myType); });
+
+// Two players reach one flower, the fruit or a power-up in the same tick, from either side of it
+// and clear of each other: both write the touch, and the object pays once.
+TEST_F(WholeRoundFixture, TwoPlayersOnOneFlowerFruitOrItemInOneTickTakeItOnce)
+{
+    struct Case {
+        const char* myWhat;
+        const char* myLaunch;
+        uint8_t myOpcode;
+        // Where the object is, once it can be touched on the server.
+        std::function<bool(Arena&, Vector&)> myFind;
+    };
+    const Case cases[] = {
+        { "flower", "SwampForest/Level1", MSG_NEW_WAVE,
+            [](Arena& server, Vector& at) {
+                const FlowerManager* flowers = server.GetPills().GetFlowers();
+                for (int w = 0; flowers != nullptr && w < server.GetPills().WaveCount(); ++w)
+                    if (const Cage* flower = flowers->GetFlower(w); flower != nullptr && flower->IsShowAllowed() && flower->myShown) {
+                        at = flower->GetPosition();
+                        return true;
+                    }
+                return false;
+            } },
+        { "fruit", "SwampForest/Level3", MSG_FRUIT_EATEN,
+            [](Arena& server, Vector& at) {
+                const Fruit* fruit = server.GetFruit();
+                if (fruit == nullptr || !fruit->IsShowAllowed())
+                    return false;
+                at = fruit->GetPosition();
+                return true;
+            } },
+        { "power-up", "SwampForest/Level3", MSG_GOT_POWER_UP,
+            [](Arena& server, Vector& at) {
+                const PowerUp* item = server.GetPowerUps().FindShown();
+                if (item == nullptr)
+                    return false;
+                at = item->GetPosition();
+                return true;
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.myWhat);
+        RoundRun run = Start(c.myLaunch, RoundMode::ADVENTURE, SEED);
+        ASSERT_NE(run.myServer, nullptr);
+        WatchedArena& server = *run.myServer;
+        Vector at;
+        while (Playing() && !c.myFind(server, at))
+            Tick(run);
+        ASSERT_TRUE(c.myFind(server, at)) << "never shown";
+        // Each body a little over a radius from the object, at its height: within every pickup's
+        // reach of it, and over two radii apart, so neither pushes the other away.
+        const float apart = 1.04f * PhysicsSizes::BodyRadius();
+        for (const int32_t slot : { 0, 1 }) {
+            PhysicsBody& body = server.GetPlayer(slot)->GetBody();
+            body.myPosition = at + Vector(slot == 0 ? -apart : apart, 0.0f, 0.0f);
+            body.myVelocity = Vector::ZERO;
+        }
+        const int touches = server.myApplied[c.myOpcode];
+        const int32_t waves = myGame->myWavesToGo;
+        const size_t changes = server.myChanges.size();
+        Tick(run);
+        ASSERT_EQ(server.myApplied[c.myOpcode] - touches, 2) << "both players touch it";
+        if (c.myOpcode == MSG_NEW_WAVE) {
+            EXPECT_EQ(myGame->myWavesToGo, waves - 1);
+        } else if (c.myOpcode == MSG_FRUIT_EATEN) {
+            int paid = 0;
+            for (size_t k = changes; k < server.myChanges.size(); ++k)
+                paid += server.myChanges[k].myOpcode == MSG_FRUIT_EATEN ? 1 : 0;
+            EXPECT_EQ(paid, 1);
+        } else {
+            int holders = 0;
+            for (const int32_t slot : { 0, 1 })
+                holders += server.GetPlayer(slot)->myPowerUp >= 0 ? 1 : 0;
+            EXPECT_EQ(holders, 1);
+            EXPECT_EQ(server.GetPowerUps().FindShown(), nullptr);
+        }
+        EndRound();
+    }
+}
 
 // The same seed twice: the server's and the client's messages are the same bytes.
 TEST_F(WholeRoundFixture, OneSeedGivesOneMessageStream)

@@ -180,6 +180,8 @@ TEST_F(SphereSweepTest, PushOutLeavesTheSphereJustClearOfTheDeepestContactsInTur
     // The wall overlaps by 7 and the floor by 2: the wall goes first, then the floor.
     const Case cases[] = {
         { "sunk into a floor", false, false, { 0, 0, 10 }, { 0, 0, 12.01f }, 1, true },
+        // No direction from the centre to its contact: out along the floor's face.
+        { "centre on the floor", false, false, { 0, 0, 0 }, { 0, 0, 12.01f }, 1, true },
         { "clear of the floor", false, false, { 0, 0, 12.5f }, { 0, 0, 12.5f }, 0, false },
         { "wall then floor", true, false, { 5, 0, 10 }, { 12.01f, 0, 12.01f }, 2, true },
         { "non-solid floor", false, true, { 0, 0, 10 }, { 0, 0, 10 }, 0, false },
