@@ -143,6 +143,11 @@ void OverlaySprite::Build(Utility::Factory& factory, const std::string& texture,
 {
     Release();
     const Vandrel::RefPtr<Vandrel::TextureResource> image = factory.CreateTexture(texture, true, software);
+    // The panel's pictures are round on clear squares: the key keeps the software device's
+    // blitter from copying the clear (black in the display's format) over the lines beside them,
+    // as the alpha test keeps the hardware device from it.
+    if (image)
+        image->SetFlag(1);
     const int32_t width = image ? static_cast<int32_t>(image->GetWidth()) : side;
     const int32_t height = image ? static_cast<int32_t>(image->GetHeight()) : side;
     Build(image, name, width, height, DirtyRect { left, top, left + side, top + side }, 0.0f, listed, shown);

@@ -86,9 +86,9 @@ public:
     OverlaySprite(const OverlaySprite&) = delete;
     OverlaySprite& operator=(const OverlaySprite&) = delete;
 
-    // The texture (the factory's exception when it cannot be made) on a side x side sprite whose
-    // top left is (left, top) pixels from the screen's top left, on an entity named name, added
-    // to the list when listed; shown as asked.
+    // The texture (the factory's exception when it cannot be made), its black or clear pixels
+    // left out, on a side x side sprite whose top left is (left, top) pixels from the screen's
+    // top left, on an entity named name, added to the list when listed; shown as asked.
     void Build(Utility::Factory& factory, const std::string& texture, const std::string& name, int32_t left,
         int32_t top, int32_t side, bool listed, bool software, bool shown);
     // The top-left texelWidth x texelHeight of texture (drawing nothing when null) on the screen

@@ -38,13 +38,11 @@ Score::Score(int32_t player, std::unique_ptr<IScoreLines> lines)
 
 PanelLook Score::LookOf(const bool software, const std::string& character, const float width, const float height) const
 {
-    // Software rendering tells the players apart by colour, its font being white.
-    static const Vandrel::Colour SOFTWARE_COLOURS[4] = { { 0.6706f, 0.302f, 0.9843f, 1.0f },
-        { 0.8314f, 0.1451f, 0.3412f, 1.0f }, { 0.051f, 0.0f, 0.9961f, 1.0f }, { 0.3569f, 0.7412f, 0.0118f, 1.0f } };
+    // Both devices draw the lines untinted, so that a panel looks the same on either and reads
+    // over dark ground (a deep blue tint would not read even over black); the icon, in the
+    // character's colours, tells the players apart.
     PanelLook look;
     look.myFontTexture = software ? SOFTWARE_FONT : FONT;
-    if (software && myPlayer >= 1 && myPlayer <= 4)
-        look.myColour = SOFTWARE_COLOURS[myPlayer - 1];
     look.myIcon = std::string(ICON_FOLDER) + character + "_Icon.tga";
     const Corner corner = CornerOf(myPlayer, width, height);
     look.myIconLeft = static_cast<int32_t>(corner.myX);

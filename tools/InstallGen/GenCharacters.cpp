@@ -1,5 +1,6 @@
 // The installation's characters: the five players, the four named ghosts, the drone ghosts and
 // the wizard as box-built skinned .x models, with their textures, animation sources and lists.
+#include "tools/InstallGen/CharacterColours.h"
 #include "tools/InstallGen/GenImages.h"
 #include "tools/InstallGen/InstallGen.h"
 #include "tools/InstallGen/XModelWriter.h"
@@ -190,9 +191,10 @@ std::vector<AnimDef> PlayerAnims()
     };
 }
 
-Character Player(const std::string& name, const uint32_t main, const uint32_t accent, const Build& build, std::vector<XBox> extra)
+Character Player(const CharacterColours& colours, const Build& build, std::vector<XBox> extra)
 {
-    Character character { "assets/Characters/" + name, name, main, accent, BipedJoints(build), BipedBoxes(build, PLAYER_FACE),
+    const std::string name = colours.myName;
+    Character character { "assets/Characters/" + name, name, colours.myMain, colours.myAccent, BipedJoints(build), BipedBoxes(build, PLAYER_FACE),
         PlayerAnims() };
     character.myBoxes.insert(character.myBoxes.end(), extra.begin(), extra.end());
     return character;
@@ -201,17 +203,14 @@ Character Player(const std::string& name, const uint32_t main, const uint32_t ac
 std::vector<Character> Players()
 {
     const int head = 2, spine = 1;
-    // Round and green; tall and pink in a skirt; small and orange with a cap; purple with a tall
-    // hat and glasses; tiny and pale blue with a great head.
     return {
-        Player("Gubbo", 0xFF3CB43C, 0xFF1E6E1E, { 0.5f, 1.0f, 1.2f, 0.8f }, {}),
-        Player("Gubbina", 0xFFE0509A, 0xFFFFC0E0, { 0.6f, 0.7f, 1.2f, 0.7f },
-            { { spine, { 0.0f, 0.75f, 0.0f }, { 1.1f, 0.4f, 0.8f }, ACCENT } }),
-        Player("Gub_Jnr", 0xFFF08C1E, 0xFF8C4A0A, { 0.35f, 0.7f, 0.7f, 0.8f },
+        Player(GUBBO, { 0.5f, 1.0f, 1.2f, 0.8f }, {}),
+        Player(GUBBINA, { 0.6f, 0.7f, 1.2f, 0.7f }, { { spine, { 0.0f, 0.75f, 0.0f }, { 1.1f, 0.4f, 0.8f }, ACCENT } }),
+        Player(GUB_JNR, { 0.35f, 0.7f, 0.7f, 0.8f },
             { { head, { 0.0f, 1.87f, PLAYER_FACE * 0.15f }, { 0.9f, 0.15f, 1.1f }, ACCENT } }),
-        Player("ProfessorGub", 0xFF8A46C8, 0xFF3C1E5A, { 0.55f, 0.8f, 1.3f, 0.7f },
+        Player(PROFESSOR_GUB, { 0.55f, 0.8f, 1.3f, 0.7f },
             { { head, { 0.0f, 2.75f, 0.0f }, { 0.5f, 0.7f, 0.5f }, ACCENT }, { head, { 0.0f, 2.25f, PLAYER_FACE * 0.38f }, { 0.6f, 0.1f, 0.05f }, ACCENT } }),
-        Player("BabyGub", 0xFF8CC8F0, 0xFFFFFFFF, { 0.25f, 0.6f, 0.5f, 0.9f }, {}),
+        Player(BABY_GUB, { 0.25f, 0.6f, 0.5f, 0.9f }, {}),
     };
 }
 

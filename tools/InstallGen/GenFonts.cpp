@@ -27,10 +27,11 @@ struct FontFile {
 };
 
 // The in-game texts scale one grid to 16- and 32-pixel characters: the score grids have the large
-// cells. Gold on the later levels, blue on the first world, white for software rendering, whose
+// cells. White, and a pale blue on the first world, each reading at better than 4.5 : 1 over the
+// levels' floors (which the levels' colours keep dark enough); white for software rendering, whose
 // corner colours tint it.
 constexpr FontFile FONTS[] = { { "assets/fonts/Font16.png", 16, WHITE }, { "assets/fonts/Font32.png", 32, WHITE },
-    { "assets/textures/font_score.png", 32, 0x00FFD040 }, { "assets/textures/font_score_blue.png", 32, 0x0060B0FF },
+    { "assets/textures/font_score.png", 32, WHITE }, { "assets/textures/font_score_blue.png", 32, 0x00B4E0FF },
     { "assets/textures/font_score_soft.png", 32, WHITE } };
 
 // Draws character code into its cell below the marker row; returns the glyph's width in pixels.

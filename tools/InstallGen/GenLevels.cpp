@@ -5,6 +5,8 @@
 #include "tools/InstallGen/GenLevels.h"
 #include "tools/InstallGen/InstallGen.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -192,6 +194,54 @@ void OfferPowerUp(LevelPlan& plan, const int index)
     plan.myKeys.push_back({ key, "1" });
 }
 
+// The brightest a level's surface may be (relative luminance) for the darkest text drawn over
+// it to read at 4.5 : 1: the pale blue of the first world's font, which a launched level shows
+// too, and on the third world the software device's green tint.
+float FloorLuminanceLimit(const int world)
+{
+    return world == 2 ? 0.05f : 0.11f;
+}
+
+float ToLinear(const uint32_t channel)
+{
+    const float c = static_cast<float>(channel) / 255.0f;
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
+uint32_t FromLinear(const float linear)
+{
+    const float c = linear <= 0.0031308f ? linear * 12.92f : 1.055f * std::pow(linear, 1.0f / 2.4f) - 0.055f;
+    return static_cast<uint32_t>(std::clamp(std::lround(c * 255.0f), 0L, 255L));
+}
+
+float Luminance(const uint32_t argb)
+{
+    return 0.2126f * ToLinear((argb >> 16) & 0xFF) + 0.7152f * ToLinear((argb >> 8) & 0xFF) + 0.0722f * ToLinear(argb & 0xFF);
+}
+
+uint32_t ScaledLight(const uint32_t argb, const float factor)
+{
+    return (argb & 0xFF000000u) | FromLinear(ToLinear((argb >> 16) & 0xFF) * factor) << 16 |
+        FromLinear(ToLinear((argb >> 8) & 0xFF) * factor) << 8 | FromLinear(ToLinear(argb & 0xFF) * factor);
+}
+
+// Every surface of the level darkened by one factor of light, so that the brightest stays under
+// the world's limit and the surfaces keep their hues and their contrast with each other.
+void KeepTextsReadable(LevelPlan& plan, const int world)
+{
+    float brightest = 0.0f;
+    for (const ObjectPlan& object : plan.myObjects)
+        for (const SurfacePlan& surface : object.mySurfaces)
+            brightest = std::max(brightest, Luminance(surface.myArgb));
+    // Rounding to whole channel values may brighten a channel by half a step.
+    const float limit = FloorLuminanceLimit(world) * 0.98f;
+    if (brightest <= limit)
+        return;
+    for (ObjectPlan& object : plan.myObjects)
+        for (SurfacePlan& surface : object.mySurfaces)
+            surface.myArgb = ScaledLight(surface.myArgb, limit / brightest);
+}
+
 LevelPlan TableLevel(const int world, const int level)
 {
     const WorldLook& look = WORLDS[world];
@@ -206,6 +256,7 @@ LevelPlan TableLevel(const int world, const int level)
     plan.myKeys.push_back({ "FRUIT_TYPE", std::to_string(index % 7) });
     OfferPowerUp(plan, index);
     AddGoal(plan, index);
+    KeepTextsReadable(plan, world);
     return plan;
 }
 

@@ -10,8 +10,11 @@
 #include "Code/World/Entity.h"
 #include "Code/World/Env.h"
 #include "Technology/Code/Base/ImageHandler/PNGFormat.h"
+#include "Technology/Code/Base/Geometry/Model.h"
+#include "Technology/Code/Vandrel/MeshVisual.h"
 #include "Technology/Code/Vandrel/Utility/Factory.h"
 #include "tests/Code/Game/OverlayOptions.h"
+#include "tests/Support/SceneFixtures.h"
 #include "tests/Support/TestSupport.h"
 #include "tests/Technology/Code/Vandrel/DeviceFrameTest.h"
 
@@ -46,7 +49,6 @@ bool IsLit(uint32_t pixel) { return Red(pixel) > 0x40 || Green(pixel) > 0x40 || 
 
 bool GreenMost(uint32_t pixel) { return Green(pixel) > Red(pixel) && Green(pixel) > Blue(pixel); }
 
-bool BlueMost(uint32_t pixel) { return Blue(pixel) > Red(pixel) && Blue(pixel) > Green(pixel); }
 
 class RecordingRects : public IDirtyRects {
 public:
@@ -140,10 +142,16 @@ protected:
         DeviceFrameTest::TearDown();
     }
     bool Software() const { return myKind == DEVICE_KIND_SOFTWARE; }
+
+public:
+    RefPtr<Material> Emissive(const Colour& colour, const std::string& name) { return EmissiveMaterial(colour, name); }
     // The state laid out on the third world's first level, with the panels of a story game of
     // four players and the first player's lead indicator shown.
-    void LayOut(Overlay& overlay, int16_t state) const { LayOut(overlay, state, Software()); }
     void LayOut(Overlay& overlay, int16_t state, bool software) const;
+    using DeviceFrameTest::Draw;
+
+protected:
+    void LayOut(Overlay& overlay, int16_t state) const { LayOut(overlay, state, Software()); }
     void DrawStates(const std::string& device);
 
     std::filesystem::path myFrames;
@@ -182,13 +190,12 @@ void InGameDrawTest::DrawStates(const std::string& device)
         Overlay overlay(myDisplay, *myFactory, Software());
         LayOut(overlay, state);
 
-        // Software rendering tints the third world's texts green and player 3's panel blue.
+        // Software rendering tints the third world's texts green; the panels' lines are untinted.
         std::vector<Box> boxes;
         AddShownBoxes(overlay.mySlots->GetTexts(), InGameDisplay::SLOTS, boxes,
             Software() ? std::function<bool(uint32_t)>(GreenMost) : nullptr);
         for (size_t p = 0; p < 4; ++p)
-            AddShownBoxes(overlay.myPanels[p]->GetLines(), ScorePanel::LINES, boxes,
-                Software() && p == 2 ? std::function<bool(uint32_t)>(BlueMost) : nullptr);
+            AddShownBoxes(overlay.myPanels[p]->GetLines(), ScorePanel::LINES, boxes, nullptr);
         const size_t texts = boxes.size();
         // The icons at their corners, and the lead indicator 16 pixels further out around the first.
         for (const auto& corner : { std::pair { 10, 10 }, { W - 42, 10 }, { W - 42, H - 42 }, { 10, H - 42 } })
@@ -254,6 +261,106 @@ protected:
 TEST_F(HwInGameDrawTest, TextsOfTheRoundStatesAndPanelsLandInTheirBoxes) { DrawStates("hw"); }
 
 TEST_F(SwInGameDrawTest, TextsOfTheRoundStatesAndPanelsLandInTheirBoxes) { DrawStates("sw"); }
+
+// The frame as the game draws a render pass: the world through its camera, then the overlay
+// through the overlay's camera without clearing anything between them.
+HwFrames::Frame DrawWorldThenOverlay(Display& display, IEnvirons& world, IEnvirons& overlay)
+{
+    display.SetClearMode(CLEAR_MODE_CLEAR);
+    EXPECT_TRUE(display.BeginFrame());
+    display.RenderScene(0, &world, QUEUE_MODE_IN_ORDER, VIEW_CLEAR_DEPTH_AND_STENCIL);
+    ViewDesc view;
+    view.myPosition = Vector { 0.0f, 0.0f, 2.0f };
+    view.myOrientation.FromAxisAngle(Vector { 0.0f, 1.0f, 0.0f }, 3.14159265f);
+    view.myFovX = 1.0f;
+    view.myFovY = 0.75f;
+    view.myNearDistance = 1.0f;
+    view.myFarDistance = 200.0f;
+    display.SetView(nullptr, view);
+    display.RenderScene(0, &overlay, QUEUE_MODE_IN_ORDER, VIEW_CLEAR_NONE);
+    EXPECT_TRUE(display.EndFrame());
+    IDevice& device = *display.GetDevice();
+    return device.IsHardware() ? HwFrames::ReadBack(device) : HwFrames::ReadSoftwareBack(device);
+}
+
+// The round's texts lie over whatever the world drew, however near the world's camera it stood.
+void ExpectTextsOverTheWorld(InGameDrawTest& test, Display& display, Utility::Factory& factory, const bool software)
+{
+    const OverlayOptions drawn(true);
+    Overlay overlay(display, factory, software);
+    RoundFacts facts;
+    facts.myLevelType = 0;
+    facts.mySoftware = software;
+    overlay.myDisplay->Init(software, 4);
+    overlay.myDisplay->SetState(ROUND_LEVEL_INTRO, facts, static_cast<float>(W), static_cast<float>(H));
+    // A dark red ball filling the middle of the screen, just past the world camera's near plane.
+    Support::PosedElement element(Vector { 0.0f, 0.0f, 0.5f });
+    Model ball;
+    ball.MakeSphere(0.4f, 2, 4);
+    const RefPtr<Mesh> mesh = display.GetMeshFromModel(ball, MESH_USAGE_STATIC, MESH_USAGE_STATIC, "near ball", false);
+    Visual* const visual = dynamic_cast<Visual*>(display.CreateVisual(&element, VISUAL_MESH));
+    ASSERT_NE(visual, nullptr);
+    visual->SetMaterial(visual->AddMesh(mesh, 0, 0), test.Emissive(Colour(0.5f, 0.0f, 0.0f, 1.0f), "near ball"));
+    Support::ListEnvirons world;
+    world.myVisuals.push_back(&element);
+    const HwFrames::Frame frame = DrawWorldThenOverlay(display, world, overlay.myEnv);
+    visual->Release();
+    ASSERT_EQ(frame.myWidth, static_cast<uint32_t>(W));
+    // Slot 6, the intro's rule, lies across the middle; its glyphs are white over the red.
+    const DirtyRect area = overlay.mySlots->GetTexts().Area(6, W, H);
+    int32_t white = 0;
+    int32_t red = 0;
+    for (int32_t y = area.myTop; y < area.myBottom; ++y)
+        for (int32_t x = std::max(area.myLeft, W / 4); x < std::min(area.myRight, 3 * W / 4); ++x) {
+            const uint32_t pixel = frame.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
+            white += Red(pixel) > 0xC0 && Green(pixel) > 0xC0 && Blue(pixel) > 0xC0 ? 1 : 0;
+            red += Red(pixel) > 0x40 && Green(pixel) < 0x20 ? 1 : 0;
+        }
+    EXPECT_GT(red, 0) << "the ball lies under the text";
+    EXPECT_GT(white, 50) << "the text shows over the ball";
+}
+
+TEST_F(HwInGameDrawTest, TheTextsShowOverTheWorld) { ExpectTextsOverTheWorld(*this, myDisplay, *myFactory, false); }
+
+TEST_F(SwInGameDrawTest, TheTextsShowOverTheWorld) { ExpectTextsOverTheWorld(*this, myDisplay, *myFactory, true); }
+
+// The lead indicator around a leader's icon leaves every pixel of that panel's lines as it was.
+void ExpectTheLeadClearOfTheLines(InGameDrawTest& test, Display& display, Utility::Factory& factory, const bool software)
+{
+    const OverlayOptions drawn(true);
+    for (const size_t leader : { size_t { 0 }, size_t { 1 } }) {
+        Overlay overlay(display, factory, software);
+        test.LayOut(overlay, ROUND_PLAYING, software);
+        for (const auto& score : overlay.myScores)
+            score->ShowLead(false);
+        const HwFrames::Frame without = test.Draw(overlay.myEnv);
+        overlay.myScores[leader]->ShowLead(true);
+        const HwFrames::Frame with = test.Draw(overlay.myEnv);
+        int32_t changed = 0;
+        int32_t lit = 0;
+        for (int32_t line = 0; line < ScorePanel::LINES; ++line) {
+            const DirtyRect area = overlay.myPanels[leader]->GetLines().Area(line, W, H);
+            for (int32_t y = std::max(area.myTop, 0); y < std::min(area.myBottom, H); ++y)
+                for (int32_t x = std::max(area.myLeft, 0); x < std::min(area.myRight, W); ++x) {
+                    const uint32_t before = without.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
+                    lit += IsLit(before) ? 1 : 0;
+                    changed += before == with.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) ? 0 : 1;
+                }
+        }
+        EXPECT_GT(lit, 100) << "player " << leader + 1;
+        EXPECT_EQ(changed, 0) << "player " << leader + 1;
+    }
+}
+
+TEST_F(HwInGameDrawTest, TheLeadRingLeavesTheLeadersLinesAsTheyWere)
+{
+    ExpectTheLeadClearOfTheLines(*this, myDisplay, *myFactory, false);
+}
+
+TEST_F(SwInGameDrawTest, TheLeadRingLeavesTheLeadersLinesAsTheyWere)
+{
+    ExpectTheLeadClearOfTheLines(*this, myDisplay, *myFactory, true);
+}
 
 TEST_F(HwInGameDrawTest, WithTheOptionsOffTheTextsAreLaidOutButNothingIsDrawn)
 {

@@ -143,7 +143,8 @@ TEST(Score, CornersAndShownLinesByPlayerAndMode)
 TEST(Score, VisualsAreBuiltInThePlayersCornerWithItsIconAndColour)
 {
     const Vandrel::Colour white { 1.0f, 1.0f, 1.0f, 1.0f };
-    // 640 x 480: the icon 10 pixels in from the corner's sides, the lead indicator 16 further out.
+    // 640 x 480: the icon 10 pixels in from the corner's sides, the lead indicator 16 further out;
+    // the lines untinted on both devices.
     const struct {
         int32_t myPlayer;
         bool mySoftware;
@@ -154,10 +155,10 @@ TEST(Score, VisualsAreBuiltInThePlayersCornerWithItsIconAndColour)
     } cases[] = {
         { 1, false, "assets/textures/font_score.png", white, { 10, 10 }, { -6, -6 } },
         { 2, false, "assets/textures/font_score.png", white, { 598, 10 }, { 582, -6 } },
-        { 1, true, "assets/textures/font_score_soft.png", { 0.6706f, 0.302f, 0.9843f, 1.0f }, { 10, 10 }, { -6, -6 } },
-        { 2, true, "assets/textures/font_score_soft.png", { 0.8314f, 0.1451f, 0.3412f, 1.0f }, { 598, 10 }, { 582, -6 } },
-        { 3, true, "assets/textures/font_score_soft.png", { 0.051f, 0.0f, 0.9961f, 1.0f }, { 598, 438 }, { 582, 422 } },
-        { 4, true, "assets/textures/font_score_soft.png", { 0.3569f, 0.7412f, 0.0118f, 1.0f }, { 10, 438 }, { -6, 422 } },
+        { 1, true, "assets/textures/font_score_soft.png", white, { 10, 10 }, { -6, -6 } },
+        { 2, true, "assets/textures/font_score_soft.png", white, { 598, 10 }, { 582, -6 } },
+        { 3, true, "assets/textures/font_score_soft.png", white, { 598, 438 }, { 582, 422 } },
+        { 4, true, "assets/textures/font_score_soft.png", white, { 10, 438 }, { -6, 422 } },
     };
     for (const auto& c : cases) {
         RecordingLines lines;

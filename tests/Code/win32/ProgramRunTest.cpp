@@ -73,7 +73,9 @@ TEST_P(ProgramRunTest, RunsFramesAndShowsTheWelcomeImageCentredThenTheClearedFra
 
 INSTANTIATE_TEST_SUITE_P(BothDevices, ProgramRunTest,
                          ::testing::Values(DeviceCase{"Hardware", true, 800, 600, 32},
-                                           DeviceCase{"Software", false, 640, 480, 16}),
+                                           DeviceCase{"Software", false, 640, 480, 16},
+                                           DeviceCase{"SoftwareAtTheInstalledSize", false, 800, 600, 32},
+                                           DeviceCase{"HardwareAtSixForty", true, 640, 480, 16}),
                          [](const ::testing::TestParamInfo<DeviceCase>& info) { return std::string(info.param.myName); });
 
 TEST(ProgramRun, StartUpWritesTheReferenceSavesThenSavesTheCheckedControllers)

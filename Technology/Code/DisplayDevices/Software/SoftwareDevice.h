@@ -25,9 +25,6 @@ class SwDevice final : public ResourceDevice, private IDrawItemDrawer {
 public:
     static constexpr int32_t VERTEX_BATCH_LIMIT = 4000;
     static constexpr int32_t INDEX_BATCH_LIMIT = 16000;
-    // The only back-buffer size ShowImageCentred draws on.
-    static constexpr uint32_t IMAGE_WIDTH = 640;
-    static constexpr uint32_t IMAGE_HEIGHT = 480;
     // The debug text's font.
     static constexpr const char* TEXT_FONT = "Arial";
     static constexpr int32_t TEXT_POINTS = 12;

@@ -141,21 +141,26 @@ bool SwDevice::EndFrameNoPresent()
     return true;
 }
 
+// The image centred on the back buffer whatever its size, so that the welcome image shows on
+// every screen the setup file may ask for; the clear colour around a smaller image, a larger one
+// cut.
 void SwDevice::ShowImageCentred(const Image& image, const std::string&)
 {
     const std::shared_ptr<DDraw7::ISurface>& back = myContext.GetBackBuffer();
     DDraw7::SurfaceDesc backDesc;
-    if (!myReady || !back || DDraw7::Failed(back->GetSurfaceDesc(backDesc)) || backDesc.myWidth != IMAGE_WIDTH ||
-        backDesc.myHeight != IMAGE_HEIGHT)
+    if (!myReady || !back || DDraw7::Failed(back->GetSurfaceDesc(backDesc)) || backDesc.myWidth == 0 ||
+        backDesc.myHeight == 0)
         return;
     const uint32_t bytes = backDesc.myPixelFormat.myBitCount / 8;
     if (image.myFormat.myBytesPerPixel != bytes || image.myPixels.size() < image.GetPitch() * image.myHeight)
         return;
+    const uint32_t surfaceWidth = backDesc.myWidth;
+    const uint32_t surfaceHeight = backDesc.myHeight;
     DDraw7::SurfaceDesc desc;
     desc.myFlags = DDraw7::SD_CAPS | DDraw7::SD_WIDTH | DDraw7::SD_HEIGHT | DDraw7::SD_PIXELFORMAT;
     desc.myCaps = DDraw7::SCAPS_OFFSCREENPLAIN | DDraw7::SCAPS_SYSTEMMEMORY;
-    desc.myWidth = IMAGE_WIDTH;
-    desc.myHeight = IMAGE_HEIGHT;
+    desc.myWidth = surfaceWidth;
+    desc.myHeight = surfaceHeight;
     desc.myPixelFormat = backDesc.myPixelFormat;
     std::shared_ptr<DDraw7::ISurface> surface;
     if (DDraw7::Failed(myContext.GetDirectDraw()->CreateSurface(desc, surface)))
@@ -163,7 +168,6 @@ void SwDevice::ShowImageCentred(const Image& image, const std::string&)
     DDraw7::SurfaceDesc locked;
     if (DDraw7::Failed(surface->Lock(nullptr, locked, DDraw7::LOCK_WAIT | DDraw7::LOCK_DISCARDCONTENTS)))
         return;
-    // The clear colour around an image smaller than the surface; a larger one is cut.
     const DDraw7::PixelFormat& format = backDesc.myPixelFormat;
     const PixelConverter converter(ChannelMasks{format.myBitCount, 0, format.myRedMask, format.myGreenMask,
                                                 format.myBlueMask});
@@ -171,13 +175,13 @@ void SwDevice::ShowImageCentred(const Image& image, const std::string&)
     const uint32_t clear = converter.Convert(0, static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
                                              static_cast<uint8_t>(argb));
     auto* const pixels = static_cast<uint8_t*>(locked.mySurface);
-    for (uint32_t y = 0; y < IMAGE_HEIGHT; ++y)
-        for (uint32_t x = 0; x < IMAGE_WIDTH; ++x)
+    for (uint32_t y = 0; y < surfaceHeight; ++y)
+        for (uint32_t x = 0; x < surfaceWidth; ++x)
             std::memcpy(pixels + static_cast<size_t>(y) * locked.myPitch + x * bytes, &clear, bytes);
-    const uint32_t width = std::min(image.myWidth, IMAGE_WIDTH);
-    const uint32_t height = std::min(image.myHeight, IMAGE_HEIGHT);
-    const uint32_t left = (IMAGE_WIDTH - width) / 2;
-    const uint32_t top = (IMAGE_HEIGHT - height) / 2;
+    const uint32_t width = std::min(image.myWidth, surfaceWidth);
+    const uint32_t height = std::min(image.myHeight, surfaceHeight);
+    const uint32_t left = (surfaceWidth - width) / 2;
+    const uint32_t top = (surfaceHeight - height) / 2;
     const uint32_t sourceLeft = (image.myWidth - width) / 2;
     const uint32_t sourceTop = (image.myHeight - height) / 2;
     for (uint32_t y = 0; y < height; ++y)

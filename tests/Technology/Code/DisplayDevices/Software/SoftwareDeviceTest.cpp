@@ -181,7 +181,7 @@ TEST_F(SoftwareDeviceTest, ALostPrimaryIsRestoredAtTheNextFrame)
     EXPECT_EQ(Count("Surface.Blt"), 1u);
 }
 
-TEST_F(SoftwareDeviceTest, TheLoadingImageShowsOnlyOnASixFortyByFourEightyBackBuffer)
+TEST_F(SoftwareDeviceTest, TheLoadingImageShowsOnABackBufferOfAnySize)
 {
     Tables().myModes = {Mode(800, 600, 32), Mode(640, 480, 32)};
     ASSERT_TRUE(myDevice.Initialise(Settings(true), myWindow.Handle()));
@@ -190,15 +190,17 @@ TEST_F(SoftwareDeviceTest, TheLoadingImageShowsOnlyOnASixFortyByFourEightyBackBu
     image.myWidth = 640;
     image.myHeight = 480;
     image.myPixels.assign(640 * 480 * 4, 0xAB);
+    // The surface is the back buffer's size: the image goes in its middle.
     myDevice.ShowImageCentred(image, "ignored");
-    EXPECT_EQ(Count("Surface.Flip"), 0u);
+    EXPECT_EQ(Count("CreateSurface 4103 2112 800 600 32"), 1u); // OFFSCREENPLAIN | SYSTEMMEMORY
+    EXPECT_EQ(Count("Surface.Flip"), 1u);
     ASSERT_TRUE(myDevice.ChangeMode(true, 640, 480, PIXEL_X8R8G8B8, 0, false));
     myDevice.ShowImageCentred(image, "ignored");
-    EXPECT_EQ(Count("CreateSurface 4103 2112 640 480 32"), 1u); // OFFSCREENPLAIN | SYSTEMMEMORY
-    EXPECT_EQ(Count("Surface.Flip"), 1u);
+    EXPECT_EQ(Count("CreateSurface 4103 2112 640 480 32"), 1u);
+    EXPECT_EQ(Count("Surface.Flip"), 2u);
     image.myFormat.myBytesPerPixel = 2; // not the back buffer's pixels
     myDevice.ShowImageCentred(image, "ignored");
-    EXPECT_EQ(Count("Surface.Flip"), 1u);
+    EXPECT_EQ(Count("Surface.Flip"), 2u);
 }
 
 TEST_F(SoftwareDeviceTest, TexturesKeepTheirKeysAndTheLimitsAndOptionsAreTheSoftwareOnes)
