@@ -196,7 +196,8 @@ void NetSession::SendToServer(GameMessage& message)
     if (!message.HasWrittenData())
         return;
     if (!myClientNode) {
-        LoopToServerArena(message);
+        // What the client side wrote: only a client's items reach the server arena.
+        LoopInto(myServerArena, message, &IsClientToServerOpcode, &NetSession::SendToClients);
         return;
     }
     MarkUnreliable(message, OPCODE_INPUT, OPCODE_INPUT_UNRELIABLE);
@@ -215,23 +216,30 @@ void NetSession::SendToClients(GameMessage& message)
     myServerNode->Broadcast(message.TakeBuffer());
 }
 
-void NetSession::LoopToServerArena(GameMessage& message) { LoopInto(myServerArena, message, &NetSession::SendToClients); }
+void NetSession::LoopToServerArena(GameMessage& message)
+{
+    LoopInto(myServerArena, message, nullptr, &NetSession::SendToClients);
+}
 
-void NetSession::LoopToClientArena(GameMessage& message) { LoopInto(myClientArena, message, &NetSession::SendToServer); }
+void NetSession::LoopToClientArena(GameMessage& message)
+{
+    LoopInto(myClientArena, message, &IsServerToClientOpcode, &NetSession::SendToServer);
+}
 
-void NetSession::LoopInto(IArena* arena, GameMessage& message, void (NetSession::*passOn)(GameMessage&))
+void NetSession::LoopInto(IArena* arena, GameMessage& message, bool (*accepts)(uint8_t),
+                          void (NetSession::*passOn)(GameMessage&))
 {
     if (arena == nullptr || !message.HasWrittenData())
         return;
     GameMessage applied;
     applied.ReadFrom(message);
-    applied.ApplyItems([&](const uint8_t opcode) { arena->ApplyMessage(opcode, applied); });
+    applied.ApplyItems([&](const uint8_t opcode) { arena->ApplyMessage(opcode, applied); }, accepts);
     (this->*passOn)(applied);
 }
 
 void NetSession::RouteToServerArena(GameMessage& message)
 {
-    if (myServerArena == nullptr)
+    if (myServerArena == nullptr || !IsClientToServerOpcode(message.GetOpcode()))
         return;
     myServerArena->ApplyMessage(message.GetOpcode(), message);
     if (!message.HasWrittenData())
@@ -242,7 +250,7 @@ void NetSession::RouteToServerArena(GameMessage& message)
 
 void NetSession::RouteToClientArena(GameMessage& message)
 {
-    if (myClientArena == nullptr)
+    if (myClientArena == nullptr || !IsServerToClientOpcode(message.GetOpcode()))
         return;
     myClientArena->ApplyMessage(message.GetOpcode(), message);
     SendToServer(message);

@@ -43,7 +43,9 @@ public:
     bool HasClientNode() const { return myClientNode != nullptr; }
     bool HasServerNode() const { return myServerNode != nullptr; }
 
-    // The arena applies the message under its opcode; what it answers is passed on.
+    // The arena applies the message under its opcode; what it answers is passed on. The server
+    // arena takes only what a client may send and the client arena only what a server may:
+    // a message of the other direction is dropped.
     void RouteToServerArena(GameMessage& message);
     void RouteToClientArena(GameMessage& message);
     // Over the node when there is one, else straight into the other arena. A message with
@@ -51,6 +53,8 @@ public:
     void SendToServer(GameMessage& message);
     void SendToClients(GameMessage& message);
     // The arena applies every item the message wrote; what it writes meanwhile is passed on.
+    // The server arena's own messages loop back whole; into the client arena go only the items
+    // of a server's direction.
     void LoopToServerArena(GameMessage& message);
     void LoopToClientArena(GameMessage& message);
 
@@ -82,8 +86,10 @@ private:
     // False when the sockets could not start.
     bool MakeClientNode(const Arrangement& wanted);
     void AddPlayers(bool launched);
-    // The arena applies every item the message wrote; then passOn takes what it wrote meanwhile.
-    void LoopInto(IArena* arena, GameMessage& message, void (NetSession::*passOn)(GameMessage&));
+    // The arena applies every item the message wrote that accepts takes (all without accepts);
+    // then passOn takes what it wrote meanwhile.
+    void LoopInto(IArena* arena, GameMessage& message, bool (*accepts)(uint8_t),
+                  void (NetSession::*passOn)(GameMessage&));
     void TickClientSide();
     void TickServerSide();
     // Both arenas, each once: the server arena first when serverFirst.

@@ -88,6 +88,13 @@ bool CloseSocket(Socket socket)
     return Checked(::close(socket)) == 0;
 }
 
+void ShutdownReceive(Socket socket)
+{
+    // An unconnected datagram socket answers ENOTCONN, yet its waiters are woken all the same.
+    if (socket != INVALID_SOCKET)
+        ::shutdown(socket, SHUT_RD);
+}
+
 bool SetBroadcast(Socket socket, bool on)
 {
     const int value = on ? 1 : 0;
@@ -96,7 +103,12 @@ bool SetBroadcast(Socket socket, bool on)
 
 bool BindAny(Socket socket, uint16_t port)
 {
-    const sockaddr_in address = MakeAddress(htonl(INADDR_ANY), htons(port));
+    return Bind(socket, htonl(INADDR_ANY), port);
+}
+
+bool Bind(Socket socket, uint32_t ipv4, uint16_t port)
+{
+    const sockaddr_in address = MakeAddress(ipv4, htons(port));
     return Checked(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address)) == 0;
 }
 

@@ -39,9 +39,13 @@ int WSAGetLastError();
 // An IPv4 datagram socket, or INVALID_SOCKET.
 Socket OpenUdpSocket();
 bool CloseSocket(Socket socket);
+// Ends receiving on the socket: a thread waiting for it to become readable wakes at once.
+void ShutdownReceive(Socket socket);
 bool SetBroadcast(Socket socket, bool on);
 // Binds to every local address on the port (host order; 0 lets the system pick).
 bool BindAny(Socket socket, uint16_t port);
+// Binds to one local address (network order) on the port (host order).
+bool Bind(Socket socket, uint32_t ipv4, uint16_t port);
 // The local port the socket is bound to (host order), 0 when unknown.
 uint16_t GetLocalPort(Socket socket);
 // Addresses and ports in network byte order.

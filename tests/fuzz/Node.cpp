@@ -8,6 +8,7 @@
 #include "tests/Common/Network/Pc/RecordingTransport.h"
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 namespace {
@@ -20,20 +21,42 @@ void Check(bool holds)
 const NetAddress PEER(0x0500000A, 0);
 const NetAddress STRANGER(0x0900000A, 0);
 
+bool IsReliable(uint8_t kind)
+{
+    return kind >= 101 && kind <= 200;
+}
+
 // Kinds 111 and 126 take a payload whose length the kind's first payload byte gives (mod 8).
+// It counts the reliable items it is given: a pack's first item is read from offset 5.
 class HandlingNode : public Node {
 public:
-    bool HandleMessage(uint8_t kind, NetMemoryReader& reader, const NetAddress&) override
+    bool HandleMessage(uint8_t kind, NetMemoryReader& reader, const NetAddress& address) override
     {
         if (kind != 111 && kind != 126)
             return false;
+        if (IsReliable(kind)) {
+            Check(address.GetIpv4() == PEER.GetIpv4());
+            firstItems += reader.GetOffset() == 5 ? 1 : 0;
+        }
         uint8_t length = 0;
         if (reader.ReadUInt8(length))
             reader.Advance(length % 8);
         return true;
     }
     uint16_t GetRemotePort() const override { return 1073; }
+
+    size_t firstItems = 0;
 };
+
+// How many reliable packs the peer's datagrams can deliver at most: each sequence number from 1
+// on once, up to the first one missing.
+size_t Deliverable(const std::set<uint32_t>& sequences)
+{
+    uint32_t next = 1;
+    while (sequences.count(next) != 0)
+        ++next;
+    return next - 1;
+}
 
 template <class NodeKind> void CheckSent(const RecordingTransport<NodeKind>& node)
 {
@@ -79,13 +102,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool reportSilenced = (SetErrorReportPath(""), true);
     (void)reportSilenced;
     Nodes nodes;
+    std::set<uint32_t> sequences;
     size_t at = 0;
     size_t datagrams = 0;
     while (at < size) {
         const uint8_t header = data[at++];
         const size_t length = header & 0x3F;
         const size_t taken = length < size - at ? length : size - at;
-        nodes.Arrive((header & 0x80) != 0 ? STRANGER : PEER, data + at, taken);
+        const bool fromStranger = (header & 0x80) != 0;
+        if (!fromStranger && taken >= 5 && IsReliable(data[at]))
+            sequences.insert(static_cast<uint32_t>(data[at + 1] | data[at + 2] << 8 | data[at + 3] << 16)
+                | static_cast<uint32_t>(data[at + 4]) << 24);
+        nodes.Arrive(fromStranger ? STRANGER : PEER, data + at, taken);
         at += taken;
         ++datagrams;
         if ((header & 0x40) != 0)
@@ -99,6 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     nodes.Process();
+    // No pack twice, none out of turn, none from the stranger (checked as they come).
+    Check(nodes.plain.firstItems <= Deliverable(sequences));
     Check(nodes.plain.CountUnacknowledged(PEER) <= static_cast<int32_t>(datagrams / 7));
     // Two addresses only: no list or client set can hold more.
     Check(nodes.client.GetServerList().size() <= 2 && nodes.server.GetClientCount() <= 2);

@@ -67,7 +67,8 @@ void BaseClient::Update()
         return;
     double last = 0.0;
     GetLastHeard(server, last);
-    if (last > 0.0 && Now() - last > myTimeout) {
+    // A server that leaves this node's packs unacknowledged is as gone as a silent one.
+    if ((last > 0.0 && Now() - last > myTimeout) || ArchiveOverflowed(server)) {
         auto leave = std::make_unique<NetMemoryPack>();
         leave->WriteUInt8(PackLayout::KIND_LEAVE);
         Send(std::move(leave));
@@ -89,6 +90,8 @@ void BaseClient::JoinServerByKey(uint32_t key)
     if (entry == myServers.end())
         return;
     const NetAddress address = entry->second->myAddress;
+    // A join starts the server's records afresh, and so does this side.
+    RemoveRecords(address);
     AddIncomingRecord(address);
     AddOutgoingRecord(address);
     myJoinTargets.insert(address.GetIpv4());

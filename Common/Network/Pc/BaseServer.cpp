@@ -66,9 +66,11 @@ void BaseServer::Discover(NetMemoryReader& reader, const NetAddress& address)
     reader.SkipToEnd();
     if (!read || identifier != myIdentifier)
         return;
-    if (myDiscovered.insert(address).second) {
-        AddIncomingRecord(address);
-        AddOutgoingRecord(address);
+    // A searching machine starts again from nothing, whatever this node kept of it before.
+    const bool known = myDiscovered.count(address) != 0 || myJoined.count(address) != 0;
+    if (known || myDiscovered.size() < MAX_DISCOVERED_CLIENTS) {
+        StartRecordsAfresh(address);
+        myDiscovered.insert(address);
     }
     SendTo(InfoPack(PackLayout::KIND_DISCOVER_REPLY), address);
 }
@@ -76,18 +78,26 @@ void BaseServer::Discover(NetMemoryReader& reader, const NetAddress& address)
 void BaseServer::Join(NetMemoryReader& reader, const NetAddress& address)
 {
     reader.SkipToEnd();
-    if (myMaxPlayers != -1 && myPlayerCount >= myMaxPlayers) {
+    const bool full = myMaxPlayers != -1 && myPlayerCount >= myMaxPlayers;
+    if (full || (myJoined.count(address) == 0 && myJoined.size() >= MAX_JOINED_CLIENTS)) {
         SendKindTo(PackLayout::KIND_JOIN_REFUSED, address);
         return;
     }
-    double heard = 0.0;
-    if (!GetLastHeard(address, heard)) {
-        AddIncomingRecord(address);
-        AddOutgoingRecord(address);
-    }
+    // A machine that joins again counts its reliable packs from 1 again: old records would
+    // take them for duplicates.
+    StartRecordsAfresh(address);
+    // Heard now, so that a joiner that never speaks again is dropped after the time-out.
+    MarkHeard(address);
     myJoined.insert(address);
     myDiscovered.erase(address);
     SendTo(InfoPack(PackLayout::KIND_JOIN_ACCEPTED), address);
+}
+
+void BaseServer::StartRecordsAfresh(const NetAddress& address)
+{
+    RemoveRecords(address);
+    AddIncomingRecord(address);
+    AddOutgoingRecord(address);
 }
 
 void BaseServer::RemoveClient(NetMemoryReader& reader, const NetAddress& address)
@@ -131,13 +141,19 @@ void BaseServer::Update()
     std::erase_if(myDiscovered, [&](const NetAddress& client) {
         double last = 0.0;
         GetLastHeard(client, last);
-        return now - last > myTimeout;
+        if (now - last <= myTimeout)
+            return false;
+        if (myJoined.count(client) == 0)
+            RemoveRecords(client);
+        return true;
     });
     std::vector<NetAddress> silent;
     for (const NetAddress& client : myJoined) {
         double last = 0.0;
         GetLastHeard(client, last);
-        if (!IsLocalAddress(client) && last > 0.0 && now - last > myTimeout)
+        // A client that leaves its packs unacknowledged is as gone as a silent one.
+        const bool deaf = ArchiveOverflowed(client);
+        if (!IsLocalAddress(client) && ((last > 0.0 && now - last > myTimeout) || deaf))
             silent.push_back(client);
     }
     for (const NetAddress& client : silent) {

@@ -12,6 +12,11 @@
 
 class BaseServer : public Node {
 public:
+    // Machines kept at once: a game has four players, so these leave room for every honest
+    // machine on a network while a flood of addresses cannot grow the sets without end.
+    static constexpr size_t MAX_DISCOVERED_CLIENTS = 64;
+    static constexpr size_t MAX_JOINED_CLIENTS = 16;
+
     // A maximum of -1 takes any number of players.
     BaseServer(const std::string& name, const std::string& identifier, int32_t maxPlayers);
     // Tells every joined client, then every discovered one, that it is dropped.
@@ -55,6 +60,7 @@ protected:
 
 private:
     std::unique_ptr<NetMemoryPack> InfoPack(uint8_t kind) const;
+    void StartRecordsAfresh(const NetAddress& address);
 
     std::set<NetAddress> myDiscovered;
     std::set<NetAddress> myJoined;

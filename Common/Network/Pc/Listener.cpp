@@ -9,8 +9,8 @@ namespace {
 constexpr uint32_t READ_WAIT_MS = 500;
 } // namespace
 
-Listener::Listener(uint16_t localPort)
-    : SocketThread(localPort)
+Listener::Listener(uint16_t localPort, uint32_t localAddress)
+    : SocketThread(localPort, localAddress)
     , myArrivedEvent(Win32::CreateEvent(true, false))
 {
 }
@@ -18,16 +18,26 @@ Listener::Listener(uint16_t localPort)
 Listener::~Listener()
 {
     RequestStop();
+    // Ends the thread's wait for a datagram at once instead of at its next look.
+    WinSock::ShutdownReceive(GetSocket());
     WaitUntilStopped();
 }
 
-void Listener::TakeIncoming(std::deque<std::unique_ptr<IncomingMessage>>& into)
+void Listener::TakeIncoming(std::deque<std::unique_ptr<IncomingMessage>>& into, size_t most)
 {
     const Win32Mutex::Guard hold(myMutex);
-    for (auto& message : myQueue)
-        into.push_back(std::move(message));
-    myQueue.clear();
-    Win32::ResetEvent(myArrivedEvent);
+    while (!myQueue.empty() && most-- > 0) {
+        into.push_back(std::move(myQueue.front()));
+        myQueue.pop_front();
+    }
+    if (myQueue.empty())
+        Win32::ResetEvent(myArrivedEvent);
+}
+
+uint64_t Listener::GetDroppedCount() const
+{
+    const Win32Mutex::Guard hold(myMutex);
+    return myDropped;
 }
 
 bool Listener::WaitForIncoming(uint32_t timeoutMs)
@@ -55,6 +65,10 @@ void Listener::ReceiveOne()
     message->myBytes.assign(myBuffer, myBuffer + length);
     message->mySource = NetAddress(ipv4, port);
     const Win32Mutex::Guard hold(myMutex);
+    if (myQueue.size() >= MAX_QUEUED_DATAGRAMS) {
+        ++myDropped;
+        return;
+    }
     myQueue.push_back(std::move(message));
     Win32::SetEvent(myArrivedEvent);
 }

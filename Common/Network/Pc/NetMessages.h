@@ -11,6 +11,8 @@
 struct IncomingMessage {
     std::vector<uint8_t> myBytes;
     NetAddress mySource;
+    // Set when its first item came through the sequence numbers of a registered peer.
+    bool mySequenced = false;
 };
 
 // A pack to send, to its target or, without one, to the sender's connected address.

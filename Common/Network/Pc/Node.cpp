@@ -9,6 +9,7 @@
 #include "Platform/WinSock/WinSock.h"
 #include "Technology/Code/Base/Os/Exception.h"
 
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -66,7 +67,7 @@ bool Node::Start(uint16_t listenPort, const NetAddress* connectAddress)
         AddIncomingRecord(*connectAddress);
         AddOutgoingRecord(*connectAddress);
     }
-    myListener = std::make_unique<Listener>(listenPort);
+    myListener = std::make_unique<Listener>(listenPort, myListenAddress);
     myListener->Start();
     // A listener that cannot bind (its port taken) would otherwise leave the start waiting for ever.
     if (!myListener->WaitUntilStarted()) {
@@ -164,13 +165,17 @@ void Node::Archive(std::unique_ptr<NetMemoryPack> pack, const NetAddress& addres
     OutgoingPeerRecord* record = FindOutgoing(address);
     if (!PackLayout::ReadHeader(reader, header) || record == nullptr)
         return;
+    if (record->myArchive.size() >= MAX_ARCHIVED_PACKS) {
+        record->myOverflowed = true;
+        return;
+    }
     record->myArchive.try_emplace(header.mySequence, std::move(pack));
 }
 
 void Node::ProcessIncoming()
 {
     std::deque<std::unique_ptr<IncomingMessage>> arrived;
-    TakeDatagrams(arrived);
+    TakeDatagrams(arrived, MAX_DATAGRAMS_PER_FRAME);
     for (auto& message : arrived) {
         IncomingPeerRecord* record = FindIncoming(message->mySource);
         if (record != nullptr)
@@ -204,6 +209,7 @@ void Node::ReliabilityStep(IncomingPeerRecord& record, bool registered)
         if (!ReadKind(reader, kind))
             continue;
         if (kind < PackLayout::FIRST_RELIABLE_KIND) {
+            message->mySequenced = false;
             if (kind != PackLayout::KIND_ACKNOWLEDGEMENT)
                 myDelivery.push_back(std::move(message));
             else if (reader.ReadUInt32(sequence))
@@ -212,6 +218,7 @@ void Node::ReliabilityStep(IncomingPeerRecord& record, bool registered)
         }
         if (!registered || !reader.ReadUInt32(sequence))
             continue;
+        message->mySequenced = true;
         if (sequence == record.myExpected) {
             myDelivery.push_back(std::move(message));
             ++record.myExpected;
@@ -241,14 +248,35 @@ void Node::Dispatch(IncomingMessage& message)
     bool first = true;
     uint8_t kind = 0;
     while (ReadKind(reader, kind)) {
-        if (first && PackLayout::IsReliableKind(kind) && !reader.Advance(4))
+        const bool reliable = PackLayout::IsReliableKind(kind);
+        if (first && reliable && !reader.Advance(4))
+            return;
+        // Only a pack's first item went through the sequence numbers: a reliable item behind an
+        // unreliable first one would reach the game unnumbered, as often as it is sent.
+        if (reliable && !message.mySequenced)
             return;
         first = false;
         if (HandleCommonMessage(kind, reader, message.mySource) || HandleMessage(kind, reader, message.mySource))
             continue;
-        AppendErrorReport(std::string("Network Node: Unrecognised message header = ") + static_cast<char>(kind)
-            + "\nMessage was of size " + std::to_string(size) + "\n");
+        // Nothing after an item of unknown length can be read as items.
+        ReportUnrecognised(kind, size);
+        return;
     }
+}
+
+void Node::ReportUnrecognised(const uint8_t kind, const int32_t size)
+{
+    const double second = std::floor(Now());
+    if (second != myReportSecond) {
+        myReportSecond = second;
+        myReportsThisSecond = 0;
+    }
+    if (++myReportsThisSecond > MAX_REPORTS_PER_SECOND) {
+        ++mySuppressedReports;
+        return;
+    }
+    AppendErrorReport(std::string("Network Node: Unrecognised message header = ") + static_cast<char>(kind)
+        + "\nMessage was of size " + std::to_string(size) + "\n");
 }
 
 bool Node::MessageAcknowledged(uint32_t sequence, const NetAddress& address)
@@ -343,6 +371,18 @@ void Node::ResetLastHeard()
         myIncoming[i]->myLastHeard = Now();
 }
 
+void Node::MarkHeard(const NetAddress& address)
+{
+    if (IncomingPeerRecord* record = FindIncoming(address))
+        record->myLastHeard = Now();
+}
+
+bool Node::ArchiveOverflowed(const NetAddress& address)
+{
+    const OutgoingPeerRecord* record = FindOutgoing(address);
+    return record != nullptr && record->myOverflowed;
+}
+
 int32_t Node::CountUnacknowledged(const NetAddress& address)
 {
     const OutgoingPeerRecord* record = FindOutgoing(address);
@@ -388,10 +428,10 @@ void Node::Queue(std::unique_ptr<NetMemoryPack> pack, const NetAddress* target)
         mySender->QueueToConnected(std::move(pack));
 }
 
-void Node::TakeDatagrams(std::deque<std::unique_ptr<IncomingMessage>>& into)
+void Node::TakeDatagrams(std::deque<std::unique_ptr<IncomingMessage>>& into, const size_t most)
 {
     if (myListener)
-        myListener->TakeIncoming(into);
+        myListener->TakeIncoming(into, most);
 }
 
 void Node::SendKindTo(uint8_t kind, const NetAddress& address)

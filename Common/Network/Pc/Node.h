@@ -19,6 +19,15 @@ class Node {
 public:
     // A reliable pack can be this far ahead of the one expected; one further ahead is dropped.
     static constexpr uint32_t PREMATURE_WINDOW = 256;
+    // Unacknowledged packs kept per peer: more than a minute of a round's reliable messages at
+    // 60 frames a second. A peer that leaves this many unacknowledged has stopped listening and
+    // is dropped as a silent one is (ArchiveOverflowed).
+    static constexpr size_t MAX_ARCHIVED_PACKS = 4096;
+    // Datagrams one ProcessIncoming takes from the listener: a flood costs a frame this much
+    // work at most, and the rest waits in the listener's bounded queue.
+    static constexpr size_t MAX_DATAGRAMS_PER_FRAME = 512;
+    // Reports of items no handler takes, per second of the node's clock; the rest are counted.
+    static constexpr int32_t MAX_REPORTS_PER_SECOND = 5;
 
     // Throws Exception "Node constructor failed" when WinSock cannot start.
     Node();
@@ -26,6 +35,9 @@ public:
     Node& operator=(const Node&) = delete;
     virtual ~Node();
 
+    // The one local address (network order) the listener takes datagrams for; 0, the default,
+    // takes them for every address of the machine. Before Start.
+    void SetListenAddress(uint32_t ipv4) { myListenAddress = ipv4; }
     // Starts the listener on the port (host order) and the sender, connected to the address
     // when one is given; false when a socket cannot be made or a thread cannot set its socket up.
     virtual bool Start(uint16_t listenPort, const NetAddress* connectAddress);
@@ -53,6 +65,12 @@ public:
     uint32_t NextSequence(const NetAddress& address);
     bool GetLastHeard(const NetAddress& address, double& time) const;
     void ResetLastHeard();
+    // The address's record counts as heard now.
+    void MarkHeard(const NetAddress& address);
+    // Whether a reliable pack to the address found its archive full.
+    bool ArchiveOverflowed(const NetAddress& address);
+    // Reports of unrecognised items left out by the per-second bound.
+    int64_t GetSuppressedReports() const { return mySuppressedReports; }
     // Reliable packs sent to the address and not yet acknowledged.
     int32_t CountUnacknowledged(const NetAddress& address);
     // Waits at most timeoutMs for a datagram to reach the listener; false without one.
@@ -68,7 +86,8 @@ protected:
     virtual bool ConnectSender(const NetAddress& address);
     // Hands the pack to the sender: to the target, or to the connected address without one.
     virtual void Queue(std::unique_ptr<NetMemoryPack> pack, const NetAddress* target);
-    virtual void TakeDatagrams(std::deque<std::unique_ptr<IncomingMessage>>& into);
+    // At most most datagrams, in arrival order.
+    virtual void TakeDatagrams(std::deque<std::unique_ptr<IncomingMessage>>& into, size_t most);
     Sender* GetSender() const;
     // A pack of the kind alone, through SendTo.
     void SendKindTo(uint8_t kind, const NetAddress& address);
@@ -90,6 +109,7 @@ private:
     void Acknowledge(uint32_t sequence, const NetAddress& address);
     void Dispatch(IncomingMessage& message);
     void Resend(const NetMemoryPack& archived, const NetAddress& address);
+    void ReportUnrecognised(uint8_t kind, int32_t size);
 
     std::unique_ptr<Sender> mySender;
     std::unique_ptr<Listener> myListener;
@@ -97,4 +117,8 @@ private:
     std::vector<std::unique_ptr<IncomingPeerRecord>> myIncoming;
     std::deque<std::unique_ptr<IncomingMessage>> myDelivery;
     Timer myClock;
+    uint32_t myListenAddress = 0;
+    double myReportSecond = -1.0;
+    int32_t myReportsThisSecond = 0;
+    int64_t mySuppressedReports = 0;
 };

@@ -15,6 +15,8 @@ struct OutgoingPeerRecord {
     std::map<uint32_t, std::unique_ptr<NetMemoryPack>> myArchive;
     uint32_t myLastSequence = 0;
     int32_t myDuplicateAcknowledgements = 0;
+    // Set when a pack found the archive full: the peer no longer acknowledges what it gets.
+    bool myOverflowed = false;
 };
 
 struct IncomingPeerRecord {

@@ -3,6 +3,8 @@
 
 #include "Common/Network/Pure/NetSettings.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <utility>
 
@@ -73,6 +75,10 @@ bool Sender::Queue(std::unique_ptr<OutgoingMessage> message)
             return false;
         if (!message->myPack || Network::ShouldDropDatagram())
             return true;
+        if (myQueue.size() >= MAX_QUEUED_PACKS) {
+            ++myDropped;
+            return true;
+        }
         myQueue.push_back(std::move(message));
     }
     Win32::SetEvent(myWakeEvent);
@@ -93,24 +99,57 @@ void Sender::Run()
     const Win32::EventHandle events[] = { myStopEvent, myWakeEvent };
     while (ready && !StopRequested()) {
         Win32::WaitForMultipleObjects(2, events, Win32::INFINITE);
-        std::deque<std::unique_ptr<OutgoingMessage>> batch;
-        {
+        SendBatch(TakeQueue());
+    }
+    // A node that stops says goodbye first (the server's dropped message): that must go out.
+    if (ready)
+        Drain();
+}
+
+uint64_t Sender::GetDroppedCount() const
+{
+    const Win32Mutex::Guard hold(myMutex);
+    return myDropped;
+}
+
+std::deque<std::unique_ptr<OutgoingMessage>> Sender::TakeQueue()
+{
+    std::deque<std::unique_ptr<OutgoingMessage>> batch;
+    const Win32Mutex::Guard hold(myMutex);
+    batch.swap(myQueue);
+    return batch;
+}
+
+void Sender::SendBatch(std::deque<std::unique_ptr<OutgoingMessage>> batch)
+{
+    for (size_t i = 0; i < batch.size(); ++i) {
+        if (StopRequested()) {
+            // The rest of this batch leads what the drain sends.
             const Win32Mutex::Guard hold(myMutex);
-            batch.swap(myQueue);
+            for (size_t j = batch.size(); j-- > i;)
+                myQueue.push_front(std::move(batch[j]));
+            return;
         }
-        // What is left of the batch at a stop request goes unsent.
-        for (const auto& message : batch) {
-            if (StopRequested())
-                break;
-            SendOne(*message);
-        }
+        SendOne(*batch[i], WRITE_WAIT_MS);
     }
 }
 
-void Sender::SendOne(const OutgoingMessage& message)
+void Sender::Drain()
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(DRAIN_LIMIT_MS);
+    for (const auto& message : TakeQueue()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return;
+        SendOne(*message, static_cast<uint32_t>(std::min<long long>(left, WRITE_WAIT_MS)));
+    }
+}
+
+void Sender::SendOne(const OutgoingMessage& message, const uint32_t waitMs)
 {
     const NetMemoryPack& pack = *message.myPack;
-    WinSock::WaitWritable(GetSocket(), WRITE_WAIT_MS);
+    WinSock::WaitWritable(GetSocket(), waitMs);
     if (!message.myHasTarget) {
         // A connected peer that is not there yet refuses the datagram; nobody is told.
         WinSock::Send(GetSocket(), pack.GetData(), pack.GetLength());

@@ -6,10 +6,11 @@
 namespace Win32 = Platform::Win32;
 namespace WinSock = Platform::WinSock;
 
-SocketThread::SocketThread(uint16_t localPort)
+SocketThread::SocketThread(uint16_t localPort, uint32_t localAddress)
     : myStopEvent(Win32::CreateEvent(false, false))
     , myWakeEvent(Win32::CreateEvent(false, false))
     , myLocalPort(localPort)
+    , myLocalAddress(localAddress)
     , myStartedEvent(Win32::CreateEvent(true, false))
 {
 }
@@ -72,7 +73,9 @@ bool SocketThread::OpenSocket(bool broadcast)
     mySocket = socket;
     if (broadcast)
         WinSock::SetBroadcast(socket, true);
-    return myLocalPort == 0 || WinSock::BindAny(socket, myLocalPort);
+    if (myLocalPort == 0)
+        return true;
+    return myLocalAddress != 0 ? WinSock::Bind(socket, myLocalAddress, myLocalPort) : WinSock::BindAny(socket, myLocalPort);
 }
 
 bool SocketThread::ConnectSocket(const NetAddress& address)

@@ -26,8 +26,8 @@ public:
     bool IsRunning() const;
 
 protected:
-    // A local port of 0 leaves the socket unbound.
-    explicit SocketThread(uint16_t localPort);
+    // A local port of 0 leaves the socket unbound; a local address of 0 binds every address.
+    explicit SocketThread(uint16_t localPort, uint32_t localAddress = 0);
 
     // The thread's body; it calls ReportStarted once, and returns at a stop request.
     virtual void Run() = 0;
@@ -52,6 +52,8 @@ private:
     std::atomic<bool> myStartedWell { false };
     std::atomic<Platform::WinSock::Socket> mySocket { Platform::WinSock::INVALID_SOCKET };
     uint16_t myLocalPort;
+    // Network order.
+    uint32_t myLocalAddress;
     Platform::Win32::EventHandle myStartedEvent;
     std::thread myThread;
 };

@@ -93,11 +93,12 @@ void GameMessage::SkipToEnd()
         mySource->SkipToEnd();
 }
 
-void GameMessage::ApplyItems(const std::function<void(uint8_t opcode)>& apply)
+void GameMessage::ApplyItems(const std::function<void(uint8_t opcode)>& apply, bool (*accepts)(uint8_t opcode))
 {
     uint8_t opcode = 0;
     while (ReadOpcode(opcode)) {
-        if (!IsClientToServerOpcode(opcode) && !IsServerToClientOpcode(opcode)) {
+        const bool known = IsClientToServerOpcode(opcode) || IsServerToClientOpcode(opcode);
+        if (!known || (accepts != nullptr && !accepts(opcode))) {
             SkipToEnd();
             return;
         }

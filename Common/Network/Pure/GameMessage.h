@@ -51,8 +51,9 @@ public:
     void SkipToEnd();
     // Reads the items to the end of the source: each opcode goes to apply, which reads that item's
     // payload from the source (and may drop the rest). An opcode in neither set has no payload
-    // length that anyone knows, so it and the items after it are dropped unread.
-    void ApplyItems(const std::function<void(uint8_t opcode)>& apply);
+    // length that anyone knows, so it and the items after it are dropped unread; so is an opcode
+    // that accepts, when given, refuses (an item of the wrong direction).
+    void ApplyItems(const std::function<void(uint8_t opcode)>& apply, bool (*accepts)(uint8_t opcode) = nullptr);
 
     // The opcode this message is handled as, set by whoever routes it.
     uint8_t GetOpcode() const;

@@ -222,6 +222,57 @@ TEST_F(NetSessionTest, RoutedAnswersGoOnToTheOtherArena)
     EXPECT_EQ(Count("client apply 120 from 255 = 0"), 1);
 }
 
+TEST_F(NetSessionTest, EachArenaTakesOnlyItsOwnDirection)
+{
+    StartWith("!");
+    struct Case {
+        bool toServer;
+        uint8_t opcode;
+        bool applied;
+    };
+    // 129 awards points and 121 sets the round state: a server's items, never a client's.
+    const Case cases[] = {
+        { true, OPCODE_INPUT, true }, { true, OPCODE_INPUT_UNRELIABLE, true }, { true, OPCODE_KEEP_ALIVE, true },
+        { true, MSG_AWARD_POINTS, false }, { true, 121, false }, { true, OPCODE_STATE, false },
+        { false, OPCODE_STATE, true }, { false, OPCODE_STATE_UNRELIABLE, true }, { false, MSG_AWARD_POINTS, true },
+        { false, OPCODE_INPUT, false }, { false, OPCODE_REQUEST_SLOT, false }, { false, OPCODE_INPUT_UNRELIABLE, false },
+    };
+    for (const Case& c : cases) {
+        myRig.myLog.clear();
+        GameMessage received;
+        received.SetOpcode(c.opcode);
+        received.SetSender(1);
+        if (c.toServer)
+            mySession.RouteToServerArena(received);
+        else
+            mySession.RouteToClientArena(received);
+        const std::string line = std::string(c.toServer ? "server" : "client") + " apply " + std::to_string(c.opcode) + " from 1";
+        EXPECT_EQ(Count(line), c.applied ? 1 : 0) << line;
+    }
+}
+
+TEST_F(NetSessionTest, LoopedItemsOfTheWrongDirectionEndTheMessage)
+{
+    StartWith("!");
+    myRig.myLog.clear();
+    GameMessage input;
+    for (const uint8_t opcode : { OPCODE_INPUT, MSG_AWARD_POINTS, uint8_t(121), OPCODE_INPUT }) {
+        input.WriteOpcode(opcode);
+        input.GetWriter().WriteUInt8(5);
+    }
+    mySession.SendToServer(input);
+    EXPECT_EQ(myRig.myLog, (CallLog { "server apply 111 from 255 = 5" }));
+
+    myRig.myLog.clear();
+    GameMessage state;
+    for (const uint8_t opcode : { OPCODE_STATE, OPCODE_INPUT, OPCODE_STATE }) {
+        state.WriteOpcode(opcode);
+        state.GetWriter().WriteUInt8(6);
+    }
+    mySession.SendToClients(state);
+    EXPECT_EQ(myRig.myLog, (CallLog { "client apply 126 from 255 = 6" }));
+}
+
 TEST_F(NetSessionTest, ForwardersReachTheirArenasInOrder)
 {
     StartWith("!");

@@ -133,21 +133,86 @@ TEST_F(ServerTest, SilentClientsAreForgotten)
     EXPECT_TRUE(server.GetDiscoveredClients().empty());
     EXPECT_EQ(server.KindsSentTo(CLIENT), (std::vector<uint8_t> { 2 }));
 
-    // A client that joins without a discovery has no record until then: not heard by its join.
+    // Forgotten with its records: nothing is numbered or kept for it any more.
+    EXPECT_EQ(server.NextSequence(CLIENT), 0u);
+
+    // A joiner is heard by its join, so one that never speaks again is dropped in time.
     server.Arrive(OTHER, { PackLayout::KIND_JOIN });
     server.Update();
-    server.now = 400.0;
+    server.now = 250.0;
     server.Update();
     EXPECT_EQ(server.GetClientCount(), 1);
     server.Arrive(OTHER, { PackLayout::KIND_STILL_HERE });
     server.Update();
-    server.now = 520.0;
+    server.now = 370.0;
     server.Update();
     EXPECT_EQ(server.GetClientCount(), 1);
-    server.now = 520.5;
+    server.now = 370.5;
     server.Update();
     EXPECT_EQ(server.GetClientCount(), 0);
     EXPECT_EQ(server.KindsSentTo(OTHER), (std::vector<uint8_t> { 9, 6 }));
+    EXPECT_EQ(server.NextSequence(OTHER), 0u);
+}
+
+TEST_F(ServerTest, AJoinOrDiscoveryStartsThePeersRecordsAfresh)
+{
+    for (const std::vector<uint8_t>& again : { std::vector<uint8_t> { PackLayout::KIND_JOIN }, Discovery("Brimvale") }) {
+        server.Arrive(CLIENT, { PackLayout::KIND_JOIN });
+        server.Update();
+        // Two reliable packs each way: the client's are taken (acknowledged 1, 2), the server's kept.
+        server.Arrive(CLIENT, { 120, 1, 0, 0, 0, 0 });
+        server.Arrive(CLIENT, { 120, 2, 0, 0, 0, 0 });
+        server.Update();
+        auto pack = std::make_unique<NetMemoryPack>();
+        pack->WriteUInt8(126);
+        server.Broadcast(std::move(pack));
+        EXPECT_EQ(server.CountUnacknowledged(CLIENT), 1);
+        // The machine comes again, numbering from 1: its packs are new, not duplicates.
+        // (A machine sends its reliable packs once its join is answered: a frame later at least.)
+        server.sent.clear();
+        server.Arrive(CLIENT, again);
+        server.Update();
+        server.Arrive(CLIENT, { 120, 1, 0, 0, 0, 0 });
+        server.Update();
+        ASSERT_GE(server.sent.size(), 2u);
+        EXPECT_EQ(server.sent.back().bytes, (std::vector<uint8_t> { PackLayout::KIND_ACKNOWLEDGEMENT, 1, 0, 0, 0 }));
+        EXPECT_EQ(server.CountUnacknowledged(CLIENT), 0);
+        EXPECT_EQ(server.NextSequence(CLIENT), 1u);
+        server.Arrive(CLIENT, { PackLayout::KIND_LEAVE });
+        server.Update();
+    }
+}
+
+TEST_F(ServerTest, AClientThatStopsAcknowledgingIsDropped)
+{
+    server.Arrive(CLIENT, { PackLayout::KIND_JOIN });
+    server.Update();
+    server.sent.clear();
+    for (size_t i = 0; i <= Node::MAX_ARCHIVED_PACKS; ++i) {
+        auto pack = std::make_unique<NetMemoryPack>();
+        pack->WriteUInt8(126);
+        server.Broadcast(std::move(pack));
+    }
+    EXPECT_EQ(server.GetClientCount(), 1);
+    server.Update();
+    EXPECT_EQ(server.GetClientCount(), 0);
+    EXPECT_EQ(server.KindsSentTo(CLIENT).back(), PackLayout::KIND_DROPPED);
+    EXPECT_EQ(server.CountUnacknowledged(CLIENT), 0);
+}
+
+TEST_F(ServerTest, TheClientSetsAreBounded)
+{
+    for (uint32_t i = 0; i < BaseServer::MAX_DISCOVERED_CLIENTS + 3; ++i)
+        server.Arrive(Host(0x0B000000 + i), Discovery("Brimvale"));
+    for (uint32_t i = 0; i < BaseServer::MAX_JOINED_CLIENTS + 2; ++i)
+        server.Arrive(Host(0x0C000000 + i), { PackLayout::KIND_JOIN });
+    server.Update();
+    EXPECT_EQ(server.GetDiscoveredClients().size(), BaseServer::MAX_DISCOVERED_CLIENTS);
+    EXPECT_EQ(server.GetClientCount(), static_cast<int32_t>(BaseServer::MAX_JOINED_CLIENTS));
+    // Every discovery is still answered; the joins past the bound are refused.
+    EXPECT_EQ(server.KindsSentTo(Host(0x0B000000 + BaseServer::MAX_DISCOVERED_CLIENTS)), (std::vector<uint8_t> { 2 }));
+    EXPECT_EQ(server.KindsSentTo(Host(0x0C000000 + BaseServer::MAX_JOINED_CLIENTS)),
+        (std::vector<uint8_t> { PackLayout::KIND_JOIN_REFUSED }));
 }
 
 TEST_F(ServerTest, BroadcastNumbersReliablePacksPerClient)

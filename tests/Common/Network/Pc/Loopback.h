@@ -1,6 +1,7 @@
 // Loopback addresses and free ports for the transport tests.
 #pragma once
 #include "Common/Network/Pc/NetAddress.h"
+#include "Common/Network/Pure/NetSettings.h"
 #include "Platform/WinSock/WinSock.h"
 
 #include <cstdint>
@@ -25,3 +26,19 @@ inline NetAddress Loopback(uint16_t port)
     namespace WinSock = Platform::WinSock;
     return NetAddress(WinSock::HostToNetwork32(LOOPBACK), WinSock::HostToNetwork16(port));
 }
+
+// The process's ports, put back afterwards.
+struct TestPorts {
+    TestPorts()
+    {
+        Network::SetServerPort(FreePort());
+        Network::SetClientPort(FreePort());
+    }
+    ~TestPorts()
+    {
+        Network::SetServerPort(myServer);
+        Network::SetClientPort(myClient);
+    }
+    uint16_t myServer = Network::GetServerPort();
+    uint16_t myClient = Network::GetClientPort();
+};

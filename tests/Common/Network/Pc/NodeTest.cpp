@@ -209,12 +209,73 @@ TEST_F(NodeTest, ItemsAfterTheFirstAreDispatchedOneByOne)
     EXPECT_EQ(Report(), "");
 }
 
-TEST_F(NodeTest, AnItemNoHandlerTakesIsReported)
+TEST_F(NodeTest, AnItemNoHandlerTakesIsReportedOnceAndEndsItsDatagram)
 {
-    node.Arrive(PEER, { 111, 1, 0, 0, 0, 0x21, 50, 111, 0x32 });
+    // What follows an item of unknown length cannot be told from its payload.
+    node.Arrive(PEER, { 111, 1, 0, 0, 0, 0x21, 50, 111, 0x32, 51, 52 });
     node.ProcessIncoming();
-    EXPECT_EQ(node.handled, (std::vector<std::pair<uint8_t, uint8_t>> { { 111, 0x21 }, { 111, 0x32 } }));
-    EXPECT_EQ(Report(), "Network Node: Unrecognised message header = 2\nMessage was of size 9\n");
+    EXPECT_EQ(node.handled, (std::vector<std::pair<uint8_t, uint8_t>> { { 111, 0x21 } }));
+    EXPECT_EQ(Report(), "Network Node: Unrecognised message header = 2\nMessage was of size 11\n");
+}
+
+TEST_F(NodeTest, ReportsOfUnknownItemsAreBoundedPerSecond)
+{
+    const std::string line = "Network Node: Unrecognised message header = 2\nMessage was of size 3\n";
+    for (int i = 0; i < 40; ++i)
+        node.Arrive(STRANGER, { 50, 50, 50 });
+    node.ProcessIncoming();
+    std::string expected;
+    for (int32_t i = 0; i < Node::MAX_REPORTS_PER_SECOND; ++i)
+        expected += line;
+    EXPECT_EQ(Report(), expected);
+    EXPECT_EQ(node.GetSuppressedReports(), 40 - Node::MAX_REPORTS_PER_SECOND);
+    // The next second has its own allowance.
+    node.now = 1.0;
+    node.Arrive(STRANGER, { 50, 50, 50 });
+    node.ProcessIncoming();
+    EXPECT_EQ(Report(), expected + line);
+}
+
+TEST_F(NodeTest, ReliableItemsBehindAnUnreliableFirstAreDropped)
+{
+    // Kind 5 is unreliable; the 111 behind it never had a sequence number checked.
+    for (const NetAddress& from : { PEER, STRANGER }) {
+        node.handled.clear();
+        node.Arrive(from, { 5, 111, 0x21, 111, 0x22 });
+        node.ProcessIncoming();
+        EXPECT_EQ(node.handled, (std::vector<std::pair<uint8_t, uint8_t>> { { 5, 0 } })) << from.GetText();
+    }
+    // Behind a numbered first item they are the pack's own.
+    node.handled.clear();
+    node.Arrive(PEER, { 111, 1, 0, 0, 0, 0x21, 5, 111, 0x22 });
+    node.ProcessIncoming();
+    EXPECT_EQ(node.handled, (std::vector<std::pair<uint8_t, uint8_t>> { { 111, 0x21 }, { 5, 0 }, { 111, 0x22 } }));
+}
+
+TEST_F(NodeTest, ArchivesAreBoundedAndAFullOneIsFlagged)
+{
+    for (size_t i = 0; i < Node::MAX_ARCHIVED_PACKS; ++i)
+        node.SendTo(PackOf({ 120, 1 }), PEER);
+    EXPECT_EQ(node.CountUnacknowledged(PEER), static_cast<int32_t>(Node::MAX_ARCHIVED_PACKS));
+    EXPECT_FALSE(node.ArchiveOverflowed(PEER));
+    node.SendTo(PackOf({ 120, 1 }), PEER);
+    EXPECT_EQ(node.CountUnacknowledged(PEER), static_cast<int32_t>(Node::MAX_ARCHIVED_PACKS));
+    EXPECT_TRUE(node.ArchiveOverflowed(PEER));
+    // The peer's records made again start with nothing kept.
+    node.RemoveRecords(PEER);
+    node.AddOutgoingRecord(PEER);
+    EXPECT_FALSE(node.ArchiveOverflowed(PEER));
+}
+
+TEST_F(NodeTest, AFrameTakesABoundedShareOfAFlood)
+{
+    const size_t flood = Node::MAX_DATAGRAMS_PER_FRAME + 100;
+    for (size_t i = 0; i < flood; ++i)
+        node.Arrive(STRANGER, { 5 });
+    node.ProcessIncoming();
+    EXPECT_EQ(node.handled.size(), Node::MAX_DATAGRAMS_PER_FRAME);
+    node.ProcessIncoming();
+    EXPECT_EQ(node.handled.size(), flood);
 }
 
 TEST_F(NodeTest, ErrorTextsAreEveryNodesOwn)

@@ -46,6 +46,7 @@ public:
     std::vector<SentPack> sent;
     std::optional<NetAddress> connected;
     double now = 0.0;
+    size_t PendingCount() const { return pending.size(); }
 
 protected:
     bool HasSender() const override { return true; }
@@ -69,11 +70,12 @@ protected:
             s.target = *target;
         sent.push_back(std::move(s));
     }
-    void TakeDatagrams(std::deque<std::unique_ptr<IncomingMessage>>& into) override
+    void TakeDatagrams(std::deque<std::unique_ptr<IncomingMessage>>& into, size_t most) override
     {
-        for (auto& message : pending)
-            into.push_back(std::move(message));
-        pending.clear();
+        while (!pending.empty() && most-- > 0) {
+            into.push_back(std::move(pending.front()));
+            pending.pop_front();
+        }
     }
     double Now() const override { return now; }
 
