@@ -44,6 +44,24 @@ void ControlledElement::SetLoop(const int32_t mode)
         track.myLoop = mode;
 }
 
+namespace {
+constexpr size_t CACHE_LINE = 64;
+}
+
+void ControlledElement::PrefetchTracks() const
+{
+    const auto* const bytes = reinterpret_cast<const char*>(myTracks.data());
+    for (size_t at = 0; at < myTracks.size() * sizeof(Track); at += CACHE_LINE)
+        __builtin_prefetch(bytes + at);
+    __builtin_prefetch(myTarget);
+}
+
+void ControlledElement::PrefetchKeys() const
+{
+    for (const Track& track : myTracks)
+        track.Prefetch();
+}
+
 void ControlledElement::Update(const float time)
 {
     if (!myTarget)

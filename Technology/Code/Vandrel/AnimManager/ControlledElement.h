@@ -24,6 +24,10 @@ public:
     float GetDuration() const;
     // Writes every track's value at time into the target's channel; nothing without a target.
     void Update(float time);
+    // Asks the cache for the tracks' keys the next update reads; the element and its tracks
+    // are best fetched a step before (PrefetchTracks).
+    void PrefetchKeys() const;
+    void PrefetchTracks() const;
     void SetChannelIndex(int32_t index) { myChannel = index; }
     void SetWeight(float weight) { myWeight = weight; }
     // Every track loops when mode is 1 and holds its ends otherwise.

@@ -68,8 +68,18 @@ void Controller::Update(const float dt)
     if (myPlaying != 1)
         return;
     FireEvents();
-    for (const auto& element : myElements)
-        element->Update(myTime);
+    // A frame of many controllers waits on memory more than it computes: each element's
+    // record, tracks and keys are asked for a few elements ahead, so that their fetches overlap.
+    const size_t count = myElements.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 4 < count)
+            __builtin_prefetch(myElements[i + 4].Get());
+        if (i + 3 < count)
+            myElements[i + 3]->PrefetchTracks();
+        if (i + 2 < count)
+            myElements[i + 2]->PrefetchKeys();
+        myElements[i]->Update(myTime);
+    }
     for (const auto& element : myElements) {
         if (element->myTarget) {
             Matrix4 scratch;

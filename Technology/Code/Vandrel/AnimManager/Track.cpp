@@ -98,6 +98,9 @@ Track::Track(Track&& other) noexcept
     , myLoop(other.myLoop)
     , myKeys(std::exchange(other.myKeys, {}))
     , myTimes(std::exchange(other.myTimes, {}))
+    , myValues(std::exchange(other.myValues, {}))
+    , myCursor(std::exchange(other.myCursor, 0))
+    , myUnordered(std::exchange(other.myUnordered, false))
 {
 }
 
@@ -111,6 +114,9 @@ Track& Track::operator=(Track&& other) noexcept
         myLoop = other.myLoop;
         myKeys = std::exchange(other.myKeys, {});
         myTimes = std::exchange(other.myTimes, {});
+        myValues = std::exchange(other.myValues, {});
+        myCursor = std::exchange(other.myCursor, 0);
+        myUnordered = std::exchange(other.myUnordered, false);
     }
     return *this;
 }
@@ -146,14 +152,40 @@ void Track::AddKey(Key* const key)
         DeleteKey(key);
         return;
     }
-    myKeys.insert(myKeys.begin() + (place - myTimes.begin()), key);
+    myUnordered = myUnordered || std::isnan(key->time);
+    const auto index = place - myTimes.begin();
+    myKeys.insert(myKeys.begin() + index, key);
     myTimes.insert(place, key->time);
+    const uint32_t count = ValueCount();
+    std::vector<float> values(count, 0.0f);
+    std::copy_n(key->values, std::min(count, key->count), values.begin());
+    myValues.insert(myValues.begin() + index * count, values.begin(), values.end());
 }
 
 size_t Track::FirstNotBefore(const float time) const
 {
-    return static_cast<size_t>(
+    const size_t count = myTimes.size();
+    const auto answers = [&](const size_t i) {
+        return i <= count && (i == 0 || !(myTimes[i - 1] >= time)) && (i == count || myTimes[i] >= time);
+    };
+    if (!myUnordered)
+        for (const size_t guess : {myCursor, myCursor + 1})
+            if (answers(guess))
+                return myCursor = guess;
+    myCursor = static_cast<size_t>(
         std::find_if(myTimes.begin(), myTimes.end(), [time](const float t) { return t >= time; }) - myTimes.begin());
+    return myCursor;
+}
+
+void Track::Prefetch() const
+{
+    if (myTimes.empty())
+        return;
+    const size_t at = std::min(myCursor, myTimes.size() - 1);
+    __builtin_prefetch(&myTimes.back());
+    __builtin_prefetch(&myTimes[at]);
+    __builtin_prefetch(ValuesOf(at));
+    __builtin_prefetch(ValuesOf(at - (at > 0)));
 }
 
 void Track::Evaluate(const float time, float* const out) const
@@ -191,7 +223,7 @@ void Track::EvaluateLooping(float t, float* const out) const
     } else {
         f = nextTime < LOOP_MIN_GAP ? 0.5f : t / nextTime;
     }
-    Combine(*myKeys[previous], *myKeys[next], f, out);
+    Combine(previous, next, f, out);
 }
 
 void Track::EvaluateClamped(const float t, float* const out) const
@@ -207,17 +239,17 @@ void Track::EvaluateClamped(const float t, float* const out) const
     const size_t next = FirstNotBefore(t);
     const float d = myTimes[next] - myTimes[next - 1];
     const float f = std::fabs(d) < CLAMP_MIN_GAP ? 0.0f : (t - myTimes[next - 1]) / d;
-    Combine(*myKeys[next - 1], *myKeys[next], f, out);
+    Combine(next - 1, next, f, out);
 }
 
-void Track::Combine(const Key& previous, const Key& next, const float f, float* const out) const
+void Track::Combine(const size_t previous, const size_t next, const float f, float* const out) const
 {
     if (myInterpolate == 0) {
-        Copy(f >= 0.5f ? next : previous, out);
+        Copy(*myKeys[f >= 0.5f ? next : previous], out);
         return;
     }
-    const float* const p = previous.values;
-    const float* const n = next.values;
+    const float* const p = ValuesOf(previous);
+    const float* const n = ValuesOf(next);
     switch (myType) {
     case Rotation: {
         Quaternion q;

@@ -35,6 +35,8 @@ public:
     void Evaluate(float time, float* out) const;
 
     uint32_t ValueCount() const;
+    // Asks the cache for the times and values the next evaluation is likely to read.
+    void Prefetch() const;
     const std::vector<AnimKeys::Key*>& GetKeys() const { return myKeys; }
 
     int32_t myType;
@@ -45,15 +47,24 @@ public:
 
 private:
     void DeleteKey(AnimKeys::Key* key) const;
-    void Combine(const AnimKeys::Key& previous, const AnimKeys::Key& next, float fraction, float* out) const;
+    void Combine(size_t previous, size_t next, float fraction, float* out) const;
     void EvaluateLooping(float time, float* out) const;
     void EvaluateClamped(float time, float* out) const;
     // The index of the first key whose time is at least time; the key count when none.
     size_t FirstNotBefore(float time) const;
+    // The values of key index, ValueCount() of them.
+    const float* ValuesOf(size_t index) const { return myValues.data() + index * ValueCount(); }
 
     std::vector<AnimKeys::Key*> myKeys;
     // The keys' times side by side, so that the search reads no key record.
     std::vector<float> myTimes;
+    // The keys' values side by side in the same order: a frame of many tracks reads them from
+    // a few lines instead of from a key record each.
+    std::vector<float> myValues;
+    // Where the last search ended: time mostly moves on a little from frame to frame. A key
+    // time that is no number leaves the times unordered, and every search starts at the front.
+    mutable size_t myCursor = 0;
+    bool myUnordered = false;
 };
 
 // The matrix blend of two matrix keys' values by fraction: blended unit axes rebuilt orthogonal

@@ -124,6 +124,28 @@ TEST(TrackTest, TimesWrapOrClampAsTheTrackSays)
             << "loop " << c.myLoop << " interpolate " << c.myInterpolate << " t " << c.myTime;
 }
 
+// One track asked in frame order, backwards, across its loop and with jumps: where its last
+// search ended changes no value.
+TEST(TrackTest, TimesInAnyOrderGiveTheLineThroughTheKeys)
+{
+    const Track track = VectorTrack({ { 0.0f, 10.0f }, { 1.0f, 20.0f }, { 2.0f, 40.0f } }, 1, 1);
+    // Past the last key the time wraps; time 0 is the pair (last, first) at its start.
+    const auto line = [](float t) {
+        if (t > 2.0f)
+            t = std::fmod(t, 2.0f);
+        if (t == 0.0f)
+            return 40.0f;
+        return t <= 1.0f ? 10.0f + 10.0f * t : 20.0f + 20.0f * (t - 1.0f);
+    };
+    std::vector<float> times;
+    for (int frame = 1; frame <= 150; ++frame)
+        times.push_back(static_cast<float>(frame) / 60.0f);
+    for (const float t : { 1.9f, 0.1f, 1.5f, 1.5f, 0.7f, 3.25f, 0.05f, 4.0f, 1.99f, 1.0f, 0.0f, 0.5f })
+        times.push_back(t);
+    for (const float t : times)
+        EXPECT_NEAR(At(track, t), line(t), 1e-4f) << "t " << t;
+}
+
 TEST(TrackTest, OneKeyGivesItsValuesAtEveryTime)
 {
     for (const float keyTime : { 0.0f, 1.0f })
