@@ -193,6 +193,9 @@ public:
     uint8_t myRetryLevel = 0;
     int32_t myMenuContext = -1;
     int32_t mySelectedRow = 0;
+    // Set by an option row when the player leaves its top row upwards; the page's screen clears
+    // it and moves the focus to the page's way out.
+    uint8_t myLeaveRows = 0;
     uint8_t myLifeLostOver = 0;
     uint8_t myDebugEndSent = 0;
     int32_t myUsableJoysticks = 0;

@@ -10,7 +10,8 @@ namespace {
 using Pair = std::pair<std::string, std::string>;
 
 // The level rows run world by world, L1 to L4.
-const std::array<std::pair<const char*, const char*>, 6> WORLDS = {{
+constexpr size_t WORLD_COUNT = 6;
+const std::array<std::pair<const char*, const char*>, WORLD_COUNT> WORLDS = {{
     {"Forest", "SwampForest"},
     {"Mine", "Mine"},
     {"Snow", "SnowyMountain"},
@@ -42,6 +43,9 @@ const std::vector<Pair>& NameValues()
 
 const std::array<const char*, LevelTable::CHARACTER_COUNT + 1> CHARACTERS = {
     "CPU", "Gubbo", "Gubbina", "Gub Junior", "Professor Gub", "Baby Gub", LevelTable::END_OF_TABLE};
+
+// The world choice names the graveyard's world apart from its levels.
+const std::array<const char*, WORLD_COUNT> WORLD_CHOICES = {"Forest", "Mine", "Snow", "Graveyard", "Lab", "Castle"};
 
 // Built with the name-value table, so that both exist before anything asks.
 [[maybe_unused]] const bool theBuilt = (NameValues(), true);
@@ -77,4 +81,21 @@ const char* LevelTable::GetCharacterName(const int index)
     if (index < 0 || index >= CHARACTER_COUNT)
         return END_OF_TABLE;
     return CHARACTERS[static_cast<size_t>(index)];
+}
+
+std::string LevelTable::FirstLevelOfWorld(const std::string& world)
+{
+    for (size_t i = 0; i < WORLD_COUNT; ++i)
+        if (world == WORLD_CHOICES[i])
+            return GetLevelName(static_cast<int>(i) * LEVELS_PER_WORLD);
+    return GetLevelName(0);
+}
+
+int16_t CharacterTable::FindIndex(const std::string& name)
+{
+    const std::string wanted = name == "RANDOM" || name == "EMPTY" ? std::string("CPU") : name;
+    for (int16_t i = 0; i < LevelTable::CHARACTER_COUNT; ++i)
+        if (wanted == CHARACTERS[static_cast<size_t>(i)])
+            return i;
+    return -1;
 }

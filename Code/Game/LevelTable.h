@@ -1,6 +1,7 @@
 // The name tables: display names to level folders, characters and game types; the levels in
-// index order; the characters in choice order.
+// index order; the characters in choice order; the worlds by the names the world choice shows.
 #pragma once
+#include <cstdint>
 #include <string>
 
 class LevelTable {
@@ -8,6 +9,7 @@ public:
     // The last entry of every table; never a match.
     static constexpr const char* END_OF_TABLE = "EndOfTable";
     static constexpr int LEVEL_COUNT = 24;
+    static constexpr int LEVELS_PER_WORLD = 4;
     // The computer player and the five characters.
     static constexpr int CHARACTER_COUNT = 6;
 
@@ -20,4 +22,14 @@ public:
     static const char* GetLevelName(int index);
     // 0 the computer player, 1 to 5 the characters; END_OF_TABLE past them.
     static const char* GetCharacterName(int index);
+    // The display name of the first level of the world shown as world ("Graveyard" gives
+    // "Garden - L1"); the forest's first level for any other text.
+    static std::string FirstLevelOfWorld(const std::string& world);
+};
+
+class CharacterTable {
+public:
+    // The position of name among the characters, the slot markers "RANDOM" and "EMPTY" counting
+    // as the computer player; -1 when it is none of them.
+    static int16_t FindIndex(const std::string& name);
 };

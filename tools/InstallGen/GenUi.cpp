@@ -1,5 +1,5 @@
 // The installation's UI files: the styles with their materials and pictures, the packed-image
-// declarations, the main menu with its second page, and a gallery of every kind of widget.
+// declarations, and a gallery of every kind of widget that the UI library's tests use.
 #include "tools/InstallGen/InstallGen.h"
 #include "Technology/Code/Base/ImageHandler/PNGFormat.h"
 
@@ -81,6 +81,19 @@ std::string FrameStyle(const std::string& root, const std::string& name, const u
         "}\n";
 }
 
+// The frame style of the pages' button columns: no background of its own, and focus and
+// selection outlines round its 176 x 32 buttons (the selection 3 texels beyond each side).
+std::string OptionsStyle(const std::string& root)
+{
+    WritePicture(root, std::string(STYLES_FOLDER) + "menu-focus.png", 176, 32, 0x00000000, 0xFFFFE040);
+    WritePicture(root, std::string(STYLES_FOLDER) + "menu-select.png", 182, 38, 0x00000000, 0x80FFFFFF);
+    return "FrameStyle Options {\n"
+        "  Focus \"focus.material\" \"menu-focus.png\"\n"
+        "  Selection \"select.material\" \"menu-select.png\"\n"
+        "  Sounds \"../../sfx/Warp/warp1.wav\"\n"
+        "}\n";
+}
+
 // A bar style named name: a track of width x height and a thumb of thumbWidth x thumbHeight.
 std::string BarStyle(const std::string& root, const std::string& name, const uint32_t width, const uint32_t height,
     const uint32_t thumbWidth, const uint32_t thumbHeight)
@@ -131,7 +144,14 @@ void WriteStyles(const std::string& root)
         "  Font \"font.material\" \"../../fonts/Font32.png\" 32 32 Justify Centre\n"
         "  TextStyle { Top 1 1 1 1 Bottom 0.6 0.8 1 1 }\n"
         "}\n" +
-        ButtonStyle(root, "Button", 128, 32) +
+        ButtonStyle(root, "Button", 128, 32) + ButtonStyle(root, "MenuButton", 176, 32) +
+        OptionsStyle(root) +
+        // The screens' pages: the menu's picture, and no highlight on the screen's own frame,
+        // which fills the page.
+        "FrameStyle Page {\n"
+        "  Material \"frame.material\" Textures \"frame.png\"\n"
+        "  Sounds \"../../sfx/Warp/warp1.wav\"\n"
+        "}\n" +
         PlainStyle(root, "Plain", "plain.png", 16, 16, 0xFF404040, 0xFF808080) +
         PlainStyle(root, "Fill", "fill.png", 64, 16, 0xFF40A040, 0xFF80E080) +
         "FrameStyle Inside { }\n" +
@@ -159,55 +179,18 @@ void WritePackFile(const std::string& root)
         "PackedImageFile { \"Packed/packed.txt\" \"Packed/page1.png\" }\n");
 }
 
-// A framed page, its pictures as large as its widgets (the software device keeps textures to
-// 256 texels a side): from the top down a title, a note, two buttons, the first linking to
-// link, the gallery's button and a line when they are given, each clear of the next.
-std::string Page(const std::string& title, const std::string& first, const std::string& link, const std::string& second,
-    const std::string& line = std::string(), const std::string& gallery = std::string())
-{
-    return "// " + title + ": the screens replace this page.\n"
-        "Frame Menu pf_ROOT {\n"
-        "  Attr AllowSelect\n"
-        "  Size 256 256\n"
-        "  Children {\n"
-        "    Static Title s_title \"" + title + "\"\n"
-        "    Static Text s_note 240 24 \"Return chooses, the arrows move.\"\n"
-        "    PushButton Button b_first 128 32 \"" + first + "\"\n"
-        "    PushButton Button b_second 128 32 \"" + second + "\"\n" +
-        (line.empty() ? "" : "    Static Text s_line 240 40 \"" + line + "\"\n") +
-        (gallery.empty() ? "" : "    PushButton Button b_gallery 128 32 \"Gallery\"\n    Link b_gallery \"" + gallery + "\"\n") +
-        "    Link b_first \"" + link + "\"\n"
-        "    s_title 0 100\n"
-        "    s_note 0 66\n"
-        "    b_first 0 28\n"
-        "    b_second 0 -14\n" +
-        (gallery.empty() ? "" : "    b_gallery 0 -56\n") +
-        (line.empty() ? "" : "    s_line 0 -100\n") +
-        "  }\n"
-        "}\n"
-        "pf_ROOT 0 0\n";
-}
-
-void WriteMenus(const std::string& root)
-{
-    InstallGen::WriteFile(root, "assets/Ui/mainmenu.ui", Page("Main menu", "Next page", "mainmenu2.ui", "Stay",
-        "The menus are being built. Alt+F4 quits.", "gallery.ui"));
-    InstallGen::WriteFile(root, "assets/Ui/mainmenu2.ui", Page("Second page", "Back", "mainmenu.ui", "Stay"));
-}
-
 // Every kind of widget a page can make, on one framed page, with the mouse pointer. Each widget
 // has a style of its own size; the view has a text to drag about.
 void WriteGallery(const std::string& root)
 {
     InstallGen::WriteFile(root, "assets/Ui/gallery.ui",
-        "// Every kind of widget; Back returns to the main menu.\n"
+        "// Every kind of widget, for the UI library's tests.\n"
         "Frame Gallery pf_ROOT {\n"
         "  Attr AllowSelect\n"
         "  Size 256 256\n"
         "  Children {\n"
         "    Static Text s_title \"Gallery\"\n"
         "    PushButton Wide b_back 96 24 \"Back\"\n"
-        "    Link b_back \"mainmenu.ui\"\n"
         "    RadioButton Small r_one 48 24 \"1\"\n"
         "    RadioButton Small r_two 48 24 \"2\"\n"
         "    CheckBox Small c_box 48 24 \"X\"\n"
@@ -245,7 +228,6 @@ void WriteUi(const std::string& root)
 {
     WriteStyles(root);
     WritePackFile(root);
-    WriteMenus(root);
     WriteGallery(root);
 }
 

@@ -1,10 +1,11 @@
-// A game object in the generated installation with its pages, on a clock of 60 steps a second
-// that each Step advances before it updates the game once.
+// A game object in the generated installation with its pages and the search paths of its links,
+// on a clock of 60 steps a second that each Step advances before it updates the game once.
 #pragma once
 #include "Code/Shell/Simulation.h"
 #include "Common/UI/PC/Manager.h"
 #include "Common/UI/PC/Widgets/Static.h"
 #include "Technology/Code/Base/Os/Exception.h"
+#include "Technology/Code/Base/Os/FileServices.h"
 #include "tests/Code/Game/GameFixture.h"
 #include "tests/Code/Shell/ShellFixture.h"
 
@@ -17,6 +18,9 @@ protected:
     ScreenTest()
     {
         myOptions.SetFrameRate(RATE);
+        // As the program names them at start-up: the links of the pages open through them.
+        FileServices::Instance().SetAlias("ROOT", SORVANTO_INSTALL);
+        FileServices::Instance().SetAlias("UI", "$ROOT//assets//Ui");
         myGame = std::make_unique<Game>(false);
     }
     ~ScreenTest() override { myGame.reset(); }

@@ -873,17 +873,16 @@ TEST_F(GameTest, APageOpenedAfterALaunchHasTheStyles)
     EXPECT_EQ(game.myFrontEndActive, 0);
 }
 
-// Escape on the installed start page opens the installed quit page, which says how to quit.
+// Escape on the installed start page opens the installed quit page, which asks.
 TEST_F(GameTest, EscapeOnTheInstalledStartPageShowsTheQuitPage)
 {
     const Support::CurrentDir installation(SORVANTO_INSTALL);
     Game game(false);
     game.OnKeyDown(27);
-    auto* const line = dynamic_cast<Ui::Static*>(game.GetUi()->FindWidget("pf_ROOT%s_line"));
-    ASSERT_NE(line, nullptr);
-    std::string text;
-    line->GetText(text);
-    EXPECT_EQ(text, "Alt+F4 or closing the window quits.");
+    const Ui::Widget* const quit = game.GetUi()->FindWidget("pf_ROOT%quitFrame");
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(quit->GetType().GetName(), "QuitFrame");
+    EXPECT_EQ(game.GetUi()->FindWidget("pf_ROOT%menuFrame"), nullptr);
 }
 
 } // namespace

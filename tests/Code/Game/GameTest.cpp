@@ -80,16 +80,14 @@ TEST_F(GameTest, WithoutLaunchArgumentsTheStartUpPagesAreLoaded)
     }
 }
 
-TEST_F(GameTest, TheInstalledStartPageSaysTheMenusAreComingAndHowToQuit)
+TEST_F(GameTest, TheInstalledStartPageIsTheMainMenu)
 {
     const Support::CurrentDir installation(SORVANTO_INSTALL);
     const Game game(false);
     ASSERT_TRUE(game.HasPages());
-    auto* const line = dynamic_cast<Ui::Static*>(game.GetUi()->FindWidget("pf_ROOT%s_line"));
-    ASSERT_NE(line, nullptr);
-    std::string text;
-    line->GetText(text);
-    EXPECT_EQ(text, "The menus are being built. Alt+F4 quits.");
+    const Ui::Widget* const menu = game.GetUi()->FindWidget("pf_ROOT%menuFrame");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetType().GetName(), "MainMenuFrame");
 }
 
 TEST_F(GameTest, OnTheSoftwareDeviceTheCaptureIsOffUntilThePagesAreCapturedAndAgainOnceInvalidated)

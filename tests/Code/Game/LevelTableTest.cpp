@@ -59,4 +59,34 @@ TEST(LevelTable, TheCharactersFollowTheComputerPlayer)
     EXPECT_STREQ(LevelTable::GetCharacterName(-1), "EndOfTable");
 }
 
+TEST(LevelTable, CharacterIndicesCountTheSlotMarkersAsTheComputer)
+{
+    const struct {
+        const char* myName;
+        int16_t myExpected;
+    } cases[] = {
+        {"CPU", 0}, {"RANDOM", 0}, {"EMPTY", 0}, {"Gubbo", 1}, {"Gubbina", 2}, {"Gub Junior", 3},
+        {"Professor Gub", 4}, {"Baby Gub", 5},
+        // Folders, other letter cases and the end marker are no characters.
+        {"Gub_Jnr", -1}, {"gubbo", -1}, {"cpu", -1}, {"EndOfTable", -1}, {"", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CharacterTable::FindIndex(c.myName), c.myExpected) << c.myName;
+}
+
+TEST(LevelTable, EachWorldChoiceStartsAtItsFirstLevel)
+{
+    const struct {
+        const char* myWorld;
+        const char* myExpected;
+    } cases[] = {
+        {"Forest", "Forest - L1"}, {"Mine", "Mine - L1"}, {"Snow", "Snow - L1"},
+        {"Graveyard", "Garden - L1"}, {"Lab", "Lab - L1"}, {"Castle", "Castle - L1"},
+        // The level names' world word and other letter cases are no world choices.
+        {"Garden", "Forest - L1"}, {"castle", "Forest - L1"}, {"", "Forest - L1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LevelTable::FirstLevelOfWorld(c.myWorld), c.myExpected) << c.myWorld;
+}
+
 } // namespace

@@ -1,38 +1,42 @@
-// The whole program in this process on its start page, driven by keys put into SDL's queue and by
-// a virtual joystick: Escape or the joystick's second button shows the quit page, an arrow or
-// the stick picks its Back button, and Return or the joystick's first button follows it back to
-// the start page.
+// The whole program in this process on its menus, on both devices, driven by keys put into
+// SDL's queue and by a virtual joystick as a player would: from the main menu to the story, the
+// adventure and the head-to-head menus and back, then the quit page's "Yes" ends the run with
+// exit code 0. Each menu's frame is written as a picture and checked at its buttons.
 #include "tests/Code/win32/ProgramRun.h"
 #include "tests/Code/win32/PushedKeys.h"
 #include "tests/Technology/Code/Input/InputFixture.h"
 
 #include "Code/Game/Game.h"
 #include "Code/Shell/ShellFlags.h"
+#include "Code/UtilityExtensions/EngineGlobals.h"
+#include "Code/win32/FrameShot.h"
 #include "Code/win32/WinMain.h"
 #include "Common/UI/PC/Manager.h"
-#include "Common/UI/PC/Widgets/Static.h"
 #include "Platform/Win32/WinSingleInstance.h"
 #include "Technology/Code/Base/Os/CommandLine.h"
+#include "Technology/Code/Vandrel/Display.h"
 
 #include <SDL2/SDL.h>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace {
 
 using namespace ProgramRun;
 
-constexpr const char* QUIT_LINE = "Alt+F4 or closing the window quits.";
-constexpr const char* START_LINE = "The menus are being built. Alt+F4 quits.";
-
-// The text of the page's line, empty when the page has none.
-std::string PageLine()
+// The screen frame of the page that shows: the top frame's only child.
+std::string PageName()
 {
-    auto* const line = dynamic_cast<Ui::Static*>(theGame->GetUi()->FindWidget("pf_ROOT%s_line"));
-    std::string text;
-    if (line != nullptr)
-        line->GetText(text);
-    return text;
+    const Ui::Widget* const page = theGame->GetUi()->FindWidget("pf_ROOT");
+    const auto* const top = dynamic_cast<const Ui::Compound*>(page);
+    return top != nullptr && !top->GetDepthList().empty() ? top->GetDepthList().front()->GetName() : std::string();
+}
+
+std::string FocusName()
+{
+    const Ui::Widget* const focus = theGame->GetUi()->GetFocus();
+    return focus != nullptr ? focus->GetName() : std::string();
 }
 
 // SDL's joysticks for the test's life, with presses counted also while no window has the
@@ -53,32 +57,50 @@ public:
     Joysticks& operator=(const Joysticks&) = delete;
 };
 
-// What a player waits to see on the page before the next thing they do.
-using Sight = std::function<bool()>;
-
-Sight LineIs(const std::string& text)
-{
-    return [text] { return PageLine() == text; };
-}
-
-Sight BackFocused()
-{
-    return [] {
-        const Ui::Manager& ui = *theGame->GetUi();
-        return ui.GetFocus() != nullptr && ui.GetFocus() == ui.FindWidget("pf_ROOT%b_back");
-    };
-}
-
+// What a player waits to see before the next thing they do: the page and the focused button
+// (any focus when empty), and the picture taken then (none when empty).
 struct Action {
-    Sight myWaitsFor;
+    std::string myPage;
+    std::string myFocus;
     std::function<void()> myDo;
+    std::string myShot;
 };
 
-class FrontEndRun : public ::testing::Test {
+// A key pressed once the page and focus show, and let go a frame later.
+std::vector<Action> Tap(const std::string& page, const std::string& focus, const SDL_Scancode key,
+    const std::string& shot = std::string())
+{
+    return { { page, focus, [key] { PushKey(key, true); }, shot }, { "", "", [key] { PushKey(key, false); }, "" } };
+}
+
+std::vector<Action> Join(const std::vector<std::vector<Action>>& parts)
+{
+    std::vector<Action> all;
+    for (const std::vector<Action>& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// A button's box on a 640 x 480 screen: the UI's middle is (320, 240) and its y runs up.
+struct ButtonBox {
+    int myX;
+    int myY;
+    int myWidth = 176;
+    int myHeight = 32;
+    int Left() const { return 320 + myX - myWidth / 2; }
+    int Top() const { return 240 - myY - myHeight / 2; }
+};
+
+constexpr uint32_t FOCUS_RGB = 0xFFE040;
+constexpr uint32_t BUTTON_RGB = 0x203060;
+// 5 and 6 bits a channel on the software device.
+constexpr int TOLERANCE = 8;
+
+class FrontEndRun : public ::testing::TestWithParam<bool> {
 protected:
     FrontEndRun()
     {
-        myInstallation.SetSetup(false, 640, 480, 16);
+        myInstallation.SetSetup(GetParam(), 640, 480, 16);
         myInstallation.SetLine("Config/Preferences.txt", "int FRAME_RATE is", "int FRAME_RATE is 60");
         Platform::Win32::SetSingleInstanceFolder(myInstallation.LockFolder());
     }
@@ -89,64 +111,130 @@ protected:
         QuitFlag() = false;
     }
 
-    // Runs the program without launch words, each action once its sight shows, in turn; the
-    // run ends once the last is done and the start page shows again. The lines seen, in order.
+    // Runs the program without launch words, each action once its sight has held for a few
+    // frames, in turn, until the program ends. The pages seen, in order.
     std::vector<std::string> Run(const std::vector<Action>& actions)
     {
+        const std::filesystem::path shots = std::filesystem::current_path() / "MenuFrames";
+        std::filesystem::create_directories(shots);
         const Support::CurrentDir inside(myInstallation.Path());
-        std::vector<std::string> lines;
+        std::vector<std::string> pages;
         size_t next = 0;
+        int held = 0;
         const auto observer = [&](uint64_t) {
             if (theGame == nullptr)
                 return;
-            const std::string line = PageLine();
-            if (lines.empty() || lines.back() != line)
-                lines.push_back(line);
-            if (next < actions.size() && actions[next].myWaitsFor())
-                actions[next++].myDo();
-            else if (next == actions.size() && line == START_LINE)
-                QuitFlag() = true;
+            const std::string page = PageName();
+            if (pages.empty() || pages.back() != page)
+                pages.push_back(page);
+            if (next >= actions.size())
+                return;
+            const Action& action = actions[next];
+            const bool seen = (action.myPage.empty() || action.myPage == page)
+                              && (action.myFocus.empty() || action.myFocus == FocusName());
+            held = seen ? held + 1 : 0;
+            // The focus's outline and the page's capture are drawn a frame or two after a move.
+            if (held < SETTLE)
+                return;
+            if (!action.myShot.empty()) {
+                const std::string path = (shots / (Device() + "-" + action.myShot + ".png")).string();
+                EXPECT_TRUE(SaveFrameShot(*theDisplay->GetDevice(), path));
+                myShots[action.myShot] = LoadShot(path);
+            }
+            action.myDo();
+            ++next;
+            held = 0;
         };
         testing::internal::CaptureStderr();
         EXPECT_EQ(WinMain("", Platform::Win32::SW_SHOWNORMAL, FRAME_LIMIT, observer), 0);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(next, actions.size()) << "every action was done";
-        return lines;
+        EXPECT_TRUE(QuitFlag()) << "the quit page, not the frame limit, ended the run";
+        return pages;
     }
 
-    // Only bounds a run whose input went unheard.
-    static constexpr uint64_t FRAME_LIMIT = 2000;
+    std::string Device() const { return GetParam() ? "Hardware" : "Software"; }
+
+    // The shot shows the button at box, focused (the outline's corners) or not, its own colour
+    // just inside its left edge.
+    void ExpectButton(const std::string& shot, const ButtonBox& box, const bool focused) const
+    {
+        ASSERT_TRUE(myShots.count(shot) != 0 && myShots.at(shot)) << shot;
+        const Image& image = *myShots.at(shot);
+        ASSERT_EQ(image.myWidth, 640u);
+        ASSERT_EQ(image.myHeight, 480u);
+        const uint32_t inside = RgbAt(image, box.Left() + 6, box.Top() + 6);
+        EXPECT_TRUE(Near(inside, BUTTON_RGB, TOLERANCE)) << shot << std::hex << " " << inside;
+        const int right = box.Left() + box.myWidth - 1;
+        const int bottom = box.Top() + box.myHeight - 1;
+        for (const auto& [x, y] : { std::pair { box.Left(), box.Top() }, std::pair { right, box.Top() },
+                 std::pair { box.Left(), bottom }, std::pair { right, bottom } }) {
+            const uint32_t corner = RgbAt(image, x, y);
+            EXPECT_EQ(Near(corner, FOCUS_RGB, TOLERANCE), focused) << shot << " " << x << ", " << y << std::hex << " "
+                                                                   << corner;
+        }
+    }
+
+    static constexpr uint64_t FRAME_LIMIT = 4000;
+    static constexpr int SETTLE = 3;
     Installation myInstallation;
+    std::map<std::string, std::unique_ptr<Image>> myShots;
 };
 
-TEST_F(FrontEndRun, EscapeShowsTheQuitPageWhoseBackButtonAnArrowPicksAndReturnFollows)
+TEST_P(FrontEndRun, TheMenusLeadToEachModeAndBackAndTheQuitPagesYesEndsTheProgram)
 {
-    const std::vector<Action> actions = {
-        { LineIs(START_LINE), [] { PushKey(SDL_SCANCODE_ESCAPE, true); } },
-        { LineIs(QUIT_LINE), [] { PushKey(SDL_SCANCODE_ESCAPE, false); } },
-        { LineIs(QUIT_LINE), [] { PushKey(SDL_SCANCODE_DOWN, true); } },
-        { BackFocused(), [] { PushKey(SDL_SCANCODE_DOWN, false); } },
-        { BackFocused(), [] { PushKey(SDL_SCANCODE_RETURN, true); } },
-        { BackFocused(), [] { PushKey(SDL_SCANCODE_RETURN, false); } },
-    };
-    EXPECT_EQ(Run(actions), (std::vector<std::string>{ START_LINE, QUIT_LINE, START_LINE }));
+    const std::vector<Action> actions = Join({
+        Tap("menuFrame", "btnStory", SDL_SCANCODE_RETURN, "mainmenu"),
+        // The story's next page has no focus yet: an arrow picks its way back.
+        Tap("storyJoinFrame", "", SDL_SCANCODE_DOWN),
+        Tap("storyJoinFrame", "btnExit", SDL_SCANCODE_RETURN),
+        Tap("menuFrame", "btnStory", SDL_SCANCODE_DOWN),
+        Tap("menuFrame", "btnMultiAdv", SDL_SCANCODE_RETURN),
+        Tap("multiadventureFrame", "btnLocalGame", SDL_SCANCODE_UP, "multiadventure"),
+        Tap("multiadventureFrame", "btnExit", SDL_SCANCODE_RETURN),
+        Tap("menuFrame", "btnStory", SDL_SCANCODE_DOWN),
+        Tap("menuFrame", "btnMultiAdv", SDL_SCANCODE_DOWN),
+        Tap("menuFrame", "btnHeadToHead", SDL_SCANCODE_RETURN),
+        Tap("multiheadtoheadFrame", "btnLocalGame", SDL_SCANCODE_UP, "headtohead"),
+        Tap("multiheadtoheadFrame", "btnExit", SDL_SCANCODE_RETURN),
+        // Up from the first button wraps to the last.
+        Tap("menuFrame", "btnStory", SDL_SCANCODE_UP),
+        Tap("menuFrame", "btnQuit", SDL_SCANCODE_RETURN),
+        Tap("quitFrame", "btnNo", SDL_SCANCODE_UP),
+        Tap("quitFrame", "btnYes", SDL_SCANCODE_RETURN, "quit"),
+    });
+    EXPECT_EQ(Run(actions), (std::vector<std::string>{ "menuFrame", "storyJoinFrame", "menuFrame", "multiadventureFrame",
+                                "menuFrame", "multiheadtoheadFrame", "menuFrame", "quitFrame" }));
+    // The main menu's four buttons about y -30, 40 apart; each mode menu's three about y -20.
+    ExpectButton("mainmenu", { 0, 30 }, true);
+    for (const int y : { -10, -50, -90 })
+        ExpectButton("mainmenu", { 0, y }, false);
+    for (const char* menu : { "multiadventure", "headtohead" }) {
+        ExpectButton(menu, { 0, 20 }, true);
+        ExpectButton(menu, { 0, -20 }, false);
+        ExpectButton(menu, { 0, -60 }, false);
+    }
+    ExpectButton("quit", { 0, -10 }, true);
+    ExpectButton("quit", { 0, -50 }, false);
 }
 
-TEST_F(FrontEndRun, TheJoysticksSecondButtonShowsTheQuitPageItsStickPicksBackAndItsFirstButtonFollows)
+TEST_P(FrontEndRun, TheJoysticksSecondButtonShowsTheQuitPageItsStickPicksYesAndItsFirstButtonQuits)
 {
     const Joysticks joysticks;
     // Attached before the program counts its joysticks: two axes, two buttons.
     InputTest::VirtualJoystick joystick(SDL_JOYSTICK_TYPE_ARCADE_STICK, 2, 2, 0);
     const std::vector<Action> actions = {
-        { LineIs(START_LINE), [&joystick] { joystick.SetButton(1, true); } },
-        { LineIs(QUIT_LINE), [&joystick] { joystick.SetButton(1, false); } },
-        // SDL's y axis runs down.
-        { LineIs(QUIT_LINE), [&joystick] { joystick.SetAxis(1, SDL_JOYSTICK_AXIS_MAX); } },
-        { BackFocused(), [&joystick] { joystick.SetAxis(1, 0); } },
-        { BackFocused(), [&joystick] { joystick.SetButton(0, true); } },
-        { LineIs(START_LINE), [&joystick] { joystick.SetButton(0, false); } },
+        { "menuFrame", "btnStory", [&joystick] { joystick.SetButton(1, true); }, "" },
+        { "quitFrame", "btnNo", [&joystick] { joystick.SetButton(1, false); }, "" },
+        // SDL's y axis runs down: the stick up.
+        { "quitFrame", "btnNo", [&joystick] { joystick.SetAxis(1, SDL_JOYSTICK_AXIS_MIN); }, "" },
+        { "quitFrame", "btnYes", [&joystick] { joystick.SetAxis(1, 0); }, "" },
+        { "quitFrame", "btnYes", [&joystick] { joystick.SetButton(0, true); }, "" },
     };
-    EXPECT_EQ(Run(actions), (std::vector<std::string>{ START_LINE, QUIT_LINE, START_LINE }));
+    EXPECT_EQ(Run(actions), (std::vector<std::string>{ "menuFrame", "quitFrame" }));
 }
+
+INSTANTIATE_TEST_SUITE_P(BothDevices, FrontEndRun, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Hardware" : "Software"; });
 
 } // namespace

@@ -1,6 +1,6 @@
 // The installation's UI files: they load as the game loads them, Return on the main menu's
-// linked button brings up the second page, no page's widgets overlap, and the page draws on both
-// devices with the focus outlining its button.
+// linked button brings up the head-to-head menu and its way back returns, no page's widgets
+// overlap, and the page draws on both devices with the focus outlining its button.
 #include "Common/UI/PC/Frame.h"
 #include "Common/UI/PC/Widgets/Buttons.h"
 #include "tests/Common/UI/PC/InputUiFixture.h"
@@ -44,41 +44,50 @@ protected:
 TEST_F(InstalledUiTest, TheFrontEndsFilesLoadWithTheirStylesPackedPicturesAndLink)
 {
     ASSERT_NO_THROW(LoadFrontEnd(*myManager));
-    for (const char* name : { "Menu", "Text", "Title", "Button", "Plain" })
+    for (const char* name : { "Menu", "Text", "Title", "Button", "MenuButton", "Options", "Plain" })
         EXPECT_NE(myManager->FindStyle(name), nullptr) << name;
     EXPECT_TRUE(myManager->HasPackedImage("star.png"));
     ASSERT_NE(dynamic_cast<Ui::Frame*>(myManager->FindWidget("pf_ROOT")), nullptr);
-    EXPECT_EQ(TextOf(myManager->FindWidget("pf_ROOT%s_title")), "Main menu");
+    EXPECT_EQ(TextOf(myManager->FindWidget("pf_ROOT%menuFrame%s_title")), "Sorvanto");
     std::string target;
     std::string file;
-    ASSERT_NE(dynamic_cast<Ui::PushButton*>(myManager->FindWidget("pf_ROOT%b_first")), nullptr);
-    myManager->FindWidget("pf_ROOT%b_first")->GetLink(target, file);
+    Ui::Widget* const story = myManager->FindWidget("pf_ROOT%menuFrame%menuOptions%btnStory");
+    ASSERT_NE(dynamic_cast<Ui::PushButton*>(story), nullptr);
+    story->GetLink(target, file);
     EXPECT_EQ(target, "");
-    EXPECT_EQ(file, "mainmenu2.ui");
+    EXPECT_EQ(file, "storyjoin.ui");
 }
 
-TEST_F(InstalledUiTest, ReturnOnTheLinkedButtonLoadsTheSecondPageAndBackAgain)
+TEST_F(InstalledUiTest, ReturnOnTheLinkedButtonLoadsTheModeMenuAndItsWayBackTheMainMenu)
 {
     ASSERT_NO_THROW(LoadFrontEnd(*myManager));
-    const char* const titles[] = { "Second page", "Main menu" };
-    for (const char* title : titles) {
-        myManager->SetFocus(myManager->FindWidget("pf_ROOT%b_first"));
+    const struct {
+        const char* myButton;
+        const char* myTitle;
+    } steps[] = {
+        { "pf_ROOT%menuFrame%menuOptions%btnHeadToHead", "pf_ROOT%multiheadtoheadFrame%s_title" },
+        { "pf_ROOT%multiheadtoheadFrame%menuOptions%btnExit", "pf_ROOT%menuFrame%s_title" },
+    };
+    const char* const titles[] = { "Head to Head", "Sorvanto" };
+    for (size_t i = 0; i < 2; ++i) {
+        myManager->SetFocus(myManager->FindWidget(steps[i].myButton));
         Tap(SDL_SCANCODE_RETURN);
         // The release posted the link's activation, served by the next update.
         myManager->Update(0, 0);
-        EXPECT_EQ(TextOf(myManager->FindWidget("pf_ROOT%s_title")), title);
+        EXPECT_EQ(TextOf(myManager->FindWidget(steps[i].myTitle)), titles[i]);
     }
 }
 
-TEST_F(InstalledUiTest, TheOtherButtonLeavesThePageAsItIs)
+TEST_F(InstalledUiTest, AButtonWithoutALinkLeavesThePageAsItIs)
 {
     ASSERT_NO_THROW(LoadFrontEnd(*myManager));
+    myManager->LoadUi("assets/Ui/gallery.ui", nullptr);
     Ui::Widget* const page = myManager->FindWidget("pf_ROOT");
-    myManager->SetFocus(myManager->FindWidget("pf_ROOT%b_second"));
+    myManager->SetFocus(myManager->FindWidget("pf_ROOT%b_back"));
     Tap(SDL_SCANCODE_RETURN);
     myManager->Update(0, 0);
     EXPECT_EQ(myManager->FindWidget("pf_ROOT"), page);
-    EXPECT_EQ(TextOf(myManager->FindWidget("pf_ROOT%s_title")), "Main menu");
+    EXPECT_EQ(TextOf(myManager->FindWidget("pf_ROOT%s_title")), "Gallery");
 }
 
 // An installed page loaded over the front end's styles.
@@ -103,8 +112,14 @@ TEST_P(InstalledPageTest, NoWidgetOverlapsAnotherOrLeavesThePage)
         std::string myName;
         float myLeft, myRight, myBottom, myTop;
     };
+    // A screen's page holds the screen's frame alone, as large as the page: its children are the
+    // page's widgets.
+    Ui::Compound* holder = page;
+    if (page->GetDepthList().size() == 1)
+        if (auto* const screen = dynamic_cast<Ui::Frame*>(page->GetDepthList().front()))
+            holder = screen;
     std::vector<Box> boxes;
-    for (Ui::Widget* const child : page->GetDepthList()) {
+    for (Ui::Widget* const child : holder->GetDepthList()) {
         float w = 0.0f;
         float h = 0.0f;
         child->GetSize(w, h);
@@ -127,7 +142,9 @@ TEST_P(InstalledPageTest, NoWidgetOverlapsAnotherOrLeavesThePage)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, InstalledPageTest, ::testing::Values("mainmenu.ui", "mainmenu2.ui", "quit.ui", "gallery.ui"),
+INSTANTIATE_TEST_SUITE_P(Pages, InstalledPageTest, ::testing::Values("mainmenu.ui", "headtohead.ui", "multiadventure.ui", "quit.ui",
+                                                    "storyjoin.ui", "multiplayerjoin.ui", "networkheadtohead.ui",
+                                                    "networkmultiadventure.ui", "gallery.ui"),
     [](const ::testing::TestParamInfo<const char*>& info) {
         std::string name = info.param;
         return name.substr(0, name.find('.'));
@@ -159,17 +176,18 @@ TEST_P(InstalledUiDrawTest, TheFocusOutlinesTheFocusedButton)
     // As the game sets it: the focus highlight has no margins.
     myManager->SetHighlightMarginX(0);
     myManager->SetHighlightMarginY(0);
-    myManager->SetFocus(myManager->FindWidget("pf_ROOT%b_first"));
+    myManager->SetFocus(myManager->FindWidget("pf_ROOT%menuFrame%menuOptions%btnStory"));
     HwFrames::Frame frame = UpdateAndDraw();
     for (int i = 0; i < 2; ++i)
         frame = UpdateAndDraw();
     HwFrames::SavePng(frame, (myFolder.myTestDir / "UiFrames").string());
-    // The 128 x 32 button at (0, 28): left = 320 - 64, top = 240 - 28 - 16; the focus's yellow
-    // on its four corners, its inside the button's own colour.
+    // The 176 x 32 story button tops its column of four, 40 apart, about y -30: it stands at
+    // (0, 30), so left = 320 - 88, top = 240 - 30 - 16; the focus's yellow on its four
+    // corners, its inside the button's own colour.
     constexpr uint32_t FOCUS = 0xFFFFE040;
-    for (const auto& [x, y] : { std::pair { 256, 196 }, std::pair { 383, 196 }, std::pair { 256, 227 }, std::pair { 383, 227 } })
+    for (const auto& [x, y] : { std::pair { 232, 194 }, std::pair { 407, 194 }, std::pair { 232, 225 }, std::pair { 407, 225 } })
         EXPECT_TRUE(HwFrames::Near(frame.At(x, y), FOCUS, 8)) << x << ", " << y << std::hex << " " << frame.At(x, y);
-    EXPECT_TRUE(HwFrames::Near(frame.At(262, 212), 0xFF203060, 8)) << std::hex << frame.At(262, 212);
+    EXPECT_TRUE(HwFrames::Near(frame.At(238, 210), 0xFF203060, 8)) << std::hex << frame.At(238, 210);
 }
 
 TEST_P(InstalledUiDrawTest, TheGalleryOfEveryWidgetDraws)

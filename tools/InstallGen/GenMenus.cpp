@@ -1,0 +1,66 @@
+// The menus a game is chosen on: the main menu, the head-to-head and adventure menus, and the
+// pages they lead to until those pages' screens exist.
+#include "tools/InstallGen/InstallGen.h"
+#include "tools/InstallGen/UiPages.h"
+
+namespace {
+
+using InstallGen::ButtonColumn;
+using InstallGen::MenuButton;
+using InstallGen::ScreenPage;
+
+constexpr const char* MOVE_LINE = "Arrows move, Return chooses";
+
+std::string MainMenu()
+{
+    return ScreenPage("The main menu: the story, the adventure, head-to-head and quitting.", "MainMenuFrame",
+        "menuFrame", "Sorvanto", MOVE_LINE,
+        ButtonColumn("menuOptions", -30,
+            { { "btnStory", "Story", "storyjoin.ui" }, { "btnMultiAdv", "Adventure", "multiadventure.ui" },
+                { "btnHeadToHead", "Head to Head", "headtohead.ui" }, { "btnQuit", "Quit", "quit.ui" } }));
+}
+
+// A mode menu: a game on this machine, one over the network, and the way back.
+std::string ModeMenu(const std::string& comment, const std::string& screenClass, const std::string& frameName,
+    const std::string& title, const std::string& localJoin, const std::string& networkPage)
+{
+    return ScreenPage(comment, screenClass, frameName, title, MOVE_LINE,
+        ButtonColumn("menuOptions", -20,
+            { { "btnLocalGame", "This Machine", localJoin }, { "btnLanGame", "Network", networkPage },
+                { "btnExit", "Back", "mainmenu.ui" } }));
+}
+
+// A page whose screen is still to come: what it is, and the way back.
+std::string WayBack(const std::string& comment, const std::string& frameName, const std::string& title,
+    const std::string& line, const std::string& back)
+{
+    return ScreenPage(comment, "Frame", frameName, title, line,
+        ButtonColumn("menuOptions", -40, { { "btnExit", "Back", back } }));
+}
+
+void WriteMenus(const std::string& root)
+{
+    InstallGen::WriteFile(root, "assets/Ui/mainmenu.ui", MainMenu());
+    InstallGen::WriteFile(root, "assets/Ui/headtohead.ui",
+        ModeMenu("Head-to-head matches on this machine or over the network.", "HeadToHeadFrame",
+            "multiheadtoheadFrame", "Head to Head", "multiplayerjoin.ui", "networkheadtohead.ui"));
+    InstallGen::WriteFile(root, "assets/Ui/multiadventure.ui",
+        ModeMenu("The adventure for several players on this machine or over the network.", "MultiAdventureFrame",
+            "multiadventureFrame", "Adventure", "multiplayerjoin.ui", "networkmultiadventure.ui"));
+    InstallGen::WriteFile(root, "assets/Ui/storyjoin.ui",
+        WayBack("The story's character choice.", "storyJoinFrame", "Story", "The character choice comes soon",
+            "mainmenu.ui"));
+    InstallGen::WriteFile(root, "assets/Ui/multiplayerjoin.ui",
+        WayBack("The players' character choice on this machine.", "multiplayerJoinFrame", "Players",
+            "The character choice comes soon", "mainmenu.ui"));
+    InstallGen::WriteFile(root, "assets/Ui/networkheadtohead.ui",
+        WayBack("Hosting or joining a head-to-head match.", "networkmultiplayerFrame", "Network",
+            "Network play comes soon", "headtohead.ui"));
+    InstallGen::WriteFile(root, "assets/Ui/networkmultiadventure.ui",
+        WayBack("Hosting or joining an adventure.", "networkmultiplayerFrame", "Network", "Network play comes soon",
+            "multiadventure.ui"));
+}
+
+[[maybe_unused]] const bool theRegistered = InstallGen::RegisterStep(61, "menus", &WriteMenus);
+
+} // namespace
