@@ -1,6 +1,8 @@
 // The factory registry and the effect manager.
 #include "Code/Effects/EffectManager.h"
 
+#include "Code/Effects/EffectWind.h"
+
 #include <algorithm>
 
 namespace {
@@ -30,6 +32,8 @@ void UnregisterEffectFactory(const EffectFactory& factory)
     registry.erase(std::remove(registry.begin(), registry.end(), &factory), registry.end());
 }
 
+const std::vector<const EffectFactory*>& GetEffectFactories() { return Registry(); }
+
 EffectManager::~EffectManager() { Clear(); }
 
 void EffectManager::Create(const std::string& name, const std::vector<EffectParam>& params)
@@ -50,6 +54,8 @@ void EffectManager::SendEvent(const int32_t event, const void* data)
 {
     if (event < 0 || event >= EFFECT_EVENT_COUNT)
         return;
+    if (event == EFFECT_FRAME)
+        StepEffectWind();
     // A copy: an effect may not change the lists, but a bad one must not break the loop.
     for (Effect* effect : std::vector<Effect*>(myListeners[event]))
         effect->HandleEvent(event, data);
@@ -68,6 +74,11 @@ void EffectManager::ReaddAll()
 {
     for (const std::unique_ptr<Effect>& effect : myEffects)
         effect->ReaddEntity();
+}
+
+Effect* EffectManager::GetEffect(const size_t index) const
+{
+    return index < myEffects.size() ? myEffects[index].get() : nullptr;
 }
 
 EffectManager& GetEffectManager()

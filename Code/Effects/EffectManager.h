@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,9 @@ struct EffectParam {
 class Effect {
 public:
     virtual ~Effect() = default;
+    // data is the event's record (null for the frame and round-over events).
     virtual void HandleEvent(int32_t /*event*/, const void* /*data*/) {}
-    // Moves the effect's entity to the end of the world list.
+    // Moves the effect's entity to the end of the world list, so it draws after the level.
     virtual void ReaddEntity() {}
 };
 
@@ -41,8 +43,12 @@ class EffectFactory {
 public:
     virtual ~EffectFactory() = default;
     // The events this factory's effects listen to.
-    virtual std::vector<int32_t> GetEvents() const = 0;
+    virtual std::span<const int32_t> GetEvents() const = 0;
+    // A second list that nothing reads; kept so that every factory answers it.
+    virtual std::span<const int32_t> GetSecondEvents() const { return {}; }
     virtual std::string GetName() const = 0;
+    virtual bool AlwaysTrue() const { return true; }
+    // Null when the factory makes nothing.
     virtual std::unique_ptr<Effect> Create(const std::vector<EffectParam>& params) const = 0;
 };
 
@@ -50,6 +56,8 @@ public:
 void RegisterEffectFactory(const EffectFactory& factory);
 // Removes a registration (tests register factories of their own).
 void UnregisterEffectFactory(const EffectFactory& factory);
+// The registered factories, in registration order.
+const std::vector<const EffectFactory*>& GetEffectFactories();
 
 class EffectManager {
 public:
@@ -58,14 +66,18 @@ public:
     EffectManager& operator=(const EffectManager&) = delete;
     ~EffectManager();
 
-    // The first factory of exactly that name makes one more effect; an unknown name makes none.
+    // The first factory of exactly that name makes one more effect; an unknown name, or a
+    // factory that makes nothing, makes none.
     void Create(const std::string& name, const std::vector<EffectParam>& params);
-    // Each listener of event, in creation order; an event outside 0 to 10 reaches no one.
+    // The frame event first moves the wind; then each listener of event, in creation order.
+    // An event outside 0 to 10 reaches no one.
     void SendEvent(int32_t event, const void* data);
     // Every effect deleted, in creation order.
     void Clear();
     void ReaddAll();
     size_t GetEffectCount() const { return myEffects.size(); }
+    // The effect at index in creation order; null outside the list.
+    Effect* GetEffect(size_t index) const;
 
 private:
     std::vector<std::unique_ptr<Effect>> myEffects;

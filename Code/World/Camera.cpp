@@ -155,6 +155,11 @@ Vector GetCameraPosition()
     return *thePosition;
 }
 
+Quaternion GetCameraOrientation()
+{
+    return Quaternion(*theOrientationW, theOrientationXyz->x, theOrientationXyz->y, theOrientationXyz->z);
+}
+
 bool IsFollowMode(const int32_t mode)
 {
     return mode == CameraMode::FOLLOW;

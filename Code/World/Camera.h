@@ -46,6 +46,8 @@ int32_t GetCameraMode();
 void SetCameraMode(int32_t mode);
 // The camera entity's position in the scene, as the camera's last update left it in its option.
 Vector GetCameraPosition();
+// Its orientation, as the camera's last update left it in its options.
+Quaternion GetCameraOrientation();
 bool IsFollowMode(int32_t mode);
 
 // A framing's box on the view plane, u in x and v in y.

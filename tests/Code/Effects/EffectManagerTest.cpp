@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,7 @@ public:
         RegisterEffectFactory(*this);
     }
     ~LoggingFactory() override { UnregisterEffectFactory(*this); }
-    std::vector<int32_t> GetEvents() const override { return myEvents; }
+    std::span<const int32_t> GetEvents() const override { return myEvents; }
     std::string GetName() const override { return myName; }
     std::unique_ptr<Effect> Create(const std::vector<EffectParam>& params) const override
     {
@@ -51,27 +52,27 @@ protected:
     EffectManagerTest() { theLog.clear(); }
     ~EffectManagerTest() override { myManager.Clear(); }
 
-    LoggingFactory myFairy { "Fairy", { 0, 6 } };
-    LoggingFactory myPills { "PillAdded", { 0, 1 } };
-    LoggingFactory myWave { "PillWave", { 0, 1, 2, 10 } };
+    LoggingFactory mySparks { "Sparks", { 0, 6 } };
+    LoggingFactory myPills { "Pops", { 0, 1 } };
+    LoggingFactory myWave { "Rings", { 0, 1, 2, 10 } };
     EffectManager myManager;
 };
 
 TEST_F(EffectManagerTest, EventsReachTheirListenersInCreationOrder)
 {
-    myManager.Create("Fairy", {});
-    myManager.Create("PillAdded", {});
-    myManager.Create("PillWave", {});
-    myManager.Create("Fairy", { EffectParam { 1, 0.0f, "" } });
+    myManager.Create("Sparks", {});
+    myManager.Create("Pops", {});
+    myManager.Create("Rings", {});
+    myManager.Create("Sparks", { EffectParam { 1, 0.0f, "" } });
     EXPECT_EQ(myManager.GetEffectCount(), 4u);
     for (const int32_t event : { 6, 1, 10, 3 })
         myManager.SendEvent(event, nullptr);
-    EXPECT_EQ(theLog, (std::vector<std::string> { "Fairy 6", "Fairy+ 6", "PillAdded 1", "PillWave 1", "PillWave 10" }));
+    EXPECT_EQ(theLog, (std::vector<std::string> { "Sparks 6", "Sparks+ 6", "Pops 1", "Rings 1", "Rings 10" }));
 }
 
 TEST_F(EffectManagerTest, NamesMatchExactlyAndUnknownOnesMakeNothing)
 {
-    for (const char* name : { "fairy", "Fairy ", "", "Snow" })
+    for (const char* name : { "sparks", "Sparks ", "", "Glitter" })
         myManager.Create(name, {});
     EXPECT_EQ(myManager.GetEffectCount(), 0u);
     for (const int32_t event : { -1, 11, 0 })
@@ -81,12 +82,12 @@ TEST_F(EffectManagerTest, NamesMatchExactlyAndUnknownOnesMakeNothing)
 
 TEST_F(EffectManagerTest, ReaddAndClearGoInCreationOrder)
 {
-    myManager.Create("PillWave", {});
-    myManager.Create("Fairy", {});
+    myManager.Create("Rings", {});
+    myManager.Create("Sparks", {});
     myManager.ReaddAll();
     myManager.Clear();
     myManager.SendEvent(0, nullptr);
-    EXPECT_EQ(theLog, (std::vector<std::string> { "readd PillWave", "readd Fairy", "delete PillWave", "delete Fairy" }));
+    EXPECT_EQ(theLog, (std::vector<std::string> { "readd Rings", "readd Sparks", "delete Rings", "delete Sparks" }));
     EXPECT_EQ(myManager.GetEffectCount(), 0u);
 }
 
