@@ -10,7 +10,7 @@
 #include "Code/UtilityExtensions/EngineGlobals.h"
 #include "Code/World/Entity.h"
 #include "Code/World/Env.h"
-#include "Platform/D3D8/GlDirect3D.h"
+#include "Platform/D3D8/GlBareScene.h"
 #include "Platform/Win32/WinWindow.h"
 #include "Technology/Code/Vandrel/Display.h"
 #include "benchmarks/BenchmarkDevices.h"

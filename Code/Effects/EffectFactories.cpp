@@ -21,8 +21,8 @@ public:
     {
         RegisterEffectFactory(*this);
     }
-    std::span<const int32_t> GetEvents() const override { return myEvents; }
-    std::span<const int32_t> GetSecondEvents() const override { return mySecondEvents; }
+    std::vector<int32_t> GetEvents() const override { return { myEvents.begin(), myEvents.end() }; }
+    std::vector<int32_t> GetSecondEvents() const override { return { mySecondEvents.begin(), mySecondEvents.end() }; }
     std::string GetName() const override { return myName; }
     std::unique_ptr<Effect> Create(const std::vector<EffectParam>& params) const override { return myMake(params); }
 

@@ -26,6 +26,8 @@ const EffectFactory* FindFactory(const std::string& name)
 
 void RegisterEffectFactory(const EffectFactory& factory) { Registry().push_back(&factory); }
 
+void OverrideEffectFactory(const EffectFactory& factory) { Registry().insert(Registry().begin(), &factory); }
+
 void UnregisterEffectFactory(const EffectFactory& factory)
 {
     std::vector<const EffectFactory*>& registry = Registry();

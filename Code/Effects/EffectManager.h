@@ -3,7 +3,6 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -43,9 +42,9 @@ class EffectFactory {
 public:
     virtual ~EffectFactory() = default;
     // The events this factory's effects listen to.
-    virtual std::span<const int32_t> GetEvents() const = 0;
+    virtual std::vector<int32_t> GetEvents() const = 0;
     // A second list that nothing reads; kept so that every factory answers it.
-    virtual std::span<const int32_t> GetSecondEvents() const { return {}; }
+    virtual std::vector<int32_t> GetSecondEvents() const { return {}; }
     virtual std::string GetName() const = 0;
     virtual bool AlwaysTrue() const { return true; }
     // Null when the factory makes nothing.
@@ -54,6 +53,9 @@ public:
 
 // Factories register once, before the first creation, and stay for the process; not owned.
 void RegisterEffectFactory(const EffectFactory& factory);
+// Puts factory ahead of every registered one, so that it answers to its name first: tests stand
+// in for the game's own effects this way.
+void OverrideEffectFactory(const EffectFactory& factory);
 // Removes a registration (tests register factories of their own).
 void UnregisterEffectFactory(const EffectFactory& factory);
 // The registered factories, in registration order.

@@ -205,7 +205,7 @@ TEST_F(ArenaTest, TheLeaderEventNamesTheFirstOfTiedPlayers)
     };
     class LeaderFactory : public EffectFactory {
     public:
-        LeaderFactory() { RegisterEffectFactory(*this); }
+        LeaderFactory() { OverrideEffectFactory(*this); }
         ~LeaderFactory() override { UnregisterEffectFactory(*this); }
         std::vector<int32_t> GetEvents() const override { return { EFFECT_LEADER }; }
         std::string GetName() const override { return "LeaderGlow"; }

@@ -279,7 +279,7 @@ public:
     explicit ListeningFactory(std::string name)
         : myName(std::move(name))
     {
-        RegisterEffectFactory(*this);
+        OverrideEffectFactory(*this);
     }
     ~ListeningFactory() override { UnregisterEffectFactory(*this); }
     std::vector<int32_t> GetEvents() const override { return { 0, 5, 8 }; }

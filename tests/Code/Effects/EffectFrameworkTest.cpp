@@ -43,10 +43,8 @@ TEST(EffectFactories, EachNameIsRegisteredOnceWithItsEvents)
                 found = factory;
             }
         ASSERT_NE(found, nullptr) << row.myName;
-        const std::span<const int32_t> events = found->GetEvents();
-        const std::span<const int32_t> second = found->GetSecondEvents();
-        EXPECT_EQ(std::vector<int32_t>(events.begin(), events.end()), row.myEvents) << row.myName;
-        EXPECT_EQ(std::vector<int32_t>(second.begin(), second.end()), row.mySecondEvents) << row.myName;
+        EXPECT_EQ(found->GetEvents(), row.myEvents) << row.myName;
+        EXPECT_EQ(found->GetSecondEvents(), row.mySecondEvents) << row.myName;
         EXPECT_TRUE(found->AlwaysTrue());
     }
 }

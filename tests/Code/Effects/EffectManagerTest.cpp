@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <span>
 #include <string>
 #include <vector>
 
@@ -35,7 +34,7 @@ public:
         RegisterEffectFactory(*this);
     }
     ~LoggingFactory() override { UnregisterEffectFactory(*this); }
-    std::span<const int32_t> GetEvents() const override { return myEvents; }
+    std::vector<int32_t> GetEvents() const override { return myEvents; }
     std::string GetName() const override { return myName; }
     std::unique_ptr<Effect> Create(const std::vector<EffectParam>& params) const override
     {
