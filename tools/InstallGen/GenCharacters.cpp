@@ -293,7 +293,9 @@ void Resize(Character& character, const float factor)
     }
 }
 
-constexpr float WIZARD_SIZE = 0.5f;
+// At this size his head stands where a ghost's does, and his hat's tip a little over a ghost's
+// top; his level's factor then makes him half as large again, as it makes his radius.
+constexpr float WIZARD_SIZE = 0.21f;
 
 Character Wizard()
 {
@@ -316,8 +318,6 @@ Character Wizard()
         AddRoundLayer(wizard.myBoxes, head, hatBase + 0.2f + 0.35f * static_cast<float>(step), side, 0.35f, ACCENT);
     }
     wizard.myBoxes.push_back({ head, { 0.0f, hatBase - build.myHead * 0.85f, PLAYER_FACE * 0.3f }, { 0.5f, 0.45f, 0.2f }, WHITE });
-    // The wizard's level makes him half as large again as a ghost: at this size he stands about
-    // half as wide again as a player.
     Resize(wizard, WIZARD_SIZE);
     return wizard;
 }

@@ -68,14 +68,21 @@ constexpr const char* HAT_FOLDER = "assets/items/zanwickhat";
 constexpr int HAT_KEYS = 9;
 constexpr float HAT_WOBBLE_SECONDS = 2.0f;
 
+// The hat loads as every animated model does, a model unit to over a hundred game units: at this
+// size its brim is some 50 across, half a floor cell, and its tip lower than the wizard's head.
+constexpr float HAT_SIZE = 0.2f;
+
 // A wide brim and a pointed crown of three narrowing steps whose tip sways.
 XModelDesc HatModel()
 {
     XModelDesc hat;
     hat.myName = "ZanwickHat";
-    hat.myBones = { { "brim", -1, { 0.0f, 0.0f, 0.0f } }, { "tip", 0, { 0.0f, 1.0f, 0.0f } } };
-    hat.myBoxes = { { 0, { 0.0f, 0.08f, 0.0f }, { 2.0f, 0.16f, 2.0f }, 0 }, { 0, { 0.0f, 0.45f, 0.0f }, { 1.1f, 0.6f, 1.1f }, 0 },
-        { 1, { 0.0f, 1.05f, 0.0f }, { 0.75f, 0.6f, 0.75f }, 0 }, { 1, { 0.0f, 1.55f, 0.0f }, { 0.4f, 0.5f, 0.4f }, 1 } };
+    hat.myBones = { { "brim", -1, { 0.0f, 0.0f, 0.0f } }, { "tip", 0, { 0.0f, HAT_SIZE, 0.0f } } };
+    const auto box = [](const int bone, const Vector& centre, const Vector& size, const int material) {
+        return XBox { bone, centre * HAT_SIZE, size * HAT_SIZE, material };
+    };
+    hat.myBoxes = { box(0, { 0.0f, 0.08f, 0.0f }, { 2.0f, 0.16f, 2.0f }, 0), box(0, { 0.0f, 0.45f, 0.0f }, { 1.1f, 0.6f, 1.1f }, 0),
+        box(1, { 0.0f, 1.05f, 0.0f }, { 0.75f, 0.6f, 0.75f }, 0), box(1, { 0.0f, 1.55f, 0.0f }, { 0.4f, 0.5f, 0.4f }, 1) };
     hat.myTextures = { "ZanwickHat_main.png", "ZanwickHat_accent.png" };
     return hat;
 }

@@ -1,13 +1,18 @@
-// How large the installed wave flower and fairy stand in the scene at the scales they load with:
-// the flower a game unit to a model unit, so that its stem is the lift its placement gives it,
-// and the fairy, which flies far nearer the camera than the players, no wider than a player.
+// How large the installed wave flower, fairy, wizard and hat stand in the scene at the scales they
+// load with: the flower a game unit to a model unit, so that its stem is the lift its placement
+// gives it; the fairy, which flies far nearer the camera than the players, no wider than a
+// player; the wizard a ghost grown as his radius is; and his hat the size of a player's reach.
 #include "Code/Actors/Fairy.h"
 #include "Code/Actors/Flower.h"
+#include "Code/Actors/Ghost.h"
 #include "Code/Actors/Gub.h"
+#include "Code/Actors/LevelKeys.h"
+#include "Code/Actors/ZanwickSpells.h"
 #include "Code/Preferences/PreferenceLoader.h"
 #include "Code/World/Entity.h"
 #include "Code/World/Env.h"
 #include "Code/World/GameMaths.h"
+#include "Code/World/PhysicsConsts.h"
 #include "tests/Code/World/ThingFixture.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +46,31 @@ protected:
             return true;
         }
         return false;
+    }
+
+    // How far the bone of that name stands from the scene point of the thing's position, the
+    // foot of its model.
+    static float FromFoot(const Thing& thing, const std::string& bone)
+    {
+        Vector at;
+        EXPECT_TRUE(BoneAt(bone, at)) << bone;
+        const Vector foot = GameToScene(thing.GetPosition());
+        return std::hypot(at.x - foot.x, at.y - foot.y, at.z - foot.z);
+    }
+
+    // The head's height over the foot of a ghost of that kind on a level of that type, with its radius.
+    static std::pair<float, float> GhostHead(const int32_t kind, const int levelType)
+    {
+        LevelType::Set(levelType);
+        Ghost ghost(nullptr, 0, kind);
+        ghost.myHasShadow = false;
+        ghost.Load();
+        ghost.SetPosition(Vector(450.0f, 450.0f, 0.0f));
+        ghost.ForceVisible(true);
+        ghost.UpdateVisual();
+        const std::pair<float, float> head { FromFoot(ghost, "head"), ghost.GetRadius() };
+        LevelType::Set(LevelType::TIMED);
+        return head;
     }
 
     static float Apart(const std::string& a, const std::string& b)
@@ -82,6 +112,33 @@ TEST_F(ModelSizes, TheFairyIsNoWiderThanAPlayer)
     const float wings = Apart("wing_l", "wing_r");
     EXPECT_GT(wings, 0.0f);
     EXPECT_LT(wings, player);
+}
+
+// The wizard is drawn as a ghost is for its radius: on his level his head stands as far over his
+// feet, to a tenth, as a ghost's over its foot, times his radius over the ghost's.
+TEST_F(ModelSizes, TheWizardIsAGhostGrownAsHisRadiusIs)
+{
+    const auto [ghostHead, ghostRadius] = GhostHead(Ghost::SKARVO, LevelType::TIMED);
+    const auto [wizardHead, wizardRadius] = GhostHead(Ghost::WIZARD, LevelType::WIZARD);
+    ASSERT_GT(ghostHead, 0.0f);
+    ASSERT_GT(wizardRadius, ghostRadius);
+    EXPECT_NEAR(wizardHead / ghostHead, wizardRadius / ghostRadius, 0.1f * wizardRadius / ghostRadius);
+}
+
+// The hat is drawn the size of the reach at which a player takes it: its crown's tip stands no
+// higher over its foot than that reach, and lower than the wizard's head on a plain level.
+TEST_F(ModelSizes, TheHatIsAsLargeAsThePlayersReachForIt)
+{
+    const float head = GhostHead(Ghost::WIZARD, LevelType::TIMED).first;
+    Zanwick hat;
+    hat.Load();
+    hat.SetPosition(Vector(450.0f, 450.0f, 0.0f));
+    hat.ForceVisible(true);
+    hat.UpdateVisual();
+    const float tip = FromFoot(hat, "tip");
+    EXPECT_GT(tip, 0.0f);
+    EXPECT_LE(tip / SCENE_SCALE, PhysicsSizes::HatPickupDistance() + PhysicsSizes::ItemSize());
+    EXPECT_LT(tip, head);
 }
 
 } // namespace

@@ -22,8 +22,8 @@ constexpr uint32_t BLACK = 0xFF000000;
 constexpr int COLUMNS = 6;
 constexpr float CELL = 3.5f;
 constexpr float DEPTH = 10.5f;
-// Every model has its own colour this far above its feet: the players and the wizard at 0.8, the
-// lower ghosts at 0.25.
+// Every model has its own colour this far above its feet: the players at 0.8, the lower ghosts
+// and the wizard, who is drawn a ghost's size, at 0.25.
 constexpr float SAMPLE_HEIGHT = 0.8f;
 constexpr float GHOST_SAMPLE_HEIGHT = 0.25f;
 
@@ -48,7 +48,7 @@ std::vector<CharacterCase> Characters()
         cases.push_back({ std::string("assets/Characters/") + ghost, GHOST_IDS, GHOST_SAMPLE_HEIGHT });
     for (const char* const level : { "Castle", "Forest", "Graveyard", "Mine", "Snowy", "ZanwicksLab" })
         cases.push_back({ std::string("assets/Characters/Drone_Ghosts/") + level + "_Drone_ghost", GHOST_IDS, GHOST_SAMPLE_HEIGHT });
-    cases.push_back({ "assets/Characters/Zanwick", WIZARD_IDS });
+    cases.push_back({ "assets/Characters/Zanwick", WIZARD_IDS, GHOST_SAMPLE_HEIGHT });
     return cases;
 }
 
