@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace InstallGen {
 
@@ -149,6 +150,9 @@ std::string LevelPrefsText(const LevelPlan& plan)
 void WriteLevel(const std::string& root, const LevelPlan& plan)
 {
     const std::string folder = LEVELS_FOLDER + plan.myPath;
+    // A level folder is the generator's alone, and the level loads every visual file in it: what
+    // an earlier plan wrote there and this one does not is cleared first.
+    std::filesystem::remove_all(std::filesystem::path(root) / folder);
     const LevelGeometry geometry = BuildLevelGeometry(plan);
     for (size_t i = 0; i < plan.myObjects.size(); ++i)
         WriteObject(root, folder, plan.myObjects[i], geometry[i], plan.myComment);

@@ -54,4 +54,18 @@ TEST(InstallGenRun, ASecondRunKeepsTheSetupFileAndTheSavesThatWereChanged)
     EXPECT_EQ(Support::ReadAll(folder / GameData::SAVE_PATH), GameData::Encode(defaults));
 }
 
+TEST(InstallGenRun, ALevelFolderHoldsOnlyWhatTheGeneratorWritesNow)
+{
+    Support::TempDir folder;
+    ASSERT_EQ(Generate(folder.Path().string()), 0);
+    const std::filesystem::path level = folder / "assets/Levels/Castle/Level1";
+    ASSERT_TRUE(std::filesystem::is_regular_file(level / "LevelPrefs.txt"));
+    folder.Write("assets/Levels/Castle/Level1/Ground_gone.visual", "{ }");
+    folder.Write("assets/Levels/Castle/Level1/Ground_gone.png", "stale");
+    ASSERT_EQ(Generate(folder.Path().string()), 0);
+    EXPECT_FALSE(std::filesystem::exists(level / "Ground_gone.visual"));
+    EXPECT_FALSE(std::filesystem::exists(level / "Ground_gone.png"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(level / "LevelPrefs.txt"));
+}
+
 } // namespace
