@@ -2,12 +2,19 @@
 #include "Code/Preferences/PreferenceLoader.h"
 #include "Technology/Code/Base/Os/File.h"
 #include "Technology/Code/Base/Os/FileServices.h"
+#include "Technology/Code/Base/Os/FileSystem.h"
 #include "Technology/Code/Base/Os/ParserNumber.h"
 #include "Technology/Code/Base/Os/ShowError.h"
 
 #include <cctype>
 
 namespace {
+// The start-up files, in the order they are read.
+constexpr const char* PREFERENCE_FOLDER = "Config";
+constexpr const char* STARTUP_FILES[] = {"BuildPreferences", "Preferences", "SoundNamePreferences", "LevelPrefsDefaults"};
+
+std::string StartupPath(const char* name) { return std::string(PREFERENCE_FOLDER) + "/" + name; }
+
 // Every byte of a line counts toward this, carriage returns included.
 constexpr size_t LINE_BYTES = 256;
 const std::string END_OF_LINE = "\n";
@@ -178,9 +185,34 @@ void LoadAllPreferences()
 
 void PreferenceLoader::LoadAll()
 {
-    for (const char* name : { "Config/BuildPreferences", "Config/Preferences", "Config/SoundNamePreferences", "Config/LevelPrefsDefaults" })
-        LoadFile(name);
+    for (const char* name : STARTUP_FILES)
+        LoadFile(StartupPath(name));
     myRegistry.Validate();
+}
+
+std::string DescribeMissingPreferenceFiles()
+{
+    const FileServices& files = FileServices::Instance();
+    std::string current;
+    FileSystem::GetCurrentDirectory(current);
+    const std::string folder = current + "/" + PREFERENCE_FOLDER;
+    const uint32_t attributes = Platform::Win32::GetFileAttributes(PREFERENCE_FOLDER);
+    if (attributes == Platform::Win32::INVALID_FILE_ATTRIBUTES ||
+        (attributes & Platform::Win32::FILE_ATTRIBUTE_DIRECTORY) == 0)
+        return "the folder '" + folder + "' is missing, and with it the game's settings: BuildPreferences, "
+               "Preferences, SoundNamePreferences and LevelPrefsDefaults (.txt or .dat). Start the game in its "
+               "installation folder.";
+    std::string missing;
+    for (const char* name : STARTUP_FILES) {
+        const std::string path = StartupPath(name);
+        if (files.Exists(path + ".txt") || files.Exists(path + ".dat"))
+            continue;
+        missing += (missing.empty() ? "" : ", ") + std::string(name);
+    }
+    if (missing.empty())
+        return std::string();
+    return "the folder '" + folder + "' lacks the settings file" + (missing.find(',') != std::string::npos ? "s " : " ") +
+           missing + " (.txt or .dat).";
 }
 
 void PreferenceLoader::LoadFile(std::string name)

@@ -65,6 +65,10 @@ private:
 
 // Loads the start-up preference files into the process-wide registry.
 void LoadAllPreferences();
+// What a player must hear when the start-up preference files are not all there, in one line
+// with the folder and the files it lacks (no source path, no system error number); empty when
+// each one exists as ".txt" or ".dat".
+std::string DescribeMissingPreferenceFiles();
 
 // The next line of a text stream, without its line end, carriage returns dropped; null at the
 // end. A line of 256 bytes or more (carriage returns count) is dropped whole and read as

@@ -17,25 +17,12 @@
 #include "Platform/Win32/WinTime.h"
 #include "Technology/Code/Base/Os/CommandLine.h"
 #include "Technology/Code/Base/Os/CrashException.h"
-#include "Technology/Code/Base/Os/CrashTranslator.h"
 #include "Technology/Code/Base/Os/Exception.h"
-#include "Technology/Code/Base/Os/ShowError.h"
 #include "Technology/Code/Input/win32/Manager.h"
 
 namespace Win32 = Platform::Win32;
 
 namespace {
-
-#if !defined(__SANITIZE_ADDRESS__)
-// Processor faults on the main thread become CrashException for the whole run. (Under the
-// sanitizers, they own the fault signals.)
-CrashTranslatorScope& CrashTranslatorGuard()
-{
-    static CrashTranslatorScope theGuard;
-    return theGuard;
-}
-[[maybe_unused]] const bool theGuarded = (CrashTranslatorGuard(), true);
-#endif
 
 void StartupFailed(const char* what)
 {
@@ -84,6 +71,21 @@ void CloseWindowAndInput()
     Win32::UnregisterClass(PRODUCT_TITLE);
 }
 
+// The application object's shutdown, then the window and the input: on every way out of a
+// run, so that nothing the game made outlives the lists and devices it stands on.
+void EndRun()
+{
+    try {
+        TheSimulation().Shutdown();
+    } catch (const Exception& error) {
+        ShowTopLevelError(error);
+    } catch (const CrashException& crash) {
+        ShowFatalError(crash);
+    }
+    TheSimulation().SetFrameObserver({});
+    CloseWindowAndInput();
+}
+
 int Run(const std::string& commandLine, const int showCommand, const uint64_t frames,
         const std::function<void(uint64_t)>& observer)
 {
@@ -91,6 +93,11 @@ int Run(const std::string& commandLine, const int showCommand, const uint64_t fr
     const std::string launchRefused = CheckLaunchWords(GetNetSession().CanMakeNodes());
     if (!launchRefused.empty()) {
         StartupFailed(launchRefused.c_str());
+        return EXIT_STARTUP_FAILED;
+    }
+    const std::string missingSettings = DescribeMissingPreferenceFiles();
+    if (!missingSettings.empty()) {
+        StartupFailed(missingSettings.c_str());
         return EXIT_STARTUP_FAILED;
     }
     LoadAllPreferences();
@@ -114,11 +121,7 @@ int Run(const std::string& commandLine, const int showCommand, const uint64_t fr
         StartupFailed("the display could not be opened.");
         return EXIT_STARTUP_FAILED;
     }
-    const int exitCode = RunMainLoop(frames);
-    TheSimulation().Shutdown();
-    TheSimulation().SetFrameObserver({});
-    CloseWindowAndInput();
-    return exitCode;
+    return RunMainLoop(frames);
 }
 
 } // namespace
@@ -126,16 +129,18 @@ int Run(const std::string& commandLine, const int showCommand, const uint64_t fr
 int WinMain(const std::string& commandLine, const int showCommand, const uint64_t frames,
             const std::function<void(uint64_t)>& observer)
 {
+    int exitCode = EXIT_STARTUP_FAILED;
     try {
-        return Run(commandLine, showCommand, frames, observer);
+        exitCode = Run(commandLine, showCommand, frames, observer);
     } catch (const Exception& error) {
-        ShowError(error.GetFile() + ": " + std::to_string(error.GetLine()), error.GetMessage());
+        ShowTopLevelError(error);
         QuitFlag() = true;
     } catch (const CrashException& crash) {
         ShowFatalError(crash);
         QuitFlag() = true;
     }
-    return EXIT_STARTUP_FAILED;
+    EndRun();
+    return exitCode;
 }
 
 int RunProgram(const int argc, char** const argv)

@@ -2,6 +2,8 @@
 // single copy and failed start-ups.
 #include "tests/Code/win32/ProgramRun.h"
 
+#include <algorithm>
+
 #include "Code/Game/GameData.h"
 #include "Platform/Win32/WinSingleInstance.h"
 
@@ -162,12 +164,14 @@ TEST(ProgramRun, FailedStartsExitWithOneAndALine)
         const char* myHolds;
     };
     const Case cases[] = {
-        {"missing version file", "Version_Number.txt", "--frames 1", "Error: ",
-         "\nCould not open file 'Version_Number.txt'. [err 0x2, 2]\n"},
-        {"missing build notes", "Build_Notes.txt", "--frames 1", "Error: ",
-         "\nCould not open file 'Build_Notes.txt'. [err 0x2, 2]\n"},
-        {"missing welcome image", "assets/textures/loading_screen_welcome.png", "--frames 1", "Error: ",
-         "\nCould not open file 'assets/textures/loading_screen_welcome.png'."},
+        {"missing version file", "Version_Number.txt", "--frames 1",
+         "Error: Could not open file 'Version_Number.txt'. [err 0x2, 2]\n", ""},
+        {"missing build notes", "Build_Notes.txt", "--frames 1",
+         "Error: Could not open file 'Build_Notes.txt'. [err 0x2, 2]\n", ""},
+        {"missing welcome image", "assets/textures/loading_screen_welcome.png", "--frames 1",
+         "Error: Could not open file 'assets/textures/loading_screen_welcome.png'.", ""},
+        {"missing settings file", "Config/Preferences.txt", "--frames 1",
+         "Sorvanto: the folder '", "/Config' lacks the settings file Preferences (.txt or .dat).\n"},
         {"frames without a count", "", "--frames", "Sorvanto: --frames needs a value\n", ""},
         {"a count of zero", "", "--frames 0", "Sorvanto: --frames takes a count from 1 to 1000000000\n", ""},
         {"a count that is not a number", "", "--frames 3x", "Sorvanto: --frames takes a count from 1 to 1000000000\n", ""},
@@ -181,7 +185,33 @@ TEST(ProgramRun, FailedStartsExitWithOneAndALine)
         EXPECT_EQ(run.myExitCode, 1) << c.myWhat;
         EXPECT_EQ(run.myStderr.rfind(c.myExpected, 0), 0u) << c.myWhat << ": " << run.myStderr;
         EXPECT_NE(run.myStderr.find(c.myHolds), std::string::npos) << c.myWhat << ": " << run.myStderr;
+        // One line: what went wrong, never where in the sources.
+        EXPECT_EQ(std::count(run.myStderr.begin(), run.myStderr.end(), '\n'), 1) << c.myWhat << ": " << run.myStderr;
+        EXPECT_EQ(run.myStderr.find(".cpp"), std::string::npos) << c.myWhat << ": " << run.myStderr;
     }
+}
+
+TEST(ProgramRun, AMissingConfigFolderIsNamedWithWhatItHolds)
+{
+    Installation installation;
+    std::filesystem::remove_all(installation.Path() / "Config");
+    const ChildRun run = installation.Start("--frames 1");
+    EXPECT_EQ(run.myExitCode, 1);
+    const std::string folder = std::filesystem::canonical(installation.Path()).string() + "/Config";
+    EXPECT_EQ(run.myStderr, "Sorvanto: the folder '" + folder + "' is missing, and with it the game's settings: "
+                            "BuildPreferences, Preferences, SoundNamePreferences and LevelPrefsDefaults (.txt or "
+                            ".dat). Start the game in its installation folder.\n");
+}
+
+TEST(ProgramRun, AnEngineErrorInALaunchedRoundEndsItInOrderWithOneLine)
+{
+    Installation installation;
+    // The loading screen's second tile, first needed as the level starts.
+    installation.Remove("assets/textures/loading_screen2.png");
+    const ChildRun run = installation.Start("--frames 200 Castle/Level1 4 0");
+    // A sanitizer's finding would abort the run or add its report to stderr.
+    EXPECT_EQ(run.myExitCode, 1);
+    EXPECT_EQ(run.myStderr, "Error: Could not open file 'assets/textures/loading_screen2.png'. [err 0x2, 2]\n");
 }
 
 } // namespace
