@@ -3,11 +3,18 @@
 
 #include "Platform/DInput8/EventFeed.h"
 
+#include <algorithm>
+
 namespace Platform::DInput8 {
 
 namespace {
 
 bool OneOf(const uint32_t flags, const uint32_t a, const uint32_t b) { return ((flags & a) != 0) != ((flags & b) != 0); }
+
+// The system spreads input over time and a reader drains the buffer as it fills; one pump
+// hands SDL's queue over at once. The records beyond the buffer wait behind it, up to this
+// many, and move in as reads make room.
+constexpr size_t BACKLOG_RECORDS = 4096;
 
 } // namespace
 
@@ -138,12 +145,16 @@ Result BufferedDevice::GetDeviceData(const uint32_t recordSize, ObjectData* cons
         return ERR_NOTACQUIRED;
     if (myBufferSize == 0)
         return ERR_NOTBUFFERED;
-    while (count < room && !myRecords.empty()) {
+    const uint32_t readable = std::min(room, myBufferSize);
+    while (count < readable && !myRecords.empty()) {
         if (out != nullptr)
             out[count] = myRecords.front();
         myRecords.pop_front();
         ++count;
     }
+    // What waited behind the buffer is in it now: the reader hears of it as of new data.
+    if (!myRecords.empty())
+        Win32::SetEvent(myEvent);
     const bool overflow = myOverflow;
     myOverflow = false;
     return overflow ? BUFFEROVERFLOW : OK;
@@ -168,7 +179,7 @@ void BufferedDevice::Append(const ObjectData& record)
         const std::lock_guard<std::mutex> lock(myMutex);
         if (!myAcquired || myBufferSize == 0)
             return;
-        if (myRecords.size() >= myBufferSize) {
+        if (myRecords.size() >= myBufferSize + BACKLOG_RECORDS) {
             myOverflow = true;
             return;
         }

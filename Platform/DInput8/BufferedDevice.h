@@ -37,7 +37,9 @@ public:
 
     // The event feed, on the main thread: an event as records of this device.
     virtual void Feed(const SDL_Event& event, uint32_t timeStamp, uint32_t sequence) = 0;
-    // Keeps a record while acquired and signals the notification event; a full buffer loses it.
+    // Keeps a record while acquired and signals the notification event. Records beyond the
+    // buffer wait behind it and are read once there is room; only a backlog of thousands loses
+    // the record (the next read then reports the overflow).
     void Append(const ObjectData& record);
     // The window lost the focus: a foreground device is unacquired and reads as lost.
     void LoseFocus();

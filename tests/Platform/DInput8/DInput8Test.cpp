@@ -88,7 +88,7 @@ TEST_F(DInput8Test, ADeviceIsAcquiredOnlyOnceFormattedAndReadsOnlyWhileAcquired)
     EXPECT_EQ(keyboard->Unacquire(), BUFFEROVERFLOW);
 }
 
-TEST_F(DInput8Test, KeyEventsBecomeStampedRecordsAndAFullBufferOverflows)
+TEST_F(DInput8Test, KeyEventsBecomeStampedRecordsAndABurstWaitsBehindAFullBuffer)
 {
     const std::unique_ptr<IDirectInputDevice> keyboard = Ready(GUID_SYS_KEYBOARD, DataFormat::KEYBOARD, 3);
     const Win32::EventHandle changed = Win32::CreateEvent(true, false);
@@ -106,22 +106,46 @@ TEST_F(DInput8Test, KeyEventsBecomeStampedRecordsAndAFullBufferOverflows)
     EXPECT_TRUE(HandleEvent(KeyEvent(SDL_SCANCODE_C, true)));
     const uint32_t after = Win32::GetTickCount();
 
+    // A read takes at most the buffer's three; the fourth waits and the reader is told again.
     Result result = OK;
-    const std::vector<ObjectData> records = Read(*keyboard, result);
-    EXPECT_EQ(result, BUFFEROVERFLOW);
+    Win32::ResetEvent(changed);
+    std::vector<ObjectData> records = Read(*keyboard, result);
+    EXPECT_EQ(result, OK);
     ASSERT_EQ(records.size(), 3u);
-    const uint32_t keys[] = {203, 203, 48};
-    const uint32_t data[] = {0x80, 0, 0x80};
-    for (size_t i = 0; i < 3; ++i) {
+    EXPECT_TRUE(Win32::IsEventSet(changed));
+    Win32::ResetEvent(changed);
+    const std::vector<ObjectData> rest = Read(*keyboard, result);
+    EXPECT_EQ(result, OK);
+    ASSERT_EQ(rest.size(), 1u);
+    EXPECT_FALSE(Win32::IsEventSet(changed));
+    records.push_back(rest[0]);
+    const uint32_t keys[] = {203, 203, 48, 46};
+    const uint32_t data[] = {0x80, 0, 0x80, 0x80};
+    for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(records[i].myOffset, keys[i]);
         EXPECT_EQ(records[i].myData, data[i]);
         EXPECT_GE(records[i].myTimeStamp + 1, before);
         EXPECT_LE(records[i].myTimeStamp, after + 1);
+        if (i > 0)
+            EXPECT_LT(records[i - 1].mySequence, records[i].mySequence);
     }
-    EXPECT_LT(records[0].mySequence, records[1].mySequence);
-    EXPECT_LT(records[1].mySequence, records[2].mySequence);
     EXPECT_TRUE(Read(*keyboard, result).empty());
     EXPECT_EQ(result, OK);
+
+    // Only a backlog of thousands of records is lost, and the next read says so.
+    for (int i = 0; i < 3 + 4096 + 1; ++i)
+        HandleEvent(KeyEvent(SDL_SCANCODE_B, i % 2 == 0));
+    uint32_t read = 0;
+    bool overflowed = false;
+    while (true) {
+        const std::vector<ObjectData> some = Read(*keyboard, result);
+        overflowed = overflowed || result == BUFFEROVERFLOW;
+        if (some.empty())
+            break;
+        read += static_cast<uint32_t>(some.size());
+    }
+    EXPECT_TRUE(overflowed);
+    EXPECT_EQ(read, 3u + 4096u);
     keyboard->Unacquire();
     keyboard->SetEventNotification(nullptr);
 }

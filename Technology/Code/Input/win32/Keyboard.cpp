@@ -55,7 +55,9 @@ void Keyboard::Unacquire()
 {
     const Lock lock(GetLock());
     Device::Unacquire();
+    // Keys released while unacquired send no record: none is down once it is acquired again.
     myKeysDown = 0;
+    myKeys.reset();
 }
 
 void Keyboard::OnRecord(const Record& record)

@@ -51,7 +51,9 @@ void Mouse::Unacquire()
 {
     const Lock lock(GetLock());
     Device::Unacquire();
+    // Buttons released while unacquired send no record: none is down once it is acquired again.
     myButtonsDown = 0;
+    myHistory.front().myButtons = 0;
 }
 
 void Mouse::OnRecord(const Record& record)

@@ -251,6 +251,13 @@ TEST_F(KeyboardTest, UnacquiringCountsNoKeyDownAndTheKeyboardIsAcquiredAgain)
     InjectKey(SDL_SCANCODE_T, true);
     ASSERT_TRUE(notifier.myLog.WaitFor(2));
     EXPECT_EQ(notifier.myLog.Calls()[1].myKey, 20u);
+    // R went up while unacquired as far as the keyboard knows: its late release counts nothing,
+    // and T, still held, goes on counting.
+    InjectKey(SDL_SCANCODE_R, false);
+    ASSERT_TRUE(notifier.myLog.WaitFor(3));
+    EXPECT_EQ(myKeyboard->GetKeysDown(), 1);
+    EXPECT_FALSE(myKeyboard->GetKeyBits()[19]);
+    EXPECT_TRUE(myKeyboard->GetKeyBits()[20]);
 }
 
 } // namespace

@@ -141,6 +141,52 @@ TEST_F(MouseTest, AHeldButtonRepeatsAtEachPollToNotifiersWantingRepeats)
     EXPECT_EQ(plain.myLog.Count(), 2u);
 }
 
+TEST_F(MouseTest, AButtonHeldAcrossAnUnacquireIsUpAndItsLateReleaseLowersNoCount)
+{
+    RecordingMouse notifier(false);
+    myMouse->AddNotifier(&notifier);
+    InjectButton(SDL_BUTTON_LEFT, true);
+    ASSERT_TRUE(notifier.myLog.WaitFor(1));
+    myManager->UnacquireAll();
+    EXPECT_EQ(myMouse->GetButtonsDown(), 0);
+    EXPECT_EQ(myMouse->GetState().myButtons, 0u);
+    myManager->AcquireAll();
+    InjectButton(SDL_BUTTON_LEFT, false);
+    InjectButton(SDL_BUTTON_RIGHT, true);
+    ASSERT_TRUE(notifier.myLog.WaitFor(2));
+    EXPECT_EQ(myMouse->GetButtonsDown(), 1);
+    EXPECT_EQ(myMouse->GetState().myButtons, 2u);
+}
+
+TEST_F(MouseTest, EveryRecordOfABurstFromOnePumpReachesTheNotifiers)
+{
+    RecordingMouse notifier(false);
+    myMouse->AddNotifier(&notifier);
+    // Five motions of two axes each and a press: eleven records, more than one read takes.
+    for (int i = 1; i <= 5; ++i) {
+        SDL_Event motion{};
+        motion.type = SDL_MOUSEMOTION;
+        motion.motion.xrel = i;
+        motion.motion.yrel = -i;
+        ASSERT_EQ(SDL_PushEvent(&motion), 1);
+    }
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.state = SDL_PRESSED;
+    ASSERT_EQ(SDL_PushEvent(&press), 1);
+    Platform::DInput8::PumpEvents();
+    ASSERT_TRUE(notifier.myLog.WaitFor(11)) << notifier.myLog.Count();
+    const std::vector<Call> calls = notifier.myLog.Calls();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(calls[2 * i].myMove[0], i + 1) << i;
+        // y counts upward while inverted.
+        EXPECT_EQ(calls[2 * i + 1].myMove[1], i + 1) << i;
+    }
+    EXPECT_EQ(calls[10].myKind, Call::DOWN);
+    EXPECT_EQ(calls[10].myKey, 0u);
+}
+
 TEST_F(MouseTest, TheHistoryKeepsTwoHundredAndOneStatesNewestFirst)
 {
     RecordingMouse notifier(false);
