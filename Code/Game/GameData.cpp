@@ -103,10 +103,12 @@ void ReportSaveFailure(const std::string& path, const char* step)
                  static_cast<unsigned>(Win32::GetLastError()));
 }
 
-// The whole of bytes written to a new file at path and flushed to disk.
+// The whole of bytes written to a new file at path and flushed to disk. Whatever stood there
+// (a temporary file a killed save left, a link) goes first and is never written through.
 bool WriteWholeFile(const std::string& path, const std::string& bytes)
 {
-    const Win32::Handle file = Win32::CreateFile(path, Win32::GENERIC_WRITE, Win32::CREATE_ALWAYS, 0);
+    std::remove(Win32::ResolvePath(path).c_str());
+    const Win32::Handle file = Win32::CreateFile(path, Win32::GENERIC_WRITE, Win32::CREATE_NEW, 0);
     if (file == Win32::INVALID_HANDLE_VALUE) {
         ReportSaveFailure(path, "create");
         return false;

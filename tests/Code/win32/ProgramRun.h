@@ -29,6 +29,9 @@ public:
         const fs::path source = SORVANTO_INSTALL;
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(source)) {
             const fs::path copy = myFolder.Path() / fs::relative(entry.path(), source);
+            // A save half way through its rename in a test that runs in the installation itself.
+            if (entry.path().extension() == ".tmp")
+                continue;
             if (entry.is_directory())
                 fs::create_directories(copy);
             else
