@@ -162,6 +162,15 @@ bool SoundManager::PlayMusic(const std::string& name, float volume, bool loop)
     myMusicName = name;
     myMusicLoop = loop;
     myMusicVolume = volume;
+    if (OpenMusic(name, volume))
+        return true;
+    // A track that does not open is not tried again at every frame, only at the next play.
+    myMusicLoop = false;
+    return false;
+}
+
+bool SoundManager::OpenMusic(const std::string& name, const float volume)
+{
     try {
         const std::string path = myMusicFolder + name + ".wav";
         if (!FileServices::Instance().Exists(path) || mySystem.OpenStream(path) != AUDIO_OK)

@@ -47,7 +47,8 @@ public:
     // Stops the sound and drops it from the pool; an unknown handle does nothing.
     void StopSfx(Handle handle);
 
-    // Plays folder + name + ".wav" when the file exists; false otherwise, or before a folder is set.
+    // Plays folder + name + ".wav" when the file exists and opens; false otherwise, or before a
+    // folder is set. A track that fails is not looped: the frame's update leaves it alone.
     bool PlayMusic(const std::string& name, float volume, bool loop);
     void StopMusic();
     // Once per frame: the sound system's update pass, and a looping track started again when it ended.
@@ -69,6 +70,8 @@ public:
     static const std::string& GetWorldMusicName(int world);
 
 private:
+    // Opens and starts the named track at the volume; false when it is missing or does not open.
+    bool OpenMusic(const std::string& name, float volume);
     bool StartAudio();
     bool IsMusicPlaying() const;
     void ReadTags(const PreferenceLoader& loader);

@@ -167,15 +167,22 @@ void SoundSystem::Update()
     if (myListener)
         CopyListenerPlace();
     Update3DVoices();
-    for (auto voice = myVoices2D.begin(); voice != myVoices2D.end();) {
-        (*voice)->Update(myClock, myMasterVolume);
-        if ((*voice)->Data().myStatus == AudioDynamicData::STOPPED)
-            voice = myVoices2D.erase(voice);
-        else
-            ++voice;
-    }
+    UpdateVoices();
     StartQueuedVoices();
+    DropStoppedVoices();
     StartQueued3DVoices();
+}
+
+void SoundSystem::UpdateVoices()
+{
+    for (const auto& voice : myVoices2D)
+        voice->Update(myClock, myMasterVolume);
+    DropStoppedVoices();
+}
+
+void SoundSystem::DropStoppedVoices()
+{
+    std::erase_if(myVoices2D, [](const auto& voice) { return voice->Data().myStatus == AudioDynamicData::STOPPED; });
 }
 
 void SoundSystem::StartQueuedVoices()
@@ -206,8 +213,10 @@ AudioResult SoundSystem::PlaySound(int sampleIndex, AudioDynamicData* data, uint
         return AUDIO_ERROR_NOT_INITIALISED;
     if (data == nullptr)
         return AUDIO_ERROR_NO_DYNAMIC_DATA;
+    // A voice that ends here lets go of its sound at once, so that the sound can be queued
+    // again in the same frame.
+    UpdateVoices();
     for (const auto& voice : myVoices2D) {
-        voice->Update(myClock, myMasterVolume);
         if (&voice->Data() == data)
             return AUDIO_ERROR_DYNAMIC_DATA_IN_USE;
     }

@@ -103,6 +103,11 @@ private:
     void MoveFade();
     void StartDueSounds();
     void StartQueuedVoices();
+    // Updates every 2D voice, then drops those that ended; under the lock.
+    void UpdateVoices();
+    // Drops the 2D voices whose sound stopped (played out, given up or stopped), so that no
+    // voice holds a sound that may be played again; under the lock.
+    void DropStoppedVoices();
     // The sample of the index, with the record marked queued; null when there is none.
     SampleInfo* TakeForQueue(int sampleIndex, AudioDynamicData& data);
     void OpenListeners();

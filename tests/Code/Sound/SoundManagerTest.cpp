@@ -142,6 +142,24 @@ TEST_F(Manager, RestartReusesTheSameSoundAndOtherwiseAnIdleOneOrANewOne)
     EXPECT_EQ(manager->GetPoolSize(), 1u);
 }
 
+TEST_F(Manager, ASoundWhoseVoiceEndsInTheFrameItIsPlayedAgainIsQueued)
+{
+    const std::string twoFiles = "PREFERENCES SoundNames\nstd::string SFX_ONE is Chomp/chomp1\n"
+                                 "std::string SFX_TWO is Chomp/chomp2\nstd::string END_OF_SFX_TAG is ignore\n";
+    const auto manager = Make(SOUND_ON + twoFiles);
+    const SoundManager::Handle first = manager->PlaySfx(0, "SFX_ONE", 1.0f, false, 1, 0.0f, 0.5f);
+    manager->UpdateMusic();
+    Support::Render(0.6);
+    // The first voice has played out; this play is the first to look at it, and ends it.
+    const SoundManager::Handle second = manager->PlaySfx(0, "SFX_TWO", 1.0f, false, 1, 0.0f, 0.5f);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(manager->PlaySfx(0, "SFX_ONE", 1.0f, false, 1, 0.0f, 0.5f), first);
+    EXPECT_EQ(manager->FindSound(first)->myStatus, AudioDynamicData::QUEUED);
+    EXPECT_EQ(mySystem.Get2DVoiceCount(), 2);
+    manager->UpdateMusic();
+    EXPECT_EQ(manager->FindSound(first)->myStatus, AudioDynamicData::PLAYING);
+}
+
 TEST_F(Manager, TheKindsFactorScalesTheVolume)
 {
     const auto manager = Make(SOUND_ON + TWO_TAGS);
@@ -193,6 +211,23 @@ TEST_F(Manager, MusicLoopsWithItsVolumeKept)
     manager->UpdateMusic();
     Support::Render(0.02);
     EXPECT_LT(Support::RmsLevels(Support::Render(0.1)).myLeft, 0.001);
+}
+
+TEST_F(Manager, ATrackThatDoesNotOpenIsNotTriedAgainByTheFramesUpdate)
+{
+    myFolder.Write("assets/music/tune.wav", "not a wave file");
+    const auto manager = Make(SOUND_ON + TWO_TAGS);
+    manager->SetMusicFolder("assets/music/");
+    EXPECT_FALSE(manager->PlayMusic("tune", 1.0f, true));
+    // Were the update to open it again, the track now there would start.
+    SoundTesting::WriteTone(myFolder, "assets/music/tune.wav", 0.5);
+    manager->UpdateMusic();
+    Support::Render(0.02);
+    EXPECT_LT(Support::RmsLevels(Support::Render(0.1)).myLeft, 0.001);
+    // The next play opens it.
+    ASSERT_TRUE(manager->PlayMusic("tune", 1.0f, true));
+    Support::Render(0.02);
+    EXPECT_GT(Support::RmsLevels(Support::Render(0.1)).myLeft, 0.1);
 }
 
 TEST_F(Manager, WithSoundOffNothingPlaysAndNothingIsReported)
