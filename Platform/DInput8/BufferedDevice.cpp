@@ -109,27 +109,39 @@ Result BufferedDevice::Acquire()
 {
     // Asked before the device's own lock: the feed takes its lock first, then the device's.
     const bool focused = EventFeed::HasFocus();
-    const std::lock_guard<std::mutex> lock(myMutex);
-    if (!myFormatSet)
-        return ERR_INVALIDPARAM;
-    if ((myLevel & SCL_FOREGROUND) != 0 && !focused)
-        return ERR_OTHERAPPHASPRIO;
-    if (myAcquired)
-        return BUFFEROVERFLOW;
-    myAcquired = true;
-    myLost = false;
+    {
+        const std::lock_guard<std::mutex> lock(myMutex);
+        if (!myFormatSet)
+            return ERR_INVALIDPARAM;
+        if ((myLevel & SCL_FOREGROUND) != 0 && !focused)
+            return ERR_OTHERAPPHASPRIO;
+        if (myAcquired)
+            return BUFFEROVERFLOW;
+        myAcquired = true;
+        myLost = false;
+    }
+    OnAcquisitionChanged();
     return OK;
 }
 
 Result BufferedDevice::Unacquire()
 {
-    const std::lock_guard<std::mutex> lock(myMutex);
-    if (!myAcquired)
-        return BUFFEROVERFLOW;
-    myAcquired = false;
-    myRecords.clear();
-    myOverflow = false;
+    {
+        const std::lock_guard<std::mutex> lock(myMutex);
+        if (!myAcquired)
+            return BUFFEROVERFLOW;
+        myAcquired = false;
+        myRecords.clear();
+        myOverflow = false;
+    }
+    OnAcquisitionChanged();
     return OK;
+}
+
+bool BufferedDevice::IsAcquiredExclusive() const
+{
+    const std::lock_guard<std::mutex> lock(myMutex);
+    return myAcquired && (myLevel & SCL_EXCLUSIVE) != 0;
 }
 
 Result BufferedDevice::GetDeviceData(const uint32_t recordSize, ObjectData* const out, uint32_t& count, uint32_t)
@@ -191,13 +203,16 @@ void BufferedDevice::Append(const ObjectData& record)
 
 void BufferedDevice::LoseFocus()
 {
-    const std::lock_guard<std::mutex> lock(myMutex);
-    if (!myAcquired || (myLevel & SCL_FOREGROUND) == 0)
-        return;
-    myAcquired = false;
-    myLost = true;
-    myRecords.clear();
-    myOverflow = false;
+    {
+        const std::lock_guard<std::mutex> lock(myMutex);
+        if (!myAcquired || (myLevel & SCL_FOREGROUND) == 0)
+            return;
+        myAcquired = false;
+        myLost = true;
+        myRecords.clear();
+        myOverflow = false;
+    }
+    OnAcquisitionChanged();
 }
 
 Result BufferedDevice::ReadableResult() const

@@ -45,6 +45,10 @@ public:
     void LoseFocus();
 
 protected:
+    // After an acquire, an unacquire or a loss, outside the lock.
+    virtual void OnAcquisitionChanged() {}
+    // Acquired for exclusive use; takes the lock.
+    bool IsAcquiredExclusive() const;
     // Whether Poll and GetDeviceState may read: OK, ERR_INPUTLOST or ERR_NOTACQUIRED.
     Result ReadableResult() const;
     // Guards the fields here and those of the derived devices.

@@ -8,6 +8,7 @@
 #include <vector>
 #include "Platform/DInput8/BufferedDevice.h"
 #include "Platform/DInput8/DInput8Events.h"
+#include "Platform/DInput8/RelativeMouse.h"
 #include "Platform/Win32/WinTime.h"
 
 namespace Platform::DInput8 {
@@ -105,6 +106,7 @@ bool HasFocus()
 
 bool HandleEvent(const SDL_Event& event)
 {
+    RelativeMouse::Apply();
     Feed& feed = TheFeed();
     const std::lock_guard<std::mutex> lock(feed.myMutex);
     if (HandleFocus(feed, event))

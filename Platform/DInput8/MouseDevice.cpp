@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL.h>
 #include "Platform/DInput8/DeviceIds.h"
+#include "Platform/DInput8/RelativeMouse.h"
 
 namespace Platform::DInput8 {
 
@@ -43,7 +44,10 @@ MouseDevice::MouseDevice() : BufferedDevice(MouseInstance(), DataFormat::MOUSE2)
 MouseDevice::~MouseDevice()
 {
     LeaveFeed();
+    RelativeMouse::Want(false);
 }
+
+void MouseDevice::OnAcquisitionChanged() { RelativeMouse::Want(IsAcquiredExclusive()); }
 
 void MouseDevice::Feed(const SDL_Event& event, const uint32_t timeStamp, const uint32_t sequence)
 {

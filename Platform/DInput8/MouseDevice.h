@@ -12,6 +12,10 @@ public:
     // Motion gives an x and a y record for the axes that moved, the wheel 120 a notch, a
     // button 0x80 pressed and 0 released (SDL's left, right, middle, X1, X2 are buttons 0 to 4).
     void Feed(const SDL_Event& event, uint32_t timeStamp, uint32_t sequence) override;
+
+protected:
+    // SDL's relative mode while acquired for exclusive use.
+    void OnAcquisitionChanged() override;
 };
 
 } // namespace Platform::DInput8

@@ -4,7 +4,9 @@
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <thread>
 #include "Platform/DInput8/DInput8Events.h"
+#include "Platform/DInput8/RelativeMouse.h"
 #include "Platform/Win32/WinTime.h"
 
 namespace {
@@ -126,8 +128,9 @@ TEST_F(DInput8Test, KeyEventsBecomeStampedRecordsAndABurstWaitsBehindAFullBuffer
         EXPECT_EQ(records[i].myData, data[i]);
         EXPECT_GE(records[i].myTimeStamp + 1, before);
         EXPECT_LE(records[i].myTimeStamp, after + 1);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LT(records[i - 1].mySequence, records[i].mySequence);
+        }
     }
     EXPECT_TRUE(Read(*keyboard, result).empty());
     EXPECT_EQ(result, OK);
@@ -177,6 +180,43 @@ TEST_F(DInput8Test, LosingTheFocusLosesForegroundDevicesUntilItReturns)
     HandleEvent(KeyEvent(SDL_SCANCODE_A, false));
     EXPECT_EQ(Read(*front, result).size(), 1u);
     EXPECT_EQ(result, OK);
+}
+
+std::vector<bool>& RelativeSwitches()
+{
+    static std::vector<bool> theSwitches;
+    return theSwitches;
+}
+
+void RecordRelativeSwitch(const bool on) { RelativeSwitches().push_back(on); }
+
+TEST_F(DInput8Test, TheExclusiveMouseUsesRelativeModeWhileAcquired)
+{
+    RelativeMouse::Apply();
+    const RelativeMouse::Switch sdl = RelativeMouse::SetSwitch(&RecordRelativeSwitch);
+    RelativeSwitches().clear();
+    const std::unique_ptr<IDirectInputDevice> mouse =
+        Ready(GUID_SYS_MOUSE, DataFormat::MOUSE2, 4, SCL_EXCLUSIVE | SCL_FOREGROUND);
+    EXPECT_EQ(RelativeSwitches(), std::vector<bool>({true}));
+    mouse->Unacquire();
+    EXPECT_EQ(RelativeSwitches(), std::vector<bool>({true, false}));
+
+    // Acquired on a device's own thread: switched at the next event the feed hands over.
+    std::thread([&mouse] { mouse->Acquire(); }).join();
+    EXPECT_EQ(RelativeSwitches().size(), 2u);
+    HandleEvent(FocusEvent(SDL_WINDOWEVENT_MOVED));
+    EXPECT_EQ(RelativeSwitches(), std::vector<bool>({true, false, true}));
+    // Losing the focus lets the pointer go.
+    HandleEvent(FocusEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    HandleEvent(FocusEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_EQ(RelativeSwitches(), std::vector<bool>({true, false, true, false}));
+
+    // Shared use never takes the pointer.
+    mouse->SetCooperativeLevel(nullptr, SCL_NONEXCLUSIVE | SCL_FOREGROUND);
+    mouse->Acquire();
+    mouse->Unacquire();
+    EXPECT_EQ(RelativeSwitches().size(), 4u);
+    RelativeMouse::SetSwitch(sdl);
 }
 
 TEST_F(DInput8Test, MouseEventsBecomeAxisAndButtonRecords)
