@@ -13,6 +13,12 @@ bool& PausedFlag()
     return thePaused;
 }
 
+bool& UnattendedFlag()
+{
+    static bool theUnattended = false;
+    return theUnattended;
+}
+
 std::string& ResultFile()
 {
     static std::string theFile;

@@ -7,5 +7,7 @@
 bool& QuitFlag();
 // While set the main loop does not tick; only Simulation::OnActivate writes it.
 bool& PausedFlag();
+// A run nobody watches (counted frames, screenshots): it ticks on without the window's focus.
+bool& UnattendedFlag();
 // The file a launched game writes its players' results into as it closes; empty for none.
 std::string& ResultFile();

@@ -14,7 +14,9 @@
 #include "Platform/D3D8/GlDirect3D.h"
 #include "Platform/DDraw7/MemoryDirectDraw.h"
 #include "Platform/DInput8/QueueFeed.h"
+#include "Platform/Win32/WinSingleInstance.h"
 #include "Platform/Win32/WinTime.h"
+#include "Platform/Win32/WinWindow.h"
 #include "Technology/Code/Base/Os/CommandLine.h"
 #include "Technology/Code/Base/Os/CrashException.h"
 #include "Technology/Code/Base/Os/Exception.h"
@@ -30,8 +32,19 @@ void StartupFailed(const char* what)
     std::fflush(stderr);
 }
 
-// Drains the queue, ticks unless paused, yields; until the quit flag. The code of a WM_QUIT
-// that ended it, else 0.
+// How long a paused pass waits for the next message before it looks for a raise request.
+constexpr uint32_t PAUSED_WAIT_MS = 100;
+
+// Another copy asked for this one's window.
+void ServeRaiseRequest()
+{
+    if (Win32::TakeRaiseRequest(PRODUCT_TITLE) && MainWindow())
+        Win32::SetForegroundWindow(MainWindow());
+}
+
+// Drains the queue, ticks unless paused, yields; until the quit flag. A paused loop waits for
+// the window's next message instead of spinning; an unattended run ticks on without the focus.
+// The code of a WM_QUIT that ended it, else 0.
 int RunMainLoop(const uint64_t frames)
 {
     Win32::Message message;
@@ -47,12 +60,16 @@ int RunMainLoop(const uint64_t frames)
             Win32::TranslateMessage(message);
             Win32::DispatchMessage(message);
         }
-        if (!PausedFlag()) {
+        ServeRaiseRequest();
+        const bool paused = PausedFlag() && !UnattendedFlag();
+        if (!paused) {
             TheSimulation().Tick();
             if (frames != 0 && ++ticks >= frames)
                 QuitFlag() = true;
+            Win32::Sleep(0);
+        } else if (!QuitFlag()) {
+            Win32::WaitMessage(PAUSED_WAIT_MS);
         }
-        Win32::Sleep(0);
     }
     return exitCode;
 }
@@ -102,8 +119,11 @@ int Run(const std::string& commandLine, const int showCommand, const uint64_t fr
     }
     LoadAllPreferences();
     const StartResult started = InitApplication(showCommand);
-    if (started == StartResult::SECOND_COPY)
+    if (started == StartResult::SECOND_COPY) {
+        StartupFailed(Win32::RequestRaise(PRODUCT_TITLE) ? "the game is already running; its window is brought to the front."
+                                                          : "the game is already running.");
         return 0;
+    }
     if (started == StartResult::FAILED) {
         StartupFailed("the window could not be made.");
         return EXIT_STARTUP_FAILED;
@@ -154,6 +174,7 @@ int RunProgram(const int argc, char** const argv)
         return EXIT_STARTUP_FAILED;
     }
     ResultFile() = options.myResultFile;
+    UnattendedFlag() = options.myFrames != 0 || !options.myScreenshotFolder.empty();
     return WinMain(options.myCommandLine, Win32::SW_SHOWNORMAL, options.myFrames,
                    MakeRunRecorder(options.myScreenshotFolder, options.myStateLog));
 }

@@ -8,12 +8,22 @@
 #include "Code/Shell/Simulation.h"
 #include "Code/win32/FatalError.h"
 #include "Platform/Win32/WinKeyboard.h"
+#include "Platform/Win32/WinWindow.h"
 #include "Technology/Code/Base/Os/CrashException.h"
 #include "Technology/Code/Input/win32/Manager.h"
 
 namespace Win32 = Platform::Win32;
 
 namespace {
+
+// The window's caption while the game stands still for want of the focus.
+constexpr const char* PAUSED_CAPTION = "Sorvanto (paused: click the window to play on)";
+
+void ShowPausedInCaption(const Win32::HWND window)
+{
+    const bool paused = PausedFlag() && !UnattendedFlag();
+    Win32::SetWindowText(window, paused ? PAUSED_CAPTION : PRODUCT_TITLE);
+}
 
 Win32::LRESULT Handle(const Win32::HWND window, const uint32_t message, const uintptr_t wParam, const intptr_t lParam)
 {
@@ -34,6 +44,7 @@ Win32::LRESULT Handle(const Win32::HWND window, const uint32_t message, const ui
         return 0;
     case Win32::WM_ACTIVATE:
         simulation.OnActivate(static_cast<uint32_t>(wParam & 0xFFFFu));
+        ShowPausedInCaption(window);
         return 0;
     case Win32::WM_SETFOCUS:
         if (theInputManager)

@@ -1,6 +1,9 @@
 // The message queue: posted messages first, then SDL's events turned into messages.
 #include "Platform/Win32/WinMessageQueue.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include <SDL2/SDL.h>
 #include <deque>
 #include <map>
@@ -244,6 +247,21 @@ bool PeekMessage(Message& out, HWND, uint32_t, uint32_t, const uint32_t remove)
     if (remove & PM_REMOVE)
         messages.pop_front();
     return true;
+}
+
+bool WaitMessage(const uint32_t milliseconds)
+{
+    TakeEvents();
+    if (!TheQueue().myMessages.empty())
+        return true;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        SDL_Delay(milliseconds);
+        return false;
+    }
+    // The event stays in SDL's queue for the next peek.
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint32_t>(milliseconds, INT32_MAX)));
+    TakeEvents();
+    return !TheQueue().myMessages.empty();
 }
 
 bool GetMessage(Message& out, const HWND window, const uint32_t first, const uint32_t last)

@@ -57,6 +57,9 @@ void SetInputEventHook(InputEventHook hook);
 // The first message (any window, any number): true with it in out, removed with PM_REMOVE;
 // false when there is none.
 bool PeekMessage(Message& out, HWND window, uint32_t first, uint32_t last, uint32_t remove);
+// Waits until a message is queued or the milliseconds have passed, without spinning (as
+// MsgWaitForMultipleObjects over the queue alone); true when a message is there.
+bool WaitMessage(uint32_t milliseconds);
 // Waits for a message and removes it; false when it is WM_QUIT.
 bool GetMessage(Message& out, HWND window, uint32_t first, uint32_t last);
 // Characters come from SDL's text input, so there is nothing to add; true for key messages.

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <map>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform::Win32 {
@@ -29,6 +30,47 @@ std::map<std::string, int>& HeldLocks()
 {
     static std::map<std::string, int> theHeld;
     return theHeld;
+}
+
+// The read ends of the raise requests this process listens to, by lock name.
+std::map<std::string, int>& RaiseListeners()
+{
+    static std::map<std::string, int> theListeners;
+    return theListeners;
+}
+
+std::string RaisePathOf(const std::string& name)
+{
+    const std::string lock = GetSingleInstanceFile(name);
+    return lock.substr(0, lock.size() - std::string(".lock").size()) + ".raise";
+}
+
+// Only a pipe of this user is spoken to or listened at, never a file someone put there.
+bool IsOwnPipe(const int file)
+{
+    struct stat info {};
+    return fstat(file, &info) == 0 && S_ISFIFO(info.st_mode) && info.st_uid == getuid();
+}
+
+// The holder of the lock owns the name: an old pipe goes and a new one stands there.
+void ListenForRaise(const std::string& name)
+{
+    const std::string path = RaisePathOf(name);
+    unlink(path.c_str());
+    if (mkfifo(path.c_str(), 0600) != 0)
+        return;
+    const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    if (file < 0)
+        return;
+    if (!IsOwnPipe(file)) {
+        close(file);
+        return;
+    }
+    const auto [listener, added] = RaiseListeners().emplace(name, file);
+    if (!added) {
+        close(listener->second);
+        listener->second = file;
+    }
 }
 
 } // namespace
@@ -61,7 +103,32 @@ bool ClaimSingleInstance(const std::string& name)
         return !held;
     }
     HeldLocks()[path] = file;
+    ListenForRaise(name);
     return true;
+}
+
+bool RequestRaise(const std::string& name)
+{
+    // Without a reader the open fails at once (ENXIO): nobody is left to raise.
+    const int file = open(RaisePathOf(name).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    if (file < 0)
+        return false;
+    const char request = 'R';
+    const bool sent = IsOwnPipe(file) && write(file, &request, 1) == 1;
+    close(file);
+    return sent;
+}
+
+bool TakeRaiseRequest(const std::string& name)
+{
+    const auto found = RaiseListeners().find(name);
+    if (found == RaiseListeners().end())
+        return false;
+    bool requested = false;
+    char bytes[64];
+    while (read(found->second, bytes, sizeof bytes) > 0)
+        requested = true;
+    return requested;
 }
 
 } // namespace Platform::Win32

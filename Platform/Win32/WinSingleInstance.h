@@ -14,4 +14,10 @@ std::string GetSingleInstanceFile(const std::string& name);
 // run (true). Asking again in the process that holds it answers true.
 bool ClaimSingleInstance(const std::string& name);
 
+// The copy that holds the lock listens beside it for the others' requests to raise its window.
+// RequestRaise, from a copy that did not get the lock: false when the holder cannot be told.
+bool RequestRaise(const std::string& name);
+// The holder, on its main thread: true once for any number of requests since the last call.
+bool TakeRaiseRequest(const std::string& name);
+
 } // namespace Platform::Win32

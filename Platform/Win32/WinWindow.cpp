@@ -130,6 +130,32 @@ bool ShowWindow(const HWND window, const int32_t command)
     return wasVisible;
 }
 
+bool SetWindowText(const HWND window, const std::string& text)
+{
+    if (!StateOf(window))
+        return false;
+    SDL_SetWindowTitle(Sdl(window), text.c_str());
+    return true;
+}
+
+bool GetWindowText(const HWND window, std::string& out)
+{
+    if (!StateOf(window))
+        return false;
+    out = SDL_GetWindowTitle(Sdl(window));
+    return true;
+}
+
+bool SetForegroundWindow(const HWND window)
+{
+    if (!StateOf(window))
+        return false;
+    SDL_ShowWindow(Sdl(window));
+    SDL_RestoreWindow(Sdl(window));
+    SDL_RaiseWindow(Sdl(window));
+    return true;
+}
+
 bool IsWindowVisible(const HWND window)
 {
     return StateOf(window) && (SDL_GetWindowFlags(Sdl(window)) & SDL_WINDOW_SHOWN) != 0;

@@ -87,6 +87,13 @@ bool SetWindowPos(HWND window, intptr_t insertAfter, int32_t x, int32_t y, int32
 bool GetDesktopWindowRect(Rect& out);
 int32_t GetDesktopBitsPerPixel();
 
+// The caption; false for null.
+bool SetWindowText(HWND window, const std::string& text);
+bool GetWindowText(HWND window, std::string& out);
+// Raises the window above the others, shown and restored, and asks for the input focus;
+// false for null.
+bool SetForegroundWindow(HWND window);
+
 // The cursor's display counter: shown while it is 0 or more. Answers the new count.
 int32_t ShowCursor(bool show);
 

@@ -141,16 +141,20 @@ TEST(ProgramRun, AReadOnlySaveFileStaysAndTheRunSaysItIsNotSaved)
     EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms::owner_read);
 }
 
-TEST(ProgramRun, ASecondCopyEndsAtOnceAndSilently)
+TEST(ProgramRun, ASecondCopyAsksTheRunningOneToRaiseItsWindowAndSaysSo)
 {
     Installation installation;
     Platform::Win32::SetSingleInstanceFolder(installation.LockFolder());
     ASSERT_TRUE(Platform::Win32::ClaimSingleInstance("Sorvanto"));
     Platform::Win32::SetSingleInstanceFolder("");
+    EXPECT_FALSE(Platform::Win32::TakeRaiseRequest("Sorvanto"));
     const ChildRun run = installation.Start("--frames 100000 --screenshot '" + installation.Shots() + "'");
     EXPECT_EQ(run.myExitCode, 0);
-    EXPECT_EQ(run.myStderr, "");
+    EXPECT_EQ(run.myStderr, "Sorvanto: the game is already running; its window is brought to the front.\n");
     EXPECT_FALSE(std::filesystem::exists(installation.Shots()));
+    // This process holds the lock: it is the copy that was asked.
+    EXPECT_TRUE(Platform::Win32::TakeRaiseRequest("Sorvanto"));
+    EXPECT_FALSE(Platform::Win32::TakeRaiseRequest("Sorvanto"));
 }
 
 TEST(ProgramRun, FailedStartsExitWithOneAndALine)

@@ -1,6 +1,14 @@
 // The window procedure over a started application in the generated installation: the system
 // keys, the debug keys, closing, faults in a handler, the window's size and the ports.
 #include <gtest/gtest.h>
+#include <SDL2/SDL.h>
+#include <chrono>
+#include <filesystem>
+#include <pthread.h>
+#include <ctime>
+#include <thread>
+#include "Code/Shell/ShellFlags.h"
+#include "Platform/Win32/WinWindow.h"
 #include "Code/Preferences/PreferenceLoader.h"
 #include "Code/Shell/Simulation.h"
 #include "Code/UtilityExtensions/EngineGlobals.h"
@@ -162,10 +170,15 @@ TEST_F(WndProcTest, KeyPressesReachTheGameAndAFaultInAHandlerShowsFatalError)
 
 TEST_F(WndProcTest, ActivationPausesAndResumes)
 {
+    std::string caption;
     WndProc(MainWindow(), Win32::WM_ACTIVATE, Win32::WA_INACTIVE, 0);
     EXPECT_TRUE(PausedFlag());
+    ASSERT_TRUE(Win32::GetWindowText(MainWindow(), caption));
+    EXPECT_EQ(caption, "Sorvanto (paused: click the window to play on)");
     WndProc(MainWindow(), Win32::WM_ACTIVATE, Win32::WA_CLICKACTIVE, 0);
     EXPECT_FALSE(PausedFlag());
+    ASSERT_TRUE(Win32::GetWindowText(MainWindow(), caption));
+    EXPECT_EQ(caption, "Sorvanto");
     // Sizes answer 0 whatever they are; the display keeps the configured resolution.
     for (const uintptr_t kind : {Win32::SIZE_MINIMIZED, Win32::SIZE_RESTORED, Win32::SIZE_MAXHIDE})
         EXPECT_EQ(WndProc(MainWindow(), Win32::WM_SIZE, kind, 0), 0);
@@ -174,8 +187,12 @@ TEST_F(WndProcTest, ActivationPausesAndResumes)
 
 TEST(WinMain, AnEngineExceptionShowsErrorAndExitsWithOne)
 {
-    const Support::TempDir empty;
-    const Support::CurrentDir current(empty.Path());
+    // A settings file that is there but cannot be opened: a folder in its place.
+    const Support::TempDir folder;
+    std::filesystem::create_directories(folder.Path() / "Config/BuildPreferences.txt");
+    for (const char* name : {"Preferences", "SoundNamePreferences", "LevelPrefsDefaults"})
+        folder.Write(std::string("Config/") + name + ".txt", "");
+    const Support::CurrentDir current(folder.Path());
     const Support::BoxCapture boxes;
     EXPECT_EQ(WinMain("!", Win32::SW_SHOWNORMAL, 1, {}), 1);
     EXPECT_TRUE(QuitFlag());
@@ -183,15 +200,23 @@ TEST(WinMain, AnEngineExceptionShowsErrorAndExitsWithOne)
     ASSERT_GE(boxes.Boxes().size(), 1u);
     const Support::Box& box = boxes.Boxes().back();
     EXPECT_EQ(box.myCaption, "Error");
-    // "file: line", then the message.
-    EXPECT_NE(box.myText.find(".cpp: "), std::string::npos) << box.myText;
-    EXPECT_NE(box.myText.find("\nCould not open file 'Config/BuildPreferences.dat'."), std::string::npos) << box.myText;
+    // The message alone: what the player reads names no source file.
+    EXPECT_EQ(box.myText.rfind("Could not open file 'Config/BuildPreferences.txt'.", 0), 0u) << box.myText;
+    EXPECT_EQ(box.myText.find(".cpp"), std::string::npos) << box.myText;
     EXPECT_EQ(MainWindow(), nullptr);
 }
 
 } // namespace
 
 namespace {
+
+// The CPU time a thread has used.
+double CpuSeconds(const clockid_t thread)
+{
+    timespec time{};
+    clock_gettime(thread, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+}
 
 // Whole runs in the generated installation, ended from the frame observer.
 class WinMainRun : public ::testing::Test {
@@ -235,6 +260,39 @@ TEST_F(WinMainRun, TheExitCodeIsTheQuitMessagesOrZeroForTheQuitFlag)
         EXPECT_LE(frames, 3u) << c.myWhat << ": the pass that saw the quit ends the loop";
         QuitFlag() = false;
     }
+}
+
+TEST_F(WinMainRun, AWindowWithoutTheFocusWaitsForItsNextMessageInsteadOfSpinning)
+{
+    constexpr auto PAUSE = std::chrono::milliseconds(600);
+    uint64_t frames = 0;
+    double busy = -1.0;
+    std::thread closer;
+    const auto observer = [&](const uint64_t frame) {
+        frames = frame;
+        if (frame != 2)
+            return;
+        WndProc(MainWindow(), Win32::WM_ACTIVATE, Win32::WA_INACTIVE, 0);
+        clockid_t mainThread{};
+        ASSERT_EQ(pthread_getcpuclockid(pthread_self(), &mainThread), 0);
+        // Watches the main thread's time through the pause, then closes the window from
+        // outside, as a window manager would.
+        closer = std::thread([&busy, mainThread, PAUSE] {
+            const double before = CpuSeconds(mainThread);
+            std::this_thread::sleep_for(PAUSE);
+            busy = CpuSeconds(mainThread) - before;
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        });
+    };
+    EXPECT_EQ(WinMain("!", Win32::SW_SHOWNORMAL, 0, observer), 0);
+    closer.join();
+    PausedFlag() = false;
+    // No frame while paused; the pass that saw the close ends the loop.
+    EXPECT_EQ(frames, 2u);
+    EXPECT_GE(busy, 0.0);
+    EXPECT_LT(busy, 0.05 * std::chrono::duration<double>(PAUSE).count()) << busy;
 }
 
 } // namespace
