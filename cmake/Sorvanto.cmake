@@ -18,6 +18,10 @@ endfunction()
 # it links libFuzzer for real fuzzing runs.
 function(sorvanto_fuzz_target name)
   cmake_parse_arguments(ARG "" "SOURCE" "DEPS" ${ARGN})
+  # The seed runs look for what the sanitizers catch; an optimised build leaves them out.
+  if(NOT SORVANTO_LIBFUZZER AND NOT SORVANTO_FUZZ_SEEDS)
+    return()
+  endif()
   set(target Fuzz${name})
   if(SORVANTO_LIBFUZZER)
     add_executable(${target} ${ARG_SOURCE})
