@@ -307,4 +307,5 @@ void Game::InsertHighScore()
     scores.myScores[at] = myNewScore;
     CopyName(scores.myNames[at], myEnteredName);
     myLastHighScoreTable = table;
+    myPreviousCursor = table;
 }

@@ -193,6 +193,9 @@ public:
     uint8_t myRetryLevel = 0;
     int32_t myMenuContext = -1;
     int32_t mySelectedRow = 0;
+    // The position last highlighted on the server list and the name entry; the table that last
+    // received a score, on which the high-score page opens.
+    int32_t myPreviousCursor = 0;
     // Set by an option row when the player leaves its top row upwards; the page's screen clears
     // it and moves the focus to the page's way out.
     uint8_t myLeaveRows = 0;

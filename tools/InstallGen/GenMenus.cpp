@@ -1,5 +1,5 @@
 // The menus a game is chosen on: the main menu, the head-to-head and adventure menus, and the
-// pages they lead to until those pages' screens exist.
+// network pages they lead to until those pages' screens exist.
 #include "tools/InstallGen/InstallGen.h"
 #include "tools/InstallGen/UiPages.h"
 
@@ -43,16 +43,10 @@ void WriteMenus(const std::string& root)
     InstallGen::WriteFile(root, "assets/Ui/mainmenu.ui", MainMenu());
     InstallGen::WriteFile(root, "assets/Ui/headtohead.ui",
         ModeMenu("Head-to-head matches on this machine or over the network.", "HeadToHeadFrame",
-            "multiheadtoheadFrame", "Head to Head", "multiplayerjoin.ui", "networkheadtohead.ui"));
+            "multiheadtoheadFrame", "Head to Head", "headtoheadjoin.ui", "networkheadtohead.ui"));
     InstallGen::WriteFile(root, "assets/Ui/multiadventure.ui",
         ModeMenu("The adventure for several players on this machine or over the network.", "MultiAdventureFrame",
-            "multiadventureFrame", "Adventure", "multiplayerjoin.ui", "networkmultiadventure.ui"));
-    InstallGen::WriteFile(root, "assets/Ui/storyjoin.ui",
-        WayBack("The story's character choice.", "storyJoinFrame", "Story", "The character choice comes soon",
-            "mainmenu.ui"));
-    InstallGen::WriteFile(root, "assets/Ui/multiplayerjoin.ui",
-        WayBack("The players' character choice on this machine.", "multiplayerJoinFrame", "Players",
-            "The character choice comes soon", "mainmenu.ui"));
+            "multiadventureFrame", "Adventure", "adventurejoin.ui", "networkmultiadventure.ui"));
     InstallGen::WriteFile(root, "assets/Ui/networkheadtohead.ui",
         WayBack("Hosting or joining a head-to-head match.", "networkmultiplayerFrame", "Network",
             "Network play comes soon", "headtohead.ui"));

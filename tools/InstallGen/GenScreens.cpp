@@ -1,79 +1,107 @@
-// The plain pages of the screens that close a level or a game: the world map, the credits and
-// the two high-score pages, each with the widget names its screen looks up.
+// The plain pages of the screens that close a level or a game: the world map and the credits,
+// each with the widget names its screen looks up.
 #include "tools/InstallGen/InstallGen.h"
 
 #include <string>
 
 namespace {
 
-// A framed page whose children block is children (widgets, then their positions). The frames
-// inside it take the style "Inside", which draws no background of its own.
-std::string Page(const std::string& comment, const std::string& children)
+// The world map over the whole screen: the six worlds at their points on the map, the family's
+// icon (with the baby once that character is unlocked) at the start, and the texts.
+std::string MapScreen()
 {
-    return "// " + comment + "\n"
-        "Frame Menu pf_ROOT {\n"
-        "  Size 256 256\n"
-        "  Children {\n" +
+    struct Place {
+        const char* myName;
+        const char* myText;
+        int myX;
+        int myY;
+    };
+    const Place places[] = { { "s_start", "Start", -280, -220 }, { "s_world1", "Forest", -241, -100 },
+        { "s_world2", "Mine", 105, -138 }, { "s_world3", "Snow", -69, 8 }, { "s_world4", "Graveyard", 38, 62 },
+        { "s_world5", "Lab", 250, 49 }, { "s_world6", "Castle", 98, 162 } };
+    std::string children;
+    for (const Place& place : places)
+        children += "            Static Text " + std::string(place.myName) + " 96 20 \"" + place.myText + "\"\n"
+            "            " + place.myName + " " + std::to_string(place.myX) + " " + std::to_string(place.myY) + "\n";
+    return "// The world map: the walk to the next world, then its first level.\n"
+        "Frame Inside pf_ROOT {\n"
+        "  Attr AllowSelect\n"
+        "  Size 640 480\n"
+        "  Children {\n"
+        "    MapScreenFrame Inside mapscreenFrame {\n"
+        "      Attr AllowSelect\n"
+        "      Size 640 480\n"
+        "      Children {\n"
+        "        Frame Inside mapscreenObjects {\n"
+        "          Attr AllowSelect\n"
+        "          Size 640 480\n"
+        "          Children {\n"
+        "            Static Title s_title \"World map\"\n"
+        "            Static Text myFamilyIcon 32 20 \"@\"\n"
+        "            Static Text myFamilyIconWithBaby 32 20 \"@.\"\n"
+        "            Static Text infoMsg1 320 24 \"\"\n"
+        "            Static Text infoMsg2 320 24 \"\"\n"
+        "            Static Text infoLoading 320 24 \"\"\n"
+        "            s_title 0 215\n"
+        "            myFamilyIcon -280 -200\n"
+        "            myFamilyIconWithBaby -280 -180\n"
+        "            infoMsg1 -120 -160\n"
+        "            infoMsg2 -120 -185\n"
+        "            infoLoading 120 -215\n" +
         children +
+        "          }\n"
+        "        }\n"
+        "        mapscreenObjects 0 0\n"
+        "      }\n"
+        "    }\n"
+        "    mapscreenFrame 0 0\n"
         "  }\n"
         "}\n"
         "pf_ROOT 0 0\n";
 }
 
-const std::string MAP_SCREEN = Page("The world map: the walk to the next world, then its first level.",
-    "    MapScreenFrame Inside mapscreenFrame {\n"
-    "      Size 240 240\n"
-    "      Children {\n"
-    "        Frame Inside mapscreenObjects {\n"
-    "          Size 240 240\n"
-    "          Children {\n"
-    "            Static Title s_title \"World map\"\n"
-    "            Static Text myFamilyIcon 32 32 \"@\"\n"
-    "            Static Text infoMsg1 232 24 \"\"\n"
-    "            Static Text infoMsg2 232 24 \"\"\n"
-    "            Static Text infoLoading 232 24 \"\"\n"
-    "            s_title 0 96\n"
-    "            myFamilyIcon 0 20\n"
-    "            infoMsg1 0 -40\n"
-    "            infoMsg2 0 -70\n"
-    "            infoLoading 0 -100\n"
-    "          }\n"
-    "        }\n"
-    "        mapscreenObjects 0 0\n"
-    "      }\n"
-    "    }\n"
-    "    mapscreenFrame 0 0\n");
+const std::string MAP_SCREEN = MapScreen();
 
-const std::string CREDITS = Page("The credits, shown after the last level; Return goes on.",
+// The credit lines rise over the whole screen, from under the button to over the title: the
+// page has no picture of its own.
+const std::string CREDITS = "// The credits, after the last level or from the main menu; Return goes on.\n"
+    "Frame Inside pf_ROOT {\n"
+    "  Attr AllowSelect\n"
+    "  Size 640 480\n"
+    "  Children {\n"
     "    CreditFrame Inside creditsFrame {\n"
-    "      Size 240 240\n"
+    "      Attr AllowSelect\n"
+    "      Size 640 480\n"
     "      Children {\n"
     "        Static Title s_title \"Credits\"\n"
-    "        PushButton Button btnCancel 128 32 \"Return\"\n"
-    "        s_title 0 96\n"
-    "        btnCancel 0 -96\n"
+    "        PushButton MenuButton btnCancel 176 32 \"Return\"\n"
+    "        s_title 0 200\n"
+    "        btnCancel 0 -215\n"
     "      }\n"
     "    }\n"
-    "    creditsFrame 0 0\n");
+    "    creditsFrame 0 0\n"
+    "  }\n"
+    "}\n"
+    "pf_ROOT 0 0\n";
 
-const std::string HIGH_SCORE_NAME = Page("The name of a new high score.",
-    "    Static Title s_title \"New high score\"\n"
-    "    Static Text s_note 240 40 \"The name entry is being built.\"\n"
-    "    s_title 0 90\n"
-    "    s_note 0 0\n");
-
-const std::string HIGH_SCORES = Page("The high-score tables.",
-    "    Static Title s_title \"Hall of Fame\"\n"
-    "    Static Text s_note 240 40 \"The tables are being built.\"\n"
-    "    s_title 0 90\n"
-    "    s_note 0 0\n");
+// The lines the credits page shows, one after another.
+const std::string CREDIT_LINES = "Sorvanto\n"
+    "\n"
+    "A maze game for one to four players\n"
+    "\n"
+    "Design and programming\n"
+    "The Sorvanto team\n"
+    "\n"
+    "Levels, characters and pictures\n"
+    "Made by the installation's own generator\n"
+    "\n"
+    "Thank you for playing";
 
 void WriteScreens(const std::string& root)
 {
     InstallGen::WriteFile(root, "assets/Ui/mapscreen.ui", MAP_SCREEN);
     InstallGen::WriteFile(root, "assets/Ui/credits.ui", CREDITS);
-    InstallGen::WriteFile(root, "assets/Ui/highscorename.ui", HIGH_SCORE_NAME);
-    InstallGen::WriteFile(root, "assets/Ui/highscore.ui", HIGH_SCORES);
+    InstallGen::WriteFile(root, "assets/Ui/Credits.txt", CREDIT_LINES);
 }
 
 [[maybe_unused]] const bool theRegistered = InstallGen::RegisterStep(60, "screens", &WriteScreens);

@@ -47,9 +47,10 @@ void WritePicture(const std::string& root, const std::string& relativePath, cons
     PNGFormat().Save(image, path.string());
 }
 
-// A button style named name whose rest, press and check pictures are width x height.
+// A button style named name whose rest, press and check pictures are width x height, its text
+// margin each side.
 std::string ButtonStyle(const std::string& root, const std::string& name, const uint32_t width,
-    const uint32_t height)
+    const uint32_t height, const uint32_t margin = 8)
 {
     const std::string prefix = name == "Button" ? "" : name + "-";
     WritePicture(root, STYLES_FOLDER + prefix + "rest.png", width, height, 0xFF203060, 0xFF8090C0);
@@ -60,7 +61,7 @@ std::string ButtonStyle(const std::string& root, const std::string& name, const 
         "check.png\"\n"
         "  Font \"font.material\" \"../../fonts/Font16.png\" 16 16 Justify Centre\n"
         "  TextStyle { Top 1 1 0.6 1 Bottom 0.9 0.6 0.2 1 }\n"
-        "  LMargin 8 RMargin 8 DynamicUpdate 1\n"
+        "  LMargin " + std::to_string(margin) + " RMargin " + std::to_string(margin) + " DynamicUpdate 1\n"
         "  Sounds \"../../sfx/PowerUpGet/power_up_get1.wav\" \"../../sfx/NewFlower/new_flower1.wav\"\n"
         "    \"../../sfx/Warp/warp1.wav\"\n"
         "}\n";
@@ -81,17 +82,56 @@ std::string FrameStyle(const std::string& root, const std::string& name, const u
         "}\n";
 }
 
-// The frame style of the pages' button columns: no background of its own, and focus and
-// selection outlines round its 176 x 32 buttons (the selection 3 texels beyond each side).
+// The frame style of the pages' button columns: no background of its own, and a focus outline
+// round its 176 x 32 buttons. No selection ring: a page's column keeps its first button
+// selected while the focus moves, and two marked buttons would leave the player guessing.
 std::string OptionsStyle(const std::string& root)
 {
     WritePicture(root, std::string(STYLES_FOLDER) + "menu-focus.png", 176, 32, 0x00000000, 0xFFFFE040);
-    WritePicture(root, std::string(STYLES_FOLDER) + "menu-select.png", 182, 38, 0x00000000, 0x80FFFFFF);
     return "FrameStyle Options {\n"
         "  Focus \"focus.material\" \"menu-focus.png\"\n"
-        "  Selection \"select.material\" \"menu-select.png\"\n"
         "  Sounds \"../../sfx/Warp/warp1.wav\"\n"
         "}\n";
+}
+
+// A frame style named name with no picture of its own whose focus outlines a width x height
+// child in yellow.
+std::string OutlineStyle(const std::string& root, const std::string& name, const std::string& picture,
+    const uint32_t width, const uint32_t height)
+{
+    WritePicture(root, std::string(STYLES_FOLDER) + picture, width, height, 0x00000000, 0xFFFFE040);
+    return "FrameStyle " + name + " {\n"
+        "  Focus \"focus.material\" \"" + picture + "\"\n"
+        "  Sounds \"../../sfx/Warp/warp1.wav\"\n"
+        "}\n";
+}
+
+// The pictures the set-up screens make at run time, each a static style of its own name: the
+// characters' small (32) and large (128) pictures, then the worlds' (128).
+std::string PictureStyles(const std::string& root)
+{
+    struct Picture {
+        const char* myName;
+        uint32_t myFill;
+    };
+    constexpr Picture CHARACTERS[] = { { "gubboIcon", 0xFF3070E0 }, { "gubjnrIcon", 0xFF40C040 },
+        { "gubbinaIcon", 0xFFE060A0 }, { "profgubIcon", 0xFF9060D0 }, { "babygubIcon", 0xFFF0D040 },
+        { "randomIcon", 0xFFB0B0B0 }, { "cpuIcon", 0xFF606060 }, { "emptyIcon", 0x00000000 } };
+    constexpr Picture WORLDS[] = { { "forestIcon", 0xFF208030 }, { "mineIcon", 0xFF806040 },
+        { "snowIcon", 0xFFE0E8F0 }, { "graveyardIcon", 0xFF505060 }, { "labIcon", 0xFF6030A0 },
+        { "castleIcon", 0xFFA09070 }, { "randomLevelIcon", 0xFFB0B0B0 } };
+    std::string styles;
+    const auto add = [&](const std::string& name, const uint32_t fill, const uint32_t side) {
+        WritePicture(root, std::string(STYLES_FOLDER) + name + ".png", side, side, fill, 0xFFFFFFFF);
+        styles += "StaticStyle " + name + " { Material \"plain.material\" Textures \"" + name + ".png\" }\n";
+    };
+    for (const Picture& picture : CHARACTERS) {
+        add(picture.myName, picture.myFill, 32);
+        add(std::string("big_") + picture.myName, picture.myFill, 128);
+    }
+    for (const Picture& picture : WORLDS)
+        add(picture.myName, picture.myFill, 128);
+    return styles;
 }
 
 // A bar style named name: a track of width x height and a thumb of thumbWidth x thumbHeight.
@@ -140,12 +180,18 @@ void WriteStyles(const std::string& root)
         "  Font \"font.material\" \"../../fonts/Font16.png\" 16 16 Justify Centre\n"
         "  TextStyle { Top 1 1 1 1 Bottom 0.8 0.8 0.6 1 }\n"
         "}\n"
+        "StaticStyle textdynamicstyle1centered {\n"
+        "  Font \"font.material\" \"../../fonts/Font16.png\" 16 16 Justify Centre\n"
+        "  TextStyle { Top 1 1 0.8 1 Bottom 0.9 0.8 0.5 1 }\n"
+        "}\n"
         "StaticStyle Title {\n"
         "  Font \"font.material\" \"../../fonts/Font32.png\" 32 32 Justify Centre\n"
         "  TextStyle { Top 1 1 1 1 Bottom 0.6 0.8 1 1 }\n"
         "}\n" +
         ButtonStyle(root, "Button", 128, 32) + ButtonStyle(root, "MenuButton", 176, 32) +
-        OptionsStyle(root) +
+        OptionsStyle(root) + ButtonStyle(root, "Arrow", 24, 24, 0) +
+        OutlineStyle(root, "Row", "arrow-focus.png", 24, 24) + OutlineStyle(root, "SetupRows", "wide-focus.png", 96, 24) +
+        PictureStyles(root) +
         // The screens' pages: the menu's picture, and no highlight on the screen's own frame,
         // which fills the page.
         "FrameStyle Page {\n"

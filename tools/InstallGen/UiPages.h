@@ -7,7 +7,7 @@
 namespace InstallGen {
 
 // The page's screen frame: screenClass named frameName, holding a title at the top, a line
-// under it and then the children (widgets, links and their positions) given.
+// under it (each only when given) and then the children (widgets, links and their positions).
 inline std::string ScreenPage(const std::string& comment, const std::string& screenClass, const std::string& frameName,
     const std::string& title, const std::string& line, const std::string& children)
 {
@@ -19,12 +19,12 @@ inline std::string ScreenPage(const std::string& comment, const std::string& scr
         "    " + screenClass + " Inside " + frameName + " {\n"
         "      Attr AllowSelect\n"
         "      Size 256 256\n"
-        "      Children {\n"
-        "        Static Title s_title \"" + title + "\"\n"
-        "        Static Text s_line 240 24 \"" + line + "\"\n" +
+        "      Children {\n" +
+        (title.empty() ? std::string() : "        Static Title s_title \"" + title + "\"\n") +
+        (line.empty() ? std::string() : "        Static Text s_line 240 24 \"" + line + "\"\n") +
         children +
-        "        s_title 0 100\n"
-        "        s_line 0 70\n"
+        (title.empty() ? std::string() : "        s_title 0 100\n") +
+        (line.empty() ? std::string() : "        s_line 0 70\n") +
         "      }\n"
         "    }\n"
         "    " + frameName + " 0 0\n"

@@ -3,7 +3,7 @@
 // adventure and the head-to-head menus and back, then the quit page's "Yes" ends the run with
 // exit code 0. Each menu's frame is written as a picture and checked at its buttons.
 #include "tests/Code/win32/ProgramRun.h"
-#include "tests/Code/win32/PushedKeys.h"
+#include "tests/Code/win32/MenuKeys.h"
 #include "tests/Technology/Code/Input/InputFixture.h"
 
 #include "Code/Game/Game.h"
@@ -25,20 +25,6 @@ namespace {
 
 using namespace ProgramRun;
 
-// The screen frame of the page that shows: the top frame's only child.
-std::string PageName()
-{
-    const Ui::Widget* const page = theGame->GetUi()->FindWidget("pf_ROOT");
-    const auto* const top = dynamic_cast<const Ui::Compound*>(page);
-    return top != nullptr && !top->GetDepthList().empty() ? top->GetDepthList().front()->GetName() : std::string();
-}
-
-std::string FocusName()
-{
-    const Ui::Widget* const focus = theGame->GetUi()->GetFocus();
-    return focus != nullptr ? focus->GetName() : std::string();
-}
-
 // SDL's joysticks for the test's life, with presses counted also while no window has the
 // keyboard focus (SDL drops them then, and an offscreen window never gets the focus).
 class Joysticks {
@@ -56,30 +42,6 @@ public:
     Joysticks(const Joysticks&) = delete;
     Joysticks& operator=(const Joysticks&) = delete;
 };
-
-// What a player waits to see before the next thing they do: the page and the focused button
-// (any focus when empty), and the picture taken then (none when empty).
-struct Action {
-    std::string myPage;
-    std::string myFocus;
-    std::function<void()> myDo;
-    std::string myShot;
-};
-
-// A key pressed once the page and focus show, and let go a frame later.
-std::vector<Action> Tap(const std::string& page, const std::string& focus, const SDL_Scancode key,
-    const std::string& shot = std::string())
-{
-    return { { page, focus, [key] { PushKey(key, true); }, shot }, { "", "", [key] { PushKey(key, false); }, "" } };
-}
-
-std::vector<Action> Join(const std::vector<std::vector<Action>>& parts)
-{
-    std::vector<Action> all;
-    for (const std::vector<Action>& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
 
 // A button's box on a 640 x 480 screen: the UI's middle is (320, 240) and its y runs up.
 struct ButtonBox {
@@ -119,36 +81,25 @@ protected:
         std::filesystem::create_directories(shots);
         const Support::CurrentDir inside(myInstallation.Path());
         std::vector<std::string> pages;
-        size_t next = 0;
-        int held = 0;
+        ActionRunner runner(actions, SETTLE);
+        const auto shoot = [&](const std::string& name) {
+            const std::string path = (shots / (Device() + "-" + name + ".png")).string();
+            EXPECT_TRUE(SaveFrameShot(*theDisplay->GetDevice(), path));
+            myShots[name] = LoadShot(path);
+        };
+        // The focus's outline and the page's capture are drawn a frame or two after a move.
         const auto observer = [&](uint64_t) {
             if (theGame == nullptr)
                 return;
             const std::string page = PageName();
             if (pages.empty() || pages.back() != page)
                 pages.push_back(page);
-            if (next >= actions.size())
-                return;
-            const Action& action = actions[next];
-            const bool seen = (action.myPage.empty() || action.myPage == page)
-                              && (action.myFocus.empty() || action.myFocus == FocusName());
-            held = seen ? held + 1 : 0;
-            // The focus's outline and the page's capture are drawn a frame or two after a move.
-            if (held < SETTLE)
-                return;
-            if (!action.myShot.empty()) {
-                const std::string path = (shots / (Device() + "-" + action.myShot + ".png")).string();
-                EXPECT_TRUE(SaveFrameShot(*theDisplay->GetDevice(), path));
-                myShots[action.myShot] = LoadShot(path);
-            }
-            action.myDo();
-            ++next;
-            held = 0;
+            runner.OnFrame(shoot);
         };
         testing::internal::CaptureStderr();
         EXPECT_EQ(WinMain("", Platform::Win32::SW_SHOWNORMAL, FRAME_LIMIT, observer), 0);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-        EXPECT_EQ(next, actions.size()) << "every action was done";
+        EXPECT_EQ(runner.Done(), runner.Count()) << "every action was done";
         EXPECT_TRUE(QuitFlag()) << "the quit page, not the frame limit, ended the run";
         return pages;
     }
@@ -185,8 +136,8 @@ TEST_P(FrontEndRun, TheMenusLeadToEachModeAndBackAndTheQuitPagesYesEndsTheProgra
 {
     const std::vector<Action> actions = Join({
         Tap("menuFrame", "btnStory", SDL_SCANCODE_RETURN, "mainmenu"),
-        // The story's next page has no focus yet: an arrow picks its way back.
-        Tap("storyJoinFrame", "", SDL_SCANCODE_DOWN),
+        // Up from the story's character row is its way back.
+        Tap("storyJoinFrame", "btnLeft", SDL_SCANCODE_UP),
         Tap("storyJoinFrame", "btnExit", SDL_SCANCODE_RETURN),
         Tap("menuFrame", "btnStory", SDL_SCANCODE_DOWN),
         Tap("menuFrame", "btnMultiAdv", SDL_SCANCODE_RETURN),
@@ -224,12 +175,12 @@ TEST_P(FrontEndRun, TheJoysticksSecondButtonShowsTheQuitPageItsStickPicksYesAndI
     // Attached before the program counts its joysticks: two axes, two buttons.
     InputTest::VirtualJoystick joystick(SDL_JOYSTICK_TYPE_ARCADE_STICK, 2, 2, 0);
     const std::vector<Action> actions = {
-        { "menuFrame", "btnStory", [&joystick] { joystick.SetButton(1, true); }, "" },
-        { "quitFrame", "btnNo", [&joystick] { joystick.SetButton(1, false); }, "" },
+        { "menuFrame", "btnStory", [&joystick] { joystick.SetButton(1, true); }, "", {} },
+        { "quitFrame", "btnNo", [&joystick] { joystick.SetButton(1, false); }, "", {} },
         // SDL's y axis runs down: the stick up.
-        { "quitFrame", "btnNo", [&joystick] { joystick.SetAxis(1, SDL_JOYSTICK_AXIS_MIN); }, "" },
-        { "quitFrame", "btnYes", [&joystick] { joystick.SetAxis(1, 0); }, "" },
-        { "quitFrame", "btnYes", [&joystick] { joystick.SetButton(0, true); }, "" },
+        { "quitFrame", "btnNo", [&joystick] { joystick.SetAxis(1, SDL_JOYSTICK_AXIS_MIN); }, "", {} },
+        { "quitFrame", "btnYes", [&joystick] { joystick.SetAxis(1, 0); }, "", {} },
+        { "quitFrame", "btnYes", [&joystick] { joystick.SetButton(0, true); }, "", {} },
     };
     EXPECT_EQ(Run(actions), (std::vector<std::string>{ "menuFrame", "quitFrame" }));
 }

@@ -112,12 +112,14 @@ TEST_P(InstalledPageTest, NoWidgetOverlapsAnotherOrLeavesThePage)
         std::string myName;
         float myLeft, myRight, myBottom, myTop;
     };
-    // A screen's page holds the screen's frame alone, as large as the page: its children are the
-    // page's widgets.
+    // A screen's page holds the screen's frame alone, as large as the page, and that may hold the
+    // frame of its rows alone: the innermost one's children are the page's widgets.
     Ui::Compound* holder = page;
-    if (page->GetDepthList().size() == 1)
-        if (auto* const screen = dynamic_cast<Ui::Frame*>(page->GetDepthList().front()))
-            holder = screen;
+    while (holder->GetDepthList().size() == 1)
+        if (auto* const inner = dynamic_cast<Ui::Frame*>(holder->GetDepthList().front()))
+            holder = inner;
+        else
+            break;
     std::vector<Box> boxes;
     for (Ui::Widget* const child : holder->GetDepthList()) {
         float w = 0.0f;
@@ -143,8 +145,10 @@ TEST_P(InstalledPageTest, NoWidgetOverlapsAnotherOrLeavesThePage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, InstalledPageTest, ::testing::Values("mainmenu.ui", "headtohead.ui", "multiadventure.ui", "quit.ui",
-                                                    "storyjoin.ui", "multiplayerjoin.ui", "networkheadtohead.ui",
-                                                    "networkmultiadventure.ui", "gallery.ui"),
+                                                    "storyjoin.ui", "adventurejoin.ui", "headtoheadjoin.ui", "worldselect.ui",
+                                                    "gamesetup.ui", "networkheadtohead.ui",
+                                                    "networkmultiadventure.ui", "highscore.ui", "highscorename.ui",
+                                                    "gallery.ui"),
     [](const ::testing::TestParamInfo<const char*>& info) {
         std::string name = info.param;
         return name.substr(0, name.find('.'));
