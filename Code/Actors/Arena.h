@@ -8,6 +8,7 @@
 #include "Code/Actors/PlayerArena.h"
 #include "Code/Actors/PowerUpManager.h"
 #include "Code/Actors/ZanwickSpells.h"
+#include "Code/Effects/EffectEventRecords.h"
 #include "Code/World/ArenaServices.h"
 #include "Code/World/LevelLoadHost.h"
 #include "Code/World/Thing.h"
@@ -41,28 +42,6 @@ struct MessageTarget {
     static MessageTarget Decode(uint8_t byte);
     // slot + 16 (character + 1): a character of -1 writes the bare slot.
     static uint8_t Encode(int32_t slot, int32_t character);
-};
-
-// The record of the leader event.
-struct LeaderRecord {
-    Vector myPosition;
-    Vector myUp;
-    Vector myDisplacement;
-    // No later player has the same points.
-    bool myAlone = false;
-};
-
-// The record of a multiplier event.
-struct MultiplierRecord {
-    Vector myPosition;
-    Vector myUp;
-    int32_t mySlot = 0;
-};
-
-// The record of a hat event: where the hat is, and the effect's size.
-struct HatRecord {
-    Vector myPosition;
-    float myScale = 0.0f;
 };
 
 class Arena : public Thing, public IArena, public ILevelLoadHost, public IPlayerArena, public IPillArena {

@@ -11,6 +11,7 @@
 #include "Code/Actors/LevelKeys.h"
 #include "Code/Actors/PillMessages.h"
 #include "Code/Effects/EffectManager.h"
+#include "Code/World/GameMaths.h"
 #include "Technology/Code/Base/Os/CommandLine.h"
 
 #include <cmath>
@@ -140,7 +141,7 @@ void Arena::ApplyMessage(const uint8_t opcode, GameMessage& message)
     case ArenaOpcodes::HAT_APPEARS:
         mySpells.ShowHat();
         if (EffectsOn()) {
-            const HatRecord record { mySpells.GetHatPosition(), 0.5f };
+            const HatRecord record { GameToScene(mySpells.GetHatPosition()), 0.5f };
             GetEffectManager().SendEvent(EFFECT_HAT, &record);
         }
         break;

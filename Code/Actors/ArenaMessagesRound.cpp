@@ -9,6 +9,7 @@
 #include "Code/Actors/Gub.h"
 #include "Code/Actors/LevelKeys.h"
 #include "Code/Effects/EffectManager.h"
+#include "Code/World/GameMaths.h"
 #include "Code/World/Land.h"
 #include "Code/World/Object.h"
 #include "Code/World/Physics.h"
@@ -83,12 +84,12 @@ void Arena::ApplyHatMoved(GameMessage& message)
     }
     const bool effects = HasLocalPlayer() && EffectsOn();
     if (effects) {
-        const HatRecord before { mySpells.GetHatPosition(), 0.5f };
+        const HatRecord before { GameToScene(mySpells.GetHatPosition()), 0.5f };
         GetEffectManager().SendEvent(EFFECT_HAT, &before);
     }
     mySpells.MoveHat(static_cast<float>(x), static_cast<float>(y));
     if (effects) {
-        const HatRecord after { mySpells.GetHatPosition(), 1.0f };
+        const HatRecord after { GameToScene(mySpells.GetHatPosition()), 1.0f };
         GetEffectManager().SendEvent(EFFECT_HAT, &after);
     }
 }

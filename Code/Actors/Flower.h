@@ -1,6 +1,7 @@
 // The wave flowers: one animated flower per pellet wave, popping up while the current wave is
 // eaten and starting its own wave when touched; and the option block "Flower".
 #pragma once
+#include "Code/Effects/EffectEventRecords.h"
 #include "Code/World/RegionKey.h"
 #include "Code/World/Thing.h"
 
@@ -17,11 +18,6 @@ struct FlowerOptions {
     Vector* myScale;
 };
 const FlowerOptions& GetFlowerOptions();
-
-// What the flower effects are sent: the flower's scene position.
-struct FlowerEventRecord {
-    Vector myPosition;
-};
 
 class Cage : public Thing {
 public:

@@ -4,6 +4,7 @@
 #pragma once
 #include "Code/Actors/Flower.h"
 #include "Code/Actors/Pill.h"
+#include "Code/Effects/EffectEventRecords.h"
 #include "Technology/Code/Base/Geometry/Vector.h"
 #include "Technology/Code/Base/ImageHandler/BitmapSampler.h"
 
@@ -17,17 +18,6 @@ class Gub;
 class IPillArena;
 class Land;
 struct CarPickups;
-
-// What the pellet effects are sent: a pellet shown by the ring, and the ring itself.
-struct PillPlacedRecord {
-    Vector myPosition;
-};
-struct WaveRingRecord {
-    Vector myCentre;
-    float myRadius = 0.0f;
-    // No pellet is still ahead of the ring.
-    bool myComplete = false;
-};
 
 class PillManager {
 public:

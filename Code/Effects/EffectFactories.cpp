@@ -1,6 +1,11 @@
 // The game's effect factories, one static instance of each, registered by name before the
 // program starts, with the events their effects listen to.
+#include "Code/Effects/DustEffects.h"
 #include "Code/Effects/EffectManager.h"
+#include "Code/Effects/FlowerEffect.h"
+#include "Code/Effects/HatSmokeEffect.h"
+#include "Code/Effects/LeaderEffects.h"
+#include "Code/Effects/PelletEffects.h"
 #include "Code/Effects/WeatherEffects.h"
 
 #include <span>
@@ -33,8 +38,12 @@ private:
     MakeEffect myMake;
 };
 
-// The effects that are not drawn yet: their factories answer to their names and make nothing.
-std::unique_ptr<Effect> MakeNothing(const std::vector<EffectParam>&) { return nullptr; }
+// Every effect but the weather ignores its parameters.
+template <typename Made>
+std::unique_ptr<Effect> Make(const std::vector<EffectParam>&)
+{
+    return std::make_unique<Made>();
+}
 
 std::unique_ptr<Effect> MakeRain(const std::vector<EffectParam>& params)
 {
@@ -59,11 +68,11 @@ constexpr int32_t HAT_EVENTS[] = { EFFECT_FRAME, EFFECT_HAT };
 
 class FairyDustEffectFactory final : public TableFactory {
 public:
-    FairyDustEffectFactory() : TableFactory("Fairy", FAIRY_EVENTS, {}, &MakeNothing) {}
+    FairyDustEffectFactory() : TableFactory("Fairy", FAIRY_EVENTS, {}, &Make<FairyDustEffect>) {}
 };
 class FairyQueenDustEffectFactory final : public TableFactory {
 public:
-    FairyQueenDustEffectFactory() : TableFactory("FairyQueen", QUEEN_EVENTS, {}, &MakeNothing) {}
+    FairyQueenDustEffectFactory() : TableFactory("FairyQueen", QUEEN_EVENTS, {}, &Make<FairyQueenDustEffect>) {}
 };
 class RainEffectFactory final : public TableFactory {
 public:
@@ -75,31 +84,31 @@ public:
 };
 class PillAddedEffectFactory final : public TableFactory {
 public:
-    PillAddedEffectFactory() : TableFactory("PillAdded", PILL_ADDED_EVENTS, {}, &MakeNothing) {}
+    PillAddedEffectFactory() : TableFactory("PillAdded", PILL_ADDED_EVENTS, {}, &Make<PillAddedEffect>) {}
 };
 class PillMultiplierEffectFactory final : public TableFactory {
 public:
-    PillMultiplierEffectFactory() : TableFactory("PillMultiplier", MULTIPLIER_EVENTS, {}, &MakeNothing) {}
+    PillMultiplierEffectFactory() : TableFactory("PillMultiplier", MULTIPLIER_EVENTS, {}, &Make<PillMultiplierEffect>) {}
 };
 class PillWaveEffectFactory final : public TableFactory {
 public:
-    PillWaveEffectFactory() : TableFactory("PillWave", WAVE_EVENTS, {}, &MakeNothing) {}
+    PillWaveEffectFactory() : TableFactory("PillWave", WAVE_EVENTS, {}, &Make<PillWaveEffect>) {}
 };
 class LeaderEffectFactory final : public TableFactory {
 public:
-    LeaderEffectFactory() : TableFactory("Leader", LEADER_EVENTS, {}, &MakeNothing) {}
+    LeaderEffectFactory() : TableFactory("Leader", LEADER_EVENTS, {}, &Make<LeaderEffect>) {}
 };
 class LeaderGlowEffectFactory final : public TableFactory {
 public:
-    LeaderGlowEffectFactory() : TableFactory("LeaderGlow", LEADER_EVENTS, {}, &MakeNothing) {}
+    LeaderGlowEffectFactory() : TableFactory("LeaderGlow", LEADER_EVENTS, {}, &Make<LeaderGlowEffect>) {}
 };
 class FlowerAddedEffectFactory final : public TableFactory {
 public:
-    FlowerAddedEffectFactory() : TableFactory("FlowerAdded", FLOWER_EVENTS, {}, &MakeNothing) {}
+    FlowerAddedEffectFactory() : TableFactory("FlowerAdded", FLOWER_EVENTS, {}, &Make<FlowerAddedEffect>) {}
 };
 class ZanwickHatEffectFactory final : public TableFactory {
 public:
-    ZanwickHatEffectFactory() : TableFactory("ZanwickHat", HAT_EVENTS, {}, &MakeNothing) {}
+    ZanwickHatEffectFactory() : TableFactory("ZanwickHat", HAT_EVENTS, {}, &Make<ZanwickHatEffect>) {}
 };
 
 const FairyDustEffectFactory theFairyDustFactory;

@@ -2,6 +2,7 @@
 #include "Code/Effects/EffectManager.h"
 
 #include "Code/Effects/EffectWind.h"
+#include "Code/World/Env.h"
 
 #include <algorithm>
 
@@ -85,6 +86,9 @@ Effect* EffectManager::GetEffect(const size_t index) const
 
 EffectManager& GetEffectManager()
 {
+    // The world list is made first so that it outlives the manager: effects still alive when the
+    // process ends leave the list as the manager deletes them.
+    [[maybe_unused]] static Env& theWorld = WorldEnv();
     static EffectManager theManager;
     return theManager;
 }

@@ -30,7 +30,7 @@ Quad Corners(const Vector& centre, const Vector& right, const Vector& up, const 
     return quad;
 }
 
-uint8_t* WriteVertex(uint8_t* out, const Vector& p, const uint32_t* colour, const float u, const float v)
+uint8_t* PutVertex(uint8_t* out, const Vector& p, const uint32_t* colour, const float u, const float v)
 {
     const float position[3] = { p.x, p.y, p.z };
     std::memcpy(out, position, sizeof(position));
@@ -106,15 +106,20 @@ uint32_t Grey(const int32_t level) { return Argb(255, level, level, level); }
 uint8_t* WriteColoured(uint8_t* out, const Quad& quad, const uint32_t colour)
 {
     for (int corner = 0; corner < 4; ++corner)
-        out = WriteVertex(out, quad.myCorners[corner], &colour, quad.myU[corner], quad.myV[corner]);
+        out = PutVertex(out, quad.myCorners[corner], &colour, quad.myU[corner], quad.myV[corner]);
     return out;
 }
 
 uint8_t* WritePlain(uint8_t* out, const Quad& quad)
 {
     for (int corner = 0; corner < 4; ++corner)
-        out = WriteVertex(out, quad.myCorners[corner], nullptr, quad.myU[corner], quad.myV[corner]);
+        out = PutVertex(out, quad.myCorners[corner], nullptr, quad.myU[corner], quad.myV[corner]);
     return out;
+}
+
+uint8_t* WriteVertex(uint8_t* out, const Vector& position, const uint32_t colour, const float u, const float v)
+{
+    return PutVertex(out, position, &colour, u, v);
 }
 
 int32_t FittingQuads(const int32_t live, const uint32_t vertexCount)

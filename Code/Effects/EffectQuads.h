@@ -64,6 +64,8 @@ uint32_t Argb(int32_t alpha, int32_t red, int32_t green, int32_t blue);
 // the byte after them.
 uint8_t* WriteColoured(uint8_t* out, const Quad& quad, uint32_t colour);
 uint8_t* WritePlain(uint8_t* out, const Quad& quad);
+// One FORMAT_COLOURED vertex.
+uint8_t* WriteVertex(uint8_t* out, const Vector& position, uint32_t colour, float u, float v);
 
 // How many of live quads fit in room for vertexCount vertices.
 int32_t FittingQuads(int32_t live, uint32_t vertexCount);

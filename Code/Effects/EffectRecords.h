@@ -11,9 +11,11 @@ public:
     // 16-bit indices address 65,536 vertices: four a quad.
     static constexpr int32_t MAX_RECORDS = 16384;
 
-    explicit EffectRecords(const int32_t step, const int32_t presize = 0)
+    // limit: the most live records, so that the vertices of all of them stay addressable.
+    explicit EffectRecords(const int32_t step, const int32_t presize = 0, const int32_t limit = MAX_RECORDS)
         : myRecords(static_cast<size_t>(presize))
         , myStep(step)
+        , myLimit(limit)
     {
     }
 
@@ -21,7 +23,7 @@ public:
     // that the indices never wrap.
     Record* Add()
     {
-        if (myCount >= MAX_RECORDS)
+        if (myCount >= myLimit)
             return nullptr;
         if (static_cast<size_t>(myCount) == myRecords.size())
             myRecords.resize(static_cast<size_t>(myCount + myStep));
@@ -41,9 +43,7 @@ public:
                 ++i;
                 continue;
             }
-            if (i != myCount - 1)
-                myRecords[static_cast<size_t>(i)] = myRecords[static_cast<size_t>(myCount - 1)];
-            --myCount;
+            RemoveAt(i);
             removed = true;
         }
         return removed;
@@ -51,6 +51,13 @@ public:
 
     // Drops every live record at once, keeping the room.
     void Empty() { myCount = 0; }
+    // Drops the live record at index: the last live one takes its place.
+    void RemoveAt(const int32_t index)
+    {
+        if (index != myCount - 1)
+            myRecords[static_cast<size_t>(index)] = myRecords[static_cast<size_t>(myCount - 1)];
+        --myCount;
+    }
 
     int32_t GetCount() const { return myCount; }
     size_t GetCapacity() const { return myRecords.size(); }
@@ -61,4 +68,5 @@ private:
     std::vector<Record> myRecords;
     int32_t myCount = 0;
     int32_t myStep;
+    int32_t myLimit;
 };

@@ -6,6 +6,7 @@
 #include "Code/World/Entity.h"
 #include "Code/World/Env.h"
 #include "Technology/Code/Base/Geometry/Model.h"
+#include "Technology/Code/Base/Os/Exception.h"
 #include "Technology/Code/Vandrel/Display.h"
 #include "Technology/Code/Vandrel/Material.h"
 #include "Technology/Code/Vandrel/Mesh.h"
@@ -35,7 +36,12 @@ Vandrel::PassDesc LookPass(const EffectLook& look)
 {
     Vandrel::PassDesc pass;
     pass.myTextureName = look.myTexture;
-    pass.myTexture = theGetter ? theGetter->LoadTexture(look.myTexture, true) : Vandrel::RefPtr<Vandrel::TextureResource>();
+    // An installation without the file still plays: the effect then draws its quads untextured.
+    try {
+        pass.myTexture = theGetter ? theGetter->LoadTexture(look.myTexture, true) : Vandrel::RefPtr<Vandrel::TextureResource>();
+    } catch (const Exception&) {
+        pass.myTexture = nullptr;
+    }
     pass.myPassType = Vandrel::PASS_TYPE_NORMAL;
     pass.mySrcBlend = look.mySrcBlend;
     pass.myDestBlend = look.myDestBlend;
