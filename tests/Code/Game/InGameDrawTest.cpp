@@ -18,6 +18,7 @@
 #include "tests/Support/TestSupport.h"
 #include "tests/Technology/Code/Vandrel/DeviceFrameTest.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -360,6 +361,99 @@ TEST_F(HwInGameDrawTest, TheLeadRingLeavesTheLeadersLinesAsTheyWere)
 TEST_F(SwInGameDrawTest, TheLeadRingLeavesTheLeadersLinesAsTheyWere)
 {
     ExpectTheLeadClearOfTheLines(*this, myDisplay, *myFactory, true);
+}
+
+// One device's display and factory outside a test of its own, so that one test draws the same
+// overlay on both devices.
+class DeviceRig : public InGameDrawTest {
+public:
+    explicit DeviceRig(const int32_t kind) : InGameDrawTest(kind) { SetUp(); }
+    ~DeviceRig() override { TearDown(); }
+    void TestBody() override {}
+
+    // The four story panels of the playing state, the first player leading.
+    HwFrames::Frame DrawPanels()
+    {
+        const OverlayOptions drawn(true);
+        Overlay overlay(myDisplay, *myFactory, Software());
+        LayOut(overlay, ROUND_PLAYING, Software());
+        for (size_t slot = InGameDisplay::SLOTS; slot-- > 0;)
+            overlay.mySlots->Hide(static_cast<int32_t>(slot));
+        myAreas.clear();
+        for (const ScorePanel* panel : overlay.myPanels)
+            for (int32_t line = 0; line < ScorePanel::LINES; ++line)
+                myAreas.push_back(panel->GetLines().Area(line, W, H));
+        return Draw(overlay.myEnv);
+    }
+
+    std::vector<DirtyRect> myAreas;
+};
+
+bool Close(const uint32_t a, const uint32_t b, const uint32_t tolerance)
+{
+    const auto near = [tolerance](const uint32_t x, const uint32_t y) { return (x > y ? x - y : y - x) <= tolerance; };
+    return near(Red(a), Red(b)) && near(Green(a), Green(b)) && near(Blue(a), Blue(b));
+}
+
+// The panels look the same on both devices: their icons, lead ring and lines in the same colours
+// at the same places (the software device's 16-bit pixels and its unfiltered glyphs aside).
+TEST(InGameDevices, ThePanelsLookTheSameOnBothDevices)
+{
+    HwFrames::Frame hardware;
+    HwFrames::Frame software;
+    std::vector<DirtyRect> areas;
+    {
+        DeviceRig rig(DEVICE_KIND_HARDWARE);
+        hardware = rig.DrawPanels();
+        areas = rig.myAreas;
+    }
+    {
+        DeviceRig rig(DEVICE_KIND_SOFTWARE);
+        software = rig.DrawPanels();
+    }
+    ASSERT_EQ(hardware.myWidth, static_cast<uint32_t>(W));
+    ASSERT_EQ(software.myWidth, static_cast<uint32_t>(W));
+    const std::filesystem::path frames = std::filesystem::current_path() / "HwFrames";
+    SaveFrame(hardware, frames, "Panels-hw");
+    SaveFrame(software, frames, "Panels-sw");
+    const auto inALine = [&areas](const int32_t x, const int32_t y) {
+        return std::any_of(areas.begin(), areas.end(), [x, y](const DirtyRect& a) {
+            return x >= a.myLeft && x < a.myRight && y >= a.myTop && y < a.myBottom;
+        });
+    };
+    // The icons and the lead ring, where no line reaches: pixel by pixel.
+    int32_t pictureDifferences = 0;
+    for (const auto& [left, top] : { std::pair { -6, -6 }, { W - 58, -6 }, { W - 58, H - 58 }, { -6, H - 58 } })
+        for (int32_t y = std::max(top, 0); y < std::min(top + 64, H); ++y)
+            for (int32_t x = std::max(left, 0); x < std::min(left + 64, W); ++x)
+                pictureDifferences += inALine(x, y) || Close(hardware.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y)),
+                                          software.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y)), 12)
+                    ? 0
+                    : 1;
+    EXPECT_LT(pictureDifferences, 40);
+    // Each line: as many lit pixels, as bright, in the same box.
+    for (size_t k = 0; k < areas.size(); ++k) {
+        int32_t litHardware = 0, litSoftware = 0;
+        uint32_t brightestHardware = 0, brightestSoftware = 0;
+        const DirtyRect& area = areas[k];
+        for (int32_t y = std::max(area.myTop, 0); y < std::min(area.myBottom, H); ++y)
+            for (int32_t x = std::max(area.myLeft, 0); x < std::min(area.myRight, W); ++x) {
+                const uint32_t h = hardware.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
+                const uint32_t s = software.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
+                litHardware += IsLit(h) ? 1 : 0;
+                litSoftware += IsLit(s) ? 1 : 0;
+                brightestHardware = std::max(brightestHardware, Green(h));
+                brightestSoftware = std::max(brightestSoftware, Green(s));
+                EXPECT_TRUE(!IsLit(h) || (Red(h) + 24 >= Green(h) && Blue(h) + 24 >= Green(h))) << "grey text";
+                EXPECT_TRUE(!IsLit(s) || (Red(s) + 24 >= Green(s) && Blue(s) + 24 >= Green(s))) << "grey text";
+            }
+        if (litHardware == 0 && litSoftware == 0)
+            continue;
+        EXPECT_GT(litSoftware, litHardware / 2) << "line " << k;
+        EXPECT_LT(litSoftware, litHardware * 2) << "line " << k;
+        EXPECT_TRUE(brightestHardware + 16 >= brightestSoftware && brightestSoftware + 16 >= brightestHardware)
+            << "line " << k << ": " << brightestHardware << " against " << brightestSoftware;
+    }
 }
 
 TEST_F(HwInGameDrawTest, WithTheOptionsOffTheTextsAreLaidOutButNothingIsDrawn)
