@@ -10,6 +10,7 @@
 #include "Code/Game/GameData.h"
 #include "Code/Game/GameFlowServices.h"
 #include "Code/Game/GamePreferences.h"
+#include "Code/Game/GameUiSound.h"
 #include "Code/Game/GameWizardSession.h"
 #include "Code/Game/LoadingScreen.h"
 #include "Code/Game/RoundResult.h"
@@ -58,6 +59,7 @@ Game::Game(const bool software) : mySoftware(software)
     myUi = std::make_unique<Ui::Manager>(theFactory, theInputManager, *GetGamePreferences().myUiKeyboardOff);
     myUi->SetHighlightMarginX(0);
     myUi->SetHighlightMarginY(0);
+    myUi->SetSound(&GetGameUiSound());
     InstallSession();
     if (CommandLine::HasLaunchArguments()) {
         myState = ROUND_LEVEL_START;

@@ -38,6 +38,7 @@ Vandrel::TextStyle AnimTextVisual::MakeAttribute(const TextStyle& style)
 Vandrel::TextStyle AnimTextVisual::MakeAttribute(const std::array<Vandrel::Colour, 4>& corners, const uint8_t italic)
 {
     Vandrel::TextStyle record { corners[0].r, corners[0].g, corners[0].b };
+    record.myAlpha = corners[0].a;
     for (size_t corner = 0; corner < corners.size(); ++corner)
         record.myCarried[CORNER_WORD + corner] = Pack(corners[corner]);
     record.myCarried[ITALIC_WORD] = italic;
@@ -60,6 +61,8 @@ Vandrel::TextStyle AnimTextVisual::Scaled(const Vandrel::TextStyle& record) cons
         colour.a *= myFade.GetAlpha();
         drawn.myCarried[CORNER_WORD + corner] = Pack(colour);
     }
+    // The engine draws the record's own colour, so the fade must reach its opacity too.
+    drawn.myAlpha = record.myAlpha * myFade.GetAlpha();
     return drawn;
 }
 

@@ -165,6 +165,12 @@ void Compound::ClearChildren()
     mySelection = nullptr;
 }
 
+void Compound::CheckTakesLoadedChildren(const std::string& shownAs) const
+{
+    if (!TakesLoadedChildren())
+        THROW_EXCEPTION("'%s' is of incorrect type.", shownAs.c_str());
+}
+
 void Compound::RefreshDepthCookies()
 {
     for (size_t i = 0; i < myDepthList.size(); ++i)

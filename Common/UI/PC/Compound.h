@@ -57,6 +57,10 @@ public:
     virtual Widget* FindChild(const std::string& name) const;
     // Removes and deletes every child; nothing is selected afterwards.
     virtual void ClearChildren();
+    // False for controls whose children are their own parts, which a loaded file must not replace.
+    virtual bool TakesLoadedChildren() const { return true; }
+    // Throws "'%s' is of incorrect type." naming shownAs when this compound takes no loaded children.
+    void CheckTakesLoadedChildren(const std::string& shownAs) const;
     // Null when nothing is selected.
     virtual Widget* GetSelected() const { return mySelection; }
     // Null clears; a widget without AllowSelect, or not a child, leaves the selection as it was.

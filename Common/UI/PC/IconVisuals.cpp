@@ -33,6 +33,9 @@ bool AnimIconVisual::StepFade() { return myFade.Step(); }
 
 bool AnimIconVisual::StepFrame()
 {
+    // Nothing queued: the last material shown stays.
+    if (myFrames.GetCount() == 0)
+        return false;
     SetMaterial(myFrames.Take());
     return myFrames.GetCount() != 0;
 }

@@ -270,6 +270,8 @@ void Manager::SetFocus(Widget* widget)
     widget = next ? static_cast<Widget*>(next->GetObject()) : nullptr;
     if (widget)
         widget->SendMsg(MakeMsg(FocusGained));
+    // And its own handler may have deleted it.
+    widget = next ? static_cast<Widget*>(next->GetObject()) : nullptr;
     myHighlight->SetTarget(widget);
     // The nearest frame above the focus decides how its highlight looks.
     if (widget && widget->GetParent())
@@ -326,6 +328,7 @@ void Manager::LoadUi(const std::string& path, Compound* target)
 {
     if (!target)
         target = myRoot.get();
+    target->CheckTakesLoadedChildren(target->GetName());
     target->ClearChildren();
     UiFile reader(this, path);
     target->ReadChildren(reader);

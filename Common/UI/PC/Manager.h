@@ -6,6 +6,7 @@
 #include "Common/UI/PC/Compound.h"
 #include "Common/UI/PC/Highlight.h"
 #include "Common/UI/PC/IEnvirons.h"
+#include "Common/UI/PC/IUiSound.h"
 #include "Common/UI/PC/Keyboard.h"
 #include "Common/UI/PC/ObjHandle.h"
 #include "Common/UI/PC/PackedImage.h"
@@ -72,6 +73,9 @@ public:
     virtual Vandrel::Display* GetDisplay() const { return &myDisplay; }
     virtual Utility::Factory* GetFactory() const { return myFactory; }
     virtual Input::Manager* GetInputManager() const { return myInputManager; }
+    // Not owned; null makes the UI silent. The installer keeps it alive while the manager lives.
+    void SetSound(IUiSound* sound) { mySound = sound; }
+    IUiSound* GetSound() const { return mySound; }
     virtual bool IsActive() const { return myActive; }
     virtual void SetActive(bool active) { myActive = active; }
     virtual uint32_t GetTransitionEnd() const { return myTransitionEnd; }
@@ -166,6 +170,7 @@ private:
     Utility::Factory* const myFactory;
     Vandrel::Display& myDisplay;
     Input::Manager* const myInputManager;
+    IUiSound* mySound = nullptr;
     const bool myKeyboardOff;
     std::set<Widget*> myVisualAnims;
     std::set<Widget*> myFades;

@@ -19,6 +19,9 @@ void ModelVisual::FadeTo(const float alpha, const int32_t steps) { myFade.To(alp
 
 bool ModelVisual::StepFrame()
 {
+    // Nothing queued: the last material shown stays.
+    if (myFrames.GetCount() == 0)
+        return false;
     const FrameQueue::MaterialRef front = myFrames.Take();
     if (GetMeshCount() > 0)
         SetMaterial(0, front);

@@ -43,12 +43,13 @@ Pointer::Pointer(Manager* const manager, const std::string& materialFile, const 
         0);
     SetSize(width, height);
     myPosition.z = manager->GetRoot()->GetPosition().z + depth;
-    manager->SetPointer(this);
-    if (Input::Manager* const input = manager->GetInputManager())
-        input->GetMouse()->AddNotifier(this);
     const int32_t w = manager->GetDisplayWidth();
     const int32_t h = manager->GetDisplayHeight();
     SetBounds(int32_t(float(-w) / 2.0f), int32_t(float(w) / 2.0f), int32_t(float(h) / 2.0f), int32_t(float(-h) / 2.0f));
+    // Opening the mouse can throw; the manager takes the pointer only once nothing can.
+    if (Input::Manager* const input = manager->GetInputManager())
+        input->GetMouse()->AddNotifier(this);
+    manager->SetPointer(this);
 }
 
 Pointer::~Pointer()
@@ -322,10 +323,12 @@ bool Pointer::HandleMsg(const MsgRef& msg)
 
 void Pointer::Hover(Widget* const under)
 {
+    // The leave handler may delete the widget now under the pointer: hold it by handle first.
+    const ObjHandleRef next(under ? under->GetHandle() : nullptr);
     Obj* const previous = Alive(myHover);
     if (previous && previous != under)
         SendToHandle(myHover, PointerLeave, 0.0f, 0.0f);
-    myHover = under ? ObjHandleRef(under->GetHandle()) : ObjHandleRef();
+    myHover = Alive(next) ? next : ObjHandleRef();
     if (under && under != previous)
         SendToHandle(myHover, PointerEnter, 0.0f, 0.0f);
 }

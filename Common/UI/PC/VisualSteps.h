@@ -44,7 +44,7 @@ public:
         for (int32_t i = 0; i <= count; ++i)
             myFrames.push_back(material);
     }
-    // The front material, taken off the queue. Called only while frames are queued.
+    // The front material, taken off the queue. Callers check GetCount first.
     MaterialRef Take()
     {
         MaterialRef front = myFrames.front();

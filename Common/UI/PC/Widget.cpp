@@ -1,7 +1,6 @@
 // Widgets: sizes, state, transitions, bounds, hit tests, bubbling and links.
 #include "Common/UI/PC/Widget.h"
 
-#include "Code/Sound/SoundSystem.h"
 #include "Common/UI/PC/Compound.h"
 #include "Common/UI/PC/Manager.h"
 #include "Common/UI/PC/OBox.h"
@@ -254,11 +253,10 @@ float Widget::GetStyleSoundPan()
 
 void Widget::PlayStyleSoundOf(const Style* const style, const int32_t index, const float volume)
 {
-    if (!style || index < 0 || index >= style->GetSoundCount())
+    IUiSound* const sound = GetManager()->GetSound();
+    if (!sound || !style || index < 0 || index >= style->GetSoundCount())
         return;
-    SoundSystem& sound = SoundSystem::Instance();
-    const int sample = sound.GetSampleTable().Register(style->GetSound(index));
-    sound.Play2D(sample, volume, GetStyleSoundPan(), 1, 1, 0.5f);
+    sound->Play(style->GetSound(index), volume, GetStyleSoundPan());
 }
 
 void Widget::ActivateLink()
@@ -272,6 +270,7 @@ void Widget::ActivateLink()
     auto* const target = dynamic_cast<Compound*>(manager->FindWidget(targetPath));
     if (!target)
         THROW_EXCEPTION("Widget '%s' does not exist.", targetPath.c_str());
+    target->CheckTakesLoadedChildren(targetPath);
     UiFile reader(manager, UI_PATH_PREFIX + file);
     manager->InvalidateCapture();
     target->ClearChildren();

@@ -417,8 +417,8 @@ void TextVisual::BuildColourTable()
     std::vector<ColourEntry> entries;
     entries.reserve(myStyles.size() + 1);
     for (const TextStyle& style : myStyles)
-        entries.push_back(ColourEntry { 255, ChannelByte(style.myRed), ChannelByte(style.myGreen),
-            ChannelByte(style.myBlue) });
+        entries.push_back(ColourEntry { ChannelByte(style.myAlpha), ChannelByte(style.myRed),
+            ChannelByte(style.myGreen), ChannelByte(style.myBlue) });
     if (myHasCursorColours) {
         const Colour& cursor = myCursorColours[0];
         entries.push_back(ColourEntry { 255, ChannelByte(cursor.r), ChannelByte(cursor.g), ChannelByte(cursor.b) });

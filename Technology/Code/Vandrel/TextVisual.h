@@ -18,12 +18,14 @@
 
 namespace Vandrel {
 
-// A text style: the colour of the characters drawn with it, and words its owner keeps with it.
+// A text style: the colour of the characters drawn with it, words its owner keeps with it, and
+// the opacity the characters are drawn at.
 struct TextStyle {
     float myRed = 1.0f;
     float myGreen = 1.0f;
     float myBlue = 1.0f;
     std::array<uint32_t, 14> myCarried {};
+    float myAlpha = 1.0f;
 };
 
 // One laid-out line: its pairs, their total advance and the alignment of its paragraph.

@@ -29,6 +29,13 @@ Edit::Edit(Manager* const manager)
 
 const RtType& Edit::GetType() const { return theEditType; }
 
+Page* Edit::GetPage() const { return myPage.Get() ? static_cast<Page*>(myPage->GetObject()) : nullptr; }
+
+SliderBar* Edit::GetSlider() const
+{
+    return mySlider.Get() ? static_cast<SliderBar*>(mySlider->GetObject()) : nullptr;
+}
+
 void Edit::ReadFromFile(UiFile& file)
 {
     auto* const pageStyle = static_cast<StaticStyle*>(file.ReadStyleRef(STYLE_STATIC));
@@ -48,56 +55,60 @@ void Edit::Init(const std::string& name, StaticStyle* const pageStyle, BarStyle*
 {
     Widget::Init(name, flags & ~ENABLE_EDIT, STATE_ENABLED, w, h, d);
     const float pageWidth = std::max(w - SLIDER_WIDTH, 0.0f);
-    mySlider = new SliderBar(GetManager());
-    mySlider->Init(name + "-slider", barStyle, SLIDER_WIDTH, h, d);
-    mySlider->SetFlags(mySlider->GetFlags() & ~ALLOW_SELECT);
-    AddChild(mySlider);
-    mySlider->SetPosition(Vector(w / 2 - SLIDER_WIDTH / 2, 0.0f, 0.0f), false);
-    myPage = new Page(GetManager());
-    myPage->Init(name + "-page", pageStyle, flags, pageWidth, h, d, text, mySlider);
-    myPage->SetFlags(flags);
-    AddChild(myPage);
-    myPage->SetPosition(Vector(pageWidth / 2 - w / 2, 0.0f, 0.0f), false);
+    auto* const slider = new SliderBar(GetManager());
+    slider->Init(name + "-slider", barStyle, SLIDER_WIDTH, h, d);
+    slider->SetFlags(slider->GetFlags() & ~ALLOW_SELECT);
+    AddChild(slider);
+    mySlider = ObjHandleRef(slider->GetHandle());
+    slider->SetPosition(Vector(w / 2 - SLIDER_WIDTH / 2, 0.0f, 0.0f), false);
+    auto* const page = new Page(GetManager());
+    page->Init(name + "-page", pageStyle, flags, pageWidth, h, d, text, slider);
+    page->SetFlags(flags);
+    AddChild(page);
+    myPage = ObjHandleRef(page->GetHandle());
+    page->SetPosition(Vector(pageWidth / 2 - w / 2, 0.0f, 0.0f), false);
 }
 
 void Edit::SetSize(const float w, const float h, const float d)
 {
     Widget::SetSize(w, h, d);
     RelayoutAll();
-    if (!myPage || !mySlider)
+    Page* const page = GetPage();
+    SliderBar* const slider = GetSlider();
+    if (!page || !slider)
         return;
     const float pageWidth = std::max(w - SLIDER_WIDTH, 0.0f);
-    myPage->SetSize(pageWidth, h, d);
-    myPage->SetPosition(Vector(pageWidth / 2 - w / 2, 0.0f, 0.0f), false);
-    mySlider->SetSize(SLIDER_WIDTH, h, d);
-    mySlider->SetPosition(Vector(w / 2 - SLIDER_WIDTH / 2, 0.0f, 0.0f), false);
+    page->SetSize(pageWidth, h, d);
+    page->SetPosition(Vector(pageWidth / 2 - w / 2, 0.0f, 0.0f), false);
+    slider->SetSize(SLIDER_WIDTH, h, d);
+    slider->SetPosition(Vector(w / 2 - SLIDER_WIDTH / 2, 0.0f, 0.0f), false);
 }
 
 void Edit::FadeTo(const float alpha, const int32_t steps)
 {
-    if (myPage)
-        myPage->FadeTo(alpha, steps);
-    if (mySlider)
-        mySlider->FadeTo(alpha, steps);
+    if (Page* const page = GetPage())
+        page->FadeTo(alpha, steps);
+    if (SliderBar* const slider = GetSlider())
+        slider->FadeTo(alpha, steps);
     Widget::FadeTo(alpha, steps);
 }
 
 void Edit::StopFade()
 {
     Widget::StopFade();
-    if (myPage)
-        myPage->StopFade();
-    if (mySlider)
-        mySlider->StopFade();
+    if (Page* const page = GetPage())
+        page->StopFade();
+    if (SliderBar* const slider = GetSlider())
+        slider->StopFade();
 }
 
 bool Edit::StepFade()
 {
     bool fading = false;
-    if (myPage)
-        fading = myPage->StepFade() || fading;
-    if (mySlider)
-        fading = mySlider->StepFade() || fading;
+    if (Page* const page = GetPage())
+        fading = page->StepFade() || fading;
+    if (SliderBar* const slider = GetSlider())
+        fading = slider->StepFade() || fading;
     return fading;
 }
 
@@ -119,10 +130,10 @@ bool Edit::OnMsg(Widget* const origin, const MsgRef& msg)
         break;
     case DragStart:
     case DragMove:
-        if (origin && &origin->GetType() == &PushButton::TheType() && myPage && mySlider) {
+        if (origin && &origin->GetType() == &PushButton::TheType() && GetPage() && GetSlider()) {
             // The slider has moved its thumb already; the page follows it.
-            myPage->Static::SetScrollFraction(1.0f - mySlider->GetValue());
-            myPage->PlaceCursor(false);
+            GetPage()->Static::SetScrollFraction(1.0f - GetSlider()->GetValue());
+            GetPage()->PlaceCursor(false);
             return true;
         }
         break;
@@ -134,34 +145,38 @@ bool Edit::OnMsg(Widget* const origin, const MsgRef& msg)
 
 void Edit::AppendText(const std::string& text, const int32_t attribute)
 {
-    if (myPage)
-        myPage->AppendText(text, attribute);
+    if (Page* const page = GetPage())
+        page->AppendText(text, attribute);
 }
 
 void Edit::ClearText()
 {
-    if (myPage)
-        myPage->ClearText();
+    if (Page* const page = GetPage())
+        page->ClearText();
 }
 
 void Edit::GetTextAttribute(TextStyle& out, const int32_t index)
 {
-    if (myPage)
-        myPage->GetTextAttribute(out, index);
+    if (Page* const page = GetPage())
+        page->GetTextAttribute(out, index);
 }
 
 void Edit::SetTextAttribute(const TextStyle& style, const int32_t index)
 {
-    if (myPage)
-        myPage->SetTextAttribute(style, index);
+    if (Page* const page = GetPage())
+        page->SetTextAttribute(style, index);
 }
 
-float Edit::GetScrollFraction() const { return myPage ? myPage->GetScrollFraction() : 0.0f; }
+float Edit::GetScrollFraction() const
+{
+    const Page* const page = GetPage();
+    return page ? page->GetScrollFraction() : 0.0f;
+}
 
 void Edit::SetScrollFraction(const float fraction)
 {
-    if (myPage)
-        myPage->SetScrollFraction(fraction);
+    if (Page* const page = GetPage())
+        page->SetScrollFraction(fraction);
 }
 
 } // namespace Ui

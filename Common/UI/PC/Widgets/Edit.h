@@ -2,6 +2,7 @@
 // scrolls it.
 #pragma once
 #include "Common/UI/PC/Compound.h"
+#include "Common/UI/PC/ObjHandle.h"
 
 namespace Ui {
 
@@ -28,6 +29,8 @@ public:
     bool StepFade() override;
     // A drag of the slider's thumb scrolls the page; while typing, presses and the way on wait.
     bool OnMsg(Widget* origin, const MsgRef& msg) override;
+    // Its page and slider are its parts: no file replaces them.
+    bool TakesLoadedChildren() const override { return false; }
 
     virtual void Init(const std::string& name, StaticStyle* pageStyle, BarStyle* barStyle, uint32_t flags, float w,
         float h, float d, const std::string& text);
@@ -38,12 +41,14 @@ public:
     virtual float GetScrollFraction() const;
     virtual void SetScrollFraction(float fraction);
 
-    Page* GetPage() const { return myPage; }
-    SliderBar* GetSlider() const { return mySlider; }
+    // Null before Init and once the part has been deleted.
+    Page* GetPage() const;
+    SliderBar* GetSlider() const;
 
 private:
-    Page* myPage = nullptr;
-    SliderBar* mySlider = nullptr;
+    // By handle: code may still remove and delete a child of any compound.
+    ObjHandleRef myPage;
+    ObjHandleRef mySlider;
 };
 
 } // namespace Ui

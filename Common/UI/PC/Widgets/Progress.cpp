@@ -2,6 +2,7 @@
 #include "Common/UI/PC/Widgets/Progress.h"
 
 #include "Common/UI/PC/Anim.h"
+#include "Common/UI/PC/BackgroundCapture.h"
 #include "Common/UI/PC/BaseVisual.h"
 #include "Common/UI/PC/Manager.h"
 #include "Common/UI/PC/Style.h"
@@ -166,6 +167,10 @@ int32_t Progress::CollectElements(const int32_t type, Vandrel::ElementList& list
             ++count;
         }
     }
+    // A shorter bar leaves the old one's pixels behind unless the captured background repairs
+    // the whole widget, which the background element covers.
+    if (count > 0 && myBackgroundElement && !GetManager()->GetCapture().IsOff())
+        AddRedrawRect(*this, *myBackgroundElement);
     return count;
 }
 

@@ -78,8 +78,10 @@ bool SliderBar::IsHorizontal() const
 
 PushButton* SliderBar::GetThumb() const
 {
-    const std::vector<Widget*>& children = GetDepthList();
-    return children.empty() ? nullptr : static_cast<PushButton*>(children.front());
+    for (Widget* const child : GetDepthList())
+        if (auto* const thumb = dynamic_cast<PushButton*>(child))
+            return thumb;
+    return nullptr;
 }
 
 void SliderBar::Init(const std::string& name, BarStyle* const style, const float w, const float h, const float d)

@@ -36,6 +36,8 @@ public:
     bool StepFade() override;
     // Only a pressed thumb drags.
     bool OnMsg(Widget* origin, const MsgRef& msg) override;
+    // Its thumb is its part: no file replaces it.
+    bool TakesLoadedChildren() const override { return false; }
 
     virtual void Init(const std::string& name, BarStyle* style, float w, float h, float d);
     virtual float GetValue() const { return myValue; }
@@ -48,6 +50,7 @@ public:
     virtual void OnDrag(float dx, float dy);
 
     bool IsHorizontal() const;
+    // The first push button among the children; null when code has taken it away.
     PushButton* GetThumb() const;
     BaseVisual* GetTrackVisual() const { return myTrackVisual.get(); }
 

@@ -193,3 +193,24 @@ TEST_F(FrameTest, ChildrenAreReachedThroughTheScrolledView)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FrameTest, EverySelectionPlaysTheStyleSoundAtAThirdPannedByTheFrame)
+{
+    Ui::Frame* const frame = AddFrame(0, 10.0f, 10.0f, MenuStyle());
+    frame->SetPosition(Vector(-400.0f, 0.0f, 0.0f), true);
+    mySound.Take();
+    UiTest::LogWidget* const first = AddWidget("a", Ui::ALLOW_SELECT, frame);
+    UiTest::LogWidget* const second = AddWidget("b", Ui::ALLOW_SELECT, frame);
+    EXPECT_EQ(frame->GetSelected(), first);
+    frame->SetPosition(Vector(160.0f, 0.0f, 0.0f), true);
+    frame->Select(second);
+    frame->Select(second);
+    frame->Select(nullptr);
+    const std::string at160 = "move.wav 0.33 0.5";
+    // The first child added is selected as it arrives; a repeated or empty selection sounds too.
+    EXPECT_EQ(mySound.Take(), (std::vector<std::string> { "move.wav 0.33 -1", at160, at160, at160 }));
+}
+
+} // namespace

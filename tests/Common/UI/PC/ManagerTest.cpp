@@ -209,3 +209,35 @@ TEST_F(ManagerTest, ResetDeletesTheTreeAndKeepsTheHighlight)
 }
 
 } // namespace
+
+namespace {
+
+// Removes and deletes itself when it gains the focus, as a page whose focus loads another would.
+class VanishesOnFocus : public Ui::Widget {
+public:
+    using Widget::Widget;
+    void ReadFromFile(Ui::UiFile&) override { }
+    bool OnMsg(Ui::Widget* origin, const Ui::MsgRef& msg) override
+    {
+        if (msg->GetType() != Ui::FocusGained)
+            return Widget::OnMsg(origin, msg);
+        GetParent()->RemoveChild(this);
+        delete this;
+        return true;
+    }
+};
+
+TEST_F(ManagerTest, AFocusThatDeletesItselfOnArrivalLeavesNoFocus)
+{
+    UiTest::LogWidget* const first = AddWidget("first", Ui::ALLOW_SELECT);
+    myManager->SetFocus(first);
+    auto* const vanishing = new VanishesOnFocus(myManager.get());
+    vanishing->Init("vanishing", Ui::ALLOW_SELECT, Ui::STATE_ENABLED, 10.0f, 10.0f, 1.0f);
+    myManager->GetRoot()->AddChild(vanishing);
+    myManager->SetFocus(vanishing);
+    EXPECT_EQ(myManager->GetFocus(), nullptr);
+    EXPECT_EQ(myManager->FindWidget("vanishing"), nullptr);
+    EXPECT_FALSE(first->HasFlags(Ui::FOCUSED));
+}
+
+} // namespace

@@ -5,8 +5,10 @@
 
 #include "Common/UI/PC/Frame.h"
 #include "Common/UI/PC/Widgets/Buttons.h"
+#include "Technology/Code/Input/Exception.h"
 #include "tests/Common/UI/PC/UiFixture.h"
 #include "tests/Support/PngFiles.h"
+#include "tests/Technology/Code/Input/FakeDirectInput.h"
 #include "tests/Technology/Code/Input/InputFixture.h"
 
 #include <gtest/gtest.h>
@@ -222,6 +224,38 @@ TEST_F(PointerDeviceTest, InjectedMovesStopAtTheEdgeAndClickAButton)
     EXPECT_EQ(Deliveries(Ui::PointerEnter), std::vector<std::string>({ "button<-button" }));
     EXPECT_EQ(Deliveries(Ui::Press1), std::vector<std::string>({ "button<-button" }));
     EXPECT_EQ(Deliveries(Ui::Release1), std::vector<std::string>({ "button<-button" }));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PointerTest, AWidgetLeftBehindMayDeleteTheOneThePointerEnters)
+{
+    UiTest::LogWidget* const a = AddWidget("a", 0, nullptr, 40.0f, 40.0f, -100.0f, 0.0f);
+    UiTest::LogWidget* const b = AddWidget("b", 0, nullptr, 40.0f, 40.0f, 100.0f, 0.0f);
+    a->myOnMsg = [this, b](const Ui::MsgRef& msg) {
+        if (msg->GetType() == Ui::PointerLeave) {
+            myManager->GetRoot()->RemoveChild(b);
+            delete b;
+        }
+        return true;
+    };
+    Ui::Pointer* const pointer = MakePointer();
+    PlaceAt(pointer, -100.0f, 0.0f);
+    PlaceAt(pointer, 100.0f, 0.0f);
+    EXPECT_EQ(Sequence({ Ui::PointerEnter, Ui::PointerLeave }), std::vector<std::string>({ "a:5", "a:6" }));
+    EXPECT_EQ(pointer->GetHover(), nullptr);
+}
+
+// A pointer whose mouse cannot be opened is never the manager's.
+TEST_F(PointerTest, APointerWhoseMouseCannotOpenIsNotKept)
+{
+    Input::Manager input(nullptr, std::make_unique<InputTest::FakeDirectInput>());
+    myManager = std::make_unique<Ui::Manager>(myFactory.get(), &input, true);
+    EXPECT_THROW(MakePointer(), Input::Exception);
+    EXPECT_EQ(myManager->GetPointer(), nullptr);
+    myManager.reset();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // and objects that log the messages and ticks they receive.
 #pragma once
 #include "Common/UI/PC/Compound.h"
+#include "Common/UI/PC/IUiSound.h"
 #include "Common/UI/PC/Manager.h"
 #include "Platform/Win32/WinWindow.h"
 #include "Technology/Code/DisplayDevices/Device/DeviceFactory.h"
@@ -13,9 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace UiTest {
@@ -29,6 +32,22 @@ struct Received {
 };
 
 using Log = std::vector<Received>;
+
+// The UI's sounds as "file volume pan", in the order they were asked for; the file is the
+// name after its folder.
+class RecordingUiSound : public Ui::IUiSound {
+public:
+    void Play(const std::string& file, float volume, float pan) override
+    {
+        char numbers[64];
+        std::snprintf(numbers, sizeof numbers, " %g %g", double(volume), double(pan));
+        myPlayed.push_back(file.substr(file.find_last_of("/\\") + 1) + numbers);
+    }
+    // What played since the last call.
+    std::vector<std::string> Take() { return std::exchange(myPlayed, {}); }
+
+    std::vector<std::string> myPlayed;
+};
 
 // A widget that logs every message reaching its OnMsg, then answers as a widget does, unless
 // answering says otherwise.
@@ -92,8 +111,13 @@ protected:
     }
 
     Support::RecordingDevice& Device() { return *dynamic_cast<Support::RecordingDevice*>(myDisplay.GetDevice()); }
-    // A fresh manager without input.
-    std::unique_ptr<Ui::Manager> MakeManager() { return std::make_unique<Ui::Manager>(myFactory.get(), nullptr, false); }
+    // A fresh manager without input, playing into mySound.
+    std::unique_ptr<Ui::Manager> MakeManager()
+    {
+        auto manager = std::make_unique<Ui::Manager>(myFactory.get(), nullptr, false);
+        manager->SetSound(&mySound);
+        return manager;
+    }
     // A logging widget named name under parent (the root by default), w x h at (x, y).
     LogWidget* AddWidget(const std::string& name, uint32_t flags = 0, Ui::Compound* parent = nullptr, float w = 10.0f,
         float h = 10.0f, float x = 0.0f, float y = 0.0f)
@@ -127,6 +151,7 @@ protected:
     Vandrel::Display myDisplay;
     Platform::Win32::HWND myWindow = nullptr;
     std::unique_ptr<Utility::Factory> myFactory;
+    RecordingUiSound mySound;
     std::unique_ptr<Ui::Manager> myManager;
     Log myLog;
 };

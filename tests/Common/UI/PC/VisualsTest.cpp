@@ -128,3 +128,41 @@ TEST_F(VisualsTest, AnIconIsOneDeepAndIgnoresColourAndTextureWindow)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VisualsTest, SteppingAnEmptyQueueShowsNothingNewAndKeepsTheLastMaterial)
+{
+    const std::unique_ptr<Ui::BaseVisual> icon = myManager->CreateVisual(&myElement, "");
+    const auto rest = Material("rest.material");
+    icon->SetMaterial(rest, 0);
+    Vandrel::Model box;
+    box.MakeBox(1, 1, 1, 1);
+    auto* const model = new Ui::ModelVisual(*myManager->GetDisplay(), &myElement, box);
+    Ui::BaseVisual modelled(myManager.get(), model);
+    modelled.SetMaterial(rest, 0);
+    Vandrel::RefPtr<Vandrel::Material> shown;
+    EXPECT_FALSE(icon->StepFrame());
+    icon->GetMaterial(shown, 0);
+    EXPECT_EQ(shown.Get(), rest.Get());
+    EXPECT_FALSE(model->StepFrame());
+    modelled.GetMaterial(shown, 0);
+    EXPECT_EQ(shown.Get(), rest.Get());
+}
+
+TEST_F(VisualsTest, ATextFadeReachesTheOpacityTheEngineDraws)
+{
+    auto* const text = new Ui::AnimTextVisual(*myManager->GetDisplay(), &myElement);
+    const Ui::TextStyle style({ 1.0f, 0.0f, 0.0f, 0.8f }, { 0.0f, 0.0f, 1.0f, 0.6f }, 0);
+    text->AddStyle(Ui::AnimTextVisual::MakeAttribute(style));
+    // The drawn colour is the top one: its opacity first, then faded with the visual.
+    EXPECT_FLOAT_EQ(text->GetDrawnStyle(0).myAlpha, 0.8f);
+    text->FadeTo(0.5f, 1);
+    while (text->IsFading())
+        text->StepFade();
+    EXPECT_FLOAT_EQ(text->GetDrawnStyle(0).myAlpha, 0.4f);
+    EXPECT_FLOAT_EQ(text->GetStyle(0)->myAlpha, 0.8f);
+    text->Release();
+}
+
+} // namespace

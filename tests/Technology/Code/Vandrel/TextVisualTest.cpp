@@ -393,3 +393,21 @@ TEST_F(TextVisualTest, WithoutAFontNothingIsDrawnAndInitNeedsADevice)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TextVisualTest, AStylesOpacityIsItsColourEntrysAlpha)
+{
+    TextStyle half { 1.0f, 1.0f, 1.0f, {} };
+    half.myAlpha = 0.5f;
+    myText->AddStyle(half);
+    myText->AddStyle(TextStyle { 0.0f, 0.0f, 0.0f, {} });
+    myText->AddParagraph(Text("ab"), 0, 9);
+    RenderAt(0);
+    ASSERT_EQ(myDevice.myColourTables.size(), 1u);
+    // 0.5 x 255 truncated; a style that says nothing is opaque.
+    const std::vector<ColourEntry> expected = { { 127, 255, 255, 255 }, { 255, 0, 0, 0 } };
+    EXPECT_EQ(myDevice.myColourTables.begin()->second, expected);
+}
+
+} // namespace

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace {
 
 using UiTest::Received;
@@ -198,6 +202,74 @@ TEST_F(ButtonsTest, AMultiButtonWithoutTextsHasNothingToCycle)
     std::string out;
     button->GetText(out);
     EXPECT_EQ(out, "");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ButtonsTest, EachKindPlaysItsPressReleaseAndEnterSoundsWhenItsTableSays)
+{
+    using Sounds = std::vector<std::string>;
+    const std::string press = "press.wav 0.5 0";
+    const std::string release = "release.wav 0.5 0";
+    const std::string enter = "enter.wav 0.5 0";
+    const struct {
+        const char* myCase;
+        std::function<Ui::Widget*()> myMake;
+        std::vector<int32_t> mySent;
+        Sounds myHeard;
+    } cases[] = {
+        { "push: press, release", [this] { return Make<Ui::PushButton>("b", "three", 40, 20, "", myParent); },
+            { Ui::Press1, Ui::Release1 }, { press, release } },
+        { "push: a second press", [this] { return Make<Ui::PushButton>("b", "three", 40, 20, "", myParent); },
+            { Ui::Press1, Ui::Press1 }, { press } },
+        { "push: release alone", [this] { return Make<Ui::PushButton>("b", "three", 40, 20, "", myParent); },
+            { Ui::Release1 }, {} },
+        { "push: press, leave", [this] { return Make<Ui::PushButton>("b", "three", 40, 20, "", myParent); },
+            { Ui::Press1, Ui::PointerLeave, Ui::Release1 }, { press, release } },
+        { "push: enter", [this] { return Make<Ui::PushButton>("b", "three", 40, 20, "", myParent); },
+            { Ui::PointerEnter }, { enter } },
+        // Its own sounds, then the push button's.
+        { "multi: press, release", [this] { return Make<Ui::MultiButton>("b", "three", 40, 20, "", myParent); },
+            { Ui::Press1, Ui::Release1 }, { press, press, release, release } },
+        { "multi: release alone", [this] { return Make<Ui::MultiButton>("b", "three", 40, 20, "", myParent); },
+            { Ui::Release1 }, { release } },
+        { "multi: enter", [this] { return Make<Ui::MultiButton>("b", "three", 40, 20, "", myParent); },
+            { Ui::PointerEnter }, { enter, enter } },
+        { "radio: checked by the first click only",
+            [this] { return Make<Ui::RadioButton>("b", "three", 40, 20, "", myParent); },
+            { Ui::Press1, Ui::Release1, Ui::Press1, Ui::Release1 }, { press, release } },
+        { "radio: enter", [this] { return Make<Ui::RadioButton>("b", "three", 40, 20, "", myParent); },
+            { Ui::PointerEnter }, { enter } },
+        { "check: every click", [this] { return Make<Ui::CheckBox>("b", "three", 40, 20, "", myParent); },
+            { Ui::Press1, Ui::Release1, Ui::Release1 }, { press, release, release } },
+        { "check: enter", [this] { return Make<Ui::CheckBox>("b", "three", 40, 20, "", myParent); },
+            { Ui::PointerEnter }, { enter } },
+    };
+    for (const auto& c : cases) {
+        Ui::Widget* const button = c.myMake();
+        mySound.Take();
+        for (const int32_t type : c.mySent)
+            Send(button, type);
+        EXPECT_EQ(mySound.Take(), c.myHeard) << c.myCase;
+        // Disabled, nothing sounds.
+        button->SetState(Ui::STATE_DISABLED);
+        for (const int32_t type : c.mySent)
+            Send(button, type);
+        EXPECT_EQ(mySound.Take(), Sounds {}) << c.myCase;
+        delete button;
+    }
+}
+
+TEST_F(ButtonsTest, AButtonsSoundsArePannedByItsWorldX)
+{
+    auto* const button = Make<Ui::PushButton>("b", "three", 40.0f, 20.0f, "", myParent);
+    button->SetPosition(Vector(160.0f, 0.0f, 0.0f), true);
+    Send(button, Ui::PointerEnter);
+    button->SetPosition(Vector(-400.0f, 0.0f, 0.0f), true);
+    Send(button, Ui::PointerEnter);
+    EXPECT_EQ(mySound.Take(), (std::vector<std::string> { "enter.wav 0.5 0.5", "enter.wav 0.5 -1" }));
 }
 
 } // namespace

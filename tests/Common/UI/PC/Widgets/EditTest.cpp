@@ -2,13 +2,19 @@
 // follows, and a slider drag that scrolls the page.
 #include "Common/UI/PC/Widgets/Edit.h"
 
+#include "Common/UI/PC/Frame.h"
 #include "Common/UI/PC/Msg.h"
 #include "Common/UI/PC/Widgets/Buttons.h"
 #include "Common/UI/PC/Widgets/Page.h"
 #include "Common/UI/PC/Widgets/SliderBar.h"
+#include "Technology/Code/Base/Os/FileServices.h"
 #include "tests/Common/UI/PC/Widgets/BarFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
 
 namespace {
 
@@ -75,6 +81,81 @@ TEST_F(EditTest, TypingFillsThePageAndTheSliderFollows)
     thumb->OnMsg(thumb, Ui::MsgRef(new Ui::Msg(Ui::DragMove, thumb, Ui::MsgArg::OfFloat(0.0f), Ui::MsgArg::OfFloat(500.0f))));
     EXPECT_EQ(edit->GetSlider()->GetValue(), 1.0f);
     EXPECT_EQ(page->GetFirstVisibleLine(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// "$UI\" names the test's folder, as it names the installation's UI folder in the game.
+class EditPartsTest : public EditTest {
+protected:
+    EditPartsTest() { FileServices::Instance().SetAlias("UI", myFolder.Path().string()); }
+    ~EditPartsTest() override { FileServices::Instance().SetAlias("UI", ""); }
+    // The message of what a call threw, or "" when it threw nothing.
+    static std::string Thrown(const std::function<void()>& call)
+    {
+        try {
+            call();
+        } catch (const Exception& e) {
+            return e.GetMessage();
+        }
+        return "";
+    }
+};
+
+TEST_F(EditPartsTest, NoFileOrLinkReplacesThePartsOfAnEditASliderOrAScrollBar)
+{
+    const std::string other = myFolder.Write("other.ui", "Static t x \"x\" x 0 0");
+    Ui::Edit* const edit = MakeEdit(118.0f, 50.0f);
+    auto* const slider = new Ui::SliderBar(myManager.get());
+    slider->Init("slider", Bar(), 100.0f, 18.0f, 1.0f);
+    myManager->GetRoot()->AddChild(slider);
+    auto* const frame = new Ui::Frame(myManager.get());
+    frame->Init("frame", nullptr, 0, Ui::STATE_ENABLED, 100.0f, 100.0f, 1.0f);
+    myManager->GetRoot()->AddChild(frame);
+    auto* const scroll = new Ui::ScrollBar(myManager.get());
+    scroll->Init("scroll", Bar(), 18.0f, 100.0f, 1.0f, frame);
+    myManager->GetRoot()->AddChild(scroll);
+    for (Ui::Compound* const target : std::initializer_list<Ui::Compound*> { edit, slider, scroll }) {
+        const std::string refused = "'" + target->GetName() + "' is of incorrect type.";
+        EXPECT_EQ(Thrown([&] { myManager->LoadUi(other, target); }), refused);
+        UiTest::LogWidget linked(myManager.get(), myLog);
+        linked.SetLink(target->GetName(), "other.ui");
+        EXPECT_EQ(Thrown([&] { linked.ActivateLink(); }), refused);
+        EXPECT_EQ(target->FindChild("x"), nullptr) << target->GetName();
+    }
+    EXPECT_NE(edit->GetPage(), nullptr);
+    EXPECT_EQ(edit->GetSlider()->GetName(), "edit-slider");
+    EXPECT_EQ(slider->GetThumb()->GetName(), "slider-button");
+    EXPECT_EQ(scroll->GetThumb()->GetName(), "scroll-button");
+    // A plain compound still takes a file.
+    EXPECT_EQ(Thrown([&] { myManager->LoadUi(other, frame); }), "");
+    EXPECT_NE(frame->FindChild("x"), nullptr);
+}
+
+TEST_F(EditTest, PartsThatCodeTookAwayAreGoneFromTheEditAndTheSlider)
+{
+    Ui::Edit* const edit = MakeEdit(118.0f, 50.0f, "a");
+    Ui::Page* const page = edit->GetPage();
+    edit->RemoveChild(page);
+    delete page;
+    EXPECT_EQ(edit->GetPage(), nullptr);
+    edit->AppendText("b", 0);
+    edit->SetSize(80.0f, 40.0f, 1.0f);
+    edit->FadeTo(0.5f, 1);
+    EXPECT_EQ(edit->GetScrollFraction(), 0.0f);
+
+    Ui::SliderBar* const slider = edit->GetSlider();
+    Ui::PushButton* const thumb = slider->GetThumb();
+    slider->RemoveChild(thumb);
+    delete thumb;
+    // Another child is not taken for the thumb.
+    Make("label", "t", 10.0f, 10.0f, "l", slider);
+    EXPECT_EQ(slider->GetThumb(), nullptr);
+    slider->SetValue(0.5f);
+    slider->OnDrag(0.0f, 5.0f);
+    slider->SetThumbSize(0.2f);
 }
 
 } // namespace

@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -19,10 +22,10 @@ class PageTest : public UiTest::BarFixture {
 protected:
     PageTest() { myParent = AddCompound("parent", 0, nullptr, 300.0f, 300.0f); }
     Ui::Page* MakePage(const std::string& text, uint32_t flags = Ui::ENABLE_EDIT, float h = 100.0f,
-        Ui::SliderBar* bar = nullptr)
+        Ui::SliderBar* bar = nullptr, const std::string& style = "t")
     {
         auto* const page = new Ui::Page(myManager.get());
-        page->Init("page", StyleOf("t"), flags, 100.0f, h, 1.0f, text, bar);
+        page->Init("page", StyleOf(style), flags, 100.0f, h, 1.0f, text, bar);
         myParent->AddChild(page);
         return page;
     }
@@ -189,6 +192,45 @@ TEST_F(PageTest, PagesAndEditBoxesReadWithTheirFlagsAndAnOptionalSlider)
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->GetType().GetName(), "Edit");
     EXPECT_TRUE(edit->HasFlags(Ui::ALLOW_SELECT));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PageTest, TypingPlaysTheReleaseSoundAndAPlainReturnThePressSound)
+{
+    Ui::Page* const page = MakePage("ab", Ui::ENABLE_EDIT, 100.0f, nullptr, "three");
+    page->SetPosition(Vector(160.0f, 0.0f, 0.0f), true);
+    mySound.Take();
+    const std::string press = "press.wav 0.5 0.5";
+    const std::string release = "release.wav 0.5 0.5";
+    const struct {
+        const char* myCase;
+        std::function<void()> myDo;
+        std::vector<std::string> myHeard;
+    } cases[] = {
+        { "a character", [page] { Type(page, 'c'); }, { release } },
+        { "return with the modifier", [page] { Type(page, '\r', true); }, { release } },
+        { "plain return", [page] { Type(page, '\r'); }, { press } },
+        { "backspace joining", [page] { Type(page, '\b'); }, { release } },
+        { "backspace at the very start",
+            [page] {
+                Key(page, Ui::Page::KEY_HOME);
+                Type(page, '\b');
+            },
+            { release } },
+        { "keys that only move or delete", [page] {
+             Key(page, Ui::Page::KEY_LEFT);
+             Key(page, Ui::Page::KEY_DELETE);
+         },
+            {} },
+    };
+    for (const auto& c : cases) {
+        c.myDo();
+        EXPECT_EQ(mySound.Take(), c.myHeard) << c.myCase;
+    }
+    EXPECT_EQ(Text(*page), "bc");
 }
 
 } // namespace

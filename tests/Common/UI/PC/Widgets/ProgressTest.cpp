@@ -2,10 +2,14 @@
 // tick, and the file form.
 #include "Common/UI/PC/Widgets/Progress.h"
 
+#include "Common/UI/PC/BackgroundCapture.h"
 #include "Common/UI/PC/BaseVisual.h"
 #include "tests/Common/UI/PC/Widgets/BarFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <list>
+#include <vector>
 
 namespace {
 
@@ -83,6 +87,28 @@ TEST_F(ProgressTest, AProgressReadsTwoPlainStylesANameAndASize)
     EXPECT_FLOAT_EQ(w, 100.0f);
     EXPECT_FLOAT_EQ(h, 10.0f);
     EXPECT_NE(LoadPage("Progress plain nostyle p 100 10 p 0 0").find("Style 'nostyle' not known."), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProgressTest, UnderTheCaptureTheWholeBarIsRepairedForTwoFrames)
+{
+    Ui::Progress* const progress = MakeProgress();
+    progress->SetInsideParent(true);
+    // Drawn every frame over the captured background.
+    ASSERT_NE(progress->GetDynamic(), 0);
+    myManager->GetCapture().SetMode(true);
+    myManager->GetCapture().Capture(*myManager->GetDisplay());
+    Vandrel::ElementList list;
+    EXPECT_EQ(progress->CollectElements(progress->GetBackgroundElement()->GetComponentType(), list), 2);
+    // 200 x 20 at the centre of 640 x 480, with the 16-unit margin: 216 x 36 from (212, 222).
+    const std::list<Ui::BackgroundCapture::RectNode>& rects = myManager->GetCapture().GetRects();
+    ASSERT_EQ(rects.size(), 1u);
+    const Ui::BackgroundCapture::RectNode& rect = rects.front();
+    EXPECT_EQ(std::vector<int32_t>({ rect.myLeft, rect.myTop, rect.myRight, rect.myBottom, rect.myFrames }),
+        std::vector<int32_t>({ 212, 222, 428, 258, 2 }));
 }
 
 } // namespace

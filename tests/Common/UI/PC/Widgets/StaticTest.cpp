@@ -219,3 +219,40 @@ TEST_F(StaticTest, OnlyAShownStaticOfSomeSizeInsideItsParentIsCollected)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StaticTest, AStyleSoundPlaysItsFileAtItsPanAndNothingPastTheList)
+{
+    Ui::Static* const text = Make("s", "snd", 10.0f, 10.0f, "");
+    text->SetPosition(Vector(400.0f, 0.0f, 0.0f), true);
+    text->PlayStyleSound(0, 0.5f);
+    text->PlayStyleSound(1, 0.5f);
+    text->PlayStyleSound(-1, 0.5f);
+    Make("u", "t", 10.0f, 10.0f, "")->PlayStyleSound(0, 0.5f);
+    EXPECT_EQ(mySound.Take(), std::vector<std::string> { "s.wav 0.5 1" });
+    // A UI without a sound installed is silent.
+    myManager->SetSound(nullptr);
+    text->PlayStyleSound(0, 0.5f);
+    EXPECT_TRUE(mySound.Take().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StaticTest, ADisabledTextIsDrawnAtHalfItsOpacityAndAnEnabledOneWhole)
+{
+    Ui::Static* const text = Make("s", "t", 40.0f, 20.0f, "abc");
+    const float opaque = text->GetTextVisual()->GetStyle(0)->myAlpha;
+    text->SetState(Ui::STATE_DISABLED);
+    for (int32_t update = 0; update < 5; ++update)
+        myManager->Update(0, 0);
+    EXPECT_FLOAT_EQ(text->GetTextVisual()->GetDrawnStyle(0).myAlpha, opaque * 0.5f);
+    text->SetState(Ui::STATE_ENABLED);
+    for (int32_t update = 0; update < 5; ++update)
+        myManager->Update(0, 0);
+    EXPECT_FLOAT_EQ(text->GetTextVisual()->GetDrawnStyle(0).myAlpha, opaque);
+}
+
+} // namespace

@@ -11,7 +11,8 @@
 namespace UiTest {
 
 // Styles: t (the font), m (the font, margins 4 and 6), none (nothing), img (the font and three
-// pictures), snd (one sound). Characters advance 8, lines are 10 high and 3 apart.
+// pictures), snd (one sound), three (the font and the press, release and enter sounds).
+// Characters advance 8, lines are 10 high and 3 apart.
 class WidgetFixture : public UiFixture {
 protected:
     WidgetFixture()
@@ -27,7 +28,8 @@ protected:
             "StaticStyle m { " + font + " LMargin 4 RMargin 6 }\n"
             "StaticStyle none { }\n"
             "StaticStyle img { Material \"b.material\" Textures \"r.png\" \"p.png\" \"c.png\" " + font + " }\n"
-            "StaticStyle snd { Sounds \"s.wav\" }\n"));
+            "StaticStyle snd { Sounds \"s.wav\" }\n"
+            "StaticStyle three { " + font + " Sounds \"press.wav\" \"release.wav\" \"enter.wav\" }\n"));
     }
     Ui::StaticStyle* StyleOf(const std::string& name)
     {
