@@ -18,6 +18,7 @@
 #include "Technology/Code/Vandrel/XTranslator/XModelBuild.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -40,14 +41,6 @@ Vandrel::Colour Grey(const float level)
     return Vandrel::Colour { level, level, level, 1.0f };
 }
 
-Entity* NewEntity(const char* name, const bool addToEnv)
-{
-    Entity* const entity = new Entity;
-    entity->SetName(name);
-    if (addToEnv)
-        WorldEnv().Add(entity);
-    return entity;
-}
 
 std::string TexturePath(const std::string& textureName)
 {
@@ -70,6 +63,8 @@ Vandrel::RefPtr<Vandrel::Material> MakeMaterial(Vandrel::Display& display, const
     desc.mySharpness = *theSharpness;
     desc.mySpecularEnabled = *theSharpness > 0.0f && *theSpecular > 0.0f;
     const Vandrel::RefPtr<Vandrel::Material> material = display.GetMaterial(desc, std::string());
+    if (!material)
+        return material;
     Vandrel::PassDesc pass;
     pass.myAlphaTestEnabled = true;
     pass.myAlphaFunc = ALPHA_GREATER_EQUAL;
@@ -107,29 +102,71 @@ void XConstructLoader::CheckFrame(const XFile::XFrame& frame, const bool recurse
             CheckFrame(*frame.GetChild(i), true);
 }
 
+Entity* XConstructLoader::MakeEntity(const char* const name, const bool addToEnv)
+{
+    Entity* const entity = new Entity;
+    entity->SetName(name);
+    if (addToEnv) {
+        WorldEnv().Add(entity);
+        myListed.push_back(entity);
+    }
+    return entity;
+}
+
+void XConstructLoader::Discard(Entity* const root, AnimMeshMemory& staged)
+{
+    staged.ReleaseMeshCallbacks();
+    staged.ReleaseObjects();
+    for (Entity* const entity : myListed)
+        WorldEnv().Remove(entity, false);
+    myListed.clear();
+    // Its children go with it.
+    if (root && root->GetRefCount() <= 0)
+        root->Release();
+}
+
 Entity* XConstructLoader::Build(const bool addToEnv)
 {
     for (size_t i = 0; i < GetRootFrameCount(); ++i)
         CheckFrame(*GetRootFrame(i), *theHierarchy);
-    Entity* const root = NewEntity("xconstructloader root", addToEnv);
-    Entity* const root2 = NewEntity("xconstructloader root2", addToEnv);
-    root->AddChild(root2);
-    for (size_t i = 0; i < GetRootFrameCount(); ++i)
-        root2->AddChild(BuildFrame(*GetRootFrame(i), addToEnv));
+    // What the build keeps is staged until the whole tree stands.
+    AnimMeshMemory staged;
+    AnimMeshMemory* const keeper = std::exchange(myKeeper, &staged);
+    myListed.clear();
+    Entity* root = nullptr;
+    try {
+        root = MakeEntity("xconstructloader root", addToEnv);
+        Entity* const root2 = MakeEntity("xconstructloader root2", addToEnv);
+        root->AddChild(root2);
+        for (size_t i = 0; i < GetRootFrameCount(); ++i)
+            BuildFrameUnder(root2, *GetRootFrame(i), addToEnv);
+    } catch (...) {
+        myKeeper = keeper;
+        Discard(root, staged);
+        throw;
+    }
+    myKeeper = keeper;
+    myListed.clear();
+    staged.MoveTo(*keeper);
     return root;
 }
 
 Entity* XConstructLoader::BuildFrame(const XFile::XFrame& frame, const bool addToEnv)
 {
-    Entity* entity = nullptr;
-    if (frame.GetMesh()) {
-        entity = NewEntity("xconstructloader construct", false);
+    return BuildFrameUnder(nullptr, frame, addToEnv);
+}
+
+Entity* XConstructLoader::BuildFrameUnder(Entity* const parent, const XFile::XFrame& frame, const bool addToEnv)
+{
+    Entity* const entity = MakeEntity(frame.GetMesh() ? "xconstructloader construct" : "xconstructloader construct 2", false);
+    if (parent)
+        parent->AddChild(entity);
+    if (frame.GetMesh())
         BuildMesh(*entity, *frame.GetMesh());
-    } else {
-        entity = NewEntity("xconstructloader construct 2", false);
-    }
-    if (addToEnv)
+    if (addToEnv) {
         WorldEnv().Add(entity);
+        myListed.push_back(entity);
+    }
     if (!*theHierarchy)
         return entity;
     entity->SetClearChannelsOnRefresh(true);
@@ -138,7 +175,7 @@ Entity* XConstructLoader::BuildFrame(const XFile::XFrame& frame, const bool addT
     frame.GetMatrix(transform);
     entity->SetChannelFromMatrix(ToMatrix(transform), 0, 1.0f);
     for (int i = 0; i < frame.GetChildCount(); ++i)
-        entity->AddChild(BuildFrame(*frame.GetChild(i), addToEnv));
+        BuildFrameUnder(entity, *frame.GetChild(i), addToEnv);
     return entity;
 }
 
@@ -176,6 +213,9 @@ void XConstructLoader::BuildMesh(Entity& entity, const XFile::XMesh& mesh)
             deviceMesh->SetSurfaceVertexCount(index, static_cast<int32_t>(surface.myVertexCount));
             deviceMesh->SetSurfaceIndexCount(index, static_cast<int32_t>(surface.myIndexCount));
         }
-        visual->SetMaterial(visual->AddMesh(deviceMesh, static_cast<int32_t>(s), 0), materials[s]);
+        // A material the display could not make leaves its entry without one.
+        const int32_t entry = visual->AddMesh(deviceMesh, static_cast<int32_t>(s), 0);
+        if (materials[s])
+            visual->SetMaterial(entry, materials[s]);
     }
 }

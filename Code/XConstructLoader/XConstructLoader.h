@@ -3,6 +3,8 @@
 #pragma once
 #include "Technology/Code/Vandrel/XTranslator/XLoader.h"
 
+#include <vector>
+
 class AnimMeshMemory;
 class Entity;
 namespace Vandrel {
@@ -24,6 +26,13 @@ public:
     Entity* BuildFrame(const XFile::XFrame& frame, bool addToEnv);
 
 private:
+    // BuildFrame, the entity made a child of parent (when there is one) before anything of it is
+    // built, so that a build that throws can find all it made.
+    Entity* BuildFrameUnder(Entity* parent, const XFile::XFrame& frame, bool addToEnv);
+    // An entity, listed in the world list when addToEnv says so and remembered as listed.
+    Entity* MakeEntity(const char* name, bool addToEnv);
+    // After a throw: what was kept released while its entities stand, then the tree unlisted and freed.
+    void Discard(Entity* root, AnimMeshMemory& staged);
     // Raises what building the frame's meshes would, so that a bad file builds nothing.
     void CheckFrame(const XFile::XFrame& frame, bool recurse) const;
     // The frame's mesh as the entity's visual.
@@ -31,4 +40,6 @@ private:
 
     Vandrel::Display* myDisplay;
     AnimMeshMemory* myKeeper;
+    // The entities this build has put in the world list.
+    std::vector<Entity*> myListed;
 };

@@ -13,6 +13,9 @@ namespace {
 // the largest image the readers make.
 constexpr long MAX_DECODER_MEMORY = 64L * 1024 * 1024;
 
+// Real progressive files have about ten scans; thousands of tiny ones only cost time.
+constexpr int MAX_SCANS = 100;
+
 struct ErrorManager {
     jpeg_error_mgr myBase;
     std::jmp_buf myJump;
@@ -25,6 +28,29 @@ struct ErrorManager {
     ErrorManager* const errors = reinterpret_cast<ErrorManager*>(info->err);
     (*info->err->format_message)(info, errors->myMessage);
     std::longjmp(errors->myJump, 1);
+}
+
+// Called as the decoder reads; stops a file that goes on scan after scan.
+void LimitScans(j_common_ptr info)
+{
+    const auto* const decoder = reinterpret_cast<j_decompress_ptr>(info);
+    if (decoder->input_scan_number <= MAX_SCANS)
+        return;
+    ErrorManager* const errors = reinterpret_cast<ErrorManager*>(info->err);
+    std::snprintf(errors->myMessage, sizeof errors->myMessage, "more than %d scans", MAX_SCANS);
+    std::longjmp(errors->myJump, 1);
+}
+
+// Huffman coding spends at least one bit on every block of every component, in the first scan
+// that reaches it; arithmetic coding can spend less, so nothing is said of it.
+bool CanHoldBlocks(const jpeg_decompress_struct& info, const uint32_t inputBytes)
+{
+    if (info.arith_code)
+        return true;
+    uint64_t blocks = 0;
+    for (int c = 0; c < info.num_components; ++c)
+        blocks += uint64_t { info.comp_info[c].width_in_blocks } * info.comp_info[c].height_in_blocks;
+    return blocks <= uint64_t { inputBytes } * 8;
 }
 
 // Warnings (a file cut short, corrupt data) are counted by libjpeg and otherwise kept quiet.
@@ -72,6 +98,7 @@ class Context {
 public:
     jpeg_decompress_struct myInfo {};
     ErrorManager myErrors {};
+    jpeg_progress_mgr myProgress {};
     bool myCreated = false;
     bool myHeaderRead = false;
     bool myDecoded = false;
@@ -98,6 +125,8 @@ bool CreateDecoder(Context& context, const uint8_t* input, uint32_t size)
     jpeg_create_decompress(&context.myInfo);
     context.myCreated = true;
     context.myInfo.mem->max_memory_to_use = MAX_DECODER_MEMORY;
+    context.myProgress.progress_monitor = LimitScans;
+    context.myInfo.progress = &context.myProgress;
     jpeg_mem_src(&context.myInfo, input, size);
     return true;
 }
@@ -197,6 +226,12 @@ bool Read(Properties& properties, ReadMode mode)
             return Fail(properties);
         if (!HasScanData(context->myInfo)) {
             properties.myError = "no scan data in the image";
+            context->myFailed = true;
+            return false;
+        }
+        // Refused before anyone makes room for its pixels.
+        if (!CanHoldBlocks(context->myInfo, properties.myInputSize)) {
+            properties.myError = "an image larger than its data can hold";
             context->myFailed = true;
             return false;
         }

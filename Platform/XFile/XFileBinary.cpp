@@ -127,11 +127,7 @@ Token BinaryTokenizer::Scan()
             token.myKind = code == TOKEN_NAME ? TokenKind::NAME : TokenKind::STRING;
             token.myText = myBytes.substr(myAt, length);
             myAt += length;
-            // A string ends with the separator that follows it, as a 32-bit code.
-            if (code == TOKEN_STRING)
-                ReadDword(good);
-            if (!good)
-                break;
+            // A string's closing ';' or ',' is a token of its own, as in the text encoding.
             return token;
         }
         case TOKEN_INTEGER:

@@ -89,6 +89,12 @@ bool Inflate(const std::string_view body, std::string& out, std::string& error)
         error = "a compressed file of " + std::to_string(declared) + " bytes, more than this reader takes";
         return false;
     }
+    // Refused before anything is allocated for it.
+    if (declared > static_cast<uint64_t>(body.size()) * MAX_INFLATE_RATIO) {
+        error = "a compressed file of " + std::to_string(declared) + " bytes, more than its " + std::to_string(body.size())
+            + " stored bytes hold";
+        return false;
+    }
     size_t at = 4;
     while (at < body.size()) {
         if (body.size() - at < 4) {

@@ -2,6 +2,7 @@
 // checked against the text that is left.
 #include "Platform/XFile/XFileParser.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -103,7 +104,22 @@ bool IntegerOf(const Token& token, const bool isSigned, int64_t& value)
 
 } // namespace
 
-DataParser::DataParser(TemplateSet& templates, TokenSource& tokens) : myTemplates(templates), myTokens(tokens) {}
+DataParser::DataParser(TemplateSet& templates, TokenSource& tokens, const size_t maxObjects)
+    : myTemplates(templates), myTokens(tokens), myMaxObjects(maxObjects)
+{
+}
+
+size_t DataParser::ObjectAllowance(const size_t storedSize)
+{
+    return std::max(storedSize / MIN_STORED_BYTES_PER_OBJECT, MIN_OBJECT_ALLOWANCE);
+}
+
+bool DataParser::Count(const Token& token)
+{
+    if (++myObjectCount <= myMaxObjects)
+        return true;
+    return Fail(token, "more than the " + std::to_string(myMaxObjects) + " objects a file of its size holds");
+}
 
 bool DataParser::Fail(const Token& token, const std::string& message)
 {
@@ -155,6 +171,8 @@ bool DataParser::ParseObject(const Token& templateName, const int depth, std::un
 {
     if (depth > MAX_OBJECT_DEPTH)
         return Fail(templateName, "objects nested deeper than " + std::to_string(MAX_OBJECT_DEPTH));
+    if (!Count(templateName))
+        return false;
     const Template* shape = myTemplates.Find(templateName.myText);
     if (shape == nullptr)
         return Fail(templateName, "unknown template " + Quote(templateName.myText));
@@ -297,6 +315,8 @@ bool DataParser::ParseChildren(DataObject& object, const int depth)
 
 bool DataParser::ParseReference(DataObject& object)
 {
+    if (!Count(myTokens.Peek()))
+        return false;
     auto reference = std::make_unique<DataReference>();
     Token token = myTokens.Next();
     if (token.myKind == TokenKind::NAME || token.myKind == TokenKind::INTEGER) {

@@ -48,7 +48,7 @@ Result Reader::CreateEnumObject(const void* data, const size_t size, std::unique
         enumeration->myFailed = true;
         enumeration->myError = error;
     } else {
-        DataParser parser(enumeration->myTemplates, *tokens);
+        DataParser parser(enumeration->myTemplates, *tokens, DataParser::ObjectAllowance(file.size()));
         enumeration->myFailed = !parser.Run(enumeration->myObjects, enumeration->myError);
     }
     out = std::move(enumeration);

@@ -26,6 +26,14 @@ constexpr int MAX_OBJECT_DEPTH = 64;
 constexpr int MAX_TEMPLATE_DEPTH = 16;
 // Largest body a compressed file may inflate to.
 constexpr uint32_t MAX_INFLATED_SIZE = 64u << 20;
+// Most a compressed body may inflate to for each byte it stores: far more than the text or
+// numbers of real files compress by, far less than a crafted run of repeats claims.
+constexpr uint32_t MAX_INFLATE_RATIO = 64;
+// Fewest bytes of the file as stored that each object or reference of a real file costs: its
+// template name and braces at the least, compressed or not.
+constexpr size_t MIN_STORED_BYTES_PER_OBJECT = 8;
+// Objects and references any file may hold, however small.
+constexpr size_t MIN_OBJECT_ALLOWANCE = 64;
 
 // A template's identity, as "<XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX>" writes it.
 struct Guid {

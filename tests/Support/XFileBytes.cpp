@@ -37,7 +37,7 @@ XBinaryFile& XBinaryFile::String(const std::string& text, const bool comma)
     Word(2);
     Dword(static_cast<uint32_t>(text.size()));
     myBytes += text;
-    Dword(comma ? 19 : 20);
+    Word(comma ? 19 : 20);
     return *this;
 }
 

@@ -194,3 +194,36 @@ TEST_F(XConstructLoaderTest, AFileNamingAVertexItDoesNotHoldBuildsNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A frame tree two deep whose inner mesh names a texture that is not there.
+const char* const MISSING_TEXTURE_X = R"(xof 0303txt 0032
+Frame Outer {
+  FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; }
+  Frame Inner {
+    FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; }
+    Mesh Quad {
+      4; -1;-1;0;, 1;-1;0;, 1;1;0;, -1;1;0;; 2; 3;0,1,2;, 3;0,2,3;;
+      MeshTextureCoords { 4; 0;0;, 1;0;, 1;1;, 0;1;; }
+      MeshMaterialList { 1; 2; 0, 0;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { "missing.png"; } } }
+    }
+  }
+}
+)";
+
+TEST_F(XConstructLoaderTest, ATextureThatDoesNotLoadLeavesNothingBuiltOrListed)
+{
+    // The hierarchy switch is on: the outer frame is listed before the inner one fails.
+    for (const bool addToEnv : { true, false }) {
+        XConstructLoader loader(&myDisplay, &myKeeper);
+        loader.Load(myTemp.Write("missing.x", MISSING_TEXTURE_X), XLoader::LOAD_MESHES);
+        const uint32_t listed = WorldEnv().GetCount();
+        EXPECT_THROW(loader.Build(addToEnv), Exception) << addToEnv;
+        // Whatever was made is freed: the leak checker sees every entity that stayed behind.
+        EXPECT_EQ(WorldEnv().GetCount(), listed) << addToEnv;
+    }
+}
+
+} // namespace
+

@@ -202,3 +202,66 @@ TEST_F(XFileEncodingsTest, MalformedCompressedFilesAreRefused)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(XFileEncodingsTest, ABinaryStringClosesWithATwoByteSeparator)
+{
+    XBinaryFile file;
+    file.Name("StringProperty").Open().String("key", true).String("value").Close();
+    file.Name("TextureFilename").Open().String("maps/red.png").Close();
+    std::unique_ptr<EnumObject> enumeration;
+    ASSERT_EQ(myReader.CreateEnumObject(file.Bytes().data(), file.Bytes().size(), enumeration), OK);
+    const DataObject* property = nullptr;
+    ASSERT_EQ(enumeration->GetNextDataObject(property), OK) << enumeration->GetError();
+    EXPECT_EQ(property->GetStrings(), (std::vector<std::string> { "key", "value" }));
+    const DataObject* texture = nullptr;
+    ASSERT_EQ(enumeration->GetNextDataObject(texture), OK) << enumeration->GetError();
+    EXPECT_EQ(texture->GetStrings(), std::vector<std::string> { "maps/red.png" });
+}
+
+// What a body of objects costs the parse, refused before it is paid.
+TEST_F(XFileEncodingsTest, FilesClaimingMoreThanTheyCanHoldAreRefused)
+{
+    std::string repeated = "xof 0303txt 0032\n";
+    for (int i = 0; i < 200000; ++i)
+        repeated += "Frame{}";
+    // Random text in a comment compresses to about its own size, so that the blocks may
+    // inflate the objects beside it; it still stores far fewer bytes than they need.
+    std::string padded = "xof 0303txt 0032\n//";
+    uint32_t noise = 12345;
+    for (int i = 0; i < 30000; ++i) {
+        noise = noise * 1103515245u + 12345u;
+        padded += static_cast<char>('!' + (noise >> 16) % 90);
+    }
+    padded += "\n";
+    for (int i = 0; i < 20000; ++i)
+        padded += "Frame{}";
+    const std::string dense = Support::CompressXFile(padded);
+    const struct {
+        const char* myName;
+        std::string myFile;
+        const char* myError;
+    } cases[] = {
+        {"a run of repeats", Support::CompressXFile(repeated), "a compressed file of 1400017 bytes, more than its "},
+        {"more objects than bytes", dense, "line 3: more than the "},
+    };
+    for (const auto& test : cases) {
+        std::unique_ptr<EnumObject> enumeration;
+        ASSERT_EQ(myReader.CreateEnumObject(test.myFile.data(), test.myFile.size(), enumeration), OK) << test.myName;
+        const DataObject* object = nullptr;
+        while (enumeration->GetNextDataObject(object) == OK) { }
+        EXPECT_EQ(enumeration->GetNextDataObject(object), PARSE_ERROR) << test.myName;
+        EXPECT_EQ(enumeration->GetError().rfind(test.myError, 0), 0u) << test.myName << ": " << enumeration->GetError();
+    }
+    // The allowance: one object or reference for every 8 bytes the file stores, 64 at the least.
+    const uint64_t stored = dense.size();
+    const std::string expected = "line 3: more than the " + std::to_string(stored / 8) + " objects a file of its size holds";
+    std::unique_ptr<EnumObject> enumeration;
+    ASSERT_EQ(myReader.CreateEnumObject(dense.data(), dense.size(), enumeration), OK);
+    const DataObject* object = nullptr;
+    while (enumeration->GetNextDataObject(object) == OK) { }
+    EXPECT_EQ(enumeration->GetError(), expected);
+}
+
+} // namespace

@@ -34,6 +34,8 @@ struct Image {
     bool HasPalette() const { return !myPalette.empty(); }
 };
 
-// Gives the image the format and size and zero-filled pixels. Throws Exception
-// "%s: Image too large." with the path when the pixels would pass Image::MAX_PIXEL_BYTES.
+// Throws Exception "%s: Image too large." with the path when an image of that format and size
+// would pass Image::MAX_PIXEL_BYTES.
+void CheckPixelSize(const PixelFormat& format, uint32_t width, uint32_t height, const std::string& path);
+// Gives the image the format and size and zero-filled pixels, after CheckPixelSize.
 void AllocatePixels(Image& image, const PixelFormat& format, uint32_t width, uint32_t height, const std::string& path);

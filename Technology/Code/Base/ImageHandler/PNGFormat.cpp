@@ -98,6 +98,8 @@ struct Header {
     png_uint_32 myHeight = 0;
     int myBitDepth = 0;
     int myColourType = 0;
+    // Samples per pixel as stored, before any transform.
+    int myChannels = 0;
 };
 
 // What a read makes of a PNG: its layout in memory as libpng hands it over.
@@ -108,12 +110,23 @@ struct Plan {
     bool myStripAlpha = false;
 };
 
+// Deflate turns one stored byte into at most 1032: a file shorter than that part of its rows
+// cannot fill them.
+constexpr uint64_t MAX_DEFLATE_RATIO = 1032;
+
+bool CanHoldRows(const Header& header, uint64_t fileBytes)
+{
+    const uint64_t bits = uint64_t { header.myWidth } * uint64_t(header.myChannels) * uint64_t(header.myBitDepth);
+    return fileBytes * MAX_DEFLATE_RATIO >= uint64_t { header.myHeight } * ((bits + 7) / 8);
+}
+
 bool ReadHeader(png_structp png, png_infop info, Header& header)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_read_info(png, info);
     png_get_IHDR(png, info, &header.myWidth, &header.myHeight, &header.myBitDepth, &header.myColourType, nullptr, nullptr, nullptr);
+    header.myChannels = png_get_channels(png, info);
     return true;
 }
 
@@ -263,6 +276,9 @@ std::unique_ptr<Image> PNGFormat::Decode(Os::IFile& stream, const std::string& p
     if (!ApplyPlan(read.myPng, read.myInfo, plan))
         THROW_EXCEPTION("%s: LibPng error.", path.c_str());
 
+    CheckPixelSize(plan.myFormat, header.myWidth, header.myHeight, path);
+    if (!CanHoldRows(header, stream.GetSize()))
+        THROW_EXCEPTION("%s: LibPng error.", path.c_str());
     auto image = std::make_unique<Image>();
     AllocatePixels(*image, plan.myFormat, header.myWidth, header.myHeight, path);
     if (!RowsMatch(read.myPng, read.myInfo, *image))

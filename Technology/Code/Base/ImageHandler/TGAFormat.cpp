@@ -148,6 +148,13 @@ void CheckRunLengthData(const Header& header, uint64_t dataBytes)
         THROW_EXCEPTION("Error reading image data.");
 }
 
+// Raw pixels are stored one for one: a file holding fewer is refused before the image is made.
+void CheckRawData(const Header& header, uint64_t dataBytes)
+{
+    if (dataBytes < uint64_t { header.myWidth } * header.myHeight * header.myBytesPerPixel)
+        THROW_EXCEPTION("Error reading image data.");
+}
+
 // Run-length packets in file order, then the rows turned upside down. Every packet is checked
 // against the bytes read and the pixels left before anything is copied.
 void DecodeRuns(Image& image, const std::vector<uint8_t>& data, uint32_t fileBytes)
@@ -191,11 +198,16 @@ std::unique_ptr<Image> TGAFormat::Decode(Os::IFile& stream, const std::string& p
     stream.Skip(header.myIdLength);
     std::vector<uint8_t> palette = ReadColourMap(stream, header);
     const bool runLength = header.myImageType == RUN_LENGTH_TRUE_COLOUR;
-    if (runLength)
+    const PixelFormat format = ResultFormat(header.myBytesPerPixel, loadFlags);
+    if (runLength) {
         CheckRunLengthData(header, Remaining(stream));
+    } else {
+        CheckPixelSize(format, header.myWidth, header.myHeight, path);
+        CheckRawData(header, Remaining(stream));
+    }
 
     auto image = std::make_unique<Image>();
-    AllocatePixels(*image, ResultFormat(header.myBytesPerPixel, loadFlags), header.myWidth, header.myHeight, path);
+    AllocatePixels(*image, format, header.myWidth, header.myHeight, path);
 
     // The longest valid run-length encoding spends one packet byte on every pixel.
     const uint64_t pixels = uint64_t { header.myWidth } * header.myHeight;

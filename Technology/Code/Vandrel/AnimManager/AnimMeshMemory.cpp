@@ -28,3 +28,13 @@ void AnimMeshMemory::ReleaseObjects()
             visual->Release();
     myObjects.clear();
 }
+
+void AnimMeshMemory::MoveTo(AnimMeshMemory& keeper)
+{
+    for (Vandrel::SkinnedMeshCallback* const callback : myMeshCallbacks)
+        keeper.KeepMeshCallback(callback);
+    for (Vandrel::IVisual* const visual : myObjects)
+        keeper.KeepObject(visual);
+    myMeshCallbacks.clear();
+    myObjects.clear();
+}

@@ -26,6 +26,9 @@ public:
     // Releases every kept visual (null entries skipped) and empties the list.
     virtual void ReleaseObjects();
 
+    // Hands everything kept here on to keeper, in order, and keeps nothing.
+    void MoveTo(AnimMeshMemory& keeper);
+
     size_t GetMeshCallbackCount() const { return myMeshCallbacks.size(); }
     size_t GetObjectCount() const { return myObjects.size(); }
 

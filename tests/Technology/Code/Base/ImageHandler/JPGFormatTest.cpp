@@ -167,11 +167,14 @@ TEST(JPGFormat, AFrameWithoutCodedDataIsRefused)
 TEST(JPGFormat, TheDecodersMemoryIsBoundedByTheLargestImage)
 {
     // A progressive decode keeps every coefficient: 8000 x 8000 needs more than 64 MiB of them,
-    // even when the image is decoded at an eighth (1000 x 1000).
-    const std::vector<uint8_t> big = WithFrameSize(FixtureBytes("progressive.jpg"), 0xC2, 8000);
+    // even when the image is decoded at an eighth (1000 x 1000). Bytes after the end marker make
+    // each file long enough to hold a bit for each of its blocks.
+    std::vector<uint8_t> big = WithFrameSize(FixtureBytes("progressive.jpg"), 0xC2, 8000);
+    big.resize(big.size() + 200000, 0);
     EXPECT_EQ(MessageOf([&] { JPGFormat::Decode(big, "in.jpg", 0, ImageScale(), 1000, 1000); }), "in.jpg: JPEG decode error.");
     // 1000 x 1000 needs 3 MB of them and decodes.
-    const std::vector<uint8_t> fits = WithFrameSize(FixtureBytes("progressive.jpg"), 0xC2, 1000);
+    std::vector<uint8_t> fits = WithFrameSize(FixtureBytes("progressive.jpg"), 0xC2, 1000);
+    fits.resize(fits.size() + 8000, 0);
     EXPECT_EQ(JPGFormat::Decode(fits, "in.jpg", 0, ImageScale(), NO_SIZE_LIMIT, NO_SIZE_LIMIT)->myWidth, 1000u);
 }
 
@@ -179,3 +182,54 @@ TEST(JPGFormat, SaveIsNotImplemented)
 {
     EXPECT_EQ(MessageOf([] { JPGFormat().Save(Image(), "x.jpg"); }), "JPGFormat::Save() not implemented");
 }
+
+namespace {
+
+// The fixture with count copies of its last scan (header and coded data) before its end marker.
+std::vector<uint8_t> WithLastScanRepeated(std::vector<uint8_t> bytes, int count)
+{
+    const uint8_t scanMarker[] = { 0xFF, 0xDA };
+    auto last = bytes.end();
+    for (auto at = std::search(bytes.begin(), bytes.end(), std::begin(scanMarker), std::end(scanMarker)); at != bytes.end();
+         at = std::search(at + 2, bytes.end(), std::begin(scanMarker), std::end(scanMarker)))
+        last = at;
+    EXPECT_NE(last, bytes.end());
+    EXPECT_GE(bytes.size(), 2u);
+    const std::vector<uint8_t> scan(last, bytes.end() - 2);
+    for (int i = 0; i < count; ++i)
+        bytes.insert(bytes.end() - 2, scan.begin(), scan.end());
+    return bytes;
+}
+
+TEST(JPGFormat, AFileFarSmallerThanItsFrameIsRefusedBeforeItsPixelsAreMade)
+{
+    // 4724 x 4724 claims 349,281 blocks of luminance alone, each at least a bit of coded data:
+    // 529 bytes hold 4,232 bits.
+    const std::vector<uint8_t> hostile = WithFrameSize(FixtureBytes("progressive.jpg"), 0xC2, 4724);
+    EXPECT_EQ(MessageOf([&] { JPGFormat::Decode(hostile, "in.jpg", 0, ImageScale(), NO_SIZE_LIMIT, NO_SIZE_LIMIT); }),
+        "in.jpg: JPEG decode error.");
+    // 16 x 16 at 4:2:0 is 4 + 1 + 1 blocks; 64 x 64 is 96, within the 4,232 bits; 256 x 256
+    // needs 1,536 and 1,024 x 1,024 needs 24,576, more than the file holds.
+    for (const auto& [side, decodes] : { std::pair { 64, true }, std::pair { 256, true }, std::pair { 1024, false } }) {
+        const std::vector<uint8_t> file = WithFrameSize(FixtureBytes("progressive.jpg"), 0xC2, uint16_t(side));
+        const std::string message
+            = MessageOf([&] { JPGFormat::Decode(file, "in.jpg", 0, ImageScale(), NO_SIZE_LIMIT, NO_SIZE_LIMIT); });
+        EXPECT_EQ(message.empty(), decodes) << side << ": " << message;
+    }
+}
+
+TEST(JPGFormat, AFileThatGoesOnScanAfterScanIsStopped)
+{
+    const struct {
+        int myCopies;
+        bool myDecodes;
+    } cases[] = { { 40, true }, { 150, false } };
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> file = WithLastScanRepeated(FixtureBytes("progressive.jpg"), c.myCopies);
+        const std::string message
+            = MessageOf([&] { JPGFormat::Decode(file, "in.jpg", 0, ImageScale(), NO_SIZE_LIMIT, NO_SIZE_LIMIT); });
+        EXPECT_EQ(message, c.myDecodes ? "" : "in.jpg: JPEG decode error.") << c.myCopies;
+    }
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "tests/Support/TestSupport.h"
 #include "tests/Technology/Code/Base/ImageHandler/ImageFixtures.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -23,6 +24,19 @@ std::vector<uint8_t> FixtureBytes(const std::string& name)
 {
     const std::string bytes = Support::ReadAll(Path(name));
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+// The fixture's header chunk claiming width x height, its CRC made good.
+std::vector<uint8_t> WithSize(std::vector<uint8_t> bytes, uint32_t width, uint32_t height)
+{
+    for (int i = 0; i < 4; ++i) {
+        bytes[16 + i] = static_cast<uint8_t>(width >> (24 - 8 * i));
+        bytes[20 + i] = static_cast<uint8_t>(height >> (24 - 8 * i));
+    }
+    const uLong crc = crc32(crc32(0, nullptr, 0), bytes.data() + 12, 17);
+    for (int i = 0; i < 4; ++i)
+        bytes[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+    return bytes;
 }
 
 Image MakeImage(const PixelFormat& format, uint32_t width, uint32_t height, std::vector<uint8_t> pixels)
@@ -88,13 +102,8 @@ TEST(PNGFormat, MalformedFilesThrowTheirMessages)
     const std::vector<uint8_t> cut(full.begin(), full.begin() + 60); // inside the image data
     std::vector<uint8_t> badCrc = FixtureBytes("rgb.png");
     badCrc[29] ^= 0xFF; // the last byte of the header chunk's CRC
-    std::vector<uint8_t> huge = FixtureBytes("rgb.png");
-    // Width 40000 × height 40000 × 3 bytes passes the largest image; the CRC is made good.
-    const std::vector<uint8_t> size = { 0, 0, 0x9C, 0x40, 0, 0, 0x9C, 0x40 };
-    std::copy(size.begin(), size.end(), huge.begin() + 16);
-    const uLong crc = crc32(crc32(0, nullptr, 0), huge.data() + 12, 17);
-    for (int i = 0; i < 4; ++i)
-        huge[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+    // Width 40000 × height 40000 × 3 bytes passes the largest image.
+    const std::vector<uint8_t> huge = WithSize(FixtureBytes("rgb.png"), 40000, 40000);
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -166,3 +175,21 @@ TEST(PNGFormat, SaveFailuresAllGiveOneMessage)
     for (const Case& c : cases)
         EXPECT_EQ(MessageOf([&] { PNGFormat().Save(c.image, c.path); }), "Unable to save PNG file.") << c.what;
 }
+
+namespace {
+
+TEST(PNGFormat, AFileFarShorterThanItsRowsIsRefusedWithoutReadingThem)
+{
+    // rgb.png claiming 4096 x 4096: 48 MiB of rows, which no deflate stream of its size can give
+    // (each stored byte inflates to 1032 at the most).
+    const std::vector<uint8_t> hostile = WithSize(FixtureBytes("rgb.png"), 4096, 4096);
+    const uint8_t idat[] = { 'I', 'D', 'A', 'T' };
+    const auto data = std::search(hostile.begin(), hostile.end(), std::begin(idat), std::end(idat)) + 4;
+    ASSERT_LT(data, hostile.end());
+    Support::MemoryFile stream(hostile);
+    EXPECT_EQ(MessageOf([&] { PNGFormat::Decode(stream, "in.png", 0); }), "in.png: LibPng error.");
+    // Refused from its header: not a byte of the image data was read.
+    EXPECT_EQ(stream.Tell(), uint32_t(data - hostile.begin()));
+}
+
+} // namespace

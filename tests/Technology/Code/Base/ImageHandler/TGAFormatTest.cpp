@@ -128,16 +128,19 @@ TEST(TGAFormat, RunLengthPackets)
         PixelsOf(std::string("\x01\x02\x03\xff\x04\x05\x06\xff\x07\x08\x09\xff\x0a\x0b\x0c\xff", 16)));
 }
 
-TEST(TGAFormat, RawDataCutShortArrangesWhatItHoldsAndLeavesTheRestZero)
+TEST(TGAFormat, RawDataIsArrangedInEveryOrderAndRefusedWhenCutShort)
 {
-    // Four file pixels B, G, R, A of a 3 x 3 image: the bottom row and the first pixel above it.
+    // Nine file pixels B, G, R, A of a 3 x 3 image, bottom row first; pixel p holds 4p+1 ... 4p+4.
     TgaFile file;
     file.width = 3;
     file.height = 3;
     file.depth = 32;
-    const uint8_t pixels[4][4] = { { 1, 2, 3, 4 }, { 5, 6, 7, 8 }, { 9, 10, 11, 12 }, { 13, 14, 15, 16 } };
-    for (const auto& pixel : pixels)
-        file.rest.append(reinterpret_cast<const char*>(pixel), 4);
+    uint8_t pixels[9][4];
+    for (int p = 0; p < 9; ++p) {
+        for (int i = 0; i < 4; ++i)
+            pixels[p][i] = uint8_t(4 * p + i + 1);
+        file.rest.append(reinterpret_cast<const char*>(pixels[p]), 4);
+    }
     // Where each order puts the file's bytes 0 (B), 1 (G), 2 (R) and 3 (A).
     const struct {
         uint32_t flags;
@@ -145,12 +148,16 @@ TEST(TGAFormat, RawDataCutShortArrangesWhatItHoldsAndLeavesTheRestZero)
     } orders[] = { { 0, { 3, 0, 1, 2 } }, { 1, { 3, 2, 1, 0 } }, { 2, { 0, 1, 2, 3 } }, { 3, { 2, 1, 0, 3 } } };
     for (const auto& order : orders) {
         std::vector<uint8_t> expected(3 * 3 * 4, 0);
-        const int at[4] = { 6, 7, 8, 3 }; // image pixels, top row first
-        for (int p = 0; p < 4; ++p)
+        for (int p = 0; p < 9; ++p) {
+            const int at = (2 - p / 3) * 3 + p % 3; // image pixels, top row first
             for (int i = 0; i < 4; ++i)
-                expected[size_t(at[p]) * 4 + size_t(i)] = pixels[p][order.from[i]];
+                expected[size_t(at) * 4 + size_t(i)] = pixels[p][order.from[i]];
+        }
         EXPECT_EQ(Decode(file, order.flags)->myPixels, expected) << order.flags;
     }
+    // Raw pixels are stored one for one: a byte fewer is refused.
+    file.rest.pop_back();
+    EXPECT_EQ(MessageOf([&] { Decode(file); }), "Error reading image data.");
 }
 
 TEST(TGAFormat, RunLengthDataShorterThanItsBestEncodingIsRefusedFirst)
@@ -180,21 +187,25 @@ TEST(TGAFormat, RunLengthDataShorterThanItsBestEncodingIsRefusedFirst)
     }
 }
 
-TEST(TGAFormat, ThePixelCapIsTheLargestTexture)
+TEST(TGAFormat, ThePixelCapIsTheLargestTextureAndAHeaderAloneFillsNothing)
 {
-    // 4096 x 4096 at 4 bytes is 64 MiB: it loads, its missing rows at 0; one column more does not.
+    // 4096 x 4096 at 4 bytes is 64 MiB, the largest image; one column more is too large, even
+    // when the file holds run packets for every pixel.
     TgaFile file;
+    file.type = 10;
     file.depth = 32;
-    file.width = 4096;
-    file.height = 4096;
-    file.rest = std::string("\x01\x02\x03\x04", 4);
-    const std::unique_ptr<Image> image = Decode(file, LoadFlags::TEXTURE);
-    ASSERT_EQ(image->myPixels.size(), size_t { 64 } * 1024 * 1024);
-    EXPECT_EQ(std::vector<uint8_t>(image->myPixels.end() - 4096 * 4, image->myPixels.end() - 4096 * 4 + 8),
-        PixelsOf(std::string("\x01\x02\x03\x04\x00\x00\x00\x00", 8)));
-    EXPECT_EQ(std::count(image->myPixels.begin(), image->myPixels.end(), 0), 64 * 1024 * 1024 - 4);
     file.width = 4097;
+    file.height = 4096;
+    for (uint64_t left = uint64_t { 4097 } * 4096; left > 0; left -= std::min<uint64_t>(left, 128))
+        file.rest += std::string("\xff\x01\x02\x03\x04", 5);
     EXPECT_EQ(MessageOf([&] { Decode(file); }), "test.tga: Image too large.");
+    // The 22 bytes of a raw image's header and one pixel claim 64 MiB that they cannot fill.
+    TgaFile raw;
+    raw.depth = 32;
+    raw.width = 4096;
+    raw.height = 4096;
+    raw.rest = std::string("\x01\x02\x03\x04", 4);
+    EXPECT_EQ(MessageOf([&] { Decode(raw, LoadFlags::TEXTURE); }), "Error reading image data.");
 }
 
 TEST(TGAFormat, MalformedFilesThrowTheirMessages)
@@ -251,7 +262,7 @@ TEST(TGAFormat, MalformedFilesThrowTheirMessages)
     }
 }
 
-TEST(TGAFormat, ColourMapsAreBoundedAndMissingDataIsZero)
+TEST(TGAFormat, ColourMapsAreBoundedAndMissingEntriesAreZero)
 {
     // 300 entries of 24 bits: entry i is (blue i, green 1, red 2); entries past 256 are dropped,
     // and the index data after the map is still found.
@@ -282,16 +293,18 @@ TEST(TGAFormat, ColourMapsAreBoundedAndMissingDataIsZero)
     skipped.rest = std::string("\x00\x00\x00\x00\x07\x08\x09", 7);
     EXPECT_EQ(Decode(skipped)->myPixels, PixelsOf("\x07\x08\x09"));
 
-    // No colour map: a clear palette. Pixel data cut short: the missing (top) row stays 0.
+    // No colour map: a clear palette. Pixel data cut short is refused.
     TgaFile bare;
     bare.type = 1;
     bare.depth = 8;
     bare.width = 2;
     bare.height = 2;
-    bare.rest = std::string("\x03\x04", 2);
+    bare.rest = std::string("\x03\x04\x05\x06", 4);
     image = Decode(bare);
     EXPECT_EQ(image->myPalette, std::vector<uint8_t>(1024, 0));
-    EXPECT_EQ(image->myPixels, PixelsOf(std::string("\x00\x00\x03\x04", 4)));
+    EXPECT_EQ(image->myPixels, PixelsOf(std::string("\x05\x06\x03\x04", 4)));
+    bare.rest.resize(2);
+    EXPECT_EQ(MessageOf([&] { Decode(bare); }), "Error reading image data.");
 }
 
 TEST(TGAFormat, SaveIsNotImplemented)

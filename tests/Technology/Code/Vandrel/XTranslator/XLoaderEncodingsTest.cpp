@@ -121,3 +121,72 @@ TEST(XLoaderEncodingsTest, ATruncatedCompressedFileIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+// The same scene as an exporter writes it, in text, binary and both compressed forms (the folder's
+// README says how the last three were made from the first).
+std::string Exported(const char* name)
+{
+    return std::string(SORVANTO_TEST_DATA) + "/x/" + name;
+}
+
+// Loads the fixture; a failure names the file and the loader's message.
+void LoadExported(XLoader& loader, const char* name)
+{
+    try {
+        loader.Load(Exported(name), XLoader::LOAD_MESHES | XLoader::LOAD_ANIMATIONS);
+    } catch (const Exception& failure) {
+        ADD_FAILURE() << name << ": " << failure.GetMessage();
+    }
+}
+
+TEST(XLoaderEncodingsTest, AnExportersFileLoadsInEveryEncoding)
+{
+    XLoader text;
+    LoadExported(text, "exported.x");
+    ASSERT_EQ(text.GetRootFrameCount(), 1u);
+    const XFrame& root = *text.GetRootFrame(0);
+    EXPECT_EQ(root.GetName(), "Scene_Root");
+    ASSERT_EQ(root.GetChildCount(), 1);
+    const XFrame& box = *root.GetChild(0);
+    EXPECT_EQ(box.GetName(), "Box01");
+    float matrix[16];
+    box.GetMatrix(matrix);
+    EXPECT_EQ(matrix[13], 2.5f);
+    ASSERT_TRUE(box.GetMesh());
+    EXPECT_EQ(box.GetMesh()->GetPositions().size(), 4u);
+    EXPECT_EQ(box.GetMesh()->GetFaces().size(), 2u);
+    ASSERT_EQ(box.GetMesh()->GetMaterials().size(), 1u);
+    EXPECT_EQ(box.GetMesh()->GetMaterials()[0].myTextureName, "maps\\\\box.png");
+    ASSERT_EQ(text.GetAnimationSetCount(), 1u);
+    const XAnimation& animation = *text.GetAnimationSet(0)->GetAnimation(0);
+    EXPECT_EQ(animation.GetFrameName(), "Box01");
+    ASSERT_EQ(animation.GetKeySetCount(), 1u);
+    const auto& keys = dynamic_cast<const XMatrix4KeySet&>(animation.GetKeySet(0)).GetKeys();
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[1].myMatrix[13], 3.5f);
+
+    for (const char* const name : { "exported-bin.x", "exported-tzip.x", "exported-bzip.x" }) {
+        XLoader other;
+        LoadExported(other, name);
+        ASSERT_EQ(other.GetRootFrameCount(), 1u) << name;
+        ExpectSameFrames(root, *other.GetRootFrame(0), name);
+        const XMesh& mesh = *other.GetRootFrame(0)->GetChild(0)->GetMesh();
+        EXPECT_EQ(mesh.GetPositions().size(), 4u) << name;
+        EXPECT_EQ(mesh.GetTexCoords().size(), 4u) << name;
+        ASSERT_EQ(mesh.GetMaterials().size(), 1u) << name;
+        EXPECT_EQ(mesh.GetMaterials()[0].myTextureName, box.GetMesh()->GetMaterials()[0].myTextureName) << name;
+        ASSERT_EQ(other.GetAnimationSetCount(), 1u) << name;
+        const XAnimation& same = *other.GetAnimationSet(0)->GetAnimation(0);
+        const auto& sameKeys = dynamic_cast<const XMatrix4KeySet&>(same.GetKeySet(0)).GetKeys();
+        ASSERT_EQ(sameKeys.size(), 2u) << name;
+        for (size_t k = 0; k < keys.size(); ++k) {
+            EXPECT_EQ(sameKeys[k].myTime, keys[k].myTime) << name;
+            for (int i = 0; i < 16; ++i)
+                EXPECT_EQ(sameKeys[k].myMatrix[i], keys[k].myMatrix[i]) << name << " key " << k << " " << i;
+        }
+    }
+}
+
+} // namespace
