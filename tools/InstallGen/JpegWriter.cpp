@@ -202,8 +202,8 @@ void PutHeaders(std::string& out, const uint32_t width, const uint32_t height, c
     PutWord(out, width);
     out.push_back(3);
     for (uint8_t component = 1; component <= 3; ++component) {
-        const uint8_t spec[] = { component, 0x11, 0 };
-        PutBytes(out, spec, sizeof(spec));
+        const uint8_t sampling[] = { component, 0x11, 0 };
+        PutBytes(out, sampling, sizeof(sampling));
     }
     PutWord(out, 0xFFC4);
     PutWord(out, 2 + 17 + sizeof(DC_VALUES) + 17 + sizeof(AC_VALUES));
