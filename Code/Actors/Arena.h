@@ -77,6 +77,11 @@ public:
     void SetPlayersVisible(bool visible) override;
     void SetPlayersSpecialAnim(bool flag) override;
     void SendPlayerJoinMessages() override;
+    // Tells the server this machine's players go to the computer (108), its slot is free (109)
+    // and it leaves (the node's leave message).
+    void LeaveNetworkGame();
+    // Every player of both arenas owned by the client becomes a computer player of this machine.
+    void HandOverClient(uint8_t client);
     std::vector<PhysicsBody*> GetPlayerBodies() const override;
     int32_t GetActiveSpell() const override;
     void GetCarPickups(CarPickups& pickups) const override;

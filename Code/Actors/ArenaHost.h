@@ -31,6 +31,8 @@ struct ArenaGameFields {
     int32_t* myLocalHumans = nullptr;
     // The players the server already holds for this machine: the first slot of its new ones.
     int32_t* myRegisteredLocals = nullptr;
+    // Four: the player slot each of this machine's players takes in a network game.
+    int16_t* myLocalSlots = nullptr;
     int32_t* myWizardPick = nullptr;
     int32_t* myShowPlayer = nullptr;
     int32_t* myWavesToGo = nullptr;
@@ -157,6 +159,11 @@ public:
     virtual Arena* GetClientSideArena() const { return nullptr; }
     // A sound named by its place among the tags, as a peer sends it; nothing for an unknown one.
     virtual void PlaySoundById(uint8_t /*id*/) {}
+    // This machine leaves its network game: the client node tells its server, and the
+    // players' input is no longer sent.
+    virtual void LeaveServer() {}
+    // The server node's player count, which its joins are measured against.
+    virtual void SetServerPlayerCount(int32_t /*count*/) {}
     // The game clock moves on by seconds (the pause of a network client ends).
     virtual void AddTimeOffset(double /*seconds*/) {}
     // The number of entries of the level table.

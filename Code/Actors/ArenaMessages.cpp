@@ -224,6 +224,9 @@ void Arena::CreateMessagedPlayer(const MessageTarget& target, const uint8_t owne
         return;
     message.WriteOpcode(ArenaOpcodes::PLAYER_CREATED);
     --*game.myPlayerCount;
+    // The host's server offers the places still free: a join is refused once none are.
+    if (myHost.HasServerArena())
+        myHost.SetServerPlayerCount(PLAYER_SLOTS - *game.myPlayerCount);
     // The host admits the next client once the joins it expects are in.
     if (myHost.HasServerArena() && *game.myJoinsExpected > 0 && --*game.myJoinsExpected == 0)
         *game.myJoinLock = FREE_LOCK;

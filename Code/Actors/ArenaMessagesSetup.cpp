@@ -17,12 +17,15 @@ using ArenaOpcodes::ReadAll;
 namespace {
 
 constexpr int16_t LAST_CHARACTER = 5;
+// "EMPTY" and "CPU": places no machine's player holds.
+constexpr int16_t NO_CHARACTER = -1;
+constexpr int16_t COMPUTER_CHARACTER = 0;
 constexpr int16_t ROUND_LEVELS = 5;
 constexpr int16_t MAX_ROUNDS = 5;
 constexpr int16_t ASKING_ADMISSION = 1;
 
 bool IsKnownState(const int32_t state) { return state >= ArenaStates::FIRST && state <= ArenaStates::LAST; }
-bool IsKnownCharacter(const int32_t character) { return character >= -1 && character <= LAST_CHARACTER; }
+bool IsKnownCharacter(const int32_t character) { return character >= NO_CHARACTER && character <= LAST_CHARACTER; }
 
 // A state, and its parameter when it is the quit question.
 bool ReadState(NetMemoryReader* source, int16_t& state, int16_t& parameter)
@@ -115,6 +118,11 @@ void Arena::ApplyLeave(GameMessage& message)
     // Only a client itself may hand its players to the computer.
     if (!myHost.HasServerArena() || client != message.GetSender() || client == Gub::NO_OWNER)
         return;
+    HandOverClient(static_cast<uint8_t>(client));
+}
+
+void Arena::HandOverClient(const uint8_t client)
+{
     const Arena* local = myHost.GetClientSideArena();
     const uint8_t owner = local != nullptr ? local->GetLocalId() : myLocalId;
     for (Gub* player : PlayersOfBothArenas())
@@ -122,6 +130,18 @@ void Arena::ApplyLeave(GameMessage& message)
             player->GetBody().myHuman = 0;
             player->myOwner = owner;
         }
+}
+
+void Arena::LeaveNetworkGame()
+{
+    GameMessage handOver;
+    handOver.WriteOpcode(ArenaOpcodes::LEAVE_GAME);
+    handOver.GetWriter().WriteInt16(myLocalId);
+    myHost.SendToServer(handOver);
+    GameMessage goodbye;
+    goodbye.WriteOpcode(OPCODE_LEAVE);
+    myHost.SendToServer(goodbye);
+    myHost.LeaveServer();
 }
 
 void Arena::ApplyAskToJoin(GameMessage& message)
@@ -193,6 +213,7 @@ void Arena::ApplyGameSetup(GameMessage& message)
     }
     if (headToHead != *game.myHeadToHead) {
         message.SkipToEnd();
+        LeaveNetworkGame();
         *game.myState = ArenaStates::WRONG_GAME_TYPE;
         return;
     }
@@ -220,13 +241,33 @@ void Arena::ApplyGameSetup(GameMessage& message)
         *game.myRoundCount = rounds;
         std::copy(std::begin(levels), std::end(levels), game.myRoundLevels);
     }
+    const int32_t locals = std::clamp(*game.myLocalHumans, 0, PLAYER_SLOTS);
+    int16_t kept[PLAYER_SLOTS] = {};
+    std::copy(game.myCharacterIndex, game.myCharacterIndex + PLAYER_SLOTS, kept);
+    *game.myRegisteredLocals = 0;
     for (int32_t slot = 0; slot < PLAYER_SLOTS; ++slot) {
         game.myCharacterIndex[slot] = characters[slot];
         game.myCharacterNames[slot] = myHost.CharacterName(characters[slot]);
+        const bool taken = characters[slot] != NO_CHARACTER && characters[slot] != COMPUTER_CHARACTER;
+        *game.myRegisteredLocals += taken ? 1 : 0;
     }
     *game.myFirstLocalPlayer = first;
     if (host) {
         *game.myState = ArenaStates::LOBBY;
+        return;
+    }
+    // This machine's players take the places after those already registered, with their own characters.
+    const int32_t registered = *game.myRegisteredLocals;
+    for (int32_t j = 0; j < locals && registered + j < PLAYER_SLOTS; ++j) {
+        const int32_t slot = registered + j;
+        game.myCharacterIndex[slot] = kept[j];
+        game.myCharacterNames[slot] = myHost.CharacterName(kept[j]);
+        if (game.myLocalSlots != nullptr)
+            game.myLocalSlots[j] = static_cast<int16_t>(slot);
+    }
+    if (registered + locals > PLAYER_SLOTS) {
+        LeaveNetworkGame();
+        *game.myState = ArenaStates::SERVER_FULL;
         return;
     }
     *game.myState = ArenaStates::LEVEL_START;
@@ -246,10 +287,12 @@ void Arena::ApplyJoinStatus(GameMessage& message)
     if (myHost.HasServerArena() || !HasLocalPlayer() || id != myLocalId || state == ArenaStates::SERVER_FULL ||
         state == ArenaStates::IN_PROGRESS)
         return;
-    if (status == 0)
+    if (status == 0) {
         *game.mySearching = 0;
-    else if (status == 1)
-        *game.myState = ArenaStates::SERVER_FULL;
-    else if (status == 2)
-        *game.myState = ArenaStates::IN_PROGRESS;
+        return;
+    }
+    if (status != 1 && status != 2)
+        return;
+    LeaveNetworkGame();
+    *game.myState = status == 1 ? ArenaStates::SERVER_FULL : ArenaStates::IN_PROGRESS;
 }

@@ -16,12 +16,15 @@
 #include "Code/Game/RoundResult.h"
 #include "Code/Shell/ShellFlags.h"
 #include "Code/Shell/KeyboardState.h"
+#include "Code/Session/Client.h"
 #include "Code/Session/NetSession.h"
+#include "Code/Session/Server.h"
 #include "Code/Shell/Simulation.h"
 #include "Code/Sound/SoundManager.h"
 #include "Code/UtilityExtensions/EngineGlobals.h"
 #include "Code/World/Camera.h"
 #include "Common/UI/PC/Manager.h"
+#include "Platform/WinSock/WinSock.h"
 #include "Technology/Code/Base/Os/CommandLine.h"
 #include "Technology/Code/Input/JoystickCensus.h"
 #include "Technology/Code/Vandrel/Display.h"
@@ -97,9 +100,12 @@ void Game::InstallSession()
     // The players-created flag is the host's confirmation of the players, the second player
     // count the launch's, and the chosen head-to-head entry the round.
     GetNetSession().SetGameFields({ &myPlayMode, &myHeadToHead, &myHostStarted, &myPlayerCount, &myLaunchPlayers,
-        &myLocalHumans, &myLevel, &myRound, &myIsHost, &mySendInput, &myWizardPick });
+        &myLocalHumans, &myLevel, &myRound, &myIsHost, &mySendInput, &myWizardPick, &myState,
+        &myNetState.mySecond, &myNetState.myThird, myCharacterIndex, &myStateStart });
     SessionMakers makers;
     makers.myArena = MakeArena;
+    makers.myServer = [] { return std::make_unique<Server>(GetNetSession()); };
+    makers.myClient = [] { return std::make_unique<Client>(GetNetSession(), Platform::WinSock::GetLocalAddresses()); };
     GetNetSession().SetMakers(std::move(makers));
 }
 

@@ -257,6 +257,7 @@ private:
     void UpdateAdmitted();
     void UpdateConnecting();
     void UpdateLobby();
+    bool LaunchedGameIsComplete() const;
     void UpdateFillWithCpus();
     void UpdateLevelIntro();
     void UpdatePlaying();

@@ -136,6 +136,7 @@ const ArenaGameFields& GameArenaHost::Fields() const
     myFields.myLaunchPlayers = &game.myLaunchPlayers;
     myFields.myLocalHumans = &game.myLocalHumans;
     myFields.myRegisteredLocals = &game.myRegisteredLocals;
+    myFields.myLocalSlots = game.myLocalSlots;
     myFields.myWizardPick = &game.myWizardPick;
     myFields.myShowPlayer = &game.myShowPlayer;
     myFields.myWavesToGo = &game.myWavesToGo;
@@ -212,6 +213,19 @@ void GameArenaHost::PlaySoundById(const uint8_t id)
 {
     if (theSoundManager != nullptr)
         theSoundManager->PlaySfxById(0, id, theGame->mySfxVolume, false, 1, 0.0f, SFX_PRIORITY);
+}
+
+void GameArenaHost::LeaveServer()
+{
+    if (ISessionClient* const client = GetNetSession().GetClientNode())
+        client->Leave();
+    theGame->mySendInput = 0;
+}
+
+void GameArenaHost::SetServerPlayerCount(const int32_t count)
+{
+    if (ISessionServer* const server = GetNetSession().GetServerNode())
+        server->SetPlayerCount(count);
 }
 
 void GameArenaHost::AddTimeOffset(const double seconds) { TheSimulation().AddTimeOffset(seconds); }

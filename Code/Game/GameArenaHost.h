@@ -30,6 +30,8 @@ public:
     Arena* GetClientSideArena() const override;
     void PlaySoundById(uint8_t id) override;
     void AddTimeOffset(double seconds) override;
+    void LeaveServer() override;
+    void SetServerPlayerCount(int32_t count) override;
     int32_t LevelCount() const override;
     int32_t GetScreenWidth() const override;
     int32_t GetScreenHeight() const override;

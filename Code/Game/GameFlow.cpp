@@ -6,6 +6,7 @@
 #include "Code/Game/GameFlowServices.h"
 #include "Code/Game/GamePreferences.h"
 #include "Code/Game/LevelTable.h"
+#include "Code/Session/LaunchWords.h"
 #include "Technology/Code/Base/Os/CommandLine.h"
 
 #include <algorithm>
@@ -235,6 +236,9 @@ void Game::UpdateLobby()
 {
     IGameFlowServices& flow = Flow();
     flow.ShowDisplayState(ROUND_LOBBY);
+    // A machine that plays on another's server waits for that server's round states.
+    if (flow.HasClientNode() && !flow.HasServerArena())
+        return;
     if (myPlayMode == 0 || myPlayMode == 1) {
         EnterState(ROUND_LEVEL_INTRO);
         return;
@@ -242,7 +246,7 @@ void Game::UpdateLobby()
     if (myPlayMode != 2 || myIsHost == 0)
         return;
     if (IsFirstLevelOrRound()) {
-        if (flow.IsKeyDown(KEY_RETURN) && flow.Now() - myQuestionClosed > LOBBY_RETURN_GUARD) {
+        if ((flow.IsKeyDown(KEY_RETURN) || LaunchedGameIsComplete()) && flow.Now() - myQuestionClosed > LOBBY_RETURN_GUARD) {
             myHostStarted = 1;
             flow.RequestState(ROUND_FILL_WITH_CPUS);
         }
@@ -251,6 +255,14 @@ void Game::UpdateLobby()
     myClientCount = flow.GetServerClientCount();
     if (myClientCount == myExpectedClients)
         flow.RequestState(ROUND_LEVEL_INTRO);
+}
+
+bool Game::LaunchedGameIsComplete() const
+{
+    // Launched, the host has no one at its keys to start the round: it starts once another
+    // machine's players have joined its own.
+    LaunchCounts counts;
+    return IsLaunched() && ReadLaunchCounts(counts) && myJoinedPlayers > counts.myPlayers;
 }
 
 int32_t Game::PickComputerCharacter(const int32_t taken)
@@ -487,7 +499,8 @@ void Game::UpdateLostHost()
     if (!Flow().HasClientArena())
         return;
     Flow().ShowDisplayState(ROUND_LOST_HOST);
-    if (Flow().IsKeyDown(KEY_RETURN))
+    // Launched, no one may be at the keys: the message stands for the state's time.
+    if (Flow().IsKeyDown(KEY_RETURN) || (IsLaunched() && HasElapsed(StateSeconds())))
         myState = ROUND_BACK_TO_MENU;
 }
 

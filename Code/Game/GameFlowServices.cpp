@@ -78,15 +78,21 @@ public:
         if (IArena* const arena = Session().GetClientArenaToChange())
             arena->CreateLevel();
     }
-    // The arena has no leave message yet: the game closes its session at the menu.
-    void LeaveNetworkGame() override {}
+    void LeaveNetworkGame() override
+    {
+        if (Arena* const arena = ArenaOf(Session().GetClientArenaToChange()))
+            arena->LeaveNetworkGame();
+    }
     void SetPlayersVisible(const bool visible) override { Session().SetPlayersVisible(visible); }
     void ShowLoadingScreen() override { myGame.ShowLoadingScreen(); }
     void HideLoadingScreen() override { myGame.HideLoadingScreen(); }
 
-    // The session's nodes answer none of the lobby's questions yet: no client has joined.
     bool HasClientNode() const override { return Session().HasClientNode(); }
-    bool HasJoined() const override { return false; }
+    bool HasJoined() const override
+    {
+        const ISessionClient* const client = Session().GetClientNode();
+        return client != nullptr && client->HasJoined();
+    }
     void SendToServer(const std::vector<FlowItem>& items) override
     {
         GameMessage message;
@@ -97,13 +103,43 @@ public:
         }
         Session().SendToServer(message);
     }
-    void JoinServer(int32_t /*index*/) override {}
-    void ClearJoinRequested() override {}
-    void FindServers(const std::string& /*game*/) override {}
-    int32_t GetServerClientCount() const override { return 0; }
-    std::vector<int32_t> GetServerClients() const override { return {}; }
-    void HandOverClient(int32_t /*client*/) override {}
-    int32_t GetListedServerPlayers(int32_t /*entry*/) const override { return -1; }
+    void JoinServer(const int32_t index) override
+    {
+        if (ISessionClient* const client = Session().GetClientNode())
+            client->JoinServer(index);
+    }
+    void ClearJoinRequested() override
+    {
+        if (ISessionClient* const client = Session().GetClientNode())
+            client->ClearJoinRequested();
+    }
+    void FindServers(const std::string& game) override
+    {
+        if (ISessionClient* const client = Session().GetClientNode())
+            client->FindServers(game);
+    }
+    int32_t GetServerClientCount() const override
+    {
+        const ISessionServer* const server = Session().GetServerNode();
+        return server != nullptr ? server->GetClientCount() : 0;
+    }
+    std::vector<int32_t> GetServerClients() const override
+    {
+        const ISessionServer* const server = Session().GetServerNode();
+        return server != nullptr ? server->GetClientSlots() : std::vector<int32_t> {};
+    }
+    void HandOverClient(const int32_t client) override
+    {
+        if (client < 0 || client > 255)
+            return;
+        if (Arena* const arena = ArenaOf(Session().GetServerArena()))
+            arena->HandOverClient(static_cast<uint8_t>(client));
+    }
+    int32_t GetListedServerPlayers(const int32_t entry) const override
+    {
+        const ISessionClient* const client = Session().GetClientNode();
+        return client != nullptr ? client->GetListedServerPlayers(entry) : -1;
+    }
 
     void OpenPage(const std::string& file) override { myGame.LoadPage(file); }
     void ChangePage(const std::string& file) override { myGame.ChangePage(file); }

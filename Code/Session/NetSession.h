@@ -22,6 +22,7 @@ public:
     void SetServerName(const std::string& name) { myServerName = name; }
 
     void SetGameFields(const SessionGameFields& fields) { myGame = fields; }
+    const SessionGameFields& GetGameFields() const { return myGame; }
     void SetMakers(SessionMakers makers) { myMakers = std::move(makers); }
     // Whether nodes can be made: until they are, a game that needs one cannot start.
     bool CanMakeNodes() const { return myMakers.myClient && myMakers.myServer; }
@@ -42,6 +43,9 @@ public:
     IArena* GetClientArenaToChange() const { return myClientArena; }
     bool HasClientNode() const { return myClientNode != nullptr; }
     bool HasServerNode() const { return myServerNode != nullptr; }
+    // Null when absent.
+    ISessionClient* GetClientNode() const { return myClientNode.get(); }
+    ISessionServer* GetServerNode() const { return myServerNode.get(); }
 
     // The arena applies the message under its opcode; what it answers is passed on. The server
     // arena takes only what a client may send and the client arena only what a server may:

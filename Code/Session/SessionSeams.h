@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The game object's fields the session uses; every pointer must be set before Start.
 struct SessionGameFields {
@@ -25,6 +26,14 @@ struct SessionGameFields {
     uint8_t* mySendInput = nullptr;
     // The wizard's level's random value, 1 to 6.
     int32_t* myRandomValue = nullptr;
+    // What the game's nodes change: the game state, the join lock and the joins still expected,
+    // and read: the players' characters (four).
+    int16_t* myState = nullptr;
+    uint8_t* myJoinLock = nullptr;
+    int32_t* myJoinsExpected = nullptr;
+    int16_t* myCharacterIndex = nullptr;
+    // When the state was entered (the frame clock, seconds).
+    double* myStateStart = nullptr;
 };
 
 // The game's client node as the session drives it.
@@ -39,6 +48,14 @@ public:
     // Whether it has asked its server for a slot.
     virtual bool HasJoined() const = 0;
     virtual void Send(std::unique_ptr<NetMemoryPack> pack) = 0;
+    // Asks the server at that place of the list (in the list's order) to take this machine.
+    virtual void JoinServer(int32_t index) = 0;
+    // A host's client looks for its own server again.
+    virtual void ClearJoinRequested() = 0;
+    // The player count a listed server reported; -1 past the list's end.
+    virtual int32_t GetListedServerPlayers(int32_t entry) const = 0;
+    // Tells the server this machine leaves.
+    virtual void Leave() = 0;
 };
 
 // The game's server node as the session drives it.
@@ -50,6 +67,12 @@ public:
     virtual void Update() = 0;
     virtual void StatusTick() = 0;
     virtual void Broadcast(std::unique_ptr<NetMemoryPack> pack) = 0;
+    // The machines joined, and their slots in the same order (-1 for one without a slot).
+    virtual int32_t GetClientCount() const = 0;
+    virtual std::vector<int32_t> GetClientSlots() const = 0;
+    // A join is refused once the player count reaches the maximum (-1: no maximum).
+    virtual void SetMaxPlayers(int32_t maxPlayers) = 0;
+    virtual void SetPlayerCount(int32_t count) = 0;
 };
 
 struct SessionMakers {

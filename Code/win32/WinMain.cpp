@@ -107,7 +107,8 @@ int Run(const std::string& commandLine, const int showCommand, const uint64_t fr
         const std::function<void(uint64_t)>& observer)
 {
     CommandLine::Set(commandLine);
-    const std::string launchRefused = CheckLaunchWords(GetNetSession().CanMakeNodes());
+    // The game's client and server nodes are in every build (the game installs their makers).
+    const std::string launchRefused = CheckLaunchWords(true);
     if (!launchRefused.empty()) {
         StartupFailed(launchRefused.c_str());
         return EXIT_STARTUP_FAILED;

@@ -2,6 +2,8 @@
 #include "Platform/WinSock/WinSock.h"
 
 #include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <cerrno>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -213,6 +215,19 @@ uint32_t NetworkToHost32(uint32_t value)
 uint16_t NetworkToHost16(uint16_t value)
 {
     return ntohs(value);
+}
+
+std::vector<uint32_t> GetLocalAddresses()
+{
+    std::vector<uint32_t> addresses;
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0)
+        return addresses;
+    for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next)
+        if (entry->ifa_addr != nullptr && entry->ifa_addr->sa_family == AF_INET && (entry->ifa_flags & IFF_UP) != 0)
+            addresses.push_back(reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr.s_addr);
+    ::freeifaddrs(list);
+    return addresses;
 }
 
 } // namespace Platform::WinSock

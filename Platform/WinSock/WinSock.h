@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Platform::WinSock {
 
@@ -67,6 +68,8 @@ bool InetAddr(const std::string& text, uint32_t& ipv4);
 bool GetHostByName(const std::string& name, uint32_t& ipv4);
 // This machine's name.
 std::string GetHostName();
+// The IPv4 numbers (network order) of this machine's interfaces that are up.
+std::vector<uint32_t> GetLocalAddresses();
 
 uint32_t HostToNetwork32(uint32_t value);
 uint16_t HostToNetwork16(uint16_t value);

@@ -94,6 +94,10 @@ public:
     void AfterUpdate() override { myLog.push_back("client after update"); }
     bool HasJoined() const override { return myJoined; }
     void Send(std::unique_ptr<NetMemoryPack> pack) override { myPacks.push_back(std::move(pack)); }
+    void JoinServer(int32_t index) override { myLog.push_back("client join " + std::to_string(index)); }
+    void ClearJoinRequested() override { myLog.push_back("client clear join requested"); }
+    int32_t GetListedServerPlayers(int32_t entry) const override { return entry == 0 ? 2 : -1; }
+    void Leave() override { myLog.push_back("client leave"); }
 
     bool myJoined = false;
     std::vector<std::unique_ptr<NetMemoryPack>> myPacks;
@@ -113,6 +117,12 @@ public:
     void Update() override { myLog.push_back("server update"); }
     void StatusTick() override { myLog.push_back("server status"); }
     void Broadcast(std::unique_ptr<NetMemoryPack> pack) override { myPacks.push_back(std::move(pack)); }
+    int32_t GetClientCount() const override { return static_cast<int32_t>(mySlots.size()); }
+    std::vector<int32_t> GetClientSlots() const override { return mySlots; }
+    void SetMaxPlayers(int32_t maxPlayers) override { myLog.push_back("server max " + std::to_string(maxPlayers)); }
+    void SetPlayerCount(int32_t count) override { myLog.push_back("server players " + std::to_string(count)); }
+
+    std::vector<int32_t> mySlots;
 
     std::vector<std::unique_ptr<NetMemoryPack>> myPacks;
 
@@ -133,11 +143,16 @@ struct RecordingGame {
     uint8_t myIsHost = 0;
     uint8_t mySendInput = 1;
     int32_t myRandomValue = 0;
+    int16_t myState = 0;
+    uint8_t myJoinLock = 3;
+    int32_t myJoinsExpected = 2;
+    int16_t myCharacterIndex[4] = { 4, 2, 0, 0 };
 
     SessionGameFields Fields()
     {
         return { &myPlayMode, &myHeadToHead, &myPlayersCreated, &myPlayerCount, &mySecondPlayerCount, &myHumanPlayers,
-            &myLevel, &myHeadToHeadEntry, &myIsHost, &mySendInput, &myRandomValue };
+            &myLevel, &myHeadToHeadEntry, &myIsHost, &mySendInput, &myRandomValue, &myState, &myJoinLock,
+            &myJoinsExpected, myCharacterIndex };
     }
 };
 
