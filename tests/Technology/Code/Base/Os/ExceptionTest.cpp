@@ -74,3 +74,19 @@ TEST(ShowError, ShowsTitleThenMessageUnderTheErrorCaption)
     EXPECT_EQ(boxes.Boxes()[0].myText, "Code/World: 99\nBad region");
     EXPECT_EQ(boxes.Boxes()[0].myStyle, 0u);
 }
+
+TEST(ShowError, ThrowsTheBoxTextInsteadOfShowingItWhileTheSwitchIsSet)
+{
+    Support::BoxCapture boxes;
+    SetErrorThrow(true);
+    try {
+        ShowError("Land", "dir==Vector::ZERO");
+        ADD_FAILURE() << "no ErrorBoxException";
+    } catch (const ErrorBoxException& error) {
+        EXPECT_EQ(error.GetText(), "Land\ndir==Vector::ZERO");
+    }
+    SetErrorThrow(false);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_NO_THROW(ShowError("Land", "again"));
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+}
