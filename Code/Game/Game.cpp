@@ -19,6 +19,7 @@
 #include "Code/Session/Client.h"
 #include "Code/Session/NetSession.h"
 #include "Code/Session/Server.h"
+#include "Code/Shell/ClearColour.h"
 #include "Code/Shell/Simulation.h"
 #include "Code/Sound/SoundManager.h"
 #include "Code/UtilityExtensions/EngineGlobals.h"
@@ -34,8 +35,6 @@ Game* theGame = nullptr;
 namespace {
 
 constexpr int32_t ADVENTURE_TABLES = 3;
-// What the screen is cleared to behind the loading picture.
-constexpr Vandrel::Colour LOADING_COLOUR{0.296875f, 0.30078125f, 0.58203125f, 1.0f};
 constexpr Vandrel::Colour BLACK{0.0f, 0.0f, 0.0f, 1.0f};
 // The updates skipped after the loading picture is made in hardware rendering, so that it is
 // presented before the level's load holds the loop.
@@ -257,7 +256,7 @@ void Game::ResetArenas()
 void Game::ShowLoadingScreen()
 {
     DeleteLoadingScreen();
-    theDisplay->SetClearColour(LOADING_COLOUR);
+    theDisplay->SetClearColour(START_UP_CLEAR_COLOUR);
     myLoadingScreen = std::make_unique<LoadingScreen>();
     myLoadingScreen->Show();
     myLoadingShown = 1;

@@ -1,7 +1,10 @@
 // The game's pages: opening one starts the front end, changing one keeps it, closing ends it.
 #include "Code/Game/Game.h"
 
+#include "Code/Shell/ClearColour.h"
+#include "Code/UtilityExtensions/EngineGlobals.h"
 #include "Common/UI/PC/Manager.h"
+#include "Technology/Code/Vandrel/Display.h"
 
 void Game::LoadPage(const std::string& file)
 {
@@ -11,6 +14,9 @@ void Game::LoadPage(const std::string& file)
         myUi->LoadUi(PACK_PAGE, nullptr);
         myHasPages = true;
     }
+    // A round leaves the screen cleared to black: the front end is drawn on its start-up blue.
+    if (theDisplay != nullptr)
+        theDisplay->SetClearColour(START_UP_CLEAR_COLOUR);
     myFrontEndActive = 1;
     myUi->InvalidateCapture();
     myUi->SetActive(true);

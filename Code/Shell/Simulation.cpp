@@ -5,6 +5,7 @@
 #include <ctime>
 #include "Code/Preferences/SetupInfo.h"
 #include "Code/Session/NetSession.h"
+#include "Code/Shell/ClearColour.h"
 #include "Code/Shell/ShellGame.h"
 #include "Code/Shell/ShellPreferences.h"
 #include "Code/Shell/WelcomeScreen.h"
@@ -35,8 +36,6 @@ namespace {
 constexpr uint32_t MAX_COMPUTER_NAME = 30;
 // The front-end music's volume when there is no game to hold the player's.
 constexpr float MUSIC_VOLUME = 0.5f;
-// The clear colour of every frame: (76, 77, 148) in bytes.
-const Vandrel::Colour CLEAR_COLOUR{0.296875f, 0.30078125f, 0.58203125f, 1.0f};
 
 // The simulation whose game clock the world's rules read, from Init to Shutdown.
 const Simulation* theWorldClock = nullptr;
@@ -179,7 +178,7 @@ void Simulation::OpenDisplay(void* const window, bool& opened)
     const int32_t height = static_cast<int32_t>(ScreenHeight());
     if (theDisplay->CheckMode(myFullscreen, width, height, myColourCode, 0, false))
         theDisplay->ChangeMode(myFullscreen, width, height, myColourCode, 0, false);
-    theDisplay->SetClearColour(CLEAR_COLOUR);
+    theDisplay->SetClearColour(START_UP_CLEAR_COLOUR);
 }
 
 void Simulation::ShowWelcome()

@@ -110,6 +110,20 @@ TEST_F(GameTest, OnTheSoftwareDeviceTheCaptureIsOffUntilThePagesAreCapturedAndAg
     EXPECT_TRUE(game.IsCaptureOff());
 }
 
+TEST_F(GameTest, APageOpenedAfterARoundIsDrawnOnTheStartUpBlueAgain)
+{
+    Game game(false);
+    // A round's end leaves the screen cleared to black.
+    myDisplay.SetClearColour(Vandrel::Colour { 0.0f, 0.0f, 0.0f, 1.0f });
+    game.LoadPage("assets/Ui/mainmenu.ui");
+    const auto* const device = dynamic_cast<const Support::RecordingDevice*>(myDisplay.GetDevice());
+    ASSERT_NE(device, nullptr);
+    EXPECT_FLOAT_EQ(device->myClearColour.r, 0.296875f);
+    EXPECT_FLOAT_EQ(device->myClearColour.g, 0.30078125f);
+    EXPECT_FLOAT_EQ(device->myClearColour.b, 0.58203125f);
+    EXPECT_FLOAT_EQ(device->myClearColour.a, 1.0f);
+}
+
 TEST_F(GameTest, SkippedFramesRunNoneOfTheUpdatesTail)
 {
     Game game(false);

@@ -1,0 +1,285 @@
+// The whole program in this process, on both devices, played from its main menu to each game's
+// end by keys put into SDL's queue as a player would, every level a timed one of a second: a
+// head-to-head match of three rounds runs round after round to its totals and back to the main
+// menu, drawn on the start-up blue again; an adventure of two players on this machine finishes
+// its first level and goes on to the next. The quit page then ends the run.
+#include "tests/Code/win32/MenuKeys.h"
+#include "tests/Code/win32/ProgramRun.h"
+
+#include "Code/Shell/ShellFlags.h"
+#include "Code/UtilityExtensions/EngineGlobals.h"
+#include "Code/World/Env.h"
+#include "Code/win32/FrameShot.h"
+#include "Code/win32/WinMain.h"
+#include "Platform/Win32/WinSingleInstance.h"
+#include "Technology/Code/Base/Os/CommandLine.h"
+#include "Technology/Code/Vandrel/Display.h"
+#include "Technology/Code/Vandrel/TextVisual.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+namespace {
+
+using namespace ProgramRun;
+
+bool InState(const int16_t state) { return theGame->myState == state; }
+
+// The texts the overlay shows, each as its lines' characters.
+std::vector<std::string> ShownTexts()
+{
+    Vandrel::ElementList shown;
+    OverlayEnv().Collect(1, shown);
+    std::vector<std::string> texts;
+    for (const Vandrel::IElement* const element : shown) {
+        const auto* const text = dynamic_cast<const Vandrel::TextVisual*>(element->GetComponent());
+        if (text == nullptr)
+            continue;
+        std::string characters;
+        for (int32_t line = 0; line < text->GetLineCapacity(); ++line)
+            for (const Vandrel::TextPair& pair : text->GetLine(line).myPairs)
+                characters += static_cast<char>(pair.myCharacter);
+        texts.push_back(characters);
+    }
+    return texts;
+}
+
+bool AnyStartsWith(const std::vector<std::string>& texts, const std::string& start)
+{
+    return std::any_of(texts.begin(), texts.end(), [&start](const std::string& text) { return text.rfind(start, 0) == 0; });
+}
+
+// The game as one of its levels or rounds is over, or plays.
+struct Finished {
+    int32_t myRound = -1;
+    int32_t myRoundCount = -1;
+    int32_t myLevel = -1;
+    std::string myLevelPath;
+    std::vector<std::string> myTexts;
+};
+
+// The start-up clear colour, (76, 77, 149) of 256, as the screen shows it.
+constexpr uint32_t START_UP_BLUE = 0x4C4D95;
+// 5 and 6 bits a channel on the software device.
+constexpr int TOLERANCE = 8;
+
+class ModesToTheEndRun : public ::testing::TestWithParam<bool> {
+protected:
+    ModesToTheEndRun()
+    {
+        myInstallation.SetSetup(GetParam(), 640, 480, 16);
+        // A fixed 60 frames a second; the pauses between the states half a second long.
+        const std::string preferences = "Config/Preferences.txt";
+        std::string text = Support::ReadAll(std::string(SORVANTO_INSTALL) + "/" + preferences);
+        text = WithLine(text, "int FRAME_RATE is", "int FRAME_RATE is 60");
+        text = WithLine(text, "float STATE_SECONDS is", "float STATE_SECONDS is 0.5");
+        myInstallation.Write(preferences, text);
+        MakeEveryLevelShortAndTimed();
+        Platform::Win32::SetSingleInstanceFolder(myInstallation.LockFolder());
+    }
+    ~ModesToTheEndRun() override
+    {
+        Platform::Win32::SetSingleInstanceFolder("");
+        CommandLine::Set("");
+        QuitFlag() = false;
+    }
+
+    // The text with its line that starts with start replaced by line.
+    static std::string WithLine(std::string text, const std::string& start, const std::string& line)
+    {
+        const size_t at = text.rfind(start, 0) == 0 ? 0 : text.find("\n" + start);
+        EXPECT_NE(at, std::string::npos) << start;
+        if (at == std::string::npos)
+            return text;
+        const size_t begin = at == 0 ? 0 : at + 1;
+        return text.replace(begin, text.find('\n', begin) - begin, line);
+    }
+
+    // Every level is won against a clock of one second, whatever its own keys make it.
+    void MakeEveryLevelShortAndTimed() const
+    {
+        namespace fs = std::filesystem;
+        const std::string defaults = "Config/LevelPrefsDefaults.txt";
+        myInstallation.Write(defaults, WithLine(Support::ReadAll(std::string(SORVANTO_INSTALL) + "/" + defaults),
+                                           "float LEVEL_TIME is", "float LEVEL_TIME is 1"));
+        const fs::path levels = fs::path(SORVANTO_INSTALL) / "assets/Levels";
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(levels)) {
+            if (entry.path().filename() != "LevelPrefs.txt")
+                continue;
+            std::string keys = Support::ReadAll(entry.path().string());
+            keys = WithLine(keys, "int LEVEL_TYPE", "int LEVEL_TYPE min 0 max 7 is 0");
+            if (keys.find("float LEVEL_TIME is") != std::string::npos)
+                keys = WithLine(keys, "float LEVEL_TIME is", "float LEVEL_TIME is 1");
+            myInstallation.Write(fs::relative(entry.path(), SORVANTO_INSTALL).string(), keys);
+        }
+    }
+
+    // Notes the game when a level or round is over.
+    std::vector<Action> NoteWhenOver()
+    {
+        return { { "", "", [this] { Note(); }, "", [] { return InState(ROUND_OVER); } } };
+    }
+    void Note()
+    {
+        myFinished.push_back(
+            { theGame->myRound, theGame->myRoundCount, theGame->myLevel, theGame->myLevelPath, ShownTexts() });
+    }
+
+    // The quit page's "Yes" ends the run.
+    static std::vector<Action> Quit()
+    {
+        return Join({
+            Tap("menuFrame", "btnStory", SDL_SCANCODE_UP),
+            Tap("menuFrame", "btnQuit", SDL_SCANCODE_RETURN),
+            Tap("quitFrame", "btnNo", SDL_SCANCODE_UP),
+            Tap("quitFrame", "btnYes", SDL_SCANCODE_RETURN),
+        });
+    }
+
+    // Runs the program from its main menu until it ends; every state entered is kept in turn.
+    void Run(const std::vector<Action>& actions)
+    {
+        const std::filesystem::path shots = std::filesystem::current_path() / "ModeFrames";
+        std::filesystem::create_directories(shots);
+        const Support::CurrentDir inside(myInstallation.Path());
+        ActionRunner runner(actions, SETTLE);
+        const auto shoot = [&](const std::string& name) {
+            const std::string path = (shots / ((GetParam() ? "Hardware-" : "Software-") + name + ".png")).string();
+            EXPECT_TRUE(SaveFrameShot(*theDisplay->GetDevice(), path));
+            myShots[name] = LoadShot(path);
+        };
+        testing::internal::CaptureStderr();
+        const int exitCode = WinMain("", Platform::Win32::SW_SHOWNORMAL, FRAME_LIMIT, [&](uint64_t) {
+            if (theGame == nullptr)
+                return;
+            if (myStates.empty() || myStates.back() != theGame->myState)
+                myStates.push_back(theGame->myState);
+            runner.OnFrame(shoot);
+        });
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_EQ(runner.Done(), runner.Count()) << "every action was done";
+        EXPECT_TRUE(QuitFlag()) << "the quit page, not the frame limit, ended the run";
+    }
+
+    // The shot's top left corner, which no page draws over.
+    void ExpectStartUpBlue(const std::string& shot) const
+    {
+        ASSERT_TRUE(myShots.count(shot) != 0 && myShots.at(shot)) << shot;
+        const Image& image = *myShots.at(shot);
+        ASSERT_EQ(image.myWidth, 640u);
+        const uint32_t corner = RgbAt(image, 2, 2);
+        EXPECT_TRUE(Near(corner, START_UP_BLUE, TOLERANCE)) << shot << std::hex << " " << corner;
+    }
+
+    static constexpr uint64_t FRAME_LIMIT = 6000;
+    static constexpr int SETTLE = 3;
+    Installation myInstallation;
+    std::vector<int16_t> myStates;
+    std::vector<Finished> myFinished;
+    std::map<std::string, std::unique_ptr<Image>> myShots;
+};
+
+TEST_P(ModesToTheEndRun, AHeadToHeadOfThreeRoundsPlaysEachRoundThenShowsItsTotalsAndReturnsToTheMainMenu)
+{
+    const std::vector<Action> actions = Join({
+        // Gubbo against the computer on this machine, three games.
+        Tap("menuFrame", "btnStory", SDL_SCANCODE_UP, "menu-before"),
+        Tap("menuFrame", "btnQuit", SDL_SCANCODE_UP),
+        Tap("menuFrame", "btnHeadToHead", SDL_SCANCODE_RETURN),
+        Tap("multiheadtoheadFrame", "btnLocalGame", SDL_SCANCODE_RETURN),
+        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
+        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_UP),
+        Tap("multiplayerJoinFrame", "btnExit", SDL_SCANCODE_UP),
+        Tap("multiplayerJoinFrame", "btnContinue", SDL_SCANCODE_RETURN),
+        Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_DOWN),
+        Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_RIGHT),
+        Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_UP),
+        Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_UP),
+        Tap("gameSetupFrame", "btnExit", SDL_SCANCODE_UP),
+        Tap("gameSetupFrame", "btnStartGame", SDL_SCANCODE_RETURN),
+        NoteWhenOver(),
+        { { "", "", [] {}, "", [] { return !InState(ROUND_OVER); } } },
+        NoteWhenOver(),
+        { { "", "", [] {}, "", [] { return !InState(ROUND_OVER); } } },
+        NoteWhenOver(),
+        // No key ends the match: the main menu comes back by itself.
+        Tap("menuFrame", "btnStory", SDL_SCANCODE_DOWN, "menu-after"),
+        Tap("menuFrame", "btnMultiAdv", SDL_SCANCODE_UP),
+        Quit(),
+    });
+    Run(actions);
+    // Three rounds, each started, introduced, played, over and advanced; the last one's advance
+    // goes back to the menu.
+    const std::vector<int16_t> round = { ROUND_LEVEL_START, ROUND_LOBBY, ROUND_LEVEL_INTRO, ROUND_PLAYING, ROUND_OVER,
+        ROUND_ADVANCE };
+    std::vector<int16_t> expected = { ROUND_FRONT_END };
+    for (int played = 0; played < 3; ++played)
+        expected.insert(expected.end(), round.begin(), round.end());
+    expected.insert(expected.end(), { ROUND_BACK_TO_MENU, ROUND_FRONT_END });
+    EXPECT_EQ(myStates, expected);
+    ASSERT_EQ(myFinished.size(), 3u);
+    for (size_t i = 0; i < myFinished.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Finished& over = myFinished[i];
+        EXPECT_EQ(over.myRound, static_cast<int32_t>(i));
+        EXPECT_EQ(over.myRoundCount, 3);
+        // Every round shows the totals; the last one also congratulates its winner.
+        EXPECT_TRUE(AnyStartsWith(over.myTexts, "Round Totals"));
+        for (const char* const player : { "Player 1 - Rounds Won : ", "Player 4 - Rounds Won : " })
+            EXPECT_TRUE(AnyStartsWith(over.myTexts, player)) << player;
+        EXPECT_EQ(AnyStartsWith(over.myTexts, "Congratulations Player"), i == 2);
+    }
+    ExpectStartUpBlue("menu-before");
+    ExpectStartUpBlue("menu-after");
+}
+
+TEST_P(ModesToTheEndRun, AnAdventureOfTwoFinishesItsFirstLevelAndGoesOnToTheNext)
+{
+    const std::vector<Action> actions = Join({
+        // Gubbo and Gubbina, the computer in the other places.
+        Tap("menuFrame", "btnStory", SDL_SCANCODE_DOWN),
+        Tap("menuFrame", "btnMultiAdv", SDL_SCANCODE_RETURN),
+        Tap("multiadventureFrame", "btnLocalGame", SDL_SCANCODE_RETURN),
+        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
+        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_DOWN),
+        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
+        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
+        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_DOWN),
+        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_DOWN),
+        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_DOWN),
+        Tap("multiplayerJoinFrame", "btnContinue", SDL_SCANCODE_RETURN),
+        Tap("worldselectFrame", "btnLeft", SDL_SCANCODE_DOWN),
+        Tap("worldselectFrame", "btnStartGame", SDL_SCANCODE_RETURN),
+        NoteWhenOver(),
+        // The next level plays; Escape and "Yes" leave it.
+        { { "", "", [this] { Note(); }, "", [] { return InState(ROUND_PLAYING) && theGame->myLevel == 1; } } },
+        TapWhen([] { return InState(ROUND_PLAYING) && theGame->myLevel == 1; }, SDL_SCANCODE_ESCAPE),
+        TapWhen([] { return InState(ROUND_QUIT_QUESTION); }, SDL_SCANCODE_UP),
+        TapWhen([] { return InState(ROUND_QUIT_QUESTION) && theGame->myCursor == 0; }, SDL_SCANCODE_RETURN),
+        Quit(),
+    });
+    Run(actions);
+    ASSERT_EQ(myFinished.size(), 2u);
+    EXPECT_EQ(myFinished[0].myLevel, 0);
+    EXPECT_EQ(myFinished[0].myLevelPath, "SwampForest/Level1");
+    // The level's points by place.
+    EXPECT_TRUE(AnyStartsWith(myFinished[0].myTexts, "Points Awarded"));
+    EXPECT_TRUE(AnyStartsWith(myFinished[0].myTexts, "1st. Player "));
+    // The level table's second entry, "Forest - L2".
+    EXPECT_EQ(myFinished[1].myLevel, 1);
+    EXPECT_EQ(myFinished[1].myLevelPath, "SwampForest/Level2");
+    // The first level at a world's start opens with the map; the second, within the world, with
+    // the loading picture (the start state stays while it shows).
+    const std::vector<int16_t> expected = { ROUND_FRONT_END, ROUND_LEVEL_START, ROUND_WORLD_MAP, ROUND_LEVEL_START,
+        ROUND_LOBBY, ROUND_LEVEL_INTRO, ROUND_PLAYING, ROUND_OVER, ROUND_ADVANCE, ROUND_LEVEL_START, ROUND_LOBBY,
+        ROUND_LEVEL_INTRO, ROUND_PLAYING, ROUND_QUIT_QUESTION, ROUND_BACK_TO_MENU, ROUND_FRONT_END };
+    EXPECT_EQ(myStates, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDevices, ModesToTheEndRun, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Hardware" : "Software"; });
+
+} // namespace
