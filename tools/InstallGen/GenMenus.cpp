@@ -11,13 +11,20 @@ using InstallGen::ScreenPage;
 
 constexpr const char* MOVE_LINE = "Arrows move, Return chooses";
 
+// The main menu's column holds the three games, the tables, the credits and quitting: the
+// compact column, under the title, with the line under it.
 std::string MainMenu()
 {
-    return ScreenPage("The main menu: the story, the adventure, head-to-head and quitting.", "MainMenuFrame",
-        "menuFrame", "Sorvanto", MOVE_LINE,
-        ButtonColumn("menuOptions", -30,
+    return ScreenPage("The main menu: the story, the adventure, head-to-head, the high scores, the credits and quitting.",
+        "MainMenuFrame", "menuFrame", "Sorvanto", "",
+        ButtonColumn("menuOptions", -8,
             { { "btnStory", "Story", "storyjoin.ui" }, { "btnMultiAdv", "Adventure", "multiadventure.ui" },
-                { "btnHeadToHead", "Head to Head", "headtohead.ui" }, { "btnQuit", "Quit", "quit.ui" } }));
+                { "btnHeadToHead", "Head to Head", "headtohead.ui" },
+                { "btnHighScores", "High Scores", "highscore.ui" }, { "btnCredits", "Credits", "credits.ui" },
+                { "btnQuit", "Quit", "quit.ui" } },
+            InstallGen::COMPACT_COLUMN) +
+            "        Static Text s_line 240 24 \"" + MOVE_LINE + "\"\n"
+            "        s_line 0 -112\n");
 }
 
 // A mode menu: a game on this machine, one over the network, and the way back.

@@ -11,10 +11,17 @@ namespace {
 using InstallGen::ButtonColumn;
 using InstallGen::ScreenPage;
 
+// The character rows a join page's screen fills.
+constexpr int PLACES = 4;
+// Beyond the screen's right edge, 320 units from the middle, with room for a row's pictures.
+constexpr int OFF_SCREEN = 1000;
+
 // An option row of class rowClass named name at (x, y): a label when given, the left arrow, the
 // text widget showing first and the right arrow.
+// An unselectable row is never focused: the arrows pass it by.
 std::string OptionRow(const std::string& rowClass, const std::string& name, const std::string& textName,
-    const std::string& first, const int x, const int y, const std::string& label = std::string())
+    const std::string& first, const int x, const int y, const std::string& label = std::string(),
+    const bool selectable = true)
 {
     const bool labelled = !label.empty();
     const int width = labelled ? 240 : 160;
@@ -22,7 +29,7 @@ std::string OptionRow(const std::string& rowClass, const std::string& name, cons
     const int text = labelled ? 40 : 0;
     const int right = labelled ? 106 : 66;
     return "        " + rowClass + " Row " + name + " {\n"
-        "          Attr AllowSelect LeftRight\n"
+        "          Attr " + (selectable ? "AllowSelect " : "") + "LeftRight\n"
         "          Size " + std::to_string(width) + " 24\n"
         "          Children {\n" +
         (labelled ? "            Static Text s_label 76 24 \"" + label + "\"\n" : std::string()) +
@@ -74,6 +81,12 @@ std::string JoinPage(const std::string& comment, const std::string& screenClass,
     for (int row = 1; row <= rows; ++row)
         children += OptionRow("CharacterSelectFrame", "characterSettings" + std::to_string(row),
             "characterOption" + std::to_string(row), first, 28, top - (row - 1) * 28);
+    // A page of fewer rows still holds the screen's four: the places the computer plays stand
+    // off the screen, unselectable, where neither they nor their pictures are drawn, and the
+    // fourth makes the page's large pictures, which stand beside the page.
+    for (int row = rows + 1; row <= PLACES; ++row)
+        children += OptionRow("CharacterSelectFrame", "characterSettings" + std::to_string(row),
+            "characterOption" + std::to_string(row), first, OFF_SCREEN, top - (row - 1) * 28, "", false);
     const int below = top - (rows - 1) * 28;
     children += Button("MenuButton", onName, onText, 176, 32, 0, below - 36, onLink);
     children += Button("MenuButton", "btnExit", "Back", 176, 32, 0, below - 74, back);

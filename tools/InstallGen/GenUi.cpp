@@ -82,14 +82,16 @@ std::string FrameStyle(const std::string& root, const std::string& name, const u
         "}\n";
 }
 
-// The frame style of the pages' button columns: no background of its own, and a focus outline
-// round its 176 x 32 buttons. No selection ring: a page's column keeps its first button
-// selected while the focus moves, and two marked buttons would leave the player guessing.
-std::string OptionsStyle(const std::string& root)
+// The frame style named name of the pages' button columns: no background of its own, and a
+// focus outline round its 176 x height buttons. No selection ring: a page's column keeps its
+// first button selected while the focus moves, and two marked buttons would leave the player
+// guessing.
+std::string OptionsStyle(const std::string& root, const std::string& name, const std::string& picture,
+    const uint32_t height)
 {
-    WritePicture(root, std::string(STYLES_FOLDER) + "menu-focus.png", 176, 32, 0x00000000, 0xFFFFE040);
-    return "FrameStyle Options {\n"
-        "  Focus \"focus.material\" \"menu-focus.png\"\n"
+    WritePicture(root, std::string(STYLES_FOLDER) + picture, 176, height, 0x00000000, 0xFFFFE040);
+    return "FrameStyle " + name + " {\n"
+        "  Focus \"focus.material\" \"" + picture + "\"\n"
         "  Sounds \"../../sfx/Warp/warp1.wav\"\n"
         "}\n";
 }
@@ -189,11 +191,12 @@ void WriteStyles(const std::string& root)
         "  TextStyle { Top 1 1 1 1 Bottom 0.6 0.8 1 1 }\n"
         "}\n" +
         ButtonStyle(root, "Button", 128, 32) + ButtonStyle(root, "MenuButton", 176, 32) +
-        OptionsStyle(root) + ButtonStyle(root, "Arrow", 24, 24, 0) +
+        OptionsStyle(root, "Options", "menu-focus.png", 32) + ButtonStyle(root, "CompactButton", 176, 26) +
+        OptionsStyle(root, "CompactOptions", "compact-focus.png", 26) + ButtonStyle(root, "Arrow", 24, 24, 0) +
         OutlineStyle(root, "Row", "arrow-focus.png", 24, 24) + OutlineStyle(root, "SetupRows", "wide-focus.png", 96, 24) +
         PictureStyles(root) +
         // The screens' pages: the menu's picture, and no highlight on the screen's own frame,
-        // which fills the page.
+        // which is the page.
         "FrameStyle Page {\n"
         "  Material \"frame.material\" Textures \"frame.png\"\n"
         "  Sounds \"../../sfx/Warp/warp1.wav\"\n"

@@ -156,10 +156,11 @@ TEST_P(FrontEndRun, TheMenusLeadToEachModeAndBackAndTheQuitPagesYesEndsTheProgra
     });
     EXPECT_EQ(Run(actions), (std::vector<std::string>{ "menuFrame", "storyJoinFrame", "menuFrame", "multiadventureFrame",
                                 "menuFrame", "multiheadtoheadFrame", "menuFrame", "quitFrame" }));
-    // The main menu's four buttons about y -30, 40 apart; each mode menu's three about y -20.
-    ExpectButton("mainmenu", { 0, 30 }, true);
-    for (const int y : { -10, -50, -90 })
-        ExpectButton("mainmenu", { 0, y }, false);
+    // The main menu's six buttons, 176 x 26, about y -8, 30 apart; each mode menu's three about
+    // y -20, 40 apart.
+    ExpectButton("mainmenu", { 0, 67, 176, 26 }, true);
+    for (const int y : { 37, 7, -23, -53, -83 })
+        ExpectButton("mainmenu", { 0, y, 176, 26 }, false);
     for (const char* menu : { "multiadventure", "headtohead" }) {
         ExpectButton(menu, { 0, 20 }, true);
         ExpectButton(menu, { 0, -20 }, false);

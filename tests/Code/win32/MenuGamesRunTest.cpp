@@ -2,22 +2,52 @@
 // SDL's queue as a player would: a story, an adventure of two players on this machine and a
 // head-to-head match of three games each start from the main menu and play their first level
 // with the characters chosen; Escape and "Yes" end each game back at the main menu, and the
-// quit page ends the run.
+// quit page ends the run. The set-up pages are written as pictures and checked at their
+// character and world pictures.
 #include "tests/Code/win32/MenuKeys.h"
 #include "tests/Code/win32/ProgramRun.h"
 
 #include "Code/Shell/ShellFlags.h"
+#include "Code/UtilityExtensions/EngineGlobals.h"
+#include "Code/win32/FrameShot.h"
 #include "Code/win32/WinMain.h"
 #include "Platform/Win32/WinSingleInstance.h"
 #include "Technology/Code/Base/Os/CommandLine.h"
+#include "Technology/Code/Vandrel/Display.h"
 
 #include <array>
+#include <map>
 
 namespace {
 
 using namespace ProgramRun;
 
 bool Playing() { return theGame->myState == ROUND_PLAYING; }
+
+// The pictures' fills, as the installation draws them.
+constexpr uint32_t GUBBO_RGB = 0x3070E0;
+constexpr uint32_t GUBBINA_RGB = 0xE060A0;
+constexpr uint32_t CPU_RGB = 0x606060;
+constexpr uint32_t RANDOM_RGB = 0xB0B0B0;
+// 5 and 6 bits a channel on the software device.
+constexpr int TOLERANCE = 8;
+
+// The middle of a picture of side units placed at (x, y) on a 640 x 480 screen, whose middle is
+// the UI's (0, 0) and whose y runs up.
+struct Spot {
+    uint32_t myX;
+    uint32_t myY;
+};
+constexpr Spot At(const int x, const int y) { return { static_cast<uint32_t>(320 + x), static_cast<uint32_t>(240 - y) }; }
+// The large character pictures stand at (230, 1), the head-to-head's world pictures at (230, -51),
+// right of the page; each row's small pictures 140 left of the row, whose rows stand 28 right of
+// the middle, 28 apart down from 62 (one row alone at 34).
+constexpr Spot LARGE = At(230, 1);
+constexpr Spot WORLD = At(230, -51);
+constexpr Spot SmallOfRow(const int row, const int rows)
+{
+    return At(28 - 140, (rows == 1 ? 34 : 62) - (row - 1) * 28);
+}
 
 // The game as the first level plays: its level, characters and counts.
 struct Played {
@@ -70,12 +100,19 @@ protected:
 
     void Run(const std::vector<Action>& actions)
     {
+        const std::filesystem::path shots = std::filesystem::current_path() / "MenuFrames";
+        std::filesystem::create_directories(shots);
         const Support::CurrentDir inside(myInstallation.Path());
         ActionRunner runner(actions, SETTLE);
+        const auto shoot = [&](const std::string& name) {
+            const std::string path = (shots / ((GetParam() ? "Hardware-" : "Software-") + name + ".png")).string();
+            EXPECT_TRUE(SaveFrameShot(*theDisplay->GetDevice(), path));
+            myShots[name] = LoadShot(path);
+        };
         testing::internal::CaptureStderr();
         const int exitCode = WinMain("", Platform::Win32::SW_SHOWNORMAL, FRAME_LIMIT, [&](uint64_t) {
             if (theGame != nullptr)
-                runner.OnFrame([](const std::string&) {});
+                runner.OnFrame(shoot);
         });
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(exitCode, 0);
@@ -83,10 +120,23 @@ protected:
         EXPECT_TRUE(QuitFlag()) << "the quit page, not the frame limit, ended the run";
     }
 
+    // The shot shows colour at spot.
+    void ExpectColour(const std::string& shot, const Spot spot, const uint32_t colour) const
+    {
+        ASSERT_TRUE(myShots.count(shot) != 0 && myShots.at(shot)) << shot;
+        const Image& image = *myShots.at(shot);
+        ASSERT_EQ(image.myWidth, 640u);
+        ASSERT_EQ(image.myHeight, 480u);
+        const uint32_t seen = RgbAt(image, spot.myX, spot.myY);
+        EXPECT_TRUE(Near(seen, colour, TOLERANCE))
+            << shot << " " << spot.myX << ", " << spot.myY << std::hex << " " << seen << " for " << colour;
+    }
+
     static constexpr uint64_t FRAME_LIMIT = 20000;
     static constexpr int SETTLE = 3;
     Installation myInstallation;
     std::vector<Played> myPlayed;
+    std::map<std::string, std::unique_ptr<Image>> myShots;
 };
 
 TEST_P(MenuGamesRun, TheStoryAnAdventureOfTwoAndAHeadToHeadOfThreeGamesPlayTheirFirstLevels)
@@ -96,7 +146,7 @@ TEST_P(MenuGamesRun, TheStoryAnAdventureOfTwoAndAHeadToHeadOfThreeGamesPlayTheir
         // The story as Gubbo: Continue walks the map to the forest's first level.
         Tap("menuFrame", "btnStory", SDL_SCANCODE_RETURN),
         Tap("storyJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
-        Tap("storyJoinFrame", "btnLeft", SDL_SCANCODE_DOWN),
+        Tap("storyJoinFrame", "btnLeft", SDL_SCANCODE_DOWN, "storyjoin"),
         Tap("storyJoinFrame", "btnContinue", SDL_SCANCODE_RETURN),
         PlayThenLeave(),
         // An adventure on this machine: Gubbo and Gubbina, the computer in the other places.
@@ -107,7 +157,7 @@ TEST_P(MenuGamesRun, TheStoryAnAdventureOfTwoAndAHeadToHeadOfThreeGamesPlayTheir
         Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_DOWN),
         Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
         Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
-        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_DOWN),
+        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_DOWN, "adventurejoin"),
         Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_DOWN),
         Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_DOWN),
         Tap("multiplayerJoinFrame", "btnContinue", SDL_SCANCODE_RETURN),
@@ -115,15 +165,15 @@ TEST_P(MenuGamesRun, TheStoryAnAdventureOfTwoAndAHeadToHeadOfThreeGamesPlayTheir
         Tap("worldselectFrame", "btnStartGame", SDL_SCANCODE_RETURN),
         PlayThenLeave(),
         // Head-to-head on this machine, Gubbo against the computer, three games.
-        Tap("menuFrame", "btnStory", SDL_SCANCODE_UP),
-        Tap("menuFrame", "btnQuit", SDL_SCANCODE_UP),
+        Tap("menuFrame", "btnStory", SDL_SCANCODE_DOWN),
+        Tap("menuFrame", "btnMultiAdv", SDL_SCANCODE_DOWN),
         Tap("menuFrame", "btnHeadToHead", SDL_SCANCODE_RETURN),
         Tap("multiheadtoheadFrame", "btnLocalGame", SDL_SCANCODE_RETURN),
         Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
         Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_UP),
         Tap("multiplayerJoinFrame", "btnExit", SDL_SCANCODE_UP),
         Tap("multiplayerJoinFrame", "btnContinue", SDL_SCANCODE_RETURN),
-        Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_DOWN),
+        Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_DOWN, "gamesetup"),
         Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_RIGHT),
         Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_UP),
         Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_UP),
@@ -158,6 +208,18 @@ TEST_P(MenuGamesRun, TheStoryAnAdventureOfTwoAndAHeadToHeadOfThreeGamesPlayTheir
     EXPECT_EQ(match.myHumans, 1);
     EXPECT_EQ(match.myGames, 3);
     EXPECT_NE(match.myLevelPath.find("/Level1"), std::string::npos) << match.myLevelPath;
+    // The story's one row shows Gubbo small and large.
+    ExpectColour("storyjoin", SmallOfRow(1, 1), GUBBO_RGB);
+    ExpectColour("storyjoin", LARGE, GUBBO_RGB);
+    // Gubbo and Gubbina in the first rows, the computer in the others; the large picture is the
+    // row's in hand, the second.
+    ExpectColour("adventurejoin", SmallOfRow(1, 4), GUBBO_RGB);
+    ExpectColour("adventurejoin", SmallOfRow(2, 4), GUBBINA_RGB);
+    ExpectColour("adventurejoin", SmallOfRow(3, 4), CPU_RGB);
+    ExpectColour("adventurejoin", SmallOfRow(4, 4), CPU_RGB);
+    ExpectColour("adventurejoin", LARGE, GUBBINA_RGB);
+    // Every map random at first: the random map's picture.
+    ExpectColour("gamesetup", WORLD, RANDOM_RGB);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDevices, MenuGamesRun, ::testing::Values(true, false),
