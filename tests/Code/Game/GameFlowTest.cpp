@@ -314,6 +314,46 @@ TEST_F(GameFlowTest, ComputerPlayersTakeCharactersNoSlotHasAndThenTheIntroIsRequ
     EXPECT_EQ(myFlow->mySent.size(), 1u);
 }
 
+TEST_F(GameFlowTest, TheStoryGoesOnToTheLevelTablesNextLevelAndSavesItsProgressOnlyWhenExceeded)
+{
+    struct Case {
+        int32_t myLevel;
+        int32_t myProgress;
+        const char* myNextPath;
+        int32_t myNewProgress;
+        bool mySaved;
+    };
+    const Case cases[] = {
+        // A level beyond the furthest reached raises the progress and saves it.
+        { 0, 0, "SwampForest/Level2", 1, true },
+        { 3, 3, "Mine/Level1", 4, true },
+        // Played again from an earlier world: the progress stays, nothing is saved.
+        { 4, 12, "Mine/Level2", 12, false },
+        // Reaching the furthest level again is no more than it was.
+        { 10, 11, "SnowyMountain/Level4", 11, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.myLevel << " progress " << c.myProgress);
+        myFlow->myLog.clear();
+        myGame.myPlayMode = 0;
+        myGame.myHeadToHead = 0;
+        myGame.myDifficulty = 2;
+        myGame.myLevel = c.myLevel;
+        myGame.myProgress[2] = c.myProgress;
+        myGame.myProgress[0] = 0;
+        myGame.myPlayerCount = 1;
+        Enter(ROUND_ADVANCE);
+        myGame.Update();
+        EXPECT_EQ(myGame.myLevel, c.myLevel + 1);
+        EXPECT_EQ(myGame.myLevelPath, c.myNextPath);
+        EXPECT_EQ(myGame.myProgress[2], c.myNewProgress);
+        EXPECT_EQ(myGame.myProgress[0], 0);
+        EXPECT_EQ(myFlow->Logged("save"), c.mySaved);
+        EXPECT_EQ(myGame.myState, ROUND_LEVEL_START);
+        EXPECT_EQ(myGame.myPlayerCount, 4);
+    }
+}
+
 TEST_F(GameFlowTest, TheLastStoryLevelUnlocksItsDifficultysPrizeAndSavesOnlyThen)
 {
     struct Case {
