@@ -7,7 +7,8 @@
 namespace {
 
 // The world map over the whole screen: the six worlds at their points on the map, the family's
-// icon (with the baby once that character is unlocked) at the start, and the texts.
+// icons and the texts. Both icons (the family, and the family with the baby once that
+// character is unlocked) wait off the screen: the walk brings the one that moves onto it.
 std::string MapScreen()
 {
     struct Place {
@@ -43,8 +44,8 @@ std::string MapScreen()
         "            Static Text infoMsg2 320 24 \"\"\n"
         "            Static Text infoLoading 320 24 \"\"\n"
         "            s_title 0 215\n"
-        "            myFamilyIcon -280 -200\n"
-        "            myFamilyIconWithBaby -280 -180\n"
+        "            myFamilyIcon 1000 -200\n"
+        "            myFamilyIconWithBaby 1000 -200\n"
         "            infoMsg1 -120 -160\n"
         "            infoMsg2 -120 -185\n"
         "            infoLoading 120 -215\n" +

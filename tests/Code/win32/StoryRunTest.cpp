@@ -2,8 +2,9 @@
 // put into SDL's queue: the forest's four levels and its ghost-gang level, the map's walk on to
 // the mine and the mine's first level, with the progress raised and saved; from a save that has
 // reached the castle, the map's choice of world, the castle's levels, the wizard's level, the
-// credits, a name for a score that enters its table and the table shown; the credits from the
-// main menu and back. The installation's debug key F8 ends each level as the player would by
+// credits, a name for a score that enters its table and the table shown; an adventure of two
+// from the castle to the credits and each player's name in the adventure's table; the credits
+// from the main menu and back. The map, credits, name and table pages are written as pictures. The installation's debug key F8 ends each level as the player would by
 // finishing it, and its timed states are short.
 #include "tests/Code/win32/MenuKeys.h"
 #include "tests/Code/win32/ProgramRun.h"
@@ -14,8 +15,11 @@
 #include "Code/Game/GameData.h"
 #include "Code/Session/NetSession.h"
 #include "Code/Shell/ShellFlags.h"
+#include "Code/UtilityExtensions/EngineGlobals.h"
+#include "Code/win32/FrameShot.h"
 #include "Code/win32/WinMain.h"
 #include "Common/UI/PC/Widgets/Static.h"
+#include "Technology/Code/Vandrel/Display.h"
 #include "Platform/Win32/WinSingleInstance.h"
 #include "Technology/Code/Base/Os/CommandLine.h"
 
@@ -30,6 +34,16 @@ constexpr int32_t CASTLE = 20;
 constexpr int32_t LAST_LEVEL = 23;
 // What the name entry's player earns on top of what the levels gave.
 constexpr int32_t BONUS_POINTS = 12500;
+constexpr int32_t PRESET_SCORES[HighScoreTable::PLACES] = { 40000, 30000, 10000, 9000, 7000, 5000, 3000 };
+// The first of the adventure's tables; the story's are 0 to 2.
+constexpr int32_t ADVENTURE_TABLES = 3;
+constexpr int32_t NAME_DONE_KEY = 41;
+const char* const STORY_TITLES[] = { "Hall of Fame - Story Easy", "Hall of Fame - Story Medium", "Hall of Fame - Story Hard" };
+const char* const ADVENTURE_TITLES[] = { "Hall of Fame - Adventure Easy", "Hall of Fame - Adventure Medium",
+    "Hall of Fame - Adventure Hard" };
+const char* const HEADINGS[] = { "EASY - ", "MEDIUM - ", "HARD - " };
+constexpr const char* NAME_OPTIONS = "pf_ROOT%highscorenameFrame%highscorenameOptions%";
+constexpr const char* TABLE_OPTIONS = "pf_ROOT%highscoreFrame%highscoreOptions%";
 
 bool Playing() { return theGame->myState == ROUND_PLAYING; }
 bool PlayingLevel(const int32_t level) { return Playing() && theGame->myLevel == level; }
@@ -55,24 +69,28 @@ std::string TextAt(const std::string& path)
     return text;
 }
 
-// The first player's total in both arenas.
-void AddToFirstPlayersTotal(const int32_t points)
+// Points added to a player's total in both arenas.
+void AddToTotal(const int32_t player, const int32_t points)
 {
     NetSession& session = GetNetSession();
     for (IArena* const arena : { session.GetClientArenaToChange(), session.GetServerArena() }) {
         auto* const concrete = dynamic_cast<Arena*>(arena);
-        IScorePanel* const panel = concrete != nullptr ? concrete->GetScorePanel(0) : nullptr;
+        IScorePanel* const panel = concrete != nullptr ? concrete->GetScorePanel(player) : nullptr;
         if (panel != nullptr)
             panel->SetPoints(panel->GetScore(), panel->GetTotal() + points);
     }
 }
+void AddToFirstPlayersTotal(const int32_t points) { AddToTotal(0, points); }
+void AddToSecondPlayersTotal(const int32_t points) { AddToTotal(1, points); }
 
-int32_t FirstPlayersTotal()
+int32_t TotalOf(const int32_t player)
 {
     auto* const arena = dynamic_cast<Arena*>(GetNetSession().GetClientArenaToChange());
-    const IScorePanel* const panel = arena != nullptr ? arena->GetScorePanel(0) : nullptr;
+    const IScorePanel* const panel = arena != nullptr ? arena->GetScorePanel(player) : nullptr;
     return panel != nullptr ? panel->GetTotal() : -1;
 }
+int32_t FirstPlayersTotal() { return TotalOf(0); }
+int32_t SecondPlayersTotal() { return TotalOf(1); }
 
 // A level as it begins to play.
 struct Played {
@@ -122,6 +140,31 @@ protected:
         return actions;
     }
 
+    // On the name page (of the player whose heading ends so, when given), the name's capitals
+    // typed, which leaves the grid's cursor on the last, then up its column to "end" (up steps
+    // 7 keys back and from the top line goes to "end") and Return. The page shot once typed.
+    static std::vector<Action> TypeName(const std::string& name, const std::string& headingEnd = std::string())
+    {
+        std::vector<Action> actions = { { "highscorenameFrame", "", [] {}, "", [headingEnd] {
+            const std::string heading = TextAt(std::string(NAME_OPTIONS) + "titleHeading");
+            return heading.size() >= headingEnd.size()
+                   && heading.compare(heading.size() - headingEnd.size(), headingEnd.size(), headingEnd) == 0;
+        } } };
+        for (const char letter : name)
+            for (Action& action : Tap("highscorenameFrame", "",
+                     static_cast<SDL_Scancode>(SDL_SCANCODE_A + (letter - 'A'))))
+                actions.push_back(std::move(action));
+        const auto atEnd = [] { return PageName() == "highscorenameFrame" && theGame->myCursor == NAME_DONE_KEY; };
+        constexpr int KEYS_A_LINE = 7;
+        for (int up = 0; up <= (name.back() - 'A') / KEYS_A_LINE; ++up)
+            for (Action& action : Tap("highscorenameFrame", "", SDL_SCANCODE_UP))
+                actions.push_back(std::move(action));
+        actions.push_back(Shot("highscorenameFrame", "highscorename-" + name, atEnd));
+        for (Action& action : TapWhen(atEnd, SDL_SCANCODE_RETURN))
+            actions.push_back(std::move(action));
+        return actions;
+    }
+
     // The main menu's Credits, their lines rising, Return back to the menu, then the quit page.
     static std::vector<Action> CreditsThenQuit()
     {
@@ -139,8 +182,20 @@ protected:
         });
     }
 
+    // The page as it shows, written as a picture.
+    static Action Shot(const std::string& page, const std::string& name, const std::function<bool()>& also = {})
+    {
+        return { page, "", [] {}, name, also };
+    }
+
     void Run(const std::vector<Action>& actions)
     {
+        const std::filesystem::path shots = std::filesystem::current_path() / "StoryFrames";
+        std::filesystem::create_directories(shots);
+        const auto shoot = [&](const std::string& name) {
+            const std::string path = (shots / ((GetParam() ? "Hardware-" : "Software-") + name + ".png")).string();
+            EXPECT_TRUE(SaveFrameShot(*theDisplay->GetDevice(), path));
+        };
         const Support::CurrentDir inside(myInstallation.Path());
         ActionRunner runner(actions, SETTLE);
         int16_t state = ROUND_FRONT_END;
@@ -155,12 +210,30 @@ protected:
             if (theGame->myState != state && theGame->myState == ROUND_PLAYING)
                 myPlayed.push_back({ theGame->myLevel, LevelType::Get() });
             state = theGame->myState;
-            runner.OnFrame([](const std::string&) {});
+            runner.OnFrame(shoot);
         });
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(exitCode, 0);
         EXPECT_EQ(runner.Done(), runner.Count()) << "every action was done";
         EXPECT_TRUE(QuitFlag()) << "the quit page, not the frame limit, ended the run";
+    }
+
+    // A save that has reached the castle at its difficulty, with table of known names and scores
+    // P1 40000, P2 30000, P3 10000, P4 9000, P5 7000, P6 5000 and P7 3000. Its difficulty.
+    int32_t WriteCastleSave(const int32_t table) const
+    {
+        SavedGame preset;
+        GameData::SetDefaults(preset, false);
+        const int32_t difficulty = preset.myDifficulty;
+        preset.myProgress[difficulty] = CASTLE;
+        HighScoreTable& scores = preset.myHighScores[table + difficulty];
+        for (int32_t i = 0; i < HighScoreTable::PLACES; ++i) {
+            std::memset(scores.myNames[i], 0, HighScoreTable::NAME_BYTES);
+            std::strcpy(scores.myNames[i], ("P" + std::to_string(i + 1)).c_str());
+            scores.myScores[i] = PRESET_SCORES[i];
+        }
+        myInstallation.Write(GameData::SAVE_PATH, GameData::ToFileBytes(GameData::Encode(preset)));
+        return difficulty;
     }
 
     // The save as the program left it.
@@ -219,21 +292,9 @@ TEST_P(StoryRun, TheForestsLevelsAndItsBonusLevelThenTheMapWalksOnToTheMineAndTh
 
 TEST_P(StoryRun, FromTheCastleThroughTheWizardsLevelAndTheCreditsAScoreEntersItsTableByName)
 {
-    // A save that has reached the castle, with a story table of known names and scores.
-    SavedGame preset;
-    GameData::SetDefaults(preset, false);
-    const int32_t difficulty = preset.myDifficulty;
-    preset.myProgress[difficulty] = CASTLE;
-    HighScoreTable& table = preset.myHighScores[difficulty];
-    const int32_t scores[HighScoreTable::PLACES] = { 40000, 30000, 10000, 9000, 7000, 5000, 3000 };
-    for (int32_t i = 0; i < HighScoreTable::PLACES; ++i) {
-        std::memset(table.myNames[i], 0, HighScoreTable::NAME_BYTES);
-        std::strcpy(table.myNames[i], ("P" + std::to_string(i + 1)).c_str());
-        table.myScores[i] = scores[i];
-    }
-    myInstallation.Write(GameData::SAVE_PATH, GameData::ToFileBytes(GameData::Encode(preset)));
-
+    const int32_t difficulty = WriteCastleSave(0);
     int32_t score = -1;
+    std::string heading;
     std::string title;
     std::string shownName;
     std::string shownScore;
@@ -247,6 +308,7 @@ TEST_P(StoryRun, FromTheCastleThroughTheWizardsLevelAndTheCreditsAScoreEntersIts
         TapWhen([] { return MapReadyAt(16); }, SDL_SCANCODE_RIGHT),
         // Right beyond the castle does nothing.
         TapWhen([] { return MapReadyAt(CASTLE); }, SDL_SCANCODE_RIGHT),
+        { Shot("mapscreenFrame", "mapscreen", [] { return MapReadyAt(CASTLE); }) },
         TapWhen([] { return MapReadyAt(CASTLE); }, SDL_SCANCODE_RETURN),
         FinishLevel(20, false),
         FinishLevel(21, false),
@@ -259,19 +321,15 @@ TEST_P(StoryRun, FromTheCastleThroughTheWizardsLevelAndTheCreditsAScoreEntersIts
                AddToFirstPlayersTotal(BONUS_POINTS);
                score = FirstPlayersTotal();
            }, "", {} } },
+        { Shot("creditsFrame", "credits", [] { return !TextAt("pf_ROOT%creditsFrame%credit 20").empty(); }) },
         Tap("creditsFrame", "", SDL_SCANCODE_RETURN),
-        // "ADA" typed, up from the grid's first key to "end", Return.
-        Tap("highscorenameFrame", "", SDL_SCANCODE_A),
-        Tap("highscorenameFrame", "", SDL_SCANCODE_D),
-        Tap("highscorenameFrame", "", SDL_SCANCODE_A),
-        Tap("highscorenameFrame", "", SDL_SCANCODE_UP),
-        TapWhen([] { return PageName() == "highscorenameFrame" && theGame->myCursor == 41; }, SDL_SCANCODE_RETURN),
+        { { "highscorenameFrame", "", [&] { heading = TextAt(std::string(NAME_OPTIONS) + "titleHeading"); }, "", {} } },
+        TypeName("ADA"),
         { { "highscoreFrame", "btnExit", [&] {
-               const std::string options = "pf_ROOT%highscoreFrame%highscoreOptions%";
-               title = TextAt(options + "titleMsg2");
-               shownName = TextAt(options + "nameTxt3");
-               shownScore = TextAt(options + "scoreTxt3");
-           }, "", {} } },
+               title = TextAt(std::string(TABLE_OPTIONS) + "titleMsg2");
+               shownName = TextAt(std::string(TABLE_OPTIONS) + "nameTxt3");
+               shownScore = TextAt(std::string(TABLE_OPTIONS) + "scoreTxt3");
+           }, "highscore", {} } },
         Tap("highscoreFrame", "btnExit", SDL_SCANCODE_RETURN),
         CreditsThenQuit(),
     });
@@ -288,8 +346,8 @@ TEST_P(StoryRun, FromTheCastleThroughTheWizardsLevelAndTheCreditsAScoreEntersIts
     // Between 10000 and 30000 the score takes the third place.
     ASSERT_GE(score, BONUS_POINTS);
     ASSERT_LT(score, 30000);
-    const char* const titles[] = { "Hall of Fame - Story Easy", "Hall of Fame - Story Medium", "Hall of Fame - Story Hard" };
-    EXPECT_EQ(title, titles[difficulty]);
+    EXPECT_EQ(heading, HEADINGS[difficulty] + std::to_string(score) + " - PLAYER 1");
+    EXPECT_EQ(title, STORY_TITLES[difficulty]);
     EXPECT_EQ(shownName, "ADA");
     EXPECT_EQ(shownScore, std::to_string(score));
     const SavedGame saved = Saved();
@@ -304,6 +362,77 @@ TEST_P(StoryRun, FromTheCastleThroughTheWizardsLevelAndTheCreditsAScoreEntersIts
     EXPECT_EQ(after.myScores[6], 5000);
     EXPECT_EQ(saved.myProgress[difficulty], 24);
     EXPECT_EQ(saved.myUnlocks[difficulty], 1);
+}
+
+TEST_P(StoryRun, AnAdventureOfTwoFromTheCastleEndsInTheCreditsAndEachPlayersNameInTheTable)
+{
+    const int32_t difficulty = WriteCastleSave(ADVENTURE_TABLES);
+    int32_t first = -1;
+    int32_t second = -1;
+    std::string title;
+    std::vector<std::string> shown;
+    const std::vector<Action> actions = Join({
+        Tap("menuFrame", "btnStory", SDL_SCANCODE_DOWN),
+        Tap("menuFrame", "btnMultiAdv", SDL_SCANCODE_RETURN),
+        Tap("multiadventureFrame", "btnLocalGame", SDL_SCANCODE_RETURN),
+        // Gubbo and Gubbina, the computer in the other places.
+        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
+        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_DOWN),
+        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
+        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
+        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_DOWN),
+        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_DOWN),
+        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_DOWN),
+        Tap("multiplayerJoinFrame", "btnContinue", SDL_SCANCODE_RETURN),
+        // Left from the forest wraps to the last world reached, the castle.
+        Tap("worldselectFrame", "btnLeft", SDL_SCANCODE_LEFT),
+        Tap("worldselectFrame", "btnLeft", SDL_SCANCODE_DOWN),
+        Tap("worldselectFrame", "btnStartGame", SDL_SCANCODE_RETURN),
+        FinishLevel(20, false),
+        FinishLevel(21, false),
+        FinishLevel(22, false),
+        FinishLevel(LAST_LEVEL, false),
+        { { "creditsFrame", "", [&] {
+               AddToFirstPlayersTotal(BONUS_POINTS);
+               AddToSecondPlayersTotal(BONUS_POINTS * 2);
+               first = FirstPlayersTotal();
+               second = SecondPlayersTotal();
+           }, "", {} } },
+        Tap("creditsFrame", "", SDL_SCANCODE_RETURN),
+        TypeName("ADA", " - PLAYER 1"),
+        TypeName("ZED", " - PLAYER 2"),
+        { { "highscoreFrame", "btnExit", [&] {
+               title = TextAt(std::string(TABLE_OPTIONS) + "titleMsg2");
+               for (int place = 1; place <= HighScoreTable::PLACES; ++place)
+                   shown.push_back(TextAt(std::string(TABLE_OPTIONS) + "nameTxt" + std::to_string(place)));
+           }, "adventure-highscore", {} } },
+        Tap("highscoreFrame", "btnExit", SDL_SCANCODE_RETURN),
+        Tap("menuFrame", "btnStory", SDL_SCANCODE_UP),
+        Tap("menuFrame", "btnQuit", SDL_SCANCODE_RETURN),
+        Tap("quitFrame", "btnNo", SDL_SCANCODE_UP),
+        Tap("quitFrame", "btnYes", SDL_SCANCODE_RETURN),
+    });
+    Run(actions);
+    std::vector<int32_t> levels;
+    for (const Played& played : myPlayed)
+        levels.push_back(played.myLevel);
+    // No bonus levels in an adventure.
+    EXPECT_EQ(levels, (std::vector<int32_t>{ 20, 21, 22, 23 }));
+    // The map walks on to the castle, as at every new world of an adventure.
+    EXPECT_EQ(myPages, (std::vector<std::string>{ "menuFrame", "multiadventureFrame", "multiplayerJoinFrame",
+                           "worldselectFrame", "mapscreenFrame", "", "creditsFrame", "highscorenameFrame",
+                           "highscoreFrame", "menuFrame", "quitFrame" }));
+    // Both beat the table's third place, the second player more.
+    ASSERT_GT(first, PRESET_SCORES[2]);
+    ASSERT_GT(second, first);
+    ASSERT_LT(second, PRESET_SCORES[1]);
+    // The page opens on the table that took the names.
+    EXPECT_EQ(title, ADVENTURE_TITLES[difficulty]);
+    EXPECT_EQ(shown, (std::vector<std::string>{ "P1", "P2", "ZED", "ADA", "P3", "P4", "P5" }));
+    const HighScoreTable& after = Saved().myHighScores[ADVENTURE_TABLES + difficulty];
+    EXPECT_EQ(after.myScores[2], second);
+    EXPECT_EQ(after.myScores[3], first);
+    EXPECT_EQ(after.myScores[6], PRESET_SCORES[4]);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDevices, StoryRun, ::testing::Values(true, false),
