@@ -186,8 +186,8 @@ TEST_P(ModesToTheEndRun, AHeadToHeadOfThreeRoundsPlaysEachRoundThenShowsItsTotal
 {
     const std::vector<Action> actions = Join({
         // Gubbo against the computer on this machine, three games.
-        Tap("menuFrame", "btnStory", SDL_SCANCODE_UP, "menu-before"),
-        Tap("menuFrame", "btnQuit", SDL_SCANCODE_UP),
+        Tap("menuFrame", "btnStory", SDL_SCANCODE_DOWN, "menu-before"),
+        Tap("menuFrame", "btnMultiAdv", SDL_SCANCODE_DOWN),
         Tap("menuFrame", "btnHeadToHead", SDL_SCANCODE_RETURN),
         Tap("multiheadtoheadFrame", "btnLocalGame", SDL_SCANCODE_RETURN),
         Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
