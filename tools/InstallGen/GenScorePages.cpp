@@ -6,10 +6,11 @@
 
 namespace {
 
-// A text widget named name, width wide, showing text, at (x, y).
+// A text widget named name, width wide, showing text, at (x, y). The screens write and colour
+// these texts while the page shows: they are drawn every frame, over the captured background.
 std::string Text(const std::string& name, const int width, const std::string& text, const int x, const int y)
 {
-    return "            Static Text " + name + " " + std::to_string(width) + " 20 \"" + text + "\"\n"
+    return "            Static DynamicText " + name + " " + std::to_string(width) + " 20 \"" + text + "\"\n"
         "            " + name + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
 }
 

@@ -8,7 +8,8 @@ namespace {
 
 // The world map over the whole screen: the six worlds at their points on the map, the family's
 // icons and the texts. Both icons (the family, and the family with the baby once that
-// character is unlocked) wait off the screen: the walk brings the one that moves onto it.
+// character is unlocked) wait off the screen: the walk brings the one that moves onto it. What
+// the screen moves or writes is drawn every frame, over the captured background.
 std::string MapScreen()
 {
     struct Place {
@@ -38,11 +39,11 @@ std::string MapScreen()
         "          Size 640 480\n"
         "          Children {\n"
         "            Static Title s_title \"World map\"\n"
-        "            Static Text myFamilyIcon 32 20 \"@\"\n"
-        "            Static Text myFamilyIconWithBaby 32 20 \"@.\"\n"
-        "            Static Text infoMsg1 320 24 \"\"\n"
-        "            Static Text infoMsg2 320 24 \"\"\n"
-        "            Static Text infoLoading 320 24 \"\"\n"
+        "            Static DynamicText myFamilyIcon 32 20 \"@\"\n"
+        "            Static DynamicText myFamilyIconWithBaby 32 20 \"@.\"\n"
+        "            Static DynamicText infoMsg1 320 24 \"\"\n"
+        "            Static DynamicText infoMsg2 320 24 \"\"\n"
+        "            Static DynamicText infoLoading 320 24 \"\"\n"
         "            s_title 0 215\n"
         "            myFamilyIcon 1000 -200\n"
         "            myFamilyIconWithBaby 1000 -200\n"

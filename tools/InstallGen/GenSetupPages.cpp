@@ -18,7 +18,8 @@ constexpr int OFF_SCREEN = 1000;
 
 // An option row of class rowClass named name at (x, y): a label when given, the left arrow, the
 // text widget showing first and the right arrow.
-// An unselectable row is never focused: the arrows pass it by.
+// An unselectable row is never focused: the arrows pass it by. The text the row cycles is drawn
+// every frame, over the captured background.
 std::string OptionRow(const std::string& rowClass, const std::string& name, const std::string& textName,
     const std::string& first, const int x, const int y, const std::string& label = std::string(),
     const bool selectable = true)
@@ -34,7 +35,7 @@ std::string OptionRow(const std::string& rowClass, const std::string& name, cons
         "          Children {\n" +
         (labelled ? "            Static Text s_label 76 24 \"" + label + "\"\n" : std::string()) +
         "            PushButton Arrow btnLeft 24 24 \"<\"\n"
-        "            Static Text " + textName + " 104 24 \"" + first + "\"\n"
+        "            Static DynamicText " + textName + " 104 24 \"" + first + "\"\n"
         "            PushButton Arrow btnRight 24 24 \">\"\n" +
         (labelled ? "            s_label -80 0\n" : std::string()) +
         "            btnLeft " + std::to_string(left) + " 0\n"

@@ -182,6 +182,12 @@ void WriteStyles(const std::string& root)
         "  Font \"font.material\" \"../../fonts/Font16.png\" 16 16 Justify Centre\n"
         "  TextStyle { Top 1 1 1 1 Bottom 0.8 0.8 0.6 1 }\n"
         "}\n"
+        // A text that its screen changes while the page shows: drawn every frame.
+        "StaticStyle DynamicText {\n"
+        "  Font \"font.material\" \"../../fonts/Font16.png\" 16 16 Justify Centre\n"
+        "  TextStyle { Top 1 1 1 1 Bottom 0.8 0.8 0.6 1 }\n"
+        "  DynamicUpdate 1\n"
+        "}\n"
         "StaticStyle textdynamicstyle1centered {\n"
         "  Font \"font.material\" \"../../fonts/Font16.png\" 16 16 Justify Centre\n"
         "  TextStyle { Top 1 1 0.8 1 Bottom 0.9 0.8 0.5 1 }\n"

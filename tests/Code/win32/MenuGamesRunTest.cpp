@@ -218,6 +218,12 @@ TEST_P(MenuGamesRun, TheStoryAnAdventureOfTwoAndAHeadToHeadOfThreeGamesPlayTheir
     ExpectColour("adventurejoin", SmallOfRow(3, 4), CPU_RGB);
     ExpectColour("adventurejoin", SmallOfRow(4, 4), CPU_RGB);
     ExpectColour("adventurejoin", LARGE, GUBBINA_RGB);
+    // The rows' texts as cycled: Gubbo's first row is not the computer's third.
+    const UiBox firstRowText { 28, 62, 104, 24 };
+    const UiBox thirdRowText { 28, 6, 104, 24 };
+    ASSERT_TRUE(myShots.at("adventurejoin"));
+    EXPECT_GT(BrightPixels(*myShots.at("adventurejoin"), firstRowText), 0u);
+    EXPECT_FALSE(SamePixels(*myShots.at("adventurejoin"), firstRowText, thirdRowText));
     // Every map random at first: the random map's picture.
     ExpectColour("gamesetup", WORLD, RANDOM_RGB);
 }

@@ -106,6 +106,40 @@ inline uint32_t RgbAt(const Image& image, const uint32_t x, const uint32_t y)
     return uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
 }
 
+// A box of the UI's units about (x, y) on a 640 x 480 screen, whose middle is the UI's (0, 0)
+// and whose y runs up.
+struct UiBox {
+    int myX;
+    int myY;
+    int myWidth;
+    int myHeight;
+    uint32_t Left() const { return static_cast<uint32_t>(320 + myX - myWidth / 2); }
+    uint32_t Top() const { return static_cast<uint32_t>(240 - myY - myHeight / 2); }
+};
+
+// The pixels of the box whose every channel is at least 0xC0: the pages' texts are drawn near
+// white on dark pictures, so a box that shows a text has some.
+inline uint32_t BrightPixels(const Image& image, const UiBox& box)
+{
+    uint32_t count = 0;
+    for (uint32_t y = box.Top(); y < box.Top() + uint32_t(box.myHeight) && y < image.myHeight; ++y)
+        for (uint32_t x = box.Left(); x < box.Left() + uint32_t(box.myWidth) && x < image.myWidth; ++x) {
+            const uint32_t rgb = RgbAt(image, x, y);
+            count += (rgb >> 16 & 0xFF) >= 0xC0 && (rgb >> 8 & 0xFF) >= 0xC0 && (rgb & 0xFF) >= 0xC0 ? 1 : 0;
+        }
+    return count;
+}
+
+// The two boxes, of one size, show the same pixels.
+inline bool SamePixels(const Image& image, const UiBox& a, const UiBox& b)
+{
+    for (uint32_t y = 0; y < uint32_t(a.myHeight); ++y)
+        for (uint32_t x = 0; x < uint32_t(a.myWidth); ++x)
+            if (RgbAt(image, a.Left() + x, a.Top() + y) != RgbAt(image, b.Left() + x, b.Top() + y))
+                return false;
+    return true;
+}
+
 inline bool Near(const uint32_t a, const uint32_t b, const int tolerance)
 {
     for (int shift = 0; shift < 24; shift += 8)

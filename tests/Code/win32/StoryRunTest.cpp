@@ -24,6 +24,7 @@
 #include "Technology/Code/Base/Os/CommandLine.h"
 
 #include <cstring>
+#include <map>
 #include <utility>
 
 namespace {
@@ -195,6 +196,7 @@ protected:
         const auto shoot = [&](const std::string& name) {
             const std::string path = (shots / ((GetParam() ? "Hardware-" : "Software-") + name + ".png")).string();
             EXPECT_TRUE(SaveFrameShot(*theDisplay->GetDevice(), path));
+            myShots[name] = LoadShot(path);
         };
         const Support::CurrentDir inside(myInstallation.Path());
         ActionRunner runner(actions, SETTLE);
@@ -247,10 +249,30 @@ protected:
 
     static constexpr uint64_t FRAME_LIMIT = 30000;
     static constexpr int SETTLE = 3;
+    // What the screen wrote or moved after the page was opened shows in the shot: some text in
+    // the box.
+    void ExpectDrawn(const std::string& shot, const UiBox& box, const std::string& what) const
+    {
+        ASSERT_TRUE(myShots.count(shot) != 0 && myShots.at(shot)) << shot;
+        ASSERT_EQ(myShots.at(shot)->myWidth, 640u);
+        EXPECT_GT(BrightPixels(*myShots.at(shot), box), 0u) << shot << ": " << what;
+    }
+
     Installation myInstallation;
     std::vector<std::string> myPages;
     std::vector<Played> myPlayed;
+    std::map<std::string, std::unique_ptr<Image>> myShots;
 };
+
+// Where the name page writes the game's kind, the heading and the name's letters, and the
+// "end" key that the cursor colours; where the map's walk leaves the family at the castle;
+// the tables page's third name.
+constexpr UiBox NAME_KIND { 0, 104, 240, 20 };
+constexpr UiBox NAME_HEADING { 0, 80, 240, 20 };
+constexpr UiBox NAME_FIRST_LETTER { -96, 52, 20, 20 };
+constexpr UiBox FAMILY_AT_CASTLE { 98, 182, 32, 20 };
+constexpr UiBox MAP_INFO { -120, -160, 320, 24 };
+constexpr UiBox THIRD_NAME { -56, 4, 120, 20 };
 
 TEST_P(StoryRun, TheForestsLevelsAndItsBonusLevelThenTheMapWalksOnToTheMineAndTheProgressIsSaved)
 {
@@ -346,6 +368,12 @@ TEST_P(StoryRun, FromTheCastleThroughTheWizardsLevelAndTheCreditsAScoreEntersIts
     // Between 10000 and 30000 the score takes the third place.
     ASSERT_GE(score, BONUS_POINTS);
     ASSERT_LT(score, 30000);
+    ExpectDrawn("mapscreen", FAMILY_AT_CASTLE, "the family at the castle");
+    ExpectDrawn("mapscreen", MAP_INFO, "the choosing line");
+    ExpectDrawn("highscorename-ADA", NAME_KIND, "Story");
+    ExpectDrawn("highscorename-ADA", NAME_HEADING, "the heading");
+    ExpectDrawn("highscorename-ADA", NAME_FIRST_LETTER, "the name's A");
+    ExpectDrawn("highscore", THIRD_NAME, "ADA in the table");
     EXPECT_EQ(heading, HEADINGS[difficulty] + std::to_string(score) + " - PLAYER 1");
     EXPECT_EQ(title, STORY_TITLES[difficulty]);
     EXPECT_EQ(shownName, "ADA");
@@ -399,7 +427,7 @@ TEST_P(StoryRun, AnAdventureOfTwoFromTheCastleEndsInTheCreditsAndEachPlayersName
                second = SecondPlayersTotal();
            }, "", {} } },
         Tap("creditsFrame", "", SDL_SCANCODE_RETURN),
-        TypeName("ADA", " - PLAYER 1"),
+        TypeName("AMY", " - PLAYER 1"),
         TypeName("ZED", " - PLAYER 2"),
         { { "highscoreFrame", "btnExit", [&] {
                title = TextAt(std::string(TABLE_OPTIONS) + "titleMsg2");
@@ -426,9 +454,11 @@ TEST_P(StoryRun, AnAdventureOfTwoFromTheCastleEndsInTheCreditsAndEachPlayersName
     ASSERT_GT(first, PRESET_SCORES[2]);
     ASSERT_GT(second, first);
     ASSERT_LT(second, PRESET_SCORES[1]);
+    ExpectDrawn("highscorename-ZED", NAME_HEADING, "the second player's heading");
+    ExpectDrawn("highscorename-ZED", NAME_FIRST_LETTER, "the name's Z");
     // The page opens on the table that took the names.
     EXPECT_EQ(title, ADVENTURE_TITLES[difficulty]);
-    EXPECT_EQ(shown, (std::vector<std::string>{ "P1", "P2", "ZED", "ADA", "P3", "P4", "P5" }));
+    EXPECT_EQ(shown, (std::vector<std::string>{ "P1", "P2", "ZED", "AMY", "P3", "P4", "P5" }));
     const HighScoreTable& after = Saved().myHighScores[ADVENTURE_TABLES + difficulty];
     EXPECT_EQ(after.myScores[2], second);
     EXPECT_EQ(after.myScores[3], first);
