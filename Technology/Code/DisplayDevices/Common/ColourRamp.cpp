@@ -13,6 +13,8 @@ ColourRamp::ColourRamp(const ColourEntry& entry, const ChannelMasks& destination
         myMasks[channel] = converter.GetMask(which);
         myPositions[channel] = converter.GetPosition(which);
     }
+    for (uint32_t level = 0; level < LEVELS; ++level)
+        myOpacities[level] = static_cast<uint8_t>((level * entry.myAlpha + 127) / 255);
     if (myBitsPerPixel != 16 && myBitsPerPixel != 32)
         return;
     for (uint32_t level = 0; level < LEVELS; ++level)

@@ -36,7 +36,8 @@ void HwRenderer::DrawSprites(const HwContext& context, const Item&, HwSpriteSet&
         state(D3D8::RS_ALPHAREF, 0);
     }
     state(D3D8::RS_COLORVERTEX, 1);
-    FixedStates::TexturedStage(myCache, D3D8::TOP_SELECTARG1, D3D8::TEXF_POINT, D3D8::TEXF_POINT);
+    // The vertex alpha is the colour table's: a faded text draws faded (white elsewhere).
+    FixedStates::TexturedStage(myCache, D3D8::TOP_MODULATE, D3D8::TEXF_POINT, D3D8::TEXF_POINT);
     for (uint32_t light = 0; light < MAX_LIGHTS; ++light)
         device.LightEnable(light, false);
     device.SetMaterial(WhiteMaterial());

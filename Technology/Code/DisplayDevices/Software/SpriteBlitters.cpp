@@ -142,8 +142,9 @@ void ThroughRamp(const BlitRequest& request, const ColourRamp& ramp)
             const int32_t at = static_cast<int32_t>(position >> 32);
             const uint8_t index = source[at < last ? at : last];
             if constexpr (KEYED) {
-                if (index != 0)
-                    destination[x] = BlendOver<Pixel>(destination[x], ramp.myPixels[index], index, ramp);
+                const uint8_t opacity = ramp.myOpacities[index];
+                if (opacity != 0)
+                    destination[x] = BlendOver<Pixel>(destination[x], ramp.myPixels[index], opacity, ramp);
             } else {
                 destination[x] = static_cast<Pixel>(ramp.myPixels[index]);
             }

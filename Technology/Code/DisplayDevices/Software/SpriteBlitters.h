@@ -33,8 +33,8 @@ void SpanBlit(const BlitRequest& request);
 
 // Through ramp: without the key each destination pixel becomes the ramp's level of the index
 // under it; with the key an index of 0 leaves the destination, and an index a blends the
-// ramp's colour of level a over the destination by a / 256 in red, green and blue (the
-// destination's alpha bits are not kept). Steps through the source as SpanBlit does; mirror
+// ramp's colour of level a over the destination by the level's opacity / 256 in red, green and
+// blue (the destination's alpha bits are not kept); an opacity of 0 leaves the destination too. Steps through the source as SpanBlit does; mirror
 // flags are ignored.
 void PaletteBlit(const BlitRequest& request, const ColourRamp& ramp);
 

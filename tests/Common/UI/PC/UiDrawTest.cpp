@@ -18,8 +18,8 @@ constexpr uint32_t GREEN = 0xFF00FF00;
 constexpr uint32_t BLUE = 0xFF0000FF;
 constexpr uint32_t GREY = 0xFF808080;
 constexpr uint32_t MAGENTA = 0xFFFF00FF;
-constexpr uint32_t YELLOW = 0xFFFFFF00;
 constexpr uint32_t CYAN = 0xFF00FFFF;
+constexpr uint32_t HALF_YELLOW = 0xFF808000;
 
 // Every pixel of left..right x top..bottom (inclusive) within tolerance of colour.
 void ExpectFilled(const Frame& frame, const char* what, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom,
@@ -135,7 +135,8 @@ TEST_P(UiDrawTest, EveryElementDrawsWhereItBelongs)
     ExpectFilled(frame, "icon", 104, 74, 135, 105, RED, 0);
     ExpectFilled(frame, "packed frame 0", 412, 136, 419, 143, GREEN, 0);
     ExpectFilled(frame, "packed frame 1", 420, 136, 427, 143, BLUE, 0);
-    ExpectFilled(frame, "text", 71, 321, 88, 334, YELLOW, 1);
+    // Faded to half its opacity over black: half of yellow, on both devices alike.
+    ExpectFilled(frame, "text", 71, 321, 88, 334, HALF_YELLOW, 2);
     ExpectFilled(frame, "model", 290, 210, 349, 269, CYAN, 2);
     ExpectFilled(frame, "highlight", 488, 358, 551, 421, MAGENTA, 0);
     for (const auto& [x, y] : { std::pair { 103u, 90u }, { 136u, 90u }, { 120u, 73u }, { 120u, 106u }, { 411u, 140u },

@@ -130,8 +130,11 @@ TEST(SpriteBlittersTest, NoPixelIsReadPastTheSourceWhateverTheSizes)
         }
 }
 
-// The ramp of red 200, green 100, blue 50 in the format.
-ColourRamp Ramp(const ChannelMasks& masks) { return ColourRamp(ColourEntry{0, 200, 100, 50}, masks); }
+// The ramp of red 200, green 100, blue 50 in the format, opaque unless faded.
+ColourRamp Ramp(const ChannelMasks& masks, const uint8_t alpha = 255)
+{
+    return ColourRamp(ColourEntry{alpha, 200, 100, 50}, masks);
+}
 
 const ChannelMasks A8R8G8B8{32, 0xFF000000, 0xFF0000, 0xFF00, 0xFF};
 const ChannelMasks R5G6B5{16, 0, 0xF800, 0x07E0, 0x001F};
@@ -174,6 +177,31 @@ TEST(SpriteBlittersTest, AKeyedPaletteBlitBlendsByTheIndexAndSkipsZero)
     const uint32_t green = (255 * (100 >> 2)) >> 8;
     const uint32_t blue = (255 * (50 >> 3)) >> 8;
     EXPECT_EQ(black.Rows()[0], red << 11 | green << 5 | blue);
+}
+
+TEST(SpriteBlittersTest, AFadedRampBlendsByTheIndexTimesItsAlpha)
+{
+    // Alpha 128 of 255: index 255 blends at 128, index 128 at 64.25 (64), index 1 at 0.502 (1).
+    const ColourRamp faded = Ramp(A8R8G8B8, 128);
+    const Image<uint8_t> source(3, 1, {255, 128, 1});
+    Image<uint32_t> destination(3, 1, {0x00000000, 0x00000000, 0x00FFFFFF});
+    BlitRequest request = Request(source, destination);
+    request.myKeyed = true;
+    PaletteBlit(request, faded);
+    const auto mix = [](const uint32_t under, const uint32_t over, const uint32_t a) {
+        return (under * (255 - a) + a * over) >> 8;
+    };
+    const auto over = [&mix](const uint32_t under, const uint32_t a) {
+        return mix(under, 200, a) << 16 | mix(under, 100, a) << 8 | mix(under, 50, a);
+    };
+    EXPECT_EQ(destination.Rows(), (std::vector<uint32_t>{over(0, 128), over(0, 64), over(255, 1)}));
+    // A transparent entry leaves every pixel as it is.
+    const ColourRamp clear = Ramp(A8R8G8B8, 0);
+    Image<uint32_t> under(3, 1, {0x00102030, 0x00102030, 0x00102030});
+    BlitRequest none = Request(source, under);
+    none.myKeyed = true;
+    PaletteBlit(none, clear);
+    EXPECT_EQ(under.Rows(), (std::vector<uint32_t>(3, 0x00102030)));
 }
 
 TEST(SpriteBlittersTest, RampsConvertChannelsIntoTheDestinationMasks)
