@@ -31,9 +31,9 @@ const std::vector<LandTriangle>& ArenaLandTriangles()
     return theArenaLand ? theArenaLand->GetTriangles() : none;
 }
 
-std::set<const LandTriangle*> QueryArenaLand(const Geometry::IShape& shape)
+LandTriangleList QueryArenaLand(const Geometry::IShape& shape)
 {
-    return theArenaLand ? theArenaLand->Query(shape) : std::set<const LandTriangle*>();
+    return theArenaLand ? theArenaLand->Query(shape) : LandTriangleList();
 }
 
 const IArena* ArenaOfLand()

@@ -12,13 +12,6 @@ constexpr float ONE_OVER_180 = 0.0055555557f;
 constexpr float FULL_TURN = 360.0f;
 // Below this size the add and subtract loops take at most two rounds.
 constexpr float LOOP_LIMIT = 720.0f;
-constexpr float ZERO_DENOMINATOR_NUDGE = 0.00000001f;
-
-Vector Normalised(Vector v)
-{
-    v.Normalise();
-    return v;
-}
 } // namespace
 
 float NormaliseDegrees(float a)
@@ -74,16 +67,6 @@ float RandomPercent()
     return static_cast<float>(Maths::CRand() % 100) * 0.01f;
 }
 
-float Distance(const Vector& a, const Vector& b)
-{
-    return (a - b).Length();
-}
-
-Vector MakeVectorOfLength(const float x, const float y, const float z, const float length)
-{
-    return Normalised(Vector(x, y, z)) * length;
-}
-
 Vector NegatedProjection(const Vector& a, const Vector& b)
 {
     return b * -(a.Dot(b) / b.Dot(b));
@@ -94,22 +77,14 @@ Vector PerpendicularXY(const Vector& v)
     return Vector(v.y, -v.x, v.z);
 }
 
-Vector ClosestPointOnSegment(const Vector& a, const Vector& b, const Vector& p)
-{
-    const Vector d = Normalised(b - a);
-    const float t = (p - a).Dot(d);
-    if (t < 0.0f)
-        return a;
-    if (t > Distance(a, b))
-        return b;
-    return a + d * t;
-}
-
 Vector ClosestPointOnTriangleEdges(const Vector& a, const Vector& b, const Vector& c, const Vector& p)
 {
-    const Vector q1 = ClosestPointOnSegment(a, b, p);
-    const Vector q2 = ClosestPointOnSegment(b, c, p);
-    const Vector q3 = ClosestPointOnSegment(c, a, p);
+    return NearestOfEdgePoints(ClosestPointOnSegment(a, b, p), ClosestPointOnSegment(b, c, p),
+        ClosestPointOnSegment(c, a, p), p);
+}
+
+Vector NearestOfEdgePoints(const Vector& q1, const Vector& q2, const Vector& q3, const Vector& p)
+{
     const float d1 = Distance(q1, p);
     const float d2 = Distance(q2, p);
     const float d3 = Distance(q3, p);
@@ -118,19 +93,13 @@ Vector ClosestPointOnTriangleEdges(const Vector& a, const Vector& b, const Vecto
     return d3 <= d2 ? q3 : q2;
 }
 
-float RayPlaneDistance(const Vector& planePoint, const Vector& planeNormal, const Vector& origin, const Vector& direction)
-{
-    const Vector n = Normalised(planeNormal);
-    const Vector u = Normalised(direction);
-    float denominator = n.Dot(u);
-    if (denominator == 0.0f)
-        denominator += ZERO_DENOMINATOR_NUDGE;
-    return -(n.Dot(origin) - n.Dot(planePoint)) / denominator;
-}
-
 float RaySphereDistance(const Vector& centre, const float radius, const Vector& origin, const Vector& direction)
 {
-    const Vector u = Normalised(direction);
+    return RaySphereDistanceUnit(centre, radius, origin, GameMathsDetail::Normalised(direction));
+}
+
+float RaySphereDistanceUnit(const Vector& centre, const float radius, const Vector& origin, const Vector& u)
+{
     const Vector v = centre - origin;
     const float r = v.Dot(u);
     const float length = v.Length();

@@ -82,7 +82,7 @@ void Land::ShowObjects(const bool visible)
         object->ForceVisible(visible);
 }
 
-std::set<const LandTriangle*> Land::Query(const Geometry::IShape& shape) const
+LandTriangleList Land::Query(const Geometry::IShape& shape) const
 {
     return myOctree.Query(shape, myTriangles);
 }

@@ -74,7 +74,7 @@ public:
     RegionKey RegionBelow(const Vector& position) const;
     // Null when the key names no surface of a loaded object.
     const SurfaceProperties* FindSurface(RegionKey key) const;
-    std::set<const LandTriangle*> Query(const Geometry::IShape& shape) const;
+    LandTriangleList Query(const Geometry::IShape& shape) const;
 
     int FindObjectIndex(const std::string& name) const override;
     float GetHeightFactor() const override;

@@ -5,13 +5,27 @@
 #include "Code/World/LandTypes.h"
 
 LandTriangle::LandTriangle(const std::vector<Vector>* vertices, const uint32_t i0, const uint32_t i1, const uint32_t i2)
-    : myIndices { i0, i1, i2 }, myVertices(vertices)
+    : myIndices { i0, i1, i2 }, myCorners { (*vertices)[i0], (*vertices)[i1], (*vertices)[i2] }
 {
     const Vector a = GetVertex(0);
     myNormal.Cross(GetVertex(2) - a, GetVertex(1) - a);
     const float length = FastSqrt(myNormal.LengthSquared());
     if (length > 0.0f)
         myNormal = myNormal / length;
+    myUnitNormal = GameMathsDetail::Normalised(myNormal);
+    for (int k = 0; k < 3; ++k) {
+        const Vector& from = myCorners[k];
+        const Vector& to = myCorners[(k + 1) % 3];
+        myEdgeDirections[k] = GameMathsDetail::Normalised(to - from);
+        myEdgeLengths[k] = Distance(from, to);
+        myEdgeOutwards[k].Cross(myNormal, to - from);
+    }
+}
+
+float LandTriangle::PlaneDistance(const Vector& position) const
+{
+    // Normalising the reversed normal gives the reversed unit normal, bit for bit.
+    return RayPlaneDistanceUnit(myCorners[0], myUnitNormal, position, -myUnitNormal);
 }
 
 bool LandTriangle::IsWalkable() const
@@ -21,23 +35,22 @@ bool LandTriangle::IsWalkable() const
 
 bool LandTriangle::Contains(const Vector& point) const
 {
-    for (int i = 0; i < 3; ++i) {
-        const Vector corner = GetVertex(i);
-        Vector side;
-        side.Cross(myNormal, GetVertex((i + 1) % 3) - corner);
-        if (side.Dot(point - corner) > 50.0f)
+    for (int i = 0; i < 3; ++i)
+        if (myEdgeOutwards[i].Dot(point - myCorners[i]) > 50.0f)
             return false;
-    }
     return true;
 }
 
 Vector LandTriangle::ProjectAlong(const Vector& point, const Vector& direction) const
 {
-    const float distance = RayPlaneDistance(GetVertex(0), myNormal, point, direction);
-    return point + MakeVectorOfLength(direction.x, direction.y, direction.z, distance);
+    const Vector unit = GameMathsDetail::Normalised(direction);
+    return point + unit * RayPlaneDistanceUnit(myCorners[0], myUnitNormal, point, unit);
 }
 
 Vector LandTriangle::ClosestEdgePoint(const Vector& point) const
 {
-    return ClosestPointOnTriangleEdges(GetVertex(0), GetVertex(1), GetVertex(2), point);
+    const auto along = [&](const int k) {
+        return ClosestPointAlong(myCorners[k], myCorners[(k + 1) % 3], myEdgeDirections[k], myEdgeLengths[k], point);
+    };
+    return NearestOfEdgePoints(along(0), along(1), along(2), point);
 }

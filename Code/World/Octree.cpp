@@ -249,12 +249,20 @@ void Octree::SetStackEntry(const int index, const int32_t value)
     myStack[index] = value;
 }
 
-std::set<const LandTriangle*> Octree::Query(const Geometry::IShape& shape, const std::vector<LandTriangle>& triangles)
+LandTriangleList Octree::Query(const Geometry::IShape& shape, const std::vector<LandTriangle>& triangles)
 {
-    std::set<const LandTriangle*> found;
+    LandTriangleList found;
     if (myData.empty())
         return found;
     const auto entry = [this](const int32_t offset, const int k) { return std::bit_cast<float>(myData[offset + k]); };
+    // Neighbouring leaves share the triangles that cross between them: a bit a triangle keeps
+    // each once, and reading the words in order gives triangle order.
+    const size_t words = (triangles.size() + 63) / 64;
+    if (myMarks.size() < words)
+        myMarks.resize(words, 0);
+    size_t lowWord = words;
+    size_t highWord = 0;
+    size_t marked = 0;
     SetStackEntry(0, 0);
     for (int i = 0; i >= 0; --i) {
         const int32_t offset = myStack[i];
@@ -273,9 +281,20 @@ std::set<const LandTriangle*> Octree::Query(const Geometry::IShape& shape, const
         }
         for (int k = 0; k < count; ++k) {
             const size_t triangle = static_cast<size_t>(myData[offset + OCTREE_LEAF_HEADER + k]) / 3;
-            if (triangle < triangles.size())
-                found.insert(&triangles[triangle]);
+            if (triangle >= triangles.size())
+                continue;
+            const size_t word = triangle / 64;
+            myMarks[word] |= uint64_t { 1 } << (triangle % 64);
+            lowWord = std::min(lowWord, word);
+            highWord = std::max(highWord, word);
+            ++marked;
         }
+    }
+    found.reserve(marked);
+    for (size_t word = lowWord; word <= highWord && word < words; ++word) {
+        for (uint64_t bits = myMarks[word]; bits != 0; bits &= bits - 1)
+            found.push_back(&triangles[word * 64 + static_cast<size_t>(std::countr_zero(bits))]);
+        myMarks[word] = 0;
     }
     return found;
 }

@@ -4,10 +4,12 @@
 #include "Technology/Code/Base/Geometry/Vector.h"
 
 #include <cstdint>
-#include <set>
 #include <vector>
 
 class LandTriangle;
+
+// Triangles in the order of the land's array, each once.
+using LandTriangleList = std::vector<const LandTriangle*>;
 
 // Node layout in the array: six box floats (as bit patterns: min x, max x, min y, max y, min z,
 // max z), the count, then a leaf's count triangle references (three times the triangle number)
@@ -33,9 +35,9 @@ public:
     const std::vector<int32_t>& GetData() const { return myData; }
     bool HasData() const { return !myData.empty(); }
 
-    // Every triangle referenced by a leaf whose box the shape overlaps; the set is in triangle
-    // order because the triangles live in one array. Not re-entrant: the stack is shared.
-    std::set<const LandTriangle*> Query(const Geometry::IShape& shape, const std::vector<LandTriangle>& triangles);
+    // Every triangle referenced by a leaf whose box the shape overlaps. Not re-entrant: the stack
+    // and the triangles' marks are shared.
+    LandTriangleList Query(const Geometry::IShape& shape, const std::vector<LandTriangle>& triangles);
 
     // Grows the stack to index + 100 entries when index is past its end.
     void SetStackEntry(int index, int32_t value);
@@ -44,4 +46,5 @@ public:
 private:
     std::vector<int32_t> myData;
     std::vector<int32_t> myStack;
+    std::vector<uint64_t> myMarks;
 };

@@ -55,22 +55,22 @@ Contact FirstContact(const LandCandidates& candidates, const Vector& position, c
     TouchedSurfaces& touched)
 {
     const float r = PhysicsSizes::BodyRadius();
+    const Vector along = Normalised(d);
+    const Vector back = Normalised(-d);
     Contact nearest;
     for (const LandTriangle* triangle : candidates) {
         if (triangle->myNonPhysical)
             continue;
-        const Vector n = triangle->GetNormal();
-        const Vector corner = triangle->GetVertex(0);
-        const float t = RayPlaneDistance(corner, n, position, -n);
+        const float t = triangle->PlaneDistance(position);
         // Behind the plane, or already reaching it: the push-out's case.
         if (t < 0.0f || t <= r)
             continue;
-        const Vector s = position - n * r;
-        const float u = RayPlaneDistance(corner, n, s, d);
+        const Vector s = position - triangle->GetNormal() * r;
+        const float u = RayPlaneDistanceUnit(triangle->GetVertex(0), triangle->GetUnitNormal(), s, along);
         if (u < 0.0f || u > NEVER)
             continue;
-        const Vector p = OntoTriangle(*triangle, s + OfLength(d, u));
-        const float h = RaySphereDistance(position, r, p, -d);
+        const Vector p = OntoTriangle(*triangle, s + along * u);
+        const float h = RaySphereDistanceUnit(position, r, p, back);
         if (h < 0.0f)
             continue;
         if (h <= length && (nearest.myTriangle == nullptr || h < nearest.myDistance)) {
@@ -131,7 +131,7 @@ void PushOutSphere(const LandCandidates& candidates, Vector& position, TouchedSu
     Vector bestPoint;
     for (const LandTriangle* triangle : candidates) {
         const Vector n = triangle->GetNormal();
-        const float t = RayPlaneDistance(triangle->GetVertex(0), n, position, -n);
+        const float t = triangle->PlaneDistance(position);
         if (r < t)
             continue;
         const Vector p = OntoTriangle(*triangle, position - n * t);

@@ -1,13 +1,14 @@
 // Collide and slide: a body's sphere moved among the land's triangles, and pushed back out of them.
 #pragma once
 #include "Code/World/LandTriangle.h"
+#include "Code/World/Octree.h"
 #include "Code/World/SurfaceProperties.h"
 #include "Technology/Code/Base/Geometry/Vector.h"
 
 #include <set>
 
 // Both iterate in pointer order, which is triangle order and surface order within the land.
-using LandCandidates = std::set<const LandTriangle*>;
+using LandCandidates = LandTriangleList;
 using TouchedSurfaces = std::set<const SurfaceProperties*>;
 
 namespace Physics {

@@ -5,6 +5,7 @@
 #include "Code/World/LandTriangle.h"
 #include "Technology/Code/Base/Geometry/AABox.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -179,13 +180,15 @@ TEST(Octree, QueriesEqualABruteForceScan)
         const Vector low(coordinate(random), coordinate(random), coordinate(random) * 0.2f);
         const Geometry::AABox query(low, low + Vector(offset(random) + 6.0f, offset(random) + 6.0f, 30.0f));
         const auto found = octree.Query(query, triangles);
-        EXPECT_EQ(found, ScanLeaves(octree.GetData(), 0, query, triangles));
+        // In triangle order, each once.
+        const std::set<const LandTriangle*> scanned = ScanLeaves(octree.GetData(), 0, query, triangles);
+        EXPECT_EQ(found, LandTriangleList(scanned.begin(), scanned.end()));
         // Every triangle that reaches into the query box is among them.
         for (size_t t = 0; t < triangles.size(); ++t) {
             const Vector corners[3] = { triangles[t].GetVertex(0), triangles[t].GetVertex(1), triangles[t].GetVertex(2) };
             if (ClipTriangleToBox(corners, query.myMin.x, query.myMax.x, query.myMin.y, query.myMax.y, query.myMin.z,
                     query.myMax.z) > 2) {
-                EXPECT_TRUE(found.count(&triangles[t])) << "query " << q << " triangle " << t;
+                EXPECT_TRUE(std::binary_search(found.begin(), found.end(), &triangles[t])) << "query " << q << " triangle " << t;
             }
         }
     }

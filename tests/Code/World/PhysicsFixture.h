@@ -132,7 +132,7 @@ protected:
     {
         LandCandidates all;
         for (const LandTriangle& triangle : myLand->GetTriangles())
-            all.insert(&triangle);
+            all.push_back(&triangle);
         return all;
     }
 
