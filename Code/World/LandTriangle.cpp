@@ -4,6 +4,9 @@
 #include "Code/World/GameMaths.h"
 #include "Code/World/LandTypes.h"
 
+#include <algorithm>
+#include <cmath>
+
 LandTriangle::LandTriangle(const std::vector<Vector>* vertices, const uint32_t i0, const uint32_t i1, const uint32_t i2)
     : myIndices { i0, i1, i2 }, myCorners { (*vertices)[i0], (*vertices)[i1], (*vertices)[i2] }
 {
@@ -20,12 +23,29 @@ LandTriangle::LandTriangle(const std::vector<Vector>* vertices, const uint32_t i
         myEdgeLengths[k] = Distance(from, to);
         myEdgeOutwards[k].Cross(myNormal, to - from);
     }
+    const Vector& a0 = myCorners[0];
+    const Vector& b = myCorners[1];
+    const Vector& c = myCorners[2];
+    myLow = Vector(std::min({ a0.x, b.x, c.x }), std::min({ a0.y, b.y, c.y }), std::min({ a0.z, b.z, c.z }));
+    myHigh = Vector(std::max({ a0.x, b.x, c.x }), std::max({ a0.y, b.y, c.y }), std::max({ a0.z, b.z, c.z }));
 }
 
 float LandTriangle::PlaneDistance(const Vector& position) const
 {
     // Normalising the reversed normal gives the reversed unit normal, bit for bit.
     return RayPlaneDistanceUnit(myCorners[0], myUnitNormal, position, -myUnitNormal);
+}
+
+bool LandTriangle::BoxFartherThan(const Vector& position, const float m) const
+{
+    const auto gap = [](const float p, const float low, const float high) { return std::max({ low - p, p - high, 0.0f }); };
+    const Vector outside(gap(position.x, myLow.x, myHigh.x), gap(position.y, myLow.y, myHigh.y),
+        gap(position.z, myLow.z, myHigh.z));
+    const float extent = std::max({ myHigh.x - myLow.x, myHigh.y - myLow.y, myHigh.z - myLow.z });
+    // Room for the rounding of far-out coordinates as well.
+    const float size = std::fabs(position.x) + std::fabs(position.y) + std::fabs(position.z);
+    const float reach = m * 1.001f + extent * 0.001f + size * 0.00001f + 0.01f;
+    return m >= 0.0f && outside.LengthSquared() > reach * reach;
 }
 
 bool LandTriangle::IsWalkable() const

@@ -27,6 +27,10 @@ public:
     // Where the line through point along direction meets the triangle's plane.
     Vector ProjectAlong(const Vector& point, const Vector& direction) const;
     Vector ClosestEdgePoint(const Vector& point) const;
+    // Every point of the box round the corners is farther from position than m, by more than the
+    // table square root can err in ClosestEdgePoint and Distance (a relative 1.6e-5); false for a
+    // negative m.
+    bool BoxFartherThan(const Vector& position, float m) const;
 
     SurfaceProperties* mySurface = nullptr;
     bool myNonPhysical = false;
@@ -44,4 +48,6 @@ private:
     Vector myEdgeDirections[3];
     float myEdgeLengths[3];
     Vector myEdgeOutwards[3];
+    Vector myLow;
+    Vector myHigh;
 };

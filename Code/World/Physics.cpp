@@ -85,22 +85,6 @@ int CountSubSteps(PhysicsBody& b)
     return n;
 }
 
-// Every point of the box round the triangle's corners is farther from position than m, by more
-// than the table square root can err in the edge search and the distance (a relative 1.6e-5).
-bool OutsideCornerBox(const LandTriangle& triangle, const Vector& position, const float m)
-{
-    const Vector a = triangle.GetVertex(0);
-    const Vector b = triangle.GetVertex(1);
-    const Vector c = triangle.GetVertex(2);
-    const Vector low(std::min({ a.x, b.x, c.x }), std::min({ a.y, b.y, c.y }), std::min({ a.z, b.z, c.z }));
-    const Vector high(std::max({ a.x, b.x, c.x }), std::max({ a.y, b.y, c.y }), std::max({ a.z, b.z, c.z }));
-    const auto gap = [](const float p, const float lo, const float hi) { return std::max({ lo - p, p - hi, 0.0f }); };
-    const Vector outside(gap(position.x, low.x, high.x), gap(position.y, low.y, high.y), gap(position.z, low.z, high.z));
-    const float extent = std::max({ high.x - low.x, high.y - low.y, high.z - low.z });
-    const float reach = m * 1.001f + extent * 0.001f + 0.01f;
-    return m >= 0.0f && outside.LengthSquared() > reach * reach;
-}
-
 // The nearest point of the triangle to position is farther than m, or its plane is.
 bool Beyond(const LandTriangle& triangle, const Vector& position, const float m)
 {
@@ -110,7 +94,7 @@ bool Beyond(const LandTriangle& triangle, const Vector& position, const float m)
     const Vector onPlane = position - triangle.GetNormal() * t;
     if (triangle.Contains(onPlane))
         return Distance(onPlane, position) > m;
-    if (OutsideCornerBox(triangle, position, m))
+    if (triangle.BoxFartherThan(position, m))
         return true;
     return Distance(triangle.ClosestEdgePoint(onPlane), position) > m;
 }
