@@ -165,6 +165,7 @@ void PillManager::DeleteDrop(DropRecord& drop)
 void PillManager::FillPickups(CarPickups& pickups) const
 {
     pickups.myPellets.clear();
+    pickups.myPellets.reserve(myPellets.size());
     for (const std::unique_ptr<Pill>& pill : myPellets) {
         CarPickups::Pellet pellet;
         pellet.myPosition = pill->GetPosition();

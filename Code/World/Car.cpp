@@ -15,6 +15,7 @@
 #include "Common/Network/Pure/GameMessage.h"
 #include "Common/Network/Pure/GameOpcodes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -167,9 +168,12 @@ void Car::Simulate(const int32_t messageId, GameMessage& message)
     const double dt = now - myLastPickupTime;
     myLastPickupTime = now;
     CarPickups pickups;
+    pickups.myPellets.swap(myPelletRoom);
+    pickups.myPellets.clear();
     if (myArena)
         myArena->GetCarPickups(pickups);
     CheckPickups(message, pickups, dt);
+    myPelletRoom.swap(pickups.myPellets);
 }
 
 void Car::WriteStateRecord(GameMessage& message) const
@@ -191,13 +195,20 @@ bool Car::CheckPellets(GameMessage& message, const CarPickups& pickups, const do
     const uint8_t player = GetPlayerIndex();
     const bool paint = pickups.myLevelType == PAINT_A_PELLET;
     const float reach = PhysicsSizes::PelletPickupDistance() + PhysicsSizes::ItemSize();
+    const bool magnetic = myBody->myPowerUpKind == MAGNETIC_POWER_UP;
+    const float farthest = std::max(reach, magnetic ? pickups.myMagnetReach : 0.0f);
+    // Beyond this (squared, with room for the table square root's error) a pellet is neither
+    // reached nor pulled, so its distance need not be taken.
+    const float size = std::fabs(position.x) + std::fabs(position.y) + std::fabs(position.z);
+    const float bound = farthest * 1.001f + size * 0.00001f + 0.01f;
+    const float outOfReach = farthest > 0.0f ? bound * bound : -1.0f;
     NetMemoryPack& pack = message.GetWriter();
     for (size_t k = 0; k < pickups.myPellets.size(); ++k) {
         const CarPickups::Pellet& pellet = pickups.myPellets[k];
-        if (!pellet.myShown)
+        if (!pellet.myShown || (pellet.myPosition - position).LengthSquared() > outOfReach)
             continue;
         const float distance = Distance(pellet.myPosition, position);
-        if (myBody->myPowerUpKind == MAGNETIC_POWER_UP && distance < pickups.myMagnetReach) {
+        if (magnetic && distance < pickups.myMagnetReach) {
             Vector pull = position - pellet.myPosition;
             pull.Normalise();
             const Vector moved = pellet.myPosition + pull * static_cast<float>(dt) * pickups.myMagnetPull;

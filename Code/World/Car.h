@@ -1,12 +1,13 @@
 // A thing that moves under physics: its body, its start corner, the state record that keeps
 // the clients' copies in step, and the pickups the body touches.
 #pragma once
+#include "Code/World/CarPickups.h"
 #include "Code/World/SurfaceProperties.h"
 #include "Code/World/Thing.h"
 
 #include <cstdint>
+#include <vector>
 
-struct CarPickups;
 struct PhysicsBody;
 class NetMemoryReader;
 class Score;
@@ -65,4 +66,6 @@ private:
     Score* myScorePanel = nullptr;
     ScorePanelDeleter myScorePanelDeleter = nullptr;
     double myLastPickupTime = 0.0;
+    // The pellets' list of the last tick's pickups, kept for its room: a level holds thousands.
+    std::vector<CarPickups::Pellet> myPelletRoom;
 };
