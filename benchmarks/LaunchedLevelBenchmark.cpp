@@ -1,7 +1,9 @@
 // A launched level's play frames on each device at 640 x 480, on all the machine's CPUs and on
 // one: the whole program run in a copy of the generated installation, as processes of their own.
 // A run to the frame where play has begun is taken off a run that goes on 600 frames further,
-// in turns, so that loading, the intro and start-up never count.
+// in turns, so that loading, the intro and start-up never count. With SORVANTO_BASELINE_PROGRAM
+// naming another build of the program (an earlier one, say), each round times that one's play
+// frames in turns with this one's and reports both rates and their ratio.
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +19,7 @@ constexpr int PLAY_FRAMES = 600;
 constexpr int MAX_START_FRAMES = 8192;
 constexpr int PLAY_STATE = 10;
 constexpr double TARGET_FPS = 60.0;
+constexpr const char* BASELINE_VARIABLE = "SORVANTO_BASELINE_PROGRAM";
 
 namespace fs = std::filesystem;
 
@@ -50,14 +53,14 @@ struct Run {
 
 // One run of the program for a number of frames, pinned to the first CPU it may use when
 // oneCpu is set.
-Run RunProgram(const fs::path& folder, const int frames, const bool oneCpu)
+Run RunProgram(const fs::path& folder, const std::string& path, const int frames, const bool oneCpu)
 {
     const fs::path times = folder / "times.txt";
     const fs::path states = folder / "states.txt";
     fs::remove(times);
     fs::remove(states);
     const std::string pin = oneCpu ? "taskset -c \"$(taskset -pc $$ | sed 's/.*: //; s/[-,].*//')\" " : "";
-    const std::string program = "SORVANTO_LOCK_DIR='" + folder.string() + "' " + pin + "'" SORVANTO_PROGRAM
+    const std::string program = "SORVANTO_LOCK_DIR='" + folder.string() + "' " + pin + "'" + path +
                                 "' Castle/Level1 4 0 --frames " + std::to_string(frames) + " --state-log '" +
                                 states.string() + "' >/dev/null 2>&1";
     // bash's own timer gives the program's wall, user and system seconds.
@@ -83,14 +86,38 @@ Run RunProgram(const fs::path& folder, const int frames, const bool oneCpu)
 
 bool Playing(const Run& run) { return run.myOk && !run.myStates.empty() && run.myStates.back() == PLAY_STATE; }
 
+// One program's way to its play frames.
+struct Side {
+    std::string myPath;
+    int myStart = 0;
+    double myWall = 0.0;
+    double myCpu = 0.0;
+};
+
 // Frames after which the run's last state is play: twice the fewest found by doubling, since
 // the intro lasts a time, not a count of frames, and the rate swings from run to run.
-int FramesToPlay(const fs::path& folder, const bool oneCpu)
+int FramesToPlay(const fs::path& folder, const std::string& path, const bool oneCpu)
 {
     for (int frames = 64; frames <= MAX_START_FRAMES; frames *= 2)
-        if (Playing(RunProgram(folder, frames, oneCpu)))
+        if (Playing(RunProgram(folder, path, frames, oneCpu)))
             return frames * 2;
     return 0;
+}
+
+// The side's play frames once more; the reason when a run did not end in play.
+std::string TimePlay(const fs::path& folder, Side& side, const bool oneCpu)
+{
+    const Run toPlay = RunProgram(folder, side.myPath, side.myStart, oneCpu);
+    const Run further = RunProgram(folder, side.myPath, side.myStart + PLAY_FRAMES, oneCpu);
+    if (!Playing(toPlay) || !Playing(further) || further.myWall <= toPlay.myWall) {
+        const auto last = [](const Run& run) { return run.myStates.empty() ? -1 : run.myStates.back(); };
+        return side.myPath + ": the runs of " + std::to_string(side.myStart) + " and " +
+               std::to_string(side.myStart + PLAY_FRAMES) + " frames ended in states " + std::to_string(last(toPlay)) +
+               " and " + std::to_string(last(further));
+    }
+    side.myWall += further.myWall - toPlay.myWall;
+    side.myCpu += std::max(0.0, further.myCpu - toPlay.myCpu);
+    return "";
 }
 
 void LaunchedLevel(benchmark::State& state)
@@ -98,34 +125,38 @@ void LaunchedLevel(benchmark::State& state)
     const bool hardware = state.range(0) != 0;
     const bool oneCpu = state.range(1) != 0;
     const fs::path folder = MakeInstallation(hardware);
-    const int start = FramesToPlay(folder, oneCpu);
-    if (start == 0) {
-        state.SkipWithError("play never began");
-        fs::remove_all(folder);
-        return;
-    }
-    double wall = 0.0;
-    double cpu = 0.0;
-    for (auto _ : state) {
-        const Run toPlay = RunProgram(folder, start, oneCpu);
-        const Run further = RunProgram(folder, start + PLAY_FRAMES, oneCpu);
-        if (!Playing(toPlay) || !Playing(further) || further.myWall <= toPlay.myWall) {
-            const auto last = [](const Run& run) { return run.myStates.empty() ? -1 : run.myStates.back(); };
-            const std::string why = "the runs of " + std::to_string(start) + " and " +
-                                    std::to_string(start + PLAY_FRAMES) + " frames ended in states " +
-                                    std::to_string(last(toPlay)) + " and " + std::to_string(last(further));
-            state.SkipWithError(why.c_str());
-            break;
+    std::vector<Side> sides{Side{SORVANTO_PROGRAM}};
+    if (const char* baseline = std::getenv(BASELINE_VARIABLE); baseline && *baseline)
+        sides.push_back(Side{baseline});
+    for (Side& side : sides) {
+        side.myStart = FramesToPlay(folder, side.myPath, oneCpu);
+        if (side.myStart == 0) {
+            state.SkipWithError(("play never began: " + side.myPath).c_str());
+            fs::remove_all(folder);
+            return;
         }
-        state.SetIterationTime(further.myWall - toPlay.myWall);
-        wall += further.myWall - toPlay.myWall;
-        cpu += std::max(0.0, further.myCpu - toPlay.myCpu);
+    }
+    for (auto _ : state) {
+        const double before = sides[0].myWall;
+        for (Side& side : sides) {
+            const std::string why = TimePlay(folder, side, oneCpu);
+            if (!why.empty()) {
+                state.SkipWithError(why.c_str());
+                break;
+            }
+        }
+        state.SetIterationTime(std::max(sides[0].myWall - before, 1e-9));
     }
     const double frames = static_cast<double>(state.iterations()) * PLAY_FRAMES;
-    if (wall > 0.0) {
-        state.counters["fps"] = frames / wall;
-        state.counters["ratio_to_60"] = frames / wall / TARGET_FPS;
-        state.counters["cpu_ms_per_frame"] = cpu * 1000.0 / frames;
+    if (sides[0].myWall > 0.0) {
+        state.counters["fps"] = frames / sides[0].myWall;
+        state.counters["ratio_to_60"] = frames / sides[0].myWall / TARGET_FPS;
+        state.counters["cpu_ms_per_frame"] = sides[0].myCpu * 1000.0 / frames;
+    }
+    if (sides.size() > 1 && sides[1].myWall > 0.0 && sides[0].myWall > 0.0) {
+        state.counters["baseline_fps"] = frames / sides[1].myWall;
+        state.counters["baseline_cpu_ms"] = sides[1].myCpu * 1000.0 / frames;
+        state.counters["ratio_to_baseline"] = sides[1].myWall / sides[0].myWall;
     }
     state.SetLabel(std::string(hardware ? "hardware" : "software") + (oneCpu ? ", one CPU" : ", all CPUs"));
     fs::remove_all(folder);

@@ -1,6 +1,7 @@
 // One tick of a hosted game on a default level made heavy: four computer players, ghosts up to the
 // code's cap and six full pellet layouts, the session's client side deciding and the server side
-// stepping both arenas; printed as microseconds per tick and their ratio to 1 ms.
+// stepping both arenas; printed as microseconds per tick (the mean, the median and the best) and
+// the mean's ratio to the goal of 0.5 ms.
 #include "Code/Actors/Arena.h"
 #include "Code/Actors/ArenaMaker.h"
 #include "Code/Actors/LevelKeys.h"
@@ -19,19 +20,22 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <numeric>
 #include <string>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr double TICK = 1.0 / 60.0;
-constexpr double BUDGET_US = 1000.0;
+constexpr double BUDGET_US = 500.0;
 constexpr const char* SOURCE_LEVEL = "assets/Levels/Castle/Level1";
 constexpr const char* LEVEL = "Castle/Heavy";
 constexpr int LAYOUTS = 6;
@@ -209,9 +213,11 @@ private:
     SessionValues mySession;
 };
 
-// The timed ticks' mean and best, and what the level held, for the closing line.
+// The timed ticks' mean, median and best, and what the level held, for the closing line; the
+// median shows the tick's own cost where a loaded machine's preemptions lift the mean.
 struct TickFigures {
     double myMeanUs = 0.0;
+    double myMedianUs = 0.0;
     double myBestUs = 0.0;
     size_t myGhosts = 0;
     int myPellets = 0;
@@ -224,20 +230,19 @@ void ServerTick(benchmark::State& state)
     // Past the start: the first wave has spread and the players are on their way.
     for (int i = 0; i < 600; ++i)
         game.Tick();
-    double total = 0.0;
-    double best = 1.0e9;
-    int64_t ticks = 0;
+    std::vector<double> times;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         game.Tick();
-        const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-        total += us;
-        best = std::min(best, us);
-        ++ticks;
+        times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
     Arena& server = game.Server();
-    theFigures = { total / static_cast<double>(std::max<int64_t>(ticks, 1)), best, server.GetGhosts().size(),
-        server.GetPills().PelletCount() };
+    const double total = std::accumulate(times.begin(), times.end(), 0.0);
+    std::sort(times.begin(), times.end());
+    const double median = times.empty() ? 0.0 : times[times.size() / 2];
+    const double best = times.empty() ? 0.0 : times.front();
+    theFigures = { total / static_cast<double>(std::max<size_t>(times.size(), 1)), median, best,
+        server.GetGhosts().size(), server.GetPills().PelletCount() };
     state.counters["ghosts"] = static_cast<double>(theFigures.myGhosts);
     state.counters["pellets"] = static_cast<double>(theFigures.myPellets);
 }
@@ -250,7 +255,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("One hosted tick, 4 computer players, %zu ghosts, %d pellets: %.1f us (best %.1f), %.3f of 1 ms\n",
-        theFigures.myGhosts, theFigures.myPellets, theFigures.myMeanUs, theFigures.myBestUs, theFigures.myMeanUs / BUDGET_US);
+    std::printf("One hosted tick, 4 computer players, %zu ghosts, %d pellets: mean %.1f us (median %.1f, best %.1f), "
+                "%.3f of 0.5 ms\n",
+        theFigures.myGhosts, theFigures.myPellets, theFigures.myMeanUs, theFigures.myMedianUs, theFigures.myBestUs,
+        theFigures.myMeanUs / BUDGET_US);
     return 0;
 }

@@ -263,12 +263,15 @@ LandTriangleList Octree::Query(const Geometry::IShape& shape, const std::vector<
     size_t lowWord = words;
     size_t highWord = 0;
     size_t marked = 0;
+    // The physics asks with boxes: their test is called directly, so that it is inlined.
+    const auto* const asBox = dynamic_cast<const Geometry::AABox*>(&shape);
+    const auto overlaps = [&](const Geometry::AABox& box) { return asBox ? asBox->IntersectsBox(box) : shape.TestBox(box); };
     SetStackEntry(0, 0);
     for (int i = 0; i >= 0; --i) {
         const int32_t offset = myStack[i];
         const Geometry::AABox box(Vector(entry(offset, 0), entry(offset, 2), entry(offset, 4)),
             Vector(entry(offset, 1), entry(offset, 3), entry(offset, 5)));
-        if (!shape.TestBox(box))
+        if (!overlaps(box))
             continue;
         const int32_t count = myData[offset + OCTREE_COUNT_ENTRY];
         if (count == 0) {
