@@ -168,6 +168,8 @@ public:
     virtual void AddTimeOffset(double /*seconds*/) {}
     // The number of entries of the level table.
     virtual int32_t LevelCount() const { return 0; }
+    // The head-to-head rounds' levels, just stored, take their folders, and the first round is played next.
+    virtual void StartRounds() {}
     // The spells' banner and end icon on the overlay.
     // The screen's size in pixels.
     virtual int32_t GetScreenWidth() const { return 0; }

@@ -240,6 +240,7 @@ void Arena::ApplyGameSetup(GameMessage& message)
         LevelType::Set(type);
         *game.myRoundCount = rounds;
         std::copy(std::begin(levels), std::end(levels), game.myRoundLevels);
+        myHost.StartRounds();
     }
     const int32_t locals = std::clamp(*game.myLocalHumans, 0, PLAYER_SLOTS);
     int16_t kept[PLAYER_SLOTS] = {};

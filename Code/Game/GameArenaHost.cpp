@@ -232,6 +232,16 @@ void GameArenaHost::AddTimeOffset(const double seconds) { TheSimulation().AddTim
 
 int32_t GameArenaHost::LevelCount() const { return LevelTable::LEVEL_COUNT; }
 
+void GameArenaHost::StartRounds()
+{
+    // The host's set-up names five rounds.
+    constexpr int32_t SET_UP_ROUNDS = 5;
+    Game& game = *theGame;
+    for (int32_t round = 0; round < SET_UP_ROUNDS; ++round)
+        game.myRoundLevelPaths[round] = LevelTable::FindPath(LevelTable::GetLevelName(game.myRoundLevels[round]));
+    game.SetRound(0);
+}
+
 int32_t GameArenaHost::GetScreenWidth() const { return static_cast<int32_t>(ScreenWidth()); }
 
 int32_t GameArenaHost::GetScreenHeight() const { return static_cast<int32_t>(ScreenHeight()); }

@@ -33,6 +33,7 @@ public:
     void LeaveServer() override;
     void SetServerPlayerCount(int32_t count) override;
     int32_t LevelCount() const override;
+    void StartRounds() override;
     int32_t GetScreenWidth() const override;
     int32_t GetScreenHeight() const override;
     // Null before the display and the texture getter exist.

@@ -124,6 +124,10 @@ bool Client::HandleMessage(const uint8_t kind, NetMemoryReader& reader, const Ne
     }
     if (kind == PackLayout::KIND_JOIN_ACCEPTED && !wasConnected && IsFromServer(address))
         OnJoinAccepted();
+    // A launched client that was turned away looks for a host again.
+    if (kind == PackLayout::KIND_JOIN_REFUSED && !myJoined && CommandLine::HasLaunchArguments() &&
+        !mySession.HasServerArena())
+        myJoinRequested = false;
     if (kind == PackLayout::KIND_STATUS || kind == PackLayout::KIND_DISCOVER_REPLY) {
         if (mySession.HasServerArena())
             JoinOwnServer();

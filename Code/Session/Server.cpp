@@ -13,7 +13,7 @@ constexpr uint8_t FREE_LOCK = 255;
 } // namespace
 
 Server::Server(NetSession& session)
-    : BaseServer(session.GetServerName(), NetSession::GAME_NAME, MAX_PLAYERS)
+    : BaseServer(session.GetServerName(), NetSession::GAME_NAME, NO_MAXIMUM)
     , mySession(session)
 {
     SetTimeout(TIMEOUT_SECONDS);

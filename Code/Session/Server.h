@@ -14,8 +14,9 @@ class Server : public BaseServer, public ISessionServer {
 public:
     // The slots given at once: one per machine the server takes.
     static constexpr size_t MAX_SLOTS = BaseServer::MAX_JOINED_CLIENTS;
-    // A game's players: joins are refused once the arenas have made this many.
-    static constexpr int32_t MAX_PLAYERS = 4;
+    // The node refuses no join of its own: the arenas refuse a machine whose players find no
+    // place, and the flow one that comes when the game is full or running.
+    static constexpr int32_t NO_MAXIMUM = -1;
     // A machine silent for this long is forgotten.
     static constexpr double TIMEOUT_SECONDS = 30.0;
 

@@ -60,6 +60,9 @@ int RunMainLoop(const uint64_t frames)
             Win32::TranslateMessage(message);
             Win32::DispatchMessage(message);
         }
+        // The quit message follows the window's destruction: no frame is drawn after it.
+        if (QuitFlag())
+            break;
         ServeRaiseRequest();
         const bool paused = PausedFlag() && !UnattendedFlag();
         if (!paused) {

@@ -44,6 +44,7 @@ public:
         return true;
     }
     uint16_t GetRemotePort() const override { return 1073; }
+    Node* GetLocalPeer() const override { return nullptr; }
 
     size_t firstItems = 0;
 };

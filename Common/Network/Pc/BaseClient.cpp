@@ -1,6 +1,7 @@
 // The network library's client node.
 #include "Common/Network/Pc/BaseClient.h"
 
+#include "Common/Network/Pc/BaseServer.h"
 #include "Common/Network/Pure/NetSettings.h"
 #include "Common/Network/Pure/PackLayout.h"
 #include "Platform/WinSock/WinSock.h"
@@ -20,7 +21,37 @@ BaseClient::BaseClient() = default;
 
 BaseClient::~BaseClient()
 {
+    if (myLocalPeer != nullptr)
+        myLocalPeer->ClearLocalPeer();
+    myLocalPeer = nullptr;
     ClearServerList();
+}
+
+void BaseClient::SendTo(std::unique_ptr<NetMemoryPack> pack, const NetAddress& address)
+{
+    if (myLocalPeer != nullptr)
+        myLocalPeer->ReceiveLocal(std::move(pack));
+    else
+        Node::SendTo(std::move(pack), address);
+}
+
+void BaseClient::Send(std::unique_ptr<NetMemoryPack> pack)
+{
+    if (myLocalPeer != nullptr)
+        myLocalPeer->ReceiveLocal(std::move(pack));
+    else
+        Node::Send(std::move(pack));
+}
+
+Node* BaseClient::GetLocalPeer() const
+{
+    return myLocalPeer;
+}
+
+void BaseClient::SetLocalPeer(BaseServer* server)
+{
+    myLocalPeer = server;
+    myJoined = true;
 }
 
 uint32_t BaseClient::KeyOf(const NetAddress& address)
@@ -125,6 +156,7 @@ void BaseClient::ClearServerList()
 
 void BaseClient::Reset()
 {
+    myLocalPeer = nullptr;
     myJoined = false;
 }
 

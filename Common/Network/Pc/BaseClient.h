@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class BaseServer;
+
 struct ServerInfo {
     std::string myName;
     NetAddress myAddress;
@@ -24,11 +26,18 @@ public:
     using ServerList = std::map<uint32_t, std::unique_ptr<ServerInfo>>;
 
     BaseClient();
+    // A paired server forgets this node.
     ~BaseClient() override;
 
     bool HandleMessage(uint8_t kind, NetMemoryReader& reader, const NetAddress& address) override;
     // The server port.
     uint16_t GetRemotePort() const override;
+    // To the paired server when there is one, whatever the address.
+    void SendTo(std::unique_ptr<NetMemoryPack> pack, const NetAddress& address) override;
+    void Send(std::unique_ptr<NetMemoryPack> pack) override;
+    Node* GetLocalPeer() const override;
+    // Pairs this node with a server of the same process (not owned) and counts as joined.
+    void SetLocalPeer(BaseServer* server);
 
     // Starts on the client port, joining the address at once when one is given.
     bool Connect(const NetAddress* address);
@@ -43,6 +52,7 @@ public:
     void FindServers(const std::string& identifier);
     const ServerList& GetServerList() const;
     void ClearServerList();
+    // Unpaired and not joined.
     void Reset();
     void SetTimeout(double seconds);
     bool IsJoined() const;
@@ -64,6 +74,7 @@ private:
 
     bool myJoined = false;
     ServerList myServers;
+    BaseServer* myLocalPeer = nullptr;
     // IPv4 numbers this node sent a join to.
     std::set<uint32_t> myJoinTargets;
     double myTimeout = 120.0;

@@ -1,6 +1,7 @@
 // The network library's server node.
 #include "Common/Network/Pc/BaseServer.h"
 
+#include "Common/Network/Pc/BaseClient.h"
 #include "Common/Network/Pure/NetSettings.h"
 
 #include <utility>
@@ -11,7 +12,7 @@ int32_t theStatusCounter = 0;
 
 bool IsLocalAddress(const NetAddress& address)
 {
-    return address.GetText() == "127.0.0.1";
+    return address.GetIpv4() == Node::LocalAddress().GetIpv4();
 }
 } // namespace
 
@@ -25,9 +26,45 @@ BaseServer::BaseServer(const std::string& name, const std::string& identifier, i
 BaseServer::~BaseServer()
 {
     for (const NetAddress& client : myJoined)
-        SendKindTo(PackLayout::KIND_DROPPED, client);
+        if (myLocalPeer == nullptr || !IsLocalAddress(client))
+            SendKindTo(PackLayout::KIND_DROPPED, client);
     for (const NetAddress& client : myDiscovered)
         SendKindTo(PackLayout::KIND_DROPPED, client);
+    if (myLocalPeer != nullptr)
+        myLocalPeer->Reset();
+    myLocalPeer = nullptr;
+}
+
+void BaseServer::SendTo(std::unique_ptr<NetMemoryPack> pack, const NetAddress& address)
+{
+    if (myLocalPeer != nullptr && IsLocalAddress(address))
+        myLocalPeer->ReceiveLocal(std::move(pack));
+    else
+        Node::SendTo(std::move(pack), address);
+}
+
+void BaseServer::Send(std::unique_ptr<NetMemoryPack> pack)
+{
+    if (myLocalPeer != nullptr)
+        myLocalPeer->ReceiveLocal(std::move(pack));
+    else
+        Node::Send(std::move(pack));
+}
+
+Node* BaseServer::GetLocalPeer() const
+{
+    return myLocalPeer;
+}
+
+void BaseServer::AddKnownClient(BaseClient* client)
+{
+    myLocalPeer = client;
+    myJoined.insert(LocalAddress());
+}
+
+void BaseServer::ClearLocalPeer()
+{
+    myLocalPeer = nullptr;
 }
 
 bool BaseServer::Start(uint16_t, const NetAddress* connectAddress)

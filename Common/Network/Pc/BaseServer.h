@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class BaseClient;
+
 class BaseServer : public Node {
 public:
     // Machines kept at once: a game has four players, so these leave room for every honest
@@ -27,6 +29,14 @@ public:
     bool HandleMessage(uint8_t kind, NetMemoryReader& reader, const NetAddress& address) override;
     // The client port.
     uint16_t GetRemotePort() const override;
+    // To the paired client when there is one and the address is 127.0.0.1.
+    void SendTo(std::unique_ptr<NetMemoryPack> pack, const NetAddress& address) override;
+    // To the paired client when there is one.
+    void Send(std::unique_ptr<NetMemoryPack> pack) override;
+    Node* GetLocalPeer() const override;
+    // Pairs this node with a client of the same process (not owned), which joins as 127.0.0.1.
+    void AddKnownClient(BaseClient* client);
+    void ClearLocalPeer();
 
     // A copy of the pack to every joined client (a reliable kind numbered per client); true.
     bool Broadcast(std::unique_ptr<NetMemoryPack> pack);
@@ -64,6 +74,7 @@ private:
 
     std::set<NetAddress> myDiscovered;
     std::set<NetAddress> myJoined;
+    BaseClient* myLocalPeer = nullptr;
     int32_t myPlayerCount = 0;
     std::vector<std::string> myNames;
     double myTimeout = 120.0;

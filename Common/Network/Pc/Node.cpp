@@ -172,8 +172,41 @@ void Node::Archive(std::unique_ptr<NetMemoryPack> pack, const NetAddress& addres
     record->myArchive.try_emplace(header.mySequence, std::move(pack));
 }
 
+NetAddress Node::LocalAddress()
+{
+    return NetAddress(WinSock::HostToNetwork32(0x7F000001u), 0);
+}
+
+void Node::ReceiveLocal(std::unique_ptr<NetMemoryPack> pack)
+{
+    if (!pack || pack->GetLength() < 1)
+        return;
+    const uint8_t* const bytes = pack->GetData();
+    auto message = std::make_unique<IncomingMessage>();
+    message->mySource = LocalAddress();
+    message->myBytes.push_back(bytes[0]);
+    // The paired node delivers in order and loses nothing: its packs need no numbering.
+    message->mySequenced = PackLayout::IsReliableKind(bytes[0]);
+    if (message->mySequenced)
+        message->myBytes.insert(message->myBytes.end(), 4, 0);
+    message->myBytes.insert(message->myBytes.end(), bytes + 1, bytes + pack->GetLength());
+    myDelivery.push_back(std::move(message));
+}
+
+void Node::AnswerLocalDelivery()
+{
+    Node* const peer = GetLocalPeer();
+    std::erase_if(myDelivery, [&](const std::unique_ptr<IncomingMessage>& message) {
+        const uint8_t kind = message->myBytes.empty() ? 0 : message->myBytes[0];
+        if (PackLayout::IsReliableKind(kind) && peer != nullptr)
+            peer->ReceiveLocal(AcknowledgementOf(0));
+        return kind == PackLayout::KIND_ACKNOWLEDGEMENT;
+    });
+}
+
 void Node::ProcessIncoming()
 {
+    AnswerLocalDelivery();
     std::deque<std::unique_ptr<IncomingMessage>> arrived;
     TakeDatagrams(arrived, MAX_DATAGRAMS_PER_FRAME);
     for (auto& message : arrived) {

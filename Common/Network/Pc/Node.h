@@ -52,6 +52,13 @@ public:
     virtual bool HandleMessage(uint8_t kind, NetMemoryReader& reader, const NetAddress& address) = 0;
     // The port of the other role, host order: every pack goes there.
     virtual uint16_t GetRemotePort() const = 0;
+    // The node of this process paired with this one, whose packs skip the network; none unpaired.
+    virtual Node* GetLocalPeer() const = 0;
+    // A pack from the paired node, taken: delivered at the next ProcessIncoming as if it had come
+    // from 127.0.0.1, a reliable one answered with the acknowledgement 0.
+    virtual void ReceiveLocal(std::unique_ptr<NetMemoryPack> pack);
+    // 127.0.0.1, port 0: where a paired node's packs come from.
+    static NetAddress LocalAddress();
 
     // Once per frame: takes what arrived, runs the reliability step and hands on every item.
     void ProcessIncoming();
@@ -105,6 +112,8 @@ private:
     // Copies the pack, its sequence number inserted for a reliable kind; none when it is empty,
     // or too long for a datagram (reported).
     std::unique_ptr<NetMemoryPack> MakeOutgoing(const NetMemoryPack& pack, const NetAddress* sequenceAddress);
+    // Answers the paired node's reliable packs with the acknowledgement 0 and drops its acknowledgements.
+    void AnswerLocalDelivery();
     void ReliabilityStep(IncomingPeerRecord& record, bool registered);
     void Acknowledge(uint32_t sequence, const NetAddress& address);
     void Dispatch(IncomingMessage& message);

@@ -119,6 +119,7 @@ public:
     std::unique_ptr<IRoundDisplay> MakeRoundDisplay() override { return std::make_unique<RecordingDisplay>(myDisplayLog); }
     Arena* GetServerSideArena() const override { return myServerArena; }
     int32_t LevelCount() const override { return 24; }
+    void StartRounds() override { ++myRoundsStarted; }
     int32_t GetScreenWidth() const override { return myScreenWidth; }
     int32_t GetScreenHeight() const override { return myScreenHeight; }
     std::unique_ptr<IOverlayPicture> MakeOverlayPicture(const OverlayPictureDesc& desc) override
@@ -135,6 +136,7 @@ public:
     int32_t myWorld = 2;
     bool myHasServerArena = true;
     int32_t mySentItems = 0;
+    int32_t myRoundsStarted = 0;
     std::vector<uint8_t> mySentBytes;
     std::vector<std::string> mySounds;
     std::vector<std::string> myDisplayLog;

@@ -54,6 +54,7 @@ struct ArenaGameValues {
         fields.myRoundLevels = myRoundLevels;
         fields.myNetFlag = &myNetFlag;
         fields.myFirstLocalPlayer = &myFirstLocalPlayer;
+        fields.myLocalSlots = myLocalSlots;
         return fields;
     }
 
@@ -99,6 +100,7 @@ struct ArenaGameValues {
     int16_t myRoundLevels[5] = {};
     uint8_t myNetFlag = 0;
     int32_t myFirstLocalPlayer = 0;
+    int16_t myLocalSlots[4] = { -1, -1, -1, -1 };
 };
 
 } // namespace ActorsTests

@@ -264,3 +264,35 @@ TEST_F(GameNodesTest, TheServerForgetsSilentMachinesAfterThirtySeconds)
     server.Update();
     EXPECT_EQ(server.GetClientCount(), 0);
 }
+
+TEST_F(GameNodesTest, TheServerTakesAJoinWhateverItsPlayerCount)
+{
+    StartSession();
+    GameServer server(mySession);
+    server.SetPlayerCount(4);
+    server.Arrive(FIRST, { PackLayout::KIND_JOIN });
+    server.Update();
+    EXPECT_EQ(server.KindsSentTo(FIRST), (std::vector<uint8_t> { PackLayout::KIND_JOIN_ACCEPTED }));
+}
+
+TEST_F(GameNodesTest, ALaunchedClientTurnedAwayJoinsAgain)
+{
+    SessionRig rig;
+    NetSession session;
+    rig.myGame.myPlayMode = 2;
+    rig.Install(session, false);
+    session.Start();
+    CommandLine::Set("Castle/Level1 1 1 client");
+    GameClient client(session, std::vector<uint32_t> {});
+    client.Arrive(HOST, Info(PackLayout::KIND_DISCOVER_REPLY, COMPUTER));
+    client.Update();
+    EXPECT_TRUE(client.HasJoinRequested());
+    client.Arrive(HOST, { PackLayout::KIND_JOIN_REFUSED });
+    client.Update();
+    EXPECT_FALSE(client.HasJoinRequested());
+    client.sent.clear();
+    client.Arrive(HOST, Info(PackLayout::KIND_STATUS, COMPUTER));
+    client.Update();
+    EXPECT_EQ(client.KindsSentTo(HOST), (std::vector<uint8_t> { PackLayout::KIND_STILL_HERE, PackLayout::KIND_JOIN }));
+    EXPECT_TRUE(client.HasJoinRequested());
+}

@@ -24,6 +24,7 @@ public:
         return true;
     }
     uint16_t GetRemotePort() const override { return myRemotePort; }
+    Node* GetLocalPeer() const override { return nullptr; }
 
     std::vector<uint8_t> received;
 

@@ -48,6 +48,7 @@ public:
         return true;
     }
     uint16_t GetRemotePort() const override { return 1073; }
+    Node* GetLocalPeer() const override { return nullptr; }
 
     std::vector<std::pair<uint8_t, uint8_t>> handled;
     uint16_t fromPort = 0;
