@@ -87,6 +87,14 @@ int32_t Client::GetListedServerPlayers(const int32_t entry) const
     return std::next(list.begin(), entry)->second->myPlayerCount;
 }
 
+std::vector<ListedServer> Client::CopyServerList() const
+{
+    std::vector<ListedServer> servers;
+    for (const auto& entry : GetServerList())
+        servers.push_back({ entry.second->myName, entry.second->myPlayerCount });
+    return servers;
+}
+
 void Client::Leave()
 {
     auto leave = std::make_unique<NetMemoryPack>();
@@ -185,9 +193,12 @@ void Client::OnJoinAccepted()
 void Client::SetState(const int16_t state)
 {
     const SessionGameFields& game = mySession.GetGameFields();
-    if (game.myState != nullptr)
-        *game.myState = state;
-    // The game's clock is the arenas' host's; without one (a test) the start stays.
+    if (game.myState == nullptr || *game.myState == state)
+        return;
+    *game.myState = state;
+    // Entered now: the silence check raises the drop again in every frame, which must not hold
+    // the state's time back. The game's clock is the arenas' host's; without one (a test) the
+    // start stays.
     if (game.myStateStart != nullptr && GetArenaHost() != nullptr)
         *game.myStateStart = GetArenaHost()->GetFrameTime();
 }

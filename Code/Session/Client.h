@@ -32,6 +32,7 @@ public:
     void ClearJoinRequested() override { myJoinRequested = false; }
     int32_t GetListedServerPlayers(int32_t entry) const override;
     void Leave() override;
+    std::vector<ListedServer> CopyServerList() const override;
     bool HasJoinRequested() const { return myJoinRequested; }
 
 private:

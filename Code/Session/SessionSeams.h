@@ -36,6 +36,12 @@ struct SessionGameFields {
     double* myStateStart = nullptr;
 };
 
+// A server the search found, as the server list page shows it.
+struct ListedServer {
+    std::string myName;
+    int32_t myPlayerCount = 0;
+};
+
 // The game's client node as the session drives it.
 class ISessionClient {
 public:
@@ -56,6 +62,8 @@ public:
     virtual int32_t GetListedServerPlayers(int32_t entry) const = 0;
     // Tells the server this machine leaves.
     virtual void Leave() = 0;
+    // The servers found, in the list's order.
+    virtual std::vector<ListedServer> CopyServerList() const = 0;
 };
 
 // The game's server node as the session drives it.

@@ -1,5 +1,4 @@
-// The menus a game is chosen on: the main menu, the head-to-head and adventure menus, and the
-// network pages they lead to until those pages' screens exist.
+// The menus a game is chosen on: the main menu and the head-to-head and adventure menus.
 #include "tools/InstallGen/InstallGen.h"
 #include "tools/InstallGen/UiPages.h"
 
@@ -37,14 +36,6 @@ std::string ModeMenu(const std::string& comment, const std::string& screenClass,
                 { "btnExit", "Back", "mainmenu.ui" } }));
 }
 
-// A page whose screen is still to come: what it is, and the way back.
-std::string WayBack(const std::string& comment, const std::string& frameName, const std::string& title,
-    const std::string& line, const std::string& back)
-{
-    return ScreenPage(comment, "Frame", frameName, title, line,
-        ButtonColumn("menuOptions", -40, { { "btnExit", "Back", back } }));
-}
-
 void WriteMenus(const std::string& root)
 {
     InstallGen::WriteFile(root, "assets/Ui/mainmenu.ui", MainMenu());
@@ -54,12 +45,6 @@ void WriteMenus(const std::string& root)
     InstallGen::WriteFile(root, "assets/Ui/multiadventure.ui",
         ModeMenu("The adventure for several players on this machine or over the network.", "MultiAdventureFrame",
             "multiadventureFrame", "Adventure", "adventurejoin.ui", "networkmultiadventure.ui"));
-    InstallGen::WriteFile(root, "assets/Ui/networkheadtohead.ui",
-        WayBack("Hosting or joining a head-to-head match.", "networkmultiplayerFrame", "Network",
-            "Network play comes soon", "headtohead.ui"));
-    InstallGen::WriteFile(root, "assets/Ui/networkmultiadventure.ui",
-        WayBack("Hosting or joining an adventure.", "networkmultiplayerFrame", "Network", "Network play comes soon",
-            "multiadventure.ui"));
 }
 
 [[maybe_unused]] const bool theRegistered = InstallGen::RegisterStep(61, "menus", &WriteMenus);

@@ -98,9 +98,11 @@ public:
     void ClearJoinRequested() override { myLog.push_back("client clear join requested"); }
     int32_t GetListedServerPlayers(int32_t entry) const override { return entry == 0 ? 2 : -1; }
     void Leave() override { myLog.push_back("client leave"); }
+    std::vector<ListedServer> CopyServerList() const override { return myServers; }
 
     bool myJoined = false;
     std::vector<std::unique_ptr<NetMemoryPack>> myPacks;
+    std::vector<ListedServer> myServers;
 
 private:
     CallLog& myLog;
