@@ -27,7 +27,7 @@ std::string HostRowsPage(const GameKind& kind) { return "server" + kind.myShort 
 std::string NetworkTypePage(const GameKind& kind)
 {
     return ScreenPage("Hosting a network game or joining one: " + kind.myTitle + ".", "NetworkTypeFrame",
-        "networkmultiplayerFrame", kind.myTitle + " Network", "Return on Join searches for games",
+        "networkmultiplayerFrame", "Network", kind.myTitle + ": host or join",
         ButtonColumn("networkmultiplayerSelectFrame", -20,
             { { "btnHost", "Host", HostRowsPage(kind) }, { "btnJoin", "Join", "" },
                 { "btnExit", "Back", kind.myModeMenu } }));
@@ -50,27 +50,27 @@ std::string Text(const std::string& name, const int width, const std::string& te
 // the screen moves a red cursor over them.
 std::string ServerListPage(const GameKind& kind)
 {
-    std::string rows = Text("s_heading", 180, "Host", -50, 80) + Text("s_places", 80, "Places", 90, 80);
+    std::string rows = Text("s_heading", 150, "Host", -45, 78) + Text("s_places", 70, "Places", 80, 78);
     for (int row = 1; row <= 5; ++row) {
-        const int y = 80 - row * 22;
-        rows += Text("machinenameTxt" + std::to_string(row), 180, "-", -50, y);
-        rows += Text("freeplayersTxt" + std::to_string(row), 80, "", 90, y);
+        const int y = 78 - row * 20;
+        rows += Text("machinenameTxt" + std::to_string(row), 150, "-", -45, y);
+        rows += Text("freeplayersTxt" + std::to_string(row), 70, "", 80, y);
     }
-    rows += Text("noHostsTxt", 240, "", 0, -52);
+    rows += Text("noHostsTxt", 240, "", 0, -46);
     rows += "            PushButton Wide refreshButton 96 24 \"Search\"\n"
             "            PushButton Wide exitButton 96 24 \"Back\"\n"
-            "            refreshButton -52 -84\n"
-            "            exitButton 52 -84\n";
+            "            refreshButton -52 -72\n"
+            "            exitButton 52 -72\n";
     const std::string info = "        Frame Inside showserversInfo {\n"
                              "          Attr AllowSelect\n"
-                             "          Size 256 200\n"
+                             "          Size 256 180\n"
                              "          Children {\n" +
         rows +
         "          }\n"
         "        }\n"
-        "        showserversInfo 0 -10\n";
+        "        showserversInfo 0 -33\n";
     return ScreenPage("The " + kind.myTitle + " games the search found.", "ClientShowServersFrame", "showserversFrame",
-        "Games Found", "", info);
+        "Games Found", "Return on a host joins it", info);
 }
 
 // A page that tells why the host turned this machine away, and the way back.
@@ -101,7 +101,7 @@ void WriteKind(const std::string& root, const GameKind& kind)
     InstallGen::WriteFile(root, client + "serverfull.ui", RefusalPage(kind, "The game is full"));
     InstallGen::WriteFile(root, client + "serverinprogress.ui", RefusalPage(kind, "The game has started"));
     InstallGen::WriteFile(root, ui + kind.myShort + "wronggametype.ui",
-        RefusalPage(kind, "That host plays another kind of game"));
+        RefusalPage(kind, "The host plays another kind of game"));
 }
 
 void WriteNetworkPages(const std::string& root)

@@ -151,7 +151,11 @@ INSTANTIATE_TEST_SUITE_P(Pages, InstalledPageTest, ::testing::Values("mainmenu.u
                                                     "storyjoin.ui", "adventurejoin.ui", "headtoheadjoin.ui", "worldselect.ui",
                                                     "gamesetup.ui", "networkheadtohead.ui",
                                                     "networkmultiadventure.ui", "highscore.ui", "highscorename.ui",
-                                                    "gallery.ui"),
+                                                    "gallery.ui", "serverh2hjoin.ui", "clienth2haddplayers.ui",
+                                                    "clienth2hwaiting.ui", "clientadvjoining.ui",
+                                                    "clienth2hshowservers.ui", "clientadvserverfull.ui",
+                                                    "clienth2hserverinprogress.ui", "h2hwronggametype.ui",
+                                                    "networkh2hgamesetup.ui"),
     [](const ::testing::TestParamInfo<const char*>& info) {
         std::string name = info.param;
         return name.substr(0, name.find('.'));
