@@ -123,6 +123,8 @@ public:
     uint32_t GetValidJoysticks() const { return myValidJoysticks; }
     // Whether the start-up pages were loaded.
     bool HasPages() const { return myHasPages; }
+    // Whether the game draws on the software display device.
+    bool IsSoftware() const { return mySoftware; }
 
     // The flow's surroundings; the program's own until a test installs others.
     void SetFlowServices(std::unique_ptr<IGameFlowServices> services);
@@ -199,6 +201,9 @@ public:
     // Set by an option row when the player leaves its top row upwards; the page's screen clears
     // it and moves the focus to the page's way out.
     uint8_t myLeaveRows = 0;
+    // Return presses the window has passed on: the key page knows by it whether a Return that its
+    // keyboard driver hands it late is the one that opened the page.
+    uint32_t myReturnPresses = 0;
     uint8_t myLifeLostOver = 0;
     uint8_t myDebugEndSent = 0;
     int32_t myUsableJoysticks = 0;

@@ -69,8 +69,10 @@ bool Game::IsReturnKey(const uintptr_t key) { return key == KEY_RETURN; }
 
 void Game::OnKeyDown(const uintptr_t key)
 {
-    if (IsReturnKey(key))
+    if (IsReturnKey(key)) {
+        ++myReturnPresses;
         OnReturn();
+    }
     OnEscape(key);
 }
 

@@ -10,20 +10,23 @@ using InstallGen::ScreenPage;
 
 constexpr const char* MOVE_LINE = "Arrows move, Return chooses";
 
-// The main menu's column holds the three games, the tables, the credits and quitting: the
-// compact column, under the title, with the line under it.
+// The main menu's column holds the three games, the tables, the credits, the options and
+// quitting: compact buttons one on another, under the title, with the line under them.
+constexpr InstallGen::ColumnLook MAIN_COLUMN { "CompactButton", "CompactOptions", 26, 26 };
+
 std::string MainMenu()
 {
-    return ScreenPage("The main menu: the story, the adventure, head-to-head, the high scores, the credits and quitting.",
+    return ScreenPage("The main menu: the story, the adventure, head-to-head, the high scores, the credits, the "
+                      "options and quitting.",
         "MainMenuFrame", "menuFrame", "Sorvanto", "",
-        ButtonColumn("menuOptions", -8,
+        ButtonColumn("menuOptions", -10,
             { { "btnStory", "Story", "storyjoin.ui" }, { "btnMultiAdv", "Adventure", "multiadventure.ui" },
                 { "btnHeadToHead", "Head to Head", "headtohead.ui" },
                 { "btnHighScores", "High Scores", "highscore.ui" }, { "btnCredits", "Credits", "credits.ui" },
-                { "btnQuit", "Quit", "quit.ui" } },
-            InstallGen::COMPACT_COLUMN) +
+                { "btnOptions", "Options", "avoptions.ui" }, { "btnQuit", "Quit", "quit.ui" } },
+            MAIN_COLUMN) +
             "        Static Text s_line 240 24 \"" + MOVE_LINE + "\"\n"
-            "        s_line 0 -112\n");
+            "        s_line 0 -116\n");
 }
 
 // A mode menu: a game on this machine, one over the network, and the way back.

@@ -25,24 +25,6 @@ namespace {
 
 using namespace ProgramRun;
 
-// SDL's joysticks for the test's life, with presses counted also while no window has the
-// keyboard focus (SDL drops them then, and an offscreen window never gets the focus).
-class Joysticks {
-public:
-    Joysticks()
-    {
-        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-        EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
-    }
-    ~Joysticks()
-    {
-        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-        SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
-    }
-    Joysticks(const Joysticks&) = delete;
-    Joysticks& operator=(const Joysticks&) = delete;
-};
-
 // A button's box on a 640 x 480 screen: the UI's middle is (320, 240) and its y runs up.
 struct ButtonBox {
     int myX;
@@ -156,10 +138,10 @@ TEST_P(FrontEndRun, TheMenusLeadToEachModeAndBackAndTheQuitPagesYesEndsTheProgra
     });
     EXPECT_EQ(Run(actions), (std::vector<std::string>{ "menuFrame", "storyJoinFrame", "menuFrame", "multiadventureFrame",
                                 "menuFrame", "multiheadtoheadFrame", "menuFrame", "quitFrame" }));
-    // The main menu's six buttons, 176 x 26, about y -8, 30 apart; each mode menu's three about
-    // y -20, 40 apart.
-    ExpectButton("mainmenu", { 0, 67, 176, 26 }, true);
-    for (const int y : { 37, 7, -23, -53, -83 })
+    // The main menu's seven buttons, 176 x 26, about y -10, one on another; each mode menu's
+    // three about y -20, 40 apart.
+    ExpectButton("mainmenu", { 0, 68, 176, 26 }, true);
+    for (const int y : { 42, 16, -10, -36, -62, -88 })
         ExpectButton("mainmenu", { 0, y, 176, 26 }, false);
     for (const char* menu : { "multiadventure", "headtohead" }) {
         ExpectButton(menu, { 0, 20 }, true);

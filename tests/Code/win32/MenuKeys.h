@@ -28,6 +28,24 @@ inline std::string PageName()
     return std::string();
 }
 
+// SDL's joysticks for the test's life, with presses counted also while no window has the
+// keyboard focus (SDL drops them then, and an offscreen window never gets the focus).
+class Joysticks {
+public:
+    Joysticks()
+    {
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    }
+    ~Joysticks()
+    {
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+        SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+    }
+    Joysticks(const Joysticks&) = delete;
+    Joysticks& operator=(const Joysticks&) = delete;
+};
+
 inline std::string FocusName()
 {
     const Ui::Widget* const focus = theGame->GetUi()->GetFocus();

@@ -172,6 +172,7 @@ protected:
         return Join({
             Tap("menuFrame", "btnStory", SDL_SCANCODE_UP),
             Tap("menuFrame", "btnQuit", SDL_SCANCODE_UP),
+            Tap("menuFrame", "btnOptions", SDL_SCANCODE_UP),
             Tap("menuFrame", "btnCredits", SDL_SCANCODE_RETURN),
             TapWhen([] { return PageName() == "creditsFrame" && !TextAt("pf_ROOT%creditsFrame%credit 20").empty(); },
                 SDL_SCANCODE_RETURN),

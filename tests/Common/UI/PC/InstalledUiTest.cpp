@@ -192,13 +192,13 @@ TEST_P(InstalledUiDrawTest, TheFocusOutlinesTheFocusedButton)
     for (int i = 0; i < 2; ++i)
         frame = UpdateAndDraw();
     HwFrames::SavePng(frame, (myFolder.myTestDir / "UiFrames").string());
-    // The 176 x 26 story button tops its column of six, 30 apart, about y -8: it stands at
-    // (0, 67), so left = 320 - 88, top = 240 - 67 - 13; the focus's yellow on its four
+    // The 176 x 26 story button tops its column of seven, one on another, about y -10: it stands
+    // at (0, 68), so left = 320 - 88, top = 240 - 68 - 13; the focus's yellow on its four
     // corners, its inside the button's own colour.
     constexpr uint32_t FOCUS = 0xFFFFE040;
-    for (const auto& [x, y] : { std::pair { 232, 160 }, std::pair { 407, 160 }, std::pair { 232, 185 }, std::pair { 407, 185 } })
+    for (const auto& [x, y] : { std::pair { 232, 159 }, std::pair { 407, 159 }, std::pair { 232, 184 }, std::pair { 407, 184 } })
         EXPECT_TRUE(HwFrames::Near(frame.At(x, y), FOCUS, 8)) << x << ", " << y << std::hex << " " << frame.At(x, y);
-    EXPECT_TRUE(HwFrames::Near(frame.At(238, 172), 0xFF203060, 8)) << std::hex << frame.At(238, 172);
+    EXPECT_TRUE(HwFrames::Near(frame.At(238, 171), 0xFF203060, 8)) << std::hex << frame.At(238, 171);
 }
 
 TEST_P(InstalledUiDrawTest, TheGalleryOfEveryWidgetDraws)
