@@ -3,7 +3,7 @@
 // adventure and the head-to-head menus and back, then the quit page's "Yes" ends the run with
 // exit code 0. Each menu's frame is written as a picture and checked at its buttons.
 #include "tests/Code/win32/ProgramRun.h"
-#include "tests/Code/win32/MenuKeys.h"
+#include "tests/Code/win32/MenuRun.h"
 #include "tests/Technology/Code/Input/InputFixture.h"
 
 #include "Code/Game/Game.h"
@@ -59,30 +59,13 @@ protected:
     // frames, in turn, until the program ends. The pages seen, in order.
     std::vector<std::string> Run(const std::vector<Action>& actions)
     {
-        const std::filesystem::path shots = std::filesystem::current_path() / "MenuFrames";
-        std::filesystem::create_directories(shots);
-        const Support::CurrentDir inside(myInstallation.Path());
         std::vector<std::string> pages;
-        ActionRunner runner(actions, SETTLE);
-        const auto shoot = [&](const std::string& name) {
-            const std::string path = (shots / (Device() + "-" + name + ".png")).string();
-            EXPECT_TRUE(SaveFrameShot(*theDisplay->GetDevice(), path));
-            myShots[name] = LoadShot(path);
-        };
-        // The focus's outline and the page's capture are drawn a frame or two after a move.
-        const auto observer = [&](uint64_t) {
-            if (theGame == nullptr)
-                return;
+        const auto eachFrame = [&] {
             const std::string page = PageName();
             if (pages.empty() || pages.back() != page)
                 pages.push_back(page);
-            runner.OnFrame(shoot);
         };
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(WinMain("", Platform::Win32::SW_SHOWNORMAL, FRAME_LIMIT, observer), 0);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-        EXPECT_EQ(runner.Done(), runner.Count()) << "every action was done";
-        EXPECT_TRUE(QuitFlag()) << "the quit page, not the frame limit, ended the run";
+        EXPECT_EQ(RunThroughMenus(myInstallation, { "MenuFrames", Device(), SETTLE, eachFrame }, actions, myShots), "");
         return pages;
     }
 
@@ -108,7 +91,6 @@ protected:
         }
     }
 
-    static constexpr uint64_t FRAME_LIMIT = 4000;
     static constexpr int SETTLE = 3;
     Installation myInstallation;
     std::map<std::string, std::unique_ptr<Image>> myShots;

@@ -4,7 +4,7 @@
 // with the characters chosen; Escape and "Yes" end each game back at the main menu, and the
 // quit page ends the run. The set-up pages are written as pictures and checked at their
 // character and world pictures.
-#include "tests/Code/win32/MenuKeys.h"
+#include "tests/Code/win32/MenuRun.h"
 #include "tests/Code/win32/ProgramRun.h"
 
 #include "Code/Shell/ShellFlags.h"
@@ -100,24 +100,7 @@ protected:
 
     void Run(const std::vector<Action>& actions)
     {
-        const std::filesystem::path shots = std::filesystem::current_path() / "MenuFrames";
-        std::filesystem::create_directories(shots);
-        const Support::CurrentDir inside(myInstallation.Path());
-        ActionRunner runner(actions, SETTLE);
-        const auto shoot = [&](const std::string& name) {
-            const std::string path = (shots / ((GetParam() ? "Hardware-" : "Software-") + name + ".png")).string();
-            EXPECT_TRUE(SaveFrameShot(*theDisplay->GetDevice(), path));
-            myShots[name] = LoadShot(path);
-        };
-        testing::internal::CaptureStderr();
-        const int exitCode = WinMain("", Platform::Win32::SW_SHOWNORMAL, FRAME_LIMIT, [&](uint64_t) {
-            if (theGame != nullptr)
-                runner.OnFrame(shoot);
-        });
-        testing::internal::GetCapturedStderr();
-        EXPECT_EQ(exitCode, 0);
-        EXPECT_EQ(runner.Done(), runner.Count()) << "every action was done";
-        EXPECT_TRUE(QuitFlag()) << "the quit page, not the frame limit, ended the run";
+        RunThroughMenus(myInstallation, { "MenuFrames", GetParam() ? "Hardware" : "Software", SETTLE, {} }, actions, myShots);
     }
 
     // The shot shows colour at spot.
@@ -132,7 +115,6 @@ protected:
             << shot << " " << spot.myX << ", " << spot.myY << std::hex << " " << seen << " for " << colour;
     }
 
-    static constexpr uint64_t FRAME_LIMIT = 20000;
     static constexpr int SETTLE = 3;
     Installation myInstallation;
     std::vector<Played> myPlayed;

@@ -3,7 +3,7 @@
 // head-to-head match of three rounds runs round after round to its totals and back to the main
 // menu, drawn on the start-up blue again; an adventure of two players on this machine finishes
 // its first level and goes on to the next. The quit page then ends the run.
-#include "tests/Code/win32/MenuKeys.h"
+#include "tests/Code/win32/MenuRun.h"
 #include "tests/Code/win32/ProgramRun.h"
 
 #include "Code/Shell/ShellFlags.h"
@@ -141,27 +141,13 @@ protected:
     // Runs the program from its main menu until it ends; every state entered is kept in turn.
     void Run(const std::vector<Action>& actions)
     {
-        const std::filesystem::path shots = std::filesystem::current_path() / "ModeFrames";
-        std::filesystem::create_directories(shots);
-        const Support::CurrentDir inside(myInstallation.Path());
-        ActionRunner runner(actions, SETTLE);
-        const auto shoot = [&](const std::string& name) {
-            const std::string path = (shots / ((GetParam() ? "Hardware-" : "Software-") + name + ".png")).string();
-            EXPECT_TRUE(SaveFrameShot(*theDisplay->GetDevice(), path));
-            myShots[name] = LoadShot(path);
-        };
-        testing::internal::CaptureStderr();
-        const int exitCode = WinMain("", Platform::Win32::SW_SHOWNORMAL, FRAME_LIMIT, [&](uint64_t) {
-            if (theGame == nullptr)
-                return;
+        const auto eachFrame = [this] {
             if (myStates.empty() || myStates.back() != theGame->myState)
                 myStates.push_back(theGame->myState);
-            runner.OnFrame(shoot);
-        });
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-        EXPECT_EQ(exitCode, 0);
-        EXPECT_EQ(runner.Done(), runner.Count()) << "every action was done";
-        EXPECT_TRUE(QuitFlag()) << "the quit page, not the frame limit, ended the run";
+        };
+        EXPECT_EQ(RunThroughMenus(myInstallation, { "ModeFrames", GetParam() ? "Hardware" : "Software", SETTLE, eachFrame },
+                      actions, myShots),
+            "");
     }
 
     // The shot's top left corner, which no page draws over.
@@ -174,7 +160,6 @@ protected:
         EXPECT_TRUE(Near(corner, START_UP_BLUE, TOLERANCE)) << shot << std::hex << " " << corner;
     }
 
-    static constexpr uint64_t FRAME_LIMIT = 6000;
     static constexpr int SETTLE = 3;
     Installation myInstallation;
     std::vector<int16_t> myStates;

@@ -3,7 +3,7 @@
 // keys anew and give player 2 the joystick, and the way out saves them; a second run keeps them,
 // and in an adventure of two player 1 goes with the new keys, not the old, and player 2 with the
 // joystick. The frames of the three options pages are written beside the test as pictures.
-#include "tests/Code/win32/MenuKeys.h"
+#include "tests/Code/win32/MenuRun.h"
 #include "tests/Code/win32/ProgramRun.h"
 #include "tests/Technology/Code/Input/InputFixture.h"
 
@@ -71,25 +71,9 @@ protected:
 
     void Run(const std::vector<Action>& actions)
     {
-        const fs::path shots = fs::current_path() / "OptionFrames";
-        fs::create_directories(shots);
-        const Support::CurrentDir inside(myInstallation.Path());
-        ActionRunner runner(actions, SETTLE);
-        const auto shoot = [&](const std::string& name) {
-            const std::string path = (shots / (Device() + "-" + name + ".png")).string();
-            EXPECT_TRUE(SaveFrameShot(*theDisplay->GetDevice(), path));
-            myShots[name] = LoadShot(path);
-        };
-        testing::internal::CaptureStderr();
-        const int exitCode = WinMain("", Platform::Win32::SW_SHOWNORMAL, FRAME_LIMIT, [&](uint64_t) {
-            ++myFrame;
-            if (theGame != nullptr)
-                runner.OnFrame(shoot);
-        });
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-        EXPECT_EQ(exitCode, 0);
-        EXPECT_EQ(runner.Done(), runner.Count()) << "every action was done";
-        EXPECT_TRUE(QuitFlag()) << "the quit page, not the frame limit, ended the run";
+        EXPECT_EQ(RunThroughMenus(myInstallation, { "OptionFrames", Device(), SETTLE, [this] { ++myFrame; } }, actions,
+                      myShots),
+            "");
         QuitFlag() = false;
     }
 
@@ -156,7 +140,6 @@ protected:
         return { StartHold([key] { PushKey(key, true); }, Playing), EndHold([key] { PushKey(key, false); }) };
     }
 
-    static constexpr uint64_t FRAME_LIMIT = 20000;
     static constexpr int SETTLE = 3;
     Installation myInstallation;
     std::map<std::string, std::unique_ptr<Image>> myShots;

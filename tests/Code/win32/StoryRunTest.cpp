@@ -6,8 +6,7 @@
 // from the castle to the credits and each player's name in the adventure's table; the credits
 // from the main menu and back. The map, credits, name and table pages are written as pictures. The installation's debug key F8 ends each level as the player would by
 // finishing it, and its timed states are short.
-#include "tests/Code/win32/MenuKeys.h"
-#include "tests/Code/win32/ProgramRun.h"
+#include "tests/Code/win32/MenuRun.h"
 
 #include "Code/Actors/Arena.h"
 #include "Code/Actors/LevelKeys.h"
@@ -15,11 +14,7 @@
 #include "Code/Game/GameData.h"
 #include "Code/Session/NetSession.h"
 #include "Code/Shell/ShellFlags.h"
-#include "Code/UtilityExtensions/EngineGlobals.h"
-#include "Code/win32/FrameShot.h"
-#include "Code/win32/WinMain.h"
 #include "Common/UI/PC/Widgets/Static.h"
-#include "Technology/Code/Vandrel/Display.h"
 #include "Platform/Win32/WinSingleInstance.h"
 #include "Technology/Code/Base/Os/CommandLine.h"
 
@@ -192,20 +187,8 @@ protected:
 
     void Run(const std::vector<Action>& actions)
     {
-        const std::filesystem::path shots = std::filesystem::current_path() / "StoryFrames";
-        std::filesystem::create_directories(shots);
-        const auto shoot = [&](const std::string& name) {
-            const std::string path = (shots / ((GetParam() ? "Hardware-" : "Software-") + name + ".png")).string();
-            EXPECT_TRUE(SaveFrameShot(*theDisplay->GetDevice(), path));
-            myShots[name] = LoadShot(path);
-        };
-        const Support::CurrentDir inside(myInstallation.Path());
-        ActionRunner runner(actions, SETTLE);
         int16_t state = ROUND_FRONT_END;
-        testing::internal::CaptureStderr();
-        const int exitCode = WinMain("", Platform::Win32::SW_SHOWNORMAL, FRAME_LIMIT, [&](uint64_t) {
-            if (theGame == nullptr)
-                return;
+        const auto eachFrame = [&] {
             // Play shows no page: an empty name between the pages.
             const std::string page = PageName();
             if ((!page.empty() || !myPages.empty()) && (myPages.empty() || myPages.back() != page))
@@ -213,12 +196,9 @@ protected:
             if (theGame->myState != state && theGame->myState == ROUND_PLAYING)
                 myPlayed.push_back({ theGame->myLevel, LevelType::Get() });
             state = theGame->myState;
-            runner.OnFrame(shoot);
-        });
-        testing::internal::GetCapturedStderr();
-        EXPECT_EQ(exitCode, 0);
-        EXPECT_EQ(runner.Done(), runner.Count()) << "every action was done";
-        EXPECT_TRUE(QuitFlag()) << "the quit page, not the frame limit, ended the run";
+        };
+        RunThroughMenus(myInstallation, { "StoryFrames", GetParam() ? "Hardware" : "Software", SETTLE, eachFrame },
+            actions, myShots);
     }
 
     // A save that has reached the castle at its difficulty, with table of known names and scores
@@ -248,7 +228,6 @@ protected:
         return saved;
     }
 
-    static constexpr uint64_t FRAME_LIMIT = 30000;
     static constexpr int SETTLE = 3;
     // What the screen wrote or moved after the page was opened shows in the shot: some text in
     // the box.

@@ -1,0 +1,76 @@
+// The whole program run in this process from its main menu, driven by actions, until its quit
+// page ends it: the shots it took by name and what it wrote on stderr.
+#pragma once
+#include "tests/Code/win32/MenuKeys.h"
+#include "tests/Code/win32/ProgramRun.h"
+
+#include "Code/Shell/ShellFlags.h"
+#include "Code/UtilityExtensions/EngineGlobals.h"
+#include "Code/win32/FrameShot.h"
+#include "Code/win32/WinMain.h"
+#include "Technology/Code/Vandrel/Display.h"
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ProgramRun {
+
+// How long a run may take before the test calls it stalled. Wall-clock, not ticks: the loop
+// ticks as fast as the device presents, which differs tenfold between the devices and the
+// builds, while the game's own waits are in seconds.
+constexpr std::chrono::seconds STALL_LIMIT { 600 };
+
+using Shots = std::map<std::string, std::unique_ptr<Image>>;
+
+struct MenuRun {
+    // The folder under the test's own that keeps the shots, and their names' prefix.
+    std::string myFolder;
+    std::string myDevice;
+    // How many frames in a row an action's sight must hold before it is done.
+    int mySettle = 3;
+    // Once a frame while the game exists, before the actions.
+    std::function<void()> myEachFrame;
+};
+
+// The program without launch words in the installation, the actions done in turn, until it
+// ends; what it wrote on stderr. Checks that it ended well, by its quit page, every action done.
+inline std::string RunThroughMenus(const Installation& installation, const MenuRun& run,
+    const std::vector<Action>& actions, Shots& shots)
+{
+    const std::filesystem::path folder = std::filesystem::current_path() / run.myFolder;
+    std::filesystem::create_directories(folder);
+    const Support::CurrentDir inside(installation.Path());
+    ActionRunner runner(actions, run.mySettle);
+    const auto shoot = [&](const std::string& name) {
+        const std::string path = (folder / (run.myDevice + "-" + name + ".png")).string();
+        EXPECT_TRUE(SaveFrameShot(*theDisplay->GetDevice(), path));
+        shots[name] = LoadShot(path);
+    };
+    const auto start = std::chrono::steady_clock::now();
+    bool stalled = false;
+    testing::internal::CaptureStderr();
+    const int exitCode = WinMain("", Platform::Win32::SW_SHOWNORMAL, 0, [&](uint64_t) {
+        if (std::chrono::steady_clock::now() - start > STALL_LIMIT) {
+            stalled = true;
+            QuitFlag() = true;
+        }
+        if (theGame == nullptr)
+            return;
+        if (run.myEachFrame)
+            run.myEachFrame();
+        runner.OnFrame(shoot);
+    });
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(runner.Done(), runner.Count()) << "every action was done";
+    EXPECT_FALSE(stalled) << "the quit page, not the time limit, ended the run";
+    EXPECT_TRUE(QuitFlag());
+    return errors;
+}
+
+} // namespace ProgramRun
