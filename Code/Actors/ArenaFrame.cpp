@@ -54,7 +54,7 @@ void Arena::SimulatePlayer(const int32_t slot, const uint8_t messageId, GameMess
 {
     Gub& player = *myPlayers[slot];
     const uint8_t target = MessageTarget::Encode(slot, Game().myCharacterIndex[slot]);
-    const bool input = messageId == OPCODE_INPUT || messageId == OPCODE_INPUT_UNRELIABLE;
+    const bool input = messageId == MSG_INPUT || messageId == MSG_INPUT_SINGLE;
     if (!input) {
         message.WriteOpcode(messageId);
         message.GetWriter().WriteUInt8(target);
@@ -172,7 +172,7 @@ void Arena::SetGameState(const int16_t state)
     const ArenaGameFields& game = Game();
     if (*game.myPlayMode == STATE_NETWORK_PLAY) {
         GameMessage request;
-        request.WriteOpcode(OPCODE_SET_GAME_STATE);
+        request.WriteOpcode(MSG_REQUEST_STATE);
         request.GetWriter().WriteInt16(state);
         myHost.SendToServer(request);
         return;

@@ -36,28 +36,28 @@ void Arena::ApplyMessage(const uint8_t opcode, GameMessage& message)
     NetMemoryReader* source = message.GetSource();
     const ArenaGameFields& game = Game();
     switch (opcode) {
-    case OPCODE_PLAYER_JOIN:
+    case MSG_JOIN_WITH_CHARACTER:
         ApplyPlayerJoin(message);
         break;
-    case OPCODE_ADD_PLAYER:
+    case MSG_REQUEST_SLOT:
         ApplyAddPlayer(message);
         break;
-    case OPCODE_SET_GAME_STATE:
+    case MSG_REQUEST_STATE:
         ApplyRequestState(message);
         break;
-    case ArenaOpcodes::PLAYER_CREATED:
-        message.WriteOpcode(ArenaOpcodes::REFRESH_DISPLAY);
+    case ArenaOpcodes::MSG_PLAYER_CREATED:
+        message.WriteOpcode(ArenaOpcodes::MSG_REFRESH_DISPLAY);
         break;
-    case ArenaOpcodes::LEAVE_GAME:
+    case ArenaOpcodes::MSG_LEAVE:
         ApplyLeave(message);
         break;
-    case ArenaOpcodes::ASK_TO_JOIN:
+    case ArenaOpcodes::MSG_ASK_TO_JOIN:
         ApplyAskToJoin(message);
         break;
-    case ArenaOpcodes::CLIENT_COUNT:
+    case ArenaOpcodes::MSG_CLIENT_COUNT:
         ++*game.myExpectedClients;
         break;
-    case ArenaOpcodes::EXPECTED_JOINS: {
+    case ArenaOpcodes::MSG_EXPECTED_JOINS: {
         int16_t joins = 0;
         if (!ReadAll(source, joins)) {
             message.SkipToEnd();
@@ -67,14 +67,14 @@ void Arena::ApplyMessage(const uint8_t opcode, GameMessage& message)
             *game.myJoinsExpected = joins;
         break;
     }
-    case ArenaOpcodes::CREATE_PLAYER:
+    case ArenaOpcodes::MSG_CREATE_PLAYER:
         ApplyCreatePlayer(message);
         break;
-    case ArenaOpcodes::SERVER_FULL:
+    case ArenaOpcodes::MSG_SERVER_FULL:
         if (!myHost.HasServerArena())
             *game.myState = ArenaStates::SERVER_FULL;
         break;
-    case OPCODE_PLAYER_SLOT: {
+    case MSG_YOUR_ID: {
         uint8_t id = 0;
         if (!ReadAll(source, id))
             message.SkipToEnd();
@@ -82,10 +82,10 @@ void Arena::ApplyMessage(const uint8_t opcode, GameMessage& message)
             SetLocalPlayer(id);
         break;
     }
-    case ArenaOpcodes::ROUND_STATE:
+    case ArenaOpcodes::MSG_ROUND_STATE:
         ApplyRoundState(message);
         break;
-    case OPCODE_MENU_CURSOR: {
+    case MSG_MENU_CURSOR: {
         int16_t cursor = 0;
         if (!ReadAll(source, cursor)) {
             message.SkipToEnd();
@@ -96,32 +96,32 @@ void Arena::ApplyMessage(const uint8_t opcode, GameMessage& message)
             myDisplay->SetState(*game.myState);
         break;
     }
-    case ArenaOpcodes::REFRESH_DISPLAY:
+    case ArenaOpcodes::MSG_REFRESH_DISPLAY:
         if (HasLocalPlayer() && myDisplay)
             myDisplay->SetState(*game.myState);
         break;
-    case ArenaOpcodes::GAME_SETUP:
+    case ArenaOpcodes::MSG_GAME_SETUP:
         ApplyGameSetup(message);
         break;
-    case ArenaOpcodes::JOIN_STATUS:
+    case ArenaOpcodes::MSG_JOIN_STATUS:
         ApplyJoinStatus(message);
         break;
-    case OPCODE_INPUT_UNRELIABLE:
-    case OPCODE_INPUT:
-    case OPCODE_STATE_UNRELIABLE:
-    case OPCODE_STATE:
+    case MSG_INPUT_SINGLE:
+    case MSG_INPUT:
+    case MSG_STATE_SINGLE:
+    case MSG_STATE:
         ApplyTargetItem(opcode, message);
         break;
     case MSG_AWARD_POINTS:
-    case ArenaOpcodes::SCORE:
+    case ArenaOpcodes::MSG_SCORE:
     case MSG_GOT_HAT:
     case MSG_GOT_POWER_UP:
-    case ArenaOpcodes::THIEF:
+    case ArenaOpcodes::MSG_THIEF:
     case MSG_STUNNED:
-    case ArenaOpcodes::SQUASHED:
+    case ArenaOpcodes::MSG_SQUASHED:
         ApplyPlayerEvent(opcode, message);
         break;
-    case ArenaOpcodes::TIME_LEFT:
+    case ArenaOpcodes::MSG_TIME_LEFT:
         ApplyTimeLeft(message);
         break;
     case MSG_SOUND: {
@@ -135,32 +135,32 @@ void Arena::ApplyMessage(const uint8_t opcode, GameMessage& message)
             myHost.PlaySoundById(id);
         break;
     }
-    case ArenaOpcodes::FAIRY:
+    case ArenaOpcodes::MSG_FAIRY:
         ApplyFairy(message);
         break;
-    case ArenaOpcodes::HAT_APPEARS:
+    case ArenaOpcodes::MSG_HAT_APPEARS:
         mySpells.ShowHat();
         if (EffectsOn()) {
             const HatRecord record { GameToScene(mySpells.GetHatPosition()), 0.5f };
             GetEffectManager().SendEvent(EFFECT_HAT, &record);
         }
         break;
-    case ArenaOpcodes::HAT_MOVED:
+    case ArenaOpcodes::MSG_HAT_MOVED:
         ApplyHatMoved(message);
         break;
     case MSG_OBJECT_HIT:
         ApplyObjectHit(message);
         break;
-    case OPCODE_REQUEST_SLOT:
-    case OPCODE_LEAVE:
-    case OPCODE_KEEP_ALIVE:
-    case OPCODE_NOTHING:
+    case MSG_HELLO:
+    case MSG_GOODBYE:
+    case MSG_CLIENT_IDLE:
+    case MSG_SERVER_IDLE:
         break;
-    case PillMessages::PELLET_EATEN:
-    case PillMessages::NEW_WAVE:
-    case PillMessages::FRUIT_EATEN:
-    case PillMessages::MAGNET:
-    case PillMessages::FRUIT_APPEARS:
+    case MSG_PELLET_EATEN:
+    case MSG_NEW_WAVE:
+    case MSG_FRUIT_EATEN:
+    case MSG_MAGNET:
+    case ArenaOpcodes::MSG_FRUIT_APPEARS:
         ApplyPillMessage(*this, opcode, message);
         break;
     default:
@@ -176,13 +176,13 @@ void Arena::ApplyAddPlayer(GameMessage& message)
     while (slot < PLAYER_SLOTS && myPlayers[slot] != nullptr)
         ++slot;
     if (slot == PLAYER_SLOTS) {
-        message.WriteOpcode(ArenaOpcodes::SERVER_FULL);
+        message.WriteOpcode(ArenaOpcodes::MSG_SERVER_FULL);
         return;
     }
     const ArenaGameFields& game = Game();
     const int32_t places = CommandLine::HasLaunchArguments() ? *game.myLaunchPlayers : PLAYER_SLOTS;
     const bool human = places - *game.myPlayerCount < *game.myLocalHumans;
-    message.WriteOpcode(ArenaOpcodes::CREATE_PLAYER);
+    message.WriteOpcode(ArenaOpcodes::MSG_CREATE_PLAYER);
     NetMemoryPack& writer = message.GetWriter();
     writer.WriteUInt8(MessageTarget::Encode(slot, -1));
     writer.WriteUInt8(message.GetSender());
@@ -222,7 +222,7 @@ void Arena::CreateMessagedPlayer(const MessageTarget& target, const uint8_t owne
     CreatePlayer(target.mySlot, owner, human);
     if (!HasLocalPlayer())
         return;
-    message.WriteOpcode(ArenaOpcodes::PLAYER_CREATED);
+    message.WriteOpcode(ArenaOpcodes::MSG_PLAYER_CREATED);
     --*game.myPlayerCount;
     // The host's server offers the places still free: a join is refused once none are.
     if (myHost.HasServerArena())
@@ -274,7 +274,7 @@ void Arena::ApplyTargetItem(const uint8_t opcode, GameMessage& message)
         return;
     }
     const MessageTarget target = MessageTarget::Decode(byte);
-    const bool state = opcode == OPCODE_STATE || opcode == OPCODE_STATE_UNRELIABLE;
+    const bool state = opcode == MSG_STATE || opcode == MSG_STATE_SINGLE;
     Thing* thing = nullptr;
     if (!target.IsPlayer()) {
         if (state && target.GhostIndex() < GetGhostCount())
@@ -313,7 +313,7 @@ void Arena::SendPlayerJoinMessages()
         const int32_t slot = *game.myRegisteredLocals + i;
         if (slot < 0 || slot >= PLAYER_SLOTS)
             continue;
-        join.WriteOpcode(OPCODE_PLAYER_JOIN);
+        join.WriteOpcode(MSG_JOIN_WITH_CHARACTER);
         join.GetWriter().WriteInt16(JOIN_AS_HUMAN);
         join.GetWriter().WriteInt16(game.myCharacterIndex[slot]);
     }

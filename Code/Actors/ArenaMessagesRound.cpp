@@ -130,7 +130,7 @@ void Arena::ApplyPlayerEvent(const uint8_t opcode, GameMessage& message)
         ApplyAward(slot, count, message);
         break;
     }
-    case ArenaOpcodes::SCORE: {
+    case ArenaOpcodes::MSG_SCORE: {
         int32_t score = 0;
         int32_t total = 0;
         if (!ReadAll(source, score, total)) {
@@ -150,12 +150,12 @@ void Arena::ApplyPlayerEvent(const uint8_t opcode, GameMessage& message)
     case MSG_GOT_POWER_UP:
         ApplyPowerUp(slot, message);
         break;
-    case ArenaOpcodes::THIEF:
+    case ArenaOpcodes::MSG_THIEF:
         ApplyThief(slot, message);
         break;
     case MSG_STUNNED:
-    case ArenaOpcodes::SQUASHED:
-        ApplyStun(slot, opcode == ArenaOpcodes::SQUASHED, message);
+    case ArenaOpcodes::MSG_SQUASHED:
+        ApplyStun(slot, opcode == ArenaOpcodes::MSG_SQUASHED, message);
         break;
     default:
         break;
@@ -170,7 +170,7 @@ void Arena::AddPoints(const int32_t slot, const int32_t delta, GameMessage& mess
     if (panel == nullptr)
         return;
     panel->SetPoints(Sum(panel->GetScore(), delta), Sum(panel->GetTotal(), delta));
-    message.WriteOpcode(ArenaOpcodes::SCORE);
+    message.WriteOpcode(ArenaOpcodes::MSG_SCORE);
     NetMemoryPack& writer = message.GetWriter();
     writer.WriteUInt8(MessageTarget::Encode(slot, Game().myCharacterIndex[slot]));
     writer.WriteInt32(panel->GetScore());

@@ -60,13 +60,13 @@ void Arena::ApplyPlayerJoin(GameMessage& message)
     while (slot < PLAYER_SLOTS && myPlayers[slot] != nullptr)
         ++slot;
     if (slot == PLAYER_SLOTS) {
-        message.WriteOpcode(ArenaOpcodes::SERVER_FULL);
+        message.WriteOpcode(ArenaOpcodes::MSG_SERVER_FULL);
         return;
     }
     const ArenaGameFields& game = Game();
     game.myCharacterIndex[slot] = character;
     game.myCharacterNames[slot] = myHost.CharacterName(character);
-    message.WriteOpcode(ArenaOpcodes::CREATE_PLAYER);
+    message.WriteOpcode(ArenaOpcodes::MSG_CREATE_PLAYER);
     NetMemoryPack& writer = message.GetWriter();
     writer.WriteUInt8(MessageTarget::Encode(slot, character));
     writer.WriteUInt8(message.GetSender());
@@ -75,7 +75,7 @@ void Arena::ApplyPlayerJoin(GameMessage& message)
 
 void Arena::WriteRoundState(const int16_t state, const int16_t parameter, GameMessage& message) const
 {
-    message.WriteOpcode(ArenaOpcodes::ROUND_STATE);
+    message.WriteOpcode(ArenaOpcodes::MSG_ROUND_STATE);
     message.GetWriter().WriteInt16(state);
     if (state == ArenaStates::QUIT_QUESTION)
         message.GetWriter().WriteInt16(parameter);
@@ -93,7 +93,7 @@ void Arena::ApplyRequestState(GameMessage& message)
     if (state != ArenaStates::LAST_WAITING)
         return;
     const ArenaGameFields& game = Game();
-    message.WriteOpcode(ArenaOpcodes::GAME_SETUP);
+    message.WriteOpcode(ArenaOpcodes::MSG_GAME_SETUP);
     NetMemoryPack& writer = message.GetWriter();
     writer.WriteInt16(message.GetSender());
     writer.WriteInt16(*game.myHeadToHead);
@@ -135,11 +135,11 @@ void Arena::HandOverClient(const uint8_t client)
 void Arena::LeaveNetworkGame()
 {
     GameMessage handOver;
-    handOver.WriteOpcode(ArenaOpcodes::LEAVE_GAME);
+    handOver.WriteOpcode(ArenaOpcodes::MSG_LEAVE);
     handOver.GetWriter().WriteInt16(myLocalId);
     myHost.SendToServer(handOver);
     GameMessage goodbye;
-    goodbye.WriteOpcode(OPCODE_LEAVE);
+    goodbye.WriteOpcode(MSG_GOODBYE);
     myHost.SendToServer(goodbye);
     myHost.LeaveServer();
 }
@@ -159,7 +159,7 @@ void Arena::ApplyAskToJoin(GameMessage& message)
         return;
     else
         *game.myJoinLock = sender;
-    message.WriteOpcode(ArenaOpcodes::JOIN_STATUS);
+    message.WriteOpcode(ArenaOpcodes::MSG_JOIN_STATUS);
     message.GetWriter().WriteInt16(status);
     message.GetWriter().WriteInt16(sender);
 }

@@ -6,25 +6,25 @@
 
 namespace ArenaOpcodes {
 
-constexpr uint8_t PLAYER_CREATED = 107;
-constexpr uint8_t LEAVE_GAME = 108;
-constexpr uint8_t ASK_TO_JOIN = 110;
-constexpr uint8_t CLIENT_COUNT = 113;
-constexpr uint8_t EXPECTED_JOINS = 114;
-constexpr uint8_t CREATE_PLAYER = 118;
-constexpr uint8_t SERVER_FULL = 119;
-constexpr uint8_t ROUND_STATE = 121;
-constexpr uint8_t REFRESH_DISPLAY = 123;
-constexpr uint8_t GAME_SETUP = 124;
-constexpr uint8_t JOIN_STATUS = 125;
-constexpr uint8_t SCORE = 130;
-constexpr uint8_t THIEF = 135;
-constexpr uint8_t SQUASHED = 137;
-constexpr uint8_t TIME_LEFT = 139;
-constexpr uint8_t FAIRY = 141;
-constexpr uint8_t HAT_APPEARS = 142;
-constexpr uint8_t FRUIT_APPEARS = 143;
-constexpr uint8_t HAT_MOVED = 144;
+constexpr uint8_t MSG_PLAYER_CREATED = 107;
+constexpr uint8_t MSG_LEAVE = 108;
+constexpr uint8_t MSG_ASK_TO_JOIN = 110;
+constexpr uint8_t MSG_CLIENT_COUNT = 113;
+constexpr uint8_t MSG_EXPECTED_JOINS = 114;
+constexpr uint8_t MSG_CREATE_PLAYER = 118;
+constexpr uint8_t MSG_SERVER_FULL = 119;
+constexpr uint8_t MSG_ROUND_STATE = 121;
+constexpr uint8_t MSG_REFRESH_DISPLAY = 123;
+constexpr uint8_t MSG_GAME_SETUP = 124;
+constexpr uint8_t MSG_JOIN_STATUS = 125;
+constexpr uint8_t MSG_SCORE = 130;
+constexpr uint8_t MSG_THIEF = 135;
+constexpr uint8_t MSG_SQUASHED = 137;
+constexpr uint8_t MSG_TIME_LEFT = 139;
+constexpr uint8_t MSG_FAIRY = 141;
+constexpr uint8_t MSG_HAT_APPEARS = 142;
+constexpr uint8_t MSG_FRUIT_APPEARS = 143;
+constexpr uint8_t MSG_HAT_MOVED = 144;
 
 // The join lock that no machine holds.
 constexpr uint8_t FREE_LOCK = 255;

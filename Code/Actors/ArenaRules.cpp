@@ -50,14 +50,14 @@ void Arena::Simulate(const uint8_t messageId, GameMessage& message)
     Thing::Simulate(messageId, message);
     myTakenPellets.clear();
     // The arena that writes the round's state is the one whose land the physics steps over.
-    if (messageId == OPCODE_STATE || messageId == OPCODE_STATE_UNRELIABLE)
+    if (messageId == MSG_STATE || messageId == MSG_STATE_SINGLE)
         SetArenaLand(myLand.get());
     const int16_t state = State(Game());
     if (IsServerSide() && (state == ArenaStates::PLAYING || state == ArenaStates::LIFE_LOST))
         SimulateRound(message);
     if (myStateChangePending) {
         myStateChangePending = false;
-        message.WriteOpcode(OPCODE_MENU_CURSOR);
+        message.WriteOpcode(MSG_MENU_CURSOR);
         message.GetWriter().WriteInt16(static_cast<int16_t>(myPendingCursor));
     }
     SendHatAward(messageId, message);
@@ -93,7 +93,7 @@ void Arena::SimulateRound(GameMessage& message)
     if (LevelType::HasTimeLimit()) {
         if (StepCountdown()) {
             ShowTime(static_cast<int32_t>(myTimeLeft));
-            message.WriteOpcode(ArenaOpcodes::TIME_LEFT);
+            message.WriteOpcode(ArenaOpcodes::MSG_TIME_LEFT);
             message.GetWriter().WriteInt32(myShownSeconds);
         }
         over = IsRoundOver();
@@ -101,7 +101,7 @@ void Arena::SimulateRound(GameMessage& message)
         over = IsRoundOver();
     }
     if (over) {
-        message.WriteOpcode(ArenaOpcodes::ROUND_STATE);
+        message.WriteOpcode(ArenaOpcodes::MSG_ROUND_STATE);
         message.GetWriter().WriteInt16(ArenaStates::ROUND_OVER);
     }
     SendRoundEvents(message);
@@ -109,7 +109,7 @@ void Arena::SimulateRound(GameMessage& message)
 
 void Arena::SendHatAward(const uint8_t messageId, GameMessage& message)
 {
-    const bool stateItems = messageId == OPCODE_STATE || messageId == OPCODE_STATE_UNRELIABLE;
+    const bool stateItems = messageId == MSG_STATE || messageId == MSG_STATE_SINGLE;
     if (!stateItems || GetPlayer(myHatHolder) == nullptr || State(Game()) != ArenaStates::PLAYING)
         return;
     const double now = myHost.GetGameTime();
@@ -200,7 +200,7 @@ void Arena::SendFairy(GameMessage& message)
     if (kind < 0)
         return;
     *game.myLevelFlag = 1;
-    message.WriteOpcode(ArenaOpcodes::FAIRY);
+    message.WriteOpcode(ArenaOpcodes::MSG_FAIRY);
     NetMemoryPack& writer = message.GetWriter();
     writer.WriteInt16(static_cast<int16_t>(kind));
     writer.WriteInt16(static_cast<int16_t>(myPowerUps.ChooseSpawnIndex()));
@@ -214,7 +214,7 @@ void Arena::SendRoundEvents(GameMessage& message)
         return;
     const int type = LevelType::Get();
     if (type == LevelType::GRAB_A_HAT)
-        SendAppearance(HAT_SHOWN, ArenaOpcodes::HAT_APPEARS, message);
+        SendAppearance(HAT_SHOWN, ArenaOpcodes::MSG_HAT_APPEARS, message);
     else
         SendFairy(message);
     if (type == LevelType::WIZARD && game.myGhostFlags[SPELL_PENDING]) {
@@ -239,9 +239,9 @@ void Arena::SendRoundEvents(GameMessage& message)
         fruit = *game.myWavesToGo <= *keys.LEVEL_NUMBER_OF_WAVES / 2;
     }
     if (hat)
-        SendAppearance(HAT_SHOWN, ArenaOpcodes::HAT_APPEARS, message);
+        SendAppearance(HAT_SHOWN, ArenaOpcodes::MSG_HAT_APPEARS, message);
     if (fruit)
-        SendAppearance(FRUIT_SHOWN, ArenaOpcodes::FRUIT_APPEARS, message);
+        SendAppearance(FRUIT_SHOWN, ArenaOpcodes::MSG_FRUIT_APPEARS, message);
 }
 
 Arena::FinishOrder Arena::RankPoints(const SlotPoints& points)
@@ -438,7 +438,7 @@ void Arena::LoseStoryLife(GameMessage& message, const bool skip)
     const bool offer = total >= CONTINUE_FROM_POINTS;
     if (offer)
         *game.myCursor = 0;
-    message.WriteOpcode(OPCODE_SET_GAME_STATE);
+    message.WriteOpcode(MSG_REQUEST_STATE);
     message.GetWriter().WriteInt16(offer ? ArenaStates::CONTINUE_OFFER : ArenaStates::GAME_OVER);
 }
 

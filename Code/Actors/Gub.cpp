@@ -54,7 +54,7 @@ const char* const DRAWN_NAMES[] = { "CPU", "RANDOM", "EMPTY" };
 
 bool CarriesInputRecord(const int32_t messageId)
 {
-    return messageId == OPCODE_INPUT || messageId == OPCODE_INPUT_UNRELIABLE;
+    return messageId == MSG_INPUT || messageId == MSG_INPUT_SINGLE;
 }
 
 // The multiplier billboards that exist: a count read from the preference files stays within

@@ -9,8 +9,6 @@
 
 namespace {
 
-using namespace PillMessages;
-
 // The arena's own sound, which only an arena with a local player plays.
 void Play(const Arena& arena, const char* tag) { static_cast<const IPillArena&>(arena).PlaySound(tag); }
 
@@ -75,7 +73,7 @@ void ApplyFruitEaten(Arena& arena, NetMemoryReader& source, GameMessage& message
     if (arena.IsServerSide()) {
         if (IScorePanel* panel = arena.GetScorePanel(target.mySlot)) {
             panel->SetPoints(panel->GetScore() + fruit->GetPoints(), panel->GetTotal() + fruit->GetPoints());
-            message.WriteOpcode(SCORE);
+            message.WriteOpcode(ArenaOpcodes::MSG_SCORE);
             NetMemoryPack& writer = message.GetWriter();
             writer.WriteUInt8(byte);
             writer.WriteInt32(panel->GetScore());
@@ -117,19 +115,19 @@ void ApplyPillMessage(Arena& arena, const uint8_t opcode, GameMessage& message)
         return;
     }
     switch (opcode) {
-    case PELLET_EATEN:
+    case MSG_PELLET_EATEN:
         ApplyPelletEaten(arena, *source, message);
         break;
-    case NEW_WAVE:
+    case MSG_NEW_WAVE:
         ApplyNewWave(arena, *source, message);
         break;
-    case FRUIT_EATEN:
+    case MSG_FRUIT_EATEN:
         ApplyFruitEaten(arena, *source, message);
         break;
-    case MAGNET:
+    case MSG_MAGNET:
         ApplyMagnet(arena, *source, message);
         break;
-    case FRUIT_APPEARS:
+    case ArenaOpcodes::MSG_FRUIT_APPEARS:
         ApplyFruitAppears(arena);
         break;
     default:

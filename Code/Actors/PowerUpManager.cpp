@@ -237,7 +237,7 @@ void PowerUpManager::AnnounceStatus(Gub& player, GameMessage& message)
 {
     PhysicsBody& body = player.GetBody();
     if (body.myStole) {
-        WritePlayerItem(message, ArenaOpcodes::THIEF, player);
+        WritePlayerItem(message, ArenaOpcodes::MSG_THIEF, player);
         message.GetWriter().WriteInt32(body.myVictim);
         body.myStole = 0;
     }
@@ -246,7 +246,7 @@ void PowerUpManager::AnnounceStatus(Gub& player, GameMessage& message)
         body.myStunAnnounced = 1;
     }
     if (body.mySquashed && !body.mySquashAnnounced) {
-        WritePlayerItem(message, ArenaOpcodes::SQUASHED, player);
+        WritePlayerItem(message, ArenaOpcodes::MSG_SQUASHED, player);
         body.mySquashAnnounced = 1;
     }
 }

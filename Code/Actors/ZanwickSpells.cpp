@@ -333,7 +333,7 @@ void ZanwickSpells::Jump(GameMessage& message)
     if (!JumpTarget(*myArena->GetHost().Fields().myLevel, x, y))
         return;
     MoveHat(x, y, 0.0f);
-    message.WriteOpcode(ArenaOpcodes::HAT_MOVED);
+    message.WriteOpcode(ArenaOpcodes::MSG_HAT_MOVED);
     message.GetWriter().WriteInt16(x);
     message.GetWriter().WriteInt16(y);
     myHat->myLastTeleport = Now();

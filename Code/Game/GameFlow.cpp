@@ -2,6 +2,7 @@
 // high scores back to the main menu.
 #include "Code/Game/Game.h"
 
+#include "Code/Actors/ArenaOpcodes.h"
 #include "Code/Actors/LevelKeys.h"
 #include "Code/Game/GameFlowServices.h"
 #include "Code/Game/GamePreferences.h"
@@ -17,12 +18,6 @@ constexpr uint8_t KEY_RETURN = 13;
 constexpr uint8_t KEY_UP = 38;
 constexpr uint8_t KEY_DOWN = 40;
 constexpr uint8_t KEY_F8 = 119;
-
-constexpr uint8_t OP_ADD_PLAYER = 104;
-constexpr uint8_t OP_REQUEST_STATE = 106;
-constexpr uint8_t OP_POLL = 110;
-constexpr uint8_t OP_JOINED = 113;
-constexpr uint8_t OP_LOCAL_HUMANS = 114;
 
 constexpr double SEARCH_SECONDS = 3.0;
 constexpr double ADMISSION_POLL_SECONDS = 0.25;
@@ -151,14 +146,14 @@ void Game::UpdateAskingAdmission()
     IGameFlowServices& flow = Flow();
     if (mySearching != 0) {
         if (HasElapsed(ADMISSION_POLL_SECONDS)) {
-            flow.SendToServer({ { OP_POLL, {} } });
+            flow.SendToServer({ { ArenaOpcodes::MSG_ASK_TO_JOIN, {} } });
             myStateStart = flow.Now();
         }
         return;
     }
     if (myJoinRequestSent == 0) {
-        flow.SendToServer({ { OP_LOCAL_HUMANS, { static_cast<int16_t>(myLocalHumans) } },
-                            { OP_REQUEST_STATE, { ROUND_WAITING } } });
+        flow.SendToServer({ { ArenaOpcodes::MSG_EXPECTED_JOINS, { static_cast<int16_t>(myLocalHumans) } },
+                            { MSG_REQUEST_STATE, { ROUND_WAITING } } });
         myJoinRequestSent = 1;
     }
 }
@@ -203,7 +198,7 @@ bool Game::UpdateLevelStart()
 void Game::UpdateAdmitted()
 {
     if (Flow().HasJoined()) {
-        Flow().SendToServer({ { OP_JOINED, {} } });
+        Flow().SendToServer({ { ArenaOpcodes::MSG_CLIENT_COUNT, {} } });
         myState = ROUND_LOBBY;
     }
 }
@@ -212,7 +207,7 @@ void Game::UpdateConnecting()
 {
     IGameFlowServices& flow = Flow();
     if (flow.HasClientNode() && flow.HasJoined()) {
-        flow.SendToServer({ { OP_JOINED, {} } });
+        flow.SendToServer({ { ArenaOpcodes::MSG_CLIENT_COUNT, {} } });
         myState = ROUND_LOBBY;
         return;
     }
@@ -292,7 +287,7 @@ void Game::UpdateFillWithCpus()
         for (int32_t slot = joined; slot < PLAYER_SLOTS; ++slot) {
             const int32_t r = PickComputerCharacter(slot);
             myCharacterNames[slot] = LevelTable::FindPath(LevelTable::GetCharacterName(r + FIRST_CHARACTER));
-            items.push_back({ OP_ADD_PLAYER, { 0, static_cast<int16_t>(r + FIRST_CHARACTER) } });
+            items.push_back({ MSG_JOIN_WITH_CHARACTER, { 0, static_cast<int16_t>(r + FIRST_CHARACTER) } });
         }
         flow.SendToServer(items);
         myCpuFillSent = 1;

@@ -3,6 +3,7 @@
 #include "Code/Game/Game.h"
 
 #include "Code/Game/GameFlowServices.h"
+#include "Common/Network/Pure/GameOpcodes.h"
 #include "Common/UI/PC/Keyboard.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@ constexpr uintptr_t KEY_RETURN = 13;
 constexpr uintptr_t KEY_ESCAPE = 27;
 constexpr const char* WRONG = "SFX_FE_WRONG";
 constexpr const char* EMPTY_SLOT = "EMPTY";
-constexpr int16_t OP_REQUEST_STATE = 106;
 
 enum MenuContext : int32_t {
     NO_PAGE = -1,
@@ -238,7 +238,7 @@ void Game::OnEscape(const uintptr_t key)
     if (myPlayMode != 2)
         myState = ROUND_QUIT_QUESTION;
     else if (myIsHost != 0)
-        Flow().SendToServer({ { OP_REQUEST_STATE, { ROUND_QUIT_QUESTION, static_cast<int16_t>(myCursor) } } });
+        Flow().SendToServer({ { MSG_REQUEST_STATE, { ROUND_QUIT_QUESTION, static_cast<int16_t>(myCursor) } } });
     else
         myState = ROUND_LEAVE_QUESTION;
 }

@@ -123,7 +123,7 @@ bool Client::HandleMessage(const uint8_t kind, NetMemoryReader& reader, const Ne
     }
     const bool wasConnected = IsFromServer(address);
     const bool handled = BaseClient::HandleMessage(kind, reader, address);
-    if (kind == OPCODE_NOTHING)
+    if (kind == MSG_SERVER_IDLE)
         return true;
     const SessionGameFields& game = mySession.GetGameFields();
     if (kind == PackLayout::KIND_DROPPED) {
@@ -162,7 +162,7 @@ void Client::RouteGameMessage(const uint8_t kind, NetMemoryReader& reader, const
 void Client::OnJoinAccepted()
 {
     GameMessage request;
-    request.WriteOpcode(OPCODE_REQUEST_SLOT);
+    request.WriteOpcode(MSG_HELLO);
     Send(PackOf(request));
     const SessionGameFields& game = mySession.GetGameFields();
     GameMessage players;
@@ -170,14 +170,14 @@ void Client::OnJoinAccepted()
         LaunchCounts counts;
         const int32_t n = ReadLaunchCounts(counts) ? counts.myPlayers : 0;
         for (int16_t i = 0; i < n; ++i) {
-            players.WriteOpcode(OPCODE_PLAYER_JOIN);
+            players.WriteOpcode(MSG_JOIN_WITH_CHARACTER);
             players.GetWriter().WriteInt16(JOIN_AS_HUMAN);
             players.GetWriter().WriteInt16(i);
         }
     } else if (mySession.HasServerArena()) {
         const int32_t humans = game.myHumanPlayers != nullptr ? std::clamp(*game.myHumanPlayers, 0, 4) : 0;
         for (int32_t i = 0; i < humans; ++i) {
-            players.WriteOpcode(OPCODE_PLAYER_JOIN);
+            players.WriteOpcode(MSG_JOIN_WITH_CHARACTER);
             players.GetWriter().WriteInt16(JOIN_AS_HUMAN);
             players.GetWriter().WriteInt16(game.myCharacterIndex != nullptr ? game.myCharacterIndex[i] : 0);
         }

@@ -138,7 +138,7 @@ void NetSession::AddPlayers(const bool launched)
     }
     for (int32_t i = 0; i < players; ++i) {
         GameMessage add;
-        add.SetOpcode(OPCODE_ADD_PLAYER);
+        add.SetOpcode(MSG_REQUEST_SLOT);
         add.SetSender(0);
         RouteToServerArena(add);
     }
@@ -162,7 +162,7 @@ void NetSession::TickClientSide()
     bool wrote = false;
     if (*myGame.mySendInput != 0) {
         GameMessage input;
-        myClientArena->Simulate(OPCODE_INPUT, input);
+        myClientArena->Simulate(MSG_INPUT, input);
         myClientArena->UpdateFrame(input);
         wrote = input.HasWrittenData();
         SendToServer(input);
@@ -170,7 +170,7 @@ void NetSession::TickClientSide()
     }
     if (!wrote && myClientNode && myClientNode->HasJoined()) {
         GameMessage keepAlive;
-        keepAlive.WriteOpcode(OPCODE_KEEP_ALIVE);
+        keepAlive.WriteOpcode(MSG_CLIENT_IDLE);
         SendToServer(keepAlive);
     }
 }
@@ -182,10 +182,10 @@ void NetSession::TickServerSide()
         myServerNode->StatusTick();
     }
     GameMessage state;
-    myServerArena->Simulate(OPCODE_STATE, state);
+    myServerArena->Simulate(MSG_STATE, state);
     myServerArena->UpdateFrame(state);
     if (!state.HasWrittenData())
-        state.WriteOpcode(OPCODE_NOTHING);
+        state.WriteOpcode(MSG_SERVER_IDLE);
     LoopToServerArena(state);
     SendToClients(state);
     myServerArena->UpdateScorePanels();
@@ -200,7 +200,7 @@ void NetSession::SendToServer(GameMessage& message)
         LoopInto(myServerArena, message, &IsClientToServerOpcode, &NetSession::SendToClients);
         return;
     }
-    MarkUnreliable(message, OPCODE_INPUT, OPCODE_INPUT_UNRELIABLE);
+    MarkUnreliable(message, MSG_INPUT, MSG_INPUT_SINGLE);
     myClientNode->Send(message.TakeBuffer());
 }
 
@@ -212,7 +212,7 @@ void NetSession::SendToClients(GameMessage& message)
         LoopToClientArena(message);
         return;
     }
-    MarkUnreliable(message, OPCODE_STATE, OPCODE_STATE_UNRELIABLE);
+    MarkUnreliable(message, MSG_STATE, MSG_STATE_SINGLE);
     myServerNode->Broadcast(message.TakeBuffer());
 }
 

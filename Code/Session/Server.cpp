@@ -67,14 +67,14 @@ bool Server::GetSlot(const NetAddress& address, uint8_t& slot) const
 bool Server::HandleMessage(const uint8_t kind, NetMemoryReader& reader, const NetAddress& address)
 {
     const bool handled = BaseServer::HandleMessage(kind, reader, address);
-    if (kind == OPCODE_KEEP_ALIVE)
+    if (kind == MSG_CLIENT_IDLE)
         return true;
     // A machine's slot follows its place among the joined clients: one that left, or never
     // joined, asks for nothing.
     const bool joined = IndexOfClient(address) >= 0;
-    if (kind == OPCODE_REQUEST_SLOT && joined)
+    if (kind == MSG_HELLO && joined)
         GiveSlot(address);
-    if (kind == OPCODE_LEAVE)
+    if (kind == MSG_GOODBYE)
         TakeSlotBack(address);
     if (handled)
         return true;
@@ -105,7 +105,7 @@ void Server::GiveSlot(const NetAddress& address)
         std::erase_if(mySlots, [&](const auto& entry) { return entry.first.GetIpv4() == address.GetIpv4(); });
         mySlots[address] = slot;
         GameMessage answer;
-        answer.WriteOpcode(OPCODE_PLAYER_SLOT);
+        answer.WriteOpcode(MSG_YOUR_ID);
         answer.GetWriter().WriteUInt8(slot);
         SendTo(answer.TakeBuffer(), address);
         return;

@@ -421,7 +421,7 @@ float Thing::FloatFactor() { return *theFloatFactor; }
 
 bool Thing::CarriesStateRecord(const int32_t messageId)
 {
-    return messageId == OPCODE_STATE || messageId == OPCODE_STATE_UNRELIABLE;
+    return messageId == MSG_STATE || messageId == MSG_STATE_SINGLE;
 }
 
 bool Thing::IsFiniteVector(const Vector& v)

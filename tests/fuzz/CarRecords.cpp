@@ -47,7 +47,7 @@ public:
     bool myServerSide;
 };
 
-const uint8_t IDS[] = { OPCODE_STATE, OPCODE_STATE_UNRELIABLE, OPCODE_INPUT, OPCODE_INPUT_UNRELIABLE };
+const uint8_t IDS[] = { MSG_STATE, MSG_STATE_SINGLE, MSG_INPUT, MSG_INPUT_SINGLE };
 
 void CheckCar(const Car& car, const bool serverSide)
 {
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             car.ApplyMessage(id, message);
         CheckCar(car, serverSide);
         Check(Thing::IsFiniteVector(thing.GetPosition()));
-        if (reader.GetOffset() == before && (id == OPCODE_INPUT || id == OPCODE_INPUT_UNRELIABLE))
+        if (reader.GetOffset() == before && (id == MSG_INPUT || id == MSG_INPUT_SINGLE))
             break;
     }
     return 0;

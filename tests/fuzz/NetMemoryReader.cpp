@@ -118,21 +118,21 @@ void RoundTrip(const uint8_t* data, int32_t size)
 {
     GameMessage written;
     for (int32_t i = 0; i < size; ++i) {
-        written.WriteOpcode(OPCODE_INPUT);
+        written.WriteOpcode(MSG_INPUT);
         written.GetWriter().WriteUInt8(data[i]);
     }
     GameMessage reading;
     reading.ReadFrom(written);
     std::vector<uint8_t> payloads;
     reading.ApplyItems([&](uint8_t opcode) {
-        Check(opcode == OPCODE_INPUT);
+        Check(opcode == MSG_INPUT);
         uint8_t payload = 0;
         Check(reading.GetSource()->ReadUInt8(payload));
         payloads.push_back(payload);
     });
     Check(payloads.size() == static_cast<size_t>(size));
     Check(size == 0 || std::memcmp(payloads.data(), data, payloads.size()) == 0);
-    Check(written.SendingKind() == (size == 1 ? OPCODE_INPUT_UNRELIABLE : size == 0 ? 255 : OPCODE_INPUT));
+    Check(written.SendingKind() == (size == 1 ? MSG_INPUT_SINGLE : size == 0 ? 255 : MSG_INPUT));
 }
 } // namespace
 

@@ -54,10 +54,10 @@ void GameMessage::SetFirstWrittenByte(uint8_t value)
 uint8_t GameMessage::SendingKind() const
 {
     const uint8_t first = FirstWrittenByte();
-    if (myItemCount == 1 && first == OPCODE_INPUT)
-        return OPCODE_INPUT_UNRELIABLE;
-    if (myItemCount == 1 && first == OPCODE_STATE)
-        return OPCODE_STATE_UNRELIABLE;
+    if (myItemCount == 1 && first == MSG_INPUT)
+        return MSG_INPUT_SINGLE;
+    if (myItemCount == 1 && first == MSG_STATE)
+        return MSG_STATE_SINGLE;
     return first;
 }
 

@@ -3,10 +3,10 @@
 
 bool IsClientToServerOpcode(uint8_t opcode)
 {
-    return (opcode >= 103 && opcode <= 114) || opcode == OPCODE_INPUT_UNRELIABLE;
+    return (opcode >= 103 && opcode <= 114) || opcode == MSG_INPUT_SINGLE;
 }
 
 bool IsServerToClientOpcode(uint8_t opcode)
 {
-    return (opcode >= 117 && opcode <= 145) || opcode == OPCODE_STATE_UNRELIABLE;
+    return (opcode >= 117 && opcode <= 145) || opcode == MSG_STATE_SINGLE;
 }

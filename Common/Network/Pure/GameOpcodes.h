@@ -7,23 +7,23 @@ bool IsClientToServerOpcode(uint8_t opcode);
 // Server to client: 117 to 145, and 16 (a lone state item sent unreliably).
 bool IsServerToClientOpcode(uint8_t opcode);
 
-// A message of the single item OPCODE_INPUT travels as this unreliable kind, read as OPCODE_INPUT.
-constexpr uint8_t OPCODE_INPUT_UNRELIABLE = 13;
-// A message of the single item OPCODE_STATE travels as this unreliable kind, read as OPCODE_STATE.
-constexpr uint8_t OPCODE_STATE_UNRELIABLE = 16;
-constexpr uint8_t OPCODE_REQUEST_SLOT = 103;
-constexpr uint8_t OPCODE_PLAYER_JOIN = 104;
+// A message of the single item MSG_INPUT travels as this unreliable kind, read as MSG_INPUT.
+constexpr uint8_t MSG_INPUT_SINGLE = 13;
+// A message of the single item MSG_STATE travels as this unreliable kind, read as MSG_STATE.
+constexpr uint8_t MSG_STATE_SINGLE = 16;
+constexpr uint8_t MSG_HELLO = 103;
+constexpr uint8_t MSG_JOIN_WITH_CHARACTER = 104;
 // Only into the server arena of a game without nodes: adds a player.
-constexpr uint8_t OPCODE_ADD_PLAYER = 105;
-constexpr uint8_t OPCODE_SET_GAME_STATE = 106;
-constexpr uint8_t OPCODE_LEAVE = 109;
-constexpr uint8_t OPCODE_INPUT = 111;
-constexpr uint8_t OPCODE_KEEP_ALIVE = 112;
-constexpr uint8_t OPCODE_PLAYER_SLOT = 120;
-constexpr uint8_t OPCODE_MENU_CURSOR = 122;
-constexpr uint8_t OPCODE_STATE = 126;
+constexpr uint8_t MSG_REQUEST_SLOT = 105;
+constexpr uint8_t MSG_REQUEST_STATE = 106;
+constexpr uint8_t MSG_GOODBYE = 109;
+constexpr uint8_t MSG_INPUT = 111;
+constexpr uint8_t MSG_CLIENT_IDLE = 112;
+constexpr uint8_t MSG_YOUR_ID = 120;
+constexpr uint8_t MSG_MENU_CURSOR = 122;
+constexpr uint8_t MSG_STATE = 126;
 // The server arena wrote nothing in a tick.
-constexpr uint8_t OPCODE_NOTHING = 127;
+constexpr uint8_t MSG_SERVER_IDLE = 127;
 
 // The items a player's step writes about what it touched, hit and heard.
 constexpr uint8_t MSG_PELLET_EATEN = 128;

@@ -236,7 +236,7 @@ TEST_F(ArenaMessagesTest, ABadItemChangesNothingAndAFailedReadDropsTheRest)
         written.WriteOpcode(c.myBytes[0]);
         written.GetWriter().Write(c.myBytes.data() + 1, static_cast<int32_t>(c.myBytes.size() - 1));
         // A byte of 120's payload is read by an item cut short: its rest is the marker.
-        written.WriteOpcode(OPCODE_PLAYER_SLOT);
+        written.WriteOpcode(MSG_YOUR_ID);
         written.GetWriter().WriteUInt8(9);
         GameMessage replies;
         Apply(arena, written, &replies, c.mySender);

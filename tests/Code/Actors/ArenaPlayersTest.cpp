@@ -81,7 +81,7 @@ TEST_F(ArenaTest, ASlotAskedForIsTheFirstFreeOneWithTheSenderAndTheHumanCount)
         Arena server(myHost);
         server.CreatePlayer(0, 0, true);
         GameMessage written;
-        written.WriteOpcode(OPCODE_ADD_PLAYER);
+        written.WriteOpcode(MSG_REQUEST_SLOT);
         GameMessage replies;
         Apply(server, written, &replies, 6);
         std::vector<uint8_t> opcodes;
@@ -100,7 +100,7 @@ TEST_F(ArenaTest, AFullArenaAnswersThatItIsFull)
     for (int32_t slot = 0; slot < Arena::PLAYER_SLOTS; ++slot)
         server.CreatePlayer(slot, 0, false);
     GameMessage written;
-    written.WriteOpcode(OPCODE_ADD_PLAYER);
+    written.WriteOpcode(MSG_REQUEST_SLOT);
     GameMessage replies;
     Apply(server, written, &replies);
     std::vector<uint8_t> opcodes;
@@ -168,8 +168,8 @@ TEST_F(ArenaTest, TheServersStateRecordMakesAndMovesTheClientsPlayer)
     // Before play, so that no round rule writes anything first.
     myHost.myState = 9;
     GameMessage state;
-    server.Simulate(uint8_t(OPCODE_STATE), state);
-    ASSERT_EQ(state.FirstWrittenByte(), OPCODE_STATE);
+    server.Simulate(uint8_t(MSG_STATE), state);
+    ASSERT_EQ(state.FirstWrittenByte(), MSG_STATE);
 
     myHost.myState = 7;
     myHost.myCharacterIndex[2] = -1;
@@ -290,7 +290,7 @@ TEST_F(ArenaTest, TheInputOfAPlayerWithoutControlsThisTickWritesNoItem)
     client.CreatePlayer(0, 0, true);
     client.CreatePlayer(1, 4, true);
     GameMessage input;
-    client.Simulate(uint8_t(OPCODE_INPUT), input);
+    client.Simulate(uint8_t(MSG_INPUT), input);
     // Outside play the players' steps write nothing, so no item stands without its record.
     EXPECT_FALSE(input.HasWrittenData());
     client.Teardown();

@@ -47,7 +47,7 @@ TEST_F(ArenaRulesTest, ASixtySecondRoundCountsDownEachSecondAndEndsAsItReachesZe
     for (int32_t tick = 1; tick <= 260 && overAtTick < 0; ++tick) {
         myHost.myGameTime = 0.25 * tick;
         GameMessage written;
-        server.Simulate(uint8_t(OPCODE_STATE), written);
+        server.Simulate(uint8_t(MSG_STATE), written);
         for (const Item& item : Items(written)) {
             if (item.myOpcode == 139)
                 seconds.push_back(item.I32(0));
@@ -73,7 +73,7 @@ TEST_F(ArenaRulesTest, TheLevelsAppearancesComeOnceEach)
     for (const double time : { 1.0, 2.0, 31.0, 32.0, 41.0, 42.0 }) {
         myHost.myGameTime = time;
         GameMessage written;
-        server.Simulate(uint8_t(OPCODE_STATE), written);
+        server.Simulate(uint8_t(MSG_STATE), written);
         for (const Item& item : Items(written))
             if (item.myOpcode != 139)
                 opcodes.push_back(item.myOpcode);
@@ -102,7 +102,7 @@ TEST_F(ArenaRulesTest, TheHatAwardCatchesUpInStepsOfItsOption)
     ASSERT_EQ(server.GetHatHolder(), 1);
     myHost.myGameTime = 15.0;
     GameMessage written;
-    server.Simulate(uint8_t(OPCODE_STATE), written);
+    server.Simulate(uint8_t(MSG_STATE), written);
     std::vector<Item> awards;
     for (const Item& item : Items(written))
         if (item.myOpcode == 129)
@@ -113,12 +113,12 @@ TEST_F(ArenaRulesTest, TheHatAwardCatchesUpInStepsOfItsOption)
     // The next award is 6 s after the hat was taken: none at 15.9, one at 16.
     myHost.myGameTime = 15.9;
     GameMessage none;
-    server.Simulate(uint8_t(OPCODE_STATE), none);
+    server.Simulate(uint8_t(MSG_STATE), none);
     for (const Item& item : Items(none))
         EXPECT_NE(item.myOpcode, 129);
     myHost.myGameTime = 16.0;
     GameMessage next;
-    server.Simulate(uint8_t(OPCODE_STATE), next);
+    server.Simulate(uint8_t(MSG_STATE), next);
     int32_t count = 0;
     for (const Item& item : Items(next))
         if (item.myOpcode == 129)

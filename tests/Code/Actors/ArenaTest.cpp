@@ -372,19 +372,19 @@ TEST_F(ArenaTest, ItemsWithoutATargetDropTheRestOfTheirMessage)
         bool myRestApplied;
     };
     const Case cases[] = {
-        { "state for ghost 0 of none", { OPCODE_STATE, 0x04 }, false },
-        { "state for slot 15", { OPCODE_STATE_UNRELIABLE, 0x0f }, false },
-        { "input for an empty slot", { OPCODE_INPUT, 0x01 }, false },
-        { "state for slot 1 of character 9", { OPCODE_STATE, 0xa1 }, false },
-        { "lone input for a ghost", { OPCODE_INPUT_UNRELIABLE, 0x04 }, false },
+        { "state for ghost 0 of none", { MSG_STATE, 0x04 }, false },
+        { "state for slot 15", { MSG_STATE_SINGLE, 0x0f }, false },
+        { "input for an empty slot", { MSG_INPUT, 0x01 }, false },
+        { "state for slot 1 of character 9", { MSG_STATE, 0xa1 }, false },
+        { "lone input for a ghost", { MSG_INPUT_SINGLE, 0x04 }, false },
         { "create a player in slot 5", { 118, 0x05, 0, 1, 0 }, false },
         { "create a player of character 9", { 118, 0xa1, 0, 1, 0 }, false },
         // The owner byte reads the next opcode and the flag finds one byte left.
         { "create cut short", { 118, 0x01 }, false },
         { "an opcode of no known length", { 115, 1, 0, 0, 0 }, false },
-        { "keep-alive", { OPCODE_KEEP_ALIVE }, true },
-        { "nothing", { OPCODE_NOTHING }, true },
-        { "menu cursor", { OPCODE_MENU_CURSOR, 4, 0 }, true },
+        { "keep-alive", { MSG_CLIENT_IDLE }, true },
+        { "nothing", { MSG_SERVER_IDLE }, true },
+        { "menu cursor", { MSG_MENU_CURSOR, 4, 0 }, true },
     };
     for (const Case& c : cases) {
         Arena arena(myHost);
@@ -393,7 +393,7 @@ TEST_F(ArenaTest, ItemsWithoutATargetDropTheRestOfTheirMessage)
         GameMessage written;
         written.WriteOpcode(c.myBytes[0]);
         written.GetWriter().Write(c.myBytes.data() + 1, static_cast<int32_t>(c.myBytes.size() - 1));
-        written.WriteOpcode(OPCODE_PLAYER_SLOT);
+        written.WriteOpcode(MSG_YOUR_ID);
         written.GetWriter().WriteUInt8(9);
         Apply(arena, written);
         EXPECT_EQ(arena.GetLocalId() == 9, c.myRestApplied) << c.myName;
@@ -410,9 +410,9 @@ TEST_F(ArenaTest, AStateForAMissingPlayerOnAWaitingClientMakesNobody)
     Arena client(myHost);
     client.SetLocalPlayer(1);
     GameMessage written;
-    written.WriteOpcode(OPCODE_STATE);
+    written.WriteOpcode(MSG_STATE);
     written.GetWriter().WriteUInt8(0x12);
-    written.WriteOpcode(OPCODE_PLAYER_SLOT);
+    written.WriteOpcode(MSG_YOUR_ID);
     written.GetWriter().WriteUInt8(9);
     GameMessage replies;
     Apply(client, written, &replies);
@@ -427,7 +427,7 @@ TEST_F(ArenaTest, TheIdentifierTheCreatedReplyAndTheDisplayRefresh)
     Arena client(myHost);
     EXPECT_TRUE(client.IsServerSide());
     GameMessage written;
-    written.WriteOpcode(OPCODE_PLAYER_SLOT);
+    written.WriteOpcode(MSG_YOUR_ID);
     written.GetWriter().WriteUInt8(2);
     written.WriteOpcode(107);
     written.WriteOpcode(123);
@@ -458,11 +458,11 @@ TEST_F(ArenaTest, AStateChangeIsSentOnceAndANetworkGameAsksTheServer)
     Arena arena(myHost);
     arena.QueueStateChange(3);
     GameMessage first;
-    arena.Simulate(uint8_t(OPCODE_STATE), first);
+    arena.Simulate(uint8_t(MSG_STATE), first);
     GameMessage second;
-    arena.Simulate(uint8_t(OPCODE_STATE), second);
+    arena.Simulate(uint8_t(MSG_STATE), second);
     EXPECT_EQ(first.GetItemCount(), 1);
-    EXPECT_EQ(first.FirstWrittenByte(), OPCODE_MENU_CURSOR);
+    EXPECT_EQ(first.FirstWrittenByte(), MSG_MENU_CURSOR);
     EXPECT_FALSE(second.HasWrittenData());
     myHost.myFrameTime = 4.0;
     arena.SetGameState(12);

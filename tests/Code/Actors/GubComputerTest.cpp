@@ -115,7 +115,7 @@ protected:
             .U8(0).F32(0).U8(0).U8(region.myObject).U8(region.mySurface).Get();
         NetMemoryReader reader(record.data(), static_cast<int32_t>(record.size()));
         GameMessage message(&reader);
-        myGub.ApplyMessage(OPCODE_STATE, message);
+        myGub.ApplyMessage(MSG_STATE, message);
         ASSERT_EQ(myGub.GetPosition(), position);
         ASSERT_EQ(myGub.GetFloorRegion(), region);
     }
@@ -288,7 +288,7 @@ TEST_F(GubComputerTest, BetweenStepsThePlayerCoastsAndBetweenPlansItKeepsItsDire
     const Vector expected[] = { east, Vector::ZERO, east, Vector::ZERO };
     for (const Vector& want : expected) {
         GameMessage message;
-        myGub.Simulate(OPCODE_INPUT, message);
+        myGub.Simulate(MSG_INPUT, message);
         const std::vector<uint8_t> record = WorldTests::WrittenBytes(message);
         ASSERT_EQ(record.size(), static_cast<size_t>(Gub::INPUT_RECORD_SIZE));
         Vector sent;
@@ -349,7 +349,7 @@ TEST_F(GubComputerTest, ForAHumanThePlanOnlyPrintsAndMarksItsGoal)
     myArena.myGoals = { { 1, { 250, 50, 20 }, myPlateau } };
     Stand({ 50, 50, 0 }, myFloor);
     GameMessage message;
-    myGub.Simulate(OPCODE_INPUT, message);
+    myGub.Simulate(MSG_INPUT, message);
     SetDebugTextQueue(nullptr);
     const std::string to = std::string(52, ' ') + "To ";
     EXPECT_EQ(printed, (std::vector<std::string> { "Region : 0", "Region        : 0", to + ": 1", to + "       : 0" }));
@@ -533,11 +533,11 @@ protected:
         // The physics keeps its own time, which earlier tests have moved on.
         SetPhysicsClock(GetPhysicsClock() + 1.0 / RATE);
         GameMessage input;
-        client.Simulate(uint8_t(OPCODE_INPUT), input);
+        client.Simulate(uint8_t(MSG_INPUT), input);
         client.UpdateFrame(input);
         ActorsTests::Apply(server, input);
         GameMessage state;
-        server.Simulate(uint8_t(OPCODE_STATE), state);
+        server.Simulate(uint8_t(MSG_STATE), state);
         server.UpdateFrame(state);
         GameMessage replies;
         ActorsTests::Apply(server, state, &replies);

@@ -156,7 +156,7 @@ TEST_F(GubStandsTest, TurnedAsTheBodyFacesItStandsAndLooksThatWay)
         gub->GetBody().myOrientation.FromAxisAngle(Vector(0.0f, 0.0f, 1.0f), -std::atan2(c.facing.x, c.facing.y));
         gub->GetBody().myPosition = gub->GetPosition();
         GameMessage message;
-        gub->Simulate(OPCODE_STATE, message);
+        gub->Simulate(MSG_STATE, message);
         gub->UpdateVisual();
         const Silhouette s = Measure(DrawWorld());
         ExpectStanding(s, c.what);

@@ -138,7 +138,7 @@ protected:
     std::vector<uint8_t> InputRecord(Gub& gub)
     {
         GameMessage message;
-        gub.Simulate(OPCODE_INPUT, message);
+        gub.Simulate(MSG_INPUT, message);
         return WrittenBytes(message);
     }
     static std::vector<uint8_t> Input(const uint8_t mode, const Vector& v) { return Bytes().U8(mode).Vec(v).Get(); }
@@ -300,7 +300,7 @@ TEST_F(GubTest, TheStateRecordIsTheMultiplierThenTheThingsAndTheCars)
     body.myVelocity = Vector(1, 2, 3);
     body.myAnimState = PhysicsBody::ANIM_IDLE;
     GameMessage message;
-    gub.Simulate(OPCODE_STATE, message);
+    gub.Simulate(MSG_STATE, message);
     const std::vector<uint8_t> bytes = WrittenBytes(message);
     ASSERT_EQ(bytes.size(), static_cast<size_t>(Gub::STATE_RECORD_SIZE));
     EXPECT_EQ(Gub::STATE_RECORD_SIZE, 49);
@@ -312,7 +312,7 @@ TEST_F(GubTest, TheStateRecordIsTheMultiplierThenTheThingsAndTheCars)
     // The round's end turns the body to the front.
     gub.myRoundEndPose = 1;
     GameMessage again;
-    gub.Simulate(OPCODE_STATE, again);
+    gub.Simulate(MSG_STATE, again);
     EXPECT_EQ(body.myFaceFront, 1);
 }
 
@@ -327,7 +327,7 @@ TEST_F(GubTest, OnlyTheClientTakesTheMultiplierAndInputsArePlainSticks)
             .Vec({ 0, 0, 0 }).U8(0).F32(1).U8(0).U8(255).U8(255).Get();
         NetMemoryReader reader(state.data(), static_cast<int32_t>(state.size()));
         GameMessage message(&reader);
-        gub.ApplyMessage(OPCODE_STATE, message);
+        gub.ApplyMessage(MSG_STATE, message);
         EXPECT_TRUE(reader.AtEnd());
         EXPECT_EQ(gub.myMultiplier, serverSide ? 1 : 7);
     }
@@ -350,7 +350,7 @@ TEST_F(GubTest, OnlyTheClientTakesTheMultiplierAndInputsArePlainSticks)
         gub.GetBody().mySteeringMode = 1;
         NetMemoryReader reader(c.bytes.data(), static_cast<int32_t>(c.bytes.size()));
         GameMessage message(&reader);
-        gub.ApplyMessage(OPCODE_INPUT, message);
+        gub.ApplyMessage(MSG_INPUT, message);
         EXPECT_EQ(gub.GetBody().mySteeringMode, c.mode);
         EXPECT_EQ(gub.GetBody().myInput, c.input);
         EXPECT_EQ(gub.GetBody().myPreviousInput, c.previous);
@@ -363,7 +363,7 @@ TEST_F(GubTest, OnlyTheClientTakesTheMultiplierAndInputsArePlainSticks)
         const std::vector<uint8_t> bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
         NetMemoryReader reader(bytes.data(), static_cast<int32_t>(bytes.size()));
         GameMessage message(&reader);
-        gub.ApplyMessage(OPCODE_INPUT, message);
+        gub.ApplyMessage(MSG_INPUT, message);
         EXPECT_TRUE(reader.AtEnd()) << length;
         EXPECT_EQ(gub.GetBody().myInput, Vector(0.5f, 0.5f, 0)) << length;
         EXPECT_EQ(gub.GetBody().mySteeringMode, 0) << length;
@@ -418,7 +418,7 @@ TEST_F(GubTest, TheFirstGhostTouchedDecidesTheContact)
         gub.GetBody().myVelocity = Vector(0, 10, 0);
         myHost.myStates.clear();
         GameMessage message;
-        gub.Simulate(OPCODE_STATE, message);
+        gub.Simulate(MSG_STATE, message);
         const std::vector<uint8_t> bytes = WrittenBytes(message);
         ASSERT_GE(bytes.size(), 49u) << c.what;
         EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 49, bytes.end()), c.items) << c.what;
@@ -437,7 +437,7 @@ TEST_F(GubTest, StunnedRecoveringAndAbsentPlayersMeetNoGhostAndMissingTagsAreNot
     arena.myGhosts = { GhostAt(Vector(100, 100, 0), 1) };
     const auto items = [&](Gub& gub) {
         GameMessage message;
-        gub.Simulate(OPCODE_STATE, message);
+        gub.Simulate(MSG_STATE, message);
         const std::vector<uint8_t> bytes = WrittenBytes(message);
         return std::vector<uint8_t>(bytes.begin() + 49, bytes.end());
     };
@@ -476,7 +476,7 @@ TEST_F(GubTest, EverySoundTagAPlayerPlaysIsInTheInstallation)
             gub.myPowerUp = powerUp;
             gub.GetBody().myPosition = Vector::ZERO;
             GameMessage message;
-            gub.Simulate(OPCODE_STATE, message);
+            gub.Simulate(MSG_STATE, message);
         }
     }
     EXPECT_EQ(myHost.myAskedTags.size(), 4u);

@@ -44,7 +44,7 @@ protected:
     }
     static void EatenItem(GameMessage& message, const int32_t index, const uint8_t slot)
     {
-        Int32Item(message, PillMessages::PELLET_EATEN, index);
+        Int32Item(message, MSG_PELLET_EATEN, index);
         message.GetWriter().WriteUInt8(slot);
     }
 };
@@ -99,11 +99,11 @@ TEST_F(PillMessagesTest, TouchingAFlowerStartsItsWaveAsARing)
     myHost.myWavesToGo = 2;
     myHost.mySounds.clear();
     GameMessage message;
-    Int32Item(message, PillMessages::NEW_WAVE, 6);
-    Int32Item(message, PillMessages::NEW_WAVE, 0);
-    Int32Item(message, PillMessages::NEW_WAVE, 1);
+    Int32Item(message, MSG_NEW_WAVE, 6);
+    Int32Item(message, MSG_NEW_WAVE, 0);
+    Int32Item(message, MSG_NEW_WAVE, 1);
     // A second toucher, or the item twice, finds the flower gone with its wave.
-    Int32Item(message, PillMessages::NEW_WAVE, 1);
+    Int32Item(message, MSG_NEW_WAVE, 1);
     Apply(*arena, message);
     EXPECT_EQ(pills.GetCurrentWave(), 1);
     EXPECT_EQ(pills.GetRemaining(), 3);
@@ -121,15 +121,15 @@ TEST_F(PillMessagesTest, TheFruitShownInCompetitiveLevelsAndItsPointsToTheEaterO
     ASSERT_NE(arena->GetFruit(), nullptr);
     EXPECT_FALSE(arena->GetFruit()->IsShowAllowed());
     GameMessage message;
-    message.WriteOpcode(PillMessages::FRUIT_APPEARS);
+    message.WriteOpcode(ArenaOpcodes::MSG_FRUIT_APPEARS);
     Apply(*arena, message);
     EXPECT_TRUE(arena->GetFruit()->IsShowAllowed());
     arena->GetScorePanel(0)->SetPoints(20, 1000);
     GameMessage eaten;
-    eaten.WriteOpcode(PillMessages::FRUIT_EATEN);
+    eaten.WriteOpcode(MSG_FRUIT_EATEN);
     eaten.GetWriter().WriteUInt8(MessageTarget::Encode(0, -1));
     // Eaten twice: the fruit pays once.
-    eaten.WriteOpcode(PillMessages::FRUIT_EATEN);
+    eaten.WriteOpcode(MSG_FRUIT_EATEN);
     eaten.GetWriter().WriteUInt8(MessageTarget::Encode(0, -1));
     GameMessage replies;
     Apply(*arena, eaten, &replies);
@@ -141,7 +141,7 @@ TEST_F(PillMessagesTest, TheFruitShownInCompetitiveLevelsAndItsPointsToTheEaterO
     int32_t score = 0;
     int32_t total = 0;
     ASSERT_TRUE(replies.ReadOpcode(opcode));
-    EXPECT_EQ(opcode, PillMessages::SCORE);
+    EXPECT_EQ(opcode, ArenaOpcodes::MSG_SCORE);
     ASSERT_TRUE(replies.GetSource()->ReadUInt8(target) && replies.GetSource()->ReadInt32(score)
         && replies.GetSource()->ReadInt32(total));
     EXPECT_EQ(target, 0);
@@ -154,7 +154,7 @@ TEST_F(PillMessagesTest, TheMagnetMovesAPelletOntoTheGround)
 {
     const std::unique_ptr<Arena> arena = MakeArena(false);
     GameMessage message;
-    Int32Item(message, PillMessages::MAGNET, 2);
+    Int32Item(message, MSG_MAGNET, 2);
     for (const float value : { 40.0f, 30.0f, 900.0f })
         message.GetWriter().WriteFloat(value);
     Apply(*arena, message);
@@ -169,7 +169,7 @@ TEST_F(PillMessagesTest, AnItemCutShortDropsTheRestOfTheMessage)
     const std::unique_ptr<Arena> arena = MakeArena(false);
     arena->GetPills().StartWave(0);
     GameMessage message;
-    message.WriteOpcode(PillMessages::PELLET_EATEN);
+    message.WriteOpcode(MSG_PELLET_EATEN);
     message.GetWriter().WriteUInt8(1);
     Apply(*arena, message);
     EXPECT_EQ(arena->GetPills().GetRemaining(), 3);

@@ -35,7 +35,7 @@ std::vector<ReadItem> ReadStatusItems(GameMessage& written)
         uint8_t slot = 0;
         applied.GetSource()->ReadUInt8(slot);
         item.myValues.push_back(slot);
-        if (opcode == ArenaOpcodes::THIEF) {
+        if (opcode == ArenaOpcodes::MSG_THIEF) {
             int32_t victim = 0;
             applied.GetSource()->ReadInt32(victim);
             item.myValues.push_back(victim);
@@ -325,7 +325,7 @@ TEST_F(PowerUpTest, TheftStunAndSquashAreEachAnnouncedOnce)
     squashed.mySquashAnnounced = 0;
     GameMessage first;
     server.UpdateFrame(first);
-    const std::vector<ReadItem> expected = { { ArenaOpcodes::THIEF, { 0, 2 } }, { MSG_STUNNED, { 1 } }, { ArenaOpcodes::SQUASHED, { 2 } } };
+    const std::vector<ReadItem> expected = { { ArenaOpcodes::MSG_THIEF, { 0, 2 } }, { MSG_STUNNED, { 1 } }, { ArenaOpcodes::MSG_SQUASHED, { 2 } } };
     EXPECT_EQ(ReadStatusItems(first), expected);
     GameMessage second;
     server.UpdateFrame(second);
@@ -362,7 +362,7 @@ TEST_F(PowerUpTest, OnlyTheServerTellsASquashAndTellsItOnceASquash)
         EXPECT_TRUE(ReadStatusItems(echoed).empty()) << "the client told something at " << now;
         return items;
     };
-    const std::vector<ReadItem> once = { { ArenaOpcodes::SQUASHED, { 0 } } };
+    const std::vector<ReadItem> once = { { ArenaOpcodes::MSG_SQUASHED, { 0 } } };
     squash(server);
     EXPECT_EQ(frame(1.0), once);
     EXPECT_EQ(client.GetPlayer(0)->GetBody().mySquashed, 1);

@@ -79,7 +79,7 @@ protected:
         body.myPosition = position;
         body.myPreviousPosition = position;
         GameMessage written;
-        myServer.Simulate(OPCODE_STATE, written);
+        myServer.Simulate(MSG_STATE, written);
         std::vector<uint8_t> opcodes;
         GameMessage applied;
         applied.ReadFrom(written);

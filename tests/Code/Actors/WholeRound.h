@@ -129,7 +129,7 @@ public:
             uint8_t target = 0;
             int32_t score = 0;
             int32_t total = 0;
-            if (opcode == ArenaOpcodes::SCORE && ArenaOpcodes::ReadAll(&ahead, target, score, total))
+            if (opcode == ArenaOpcodes::MSG_SCORE && ArenaOpcodes::ReadAll(&ahead, target, score, total))
                 myScores[static_cast<size_t>(MessageTarget::Decode(target).mySlot % PLAYER_SLOTS)] = { score, total };
             Arena::ApplyMessage(opcode, message);
             return;
@@ -177,8 +177,8 @@ public:
     // The items that change a player's round points on the server: awards, fruit, theft, stuns.
     static bool GivesPoints(const uint8_t opcode)
     {
-        return opcode == MSG_AWARD_POINTS || opcode == MSG_FRUIT_EATEN || opcode == ArenaOpcodes::THIEF ||
-               opcode == MSG_STUNNED || opcode == ArenaOpcodes::SQUASHED;
+        return opcode == MSG_AWARD_POINTS || opcode == MSG_FRUIT_EATEN || opcode == ArenaOpcodes::MSG_THIEF ||
+               opcode == MSG_STUNNED || opcode == ArenaOpcodes::MSG_SQUASHED;
     }
 
     // By wave, its pellets that are hidden and not armed: those its start puts out.
@@ -273,7 +273,7 @@ protected:
         run.myWrongAwards = run.myServer->myWrongAwards;
         run.myPelletsTaken = run.myServer->myPelletsTaken;
         run.myPelletsPutOut = run.myServer->myPelletsPutOut;
-        run.myFairies = run.myServer->myApplied[ArenaOpcodes::FAIRY];
+        run.myFairies = run.myServer->myApplied[ArenaOpcodes::MSG_FAIRY];
         run.myPowerUpsTaken = run.myServer->myApplied[MSG_GOT_POWER_UP];
         run.myClientOpcodes = ClientOpcodes(run.myClient->myStream);
         return run;

@@ -97,12 +97,12 @@ TEST_F(GameNodesTest, AnAcceptedJoinAsksForASlotAndAnnouncesThePlayers)
     };
     // The acceptance's description is answered as a status is (kind 5), before the join counts.
     const std::vector<uint8_t> still { PackLayout::KIND_STILL_HERE };
-    const std::vector<uint8_t> slot { OPCODE_REQUEST_SLOT, 1, 0, 0, 0 };
+    const std::vector<uint8_t> slot { MSG_HELLO, 1, 0, 0, 0 };
     const Case cases[] = {
         // Launched: word 1's players, characters 0 and up.
-        { "Castle/Level1 2", true, { still, slot, { OPCODE_PLAYER_JOIN, 2, 0, 0, 0, 1, 0, 0, 0, OPCODE_PLAYER_JOIN, 1, 0, 1, 0 } }, 0 },
+        { "Castle/Level1 2", true, { still, slot, { MSG_JOIN_WITH_CHARACTER, 2, 0, 0, 0, 1, 0, 0, 0, MSG_JOIN_WITH_CHARACTER, 1, 0, 1, 0 } }, 0 },
         // The host: its human players with their characters.
-        { "!", true, { still, slot, { OPCODE_PLAYER_JOIN, 2, 0, 0, 0, 1, 0, 4, 0, OPCODE_PLAYER_JOIN, 1, 0, 2, 0 } }, 0 },
+        { "!", true, { still, slot, { MSG_JOIN_WITH_CHARACTER, 2, 0, 0, 0, 1, 0, 4, 0, MSG_JOIN_WITH_CHARACTER, 1, 0, 2, 0 } }, 0 },
         // Another machine asks for admission first.
         { "!", false, { still, slot }, 1 },
     };
@@ -157,14 +157,14 @@ TEST_F(GameNodesTest, TheClientRoutesOnlyItsServersMessagesOnceJoined)
     StartSession();
     GameClient client(mySession, std::vector<uint32_t> {});
     // Before the join: dropped.
-    client.Arrive(HOST, { OPCODE_STATE_UNRELIABLE, 1 });
+    client.Arrive(HOST, { MSG_STATE_SINGLE, 1 });
     client.Update();
     EXPECT_EQ(Count("client apply 16 from 255 = 1"), 0);
     Join(client);
     ASSERT_TRUE(client.HasJoined());
-    client.Arrive(OTHER, { OPCODE_STATE_UNRELIABLE, 2 });
-    client.Arrive(HOST, { OPCODE_STATE_UNRELIABLE, 3 });
-    client.Arrive(HOST, { OPCODE_NOTHING, 1, 0, 0, 0 });
+    client.Arrive(OTHER, { MSG_STATE_SINGLE, 2 });
+    client.Arrive(HOST, { MSG_STATE_SINGLE, 3 });
+    client.Arrive(HOST, { MSG_SERVER_IDLE, 1, 0, 0, 0 });
     client.Update();
     EXPECT_EQ(Count("client apply 16 from 255 = 2"), 0);
     EXPECT_EQ(Count("client apply 16 from 255 = 3"), 1);
@@ -182,7 +182,7 @@ TEST_F(GameNodesTest, SlotsAreDistinctAndTheLastGivenIsGivenAgain)
         server.Arrive(machine, { PackLayout::KIND_JOIN });
     server.Update();
     for (const NetAddress& machine : { FIRST, SECOND, THIRD })
-        server.Arrive(machine, { OPCODE_REQUEST_SLOT, 1, 0, 0, 0 });
+        server.Arrive(machine, { MSG_HELLO, 1, 0, 0, 0 });
     server.Update();
     const auto slotOf = [&](const NetAddress& machine) {
         uint8_t slot = 255;
@@ -197,34 +197,34 @@ TEST_F(GameNodesTest, SlotsAreDistinctAndTheLastGivenIsGivenAgain)
     const auto answers = [&](const NetAddress& machine) {
         std::vector<std::vector<uint8_t>> found;
         for (const SentPack& s : server.sent)
-            if (s.target && s.target->GetIpv4() == machine.GetIpv4() && s.bytes[0] == OPCODE_PLAYER_SLOT)
+            if (s.target && s.target->GetIpv4() == machine.GetIpv4() && s.bytes[0] == MSG_YOUR_ID)
                 found.push_back(s.bytes);
         return found;
     };
-    EXPECT_EQ(answers(THIRD), (std::vector<std::vector<uint8_t>> { { OPCODE_PLAYER_SLOT, 1, 0, 0, 0, 2 } }));
+    EXPECT_EQ(answers(THIRD), (std::vector<std::vector<uint8_t>> { { MSG_YOUR_ID, 1, 0, 0, 0, 2 } }));
     // The third leaves: its slot and the join lock go.
-    server.Arrive(THIRD, { OPCODE_LEAVE, 2, 0, 0, 0 });
+    server.Arrive(THIRD, { MSG_GOODBYE, 2, 0, 0, 0 });
     server.Update();
     EXPECT_EQ(slotOf(THIRD), 255);
     EXPECT_EQ(myRig.myGame.myJoinLock, 255);
     EXPECT_EQ(myRig.myGame.myJoinsExpected, 0);
     // A goodbye from a machine without a slot changes nothing.
     myRig.myGame.myJoinLock = 3;
-    server.Arrive(THIRD, { OPCODE_LEAVE, 3, 0, 0, 0 });
+    server.Arrive(THIRD, { MSG_GOODBYE, 3, 0, 0, 0 });
     server.Update();
     EXPECT_EQ(myRig.myGame.myJoinLock, 3);
     // The next machine gets slot 2 again; the first asking twice gets another slot in place of its own.
     const NetAddress fourth = Host(0x0A000014);
     server.Arrive(fourth, { PackLayout::KIND_JOIN });
     server.Update();
-    server.Arrive(fourth, { OPCODE_REQUEST_SLOT, 1, 0, 0, 0 });
+    server.Arrive(fourth, { MSG_HELLO, 1, 0, 0, 0 });
     server.Update();
-    server.Arrive(FIRST, { OPCODE_REQUEST_SLOT, 2, 0, 0, 0 });
+    server.Arrive(FIRST, { MSG_HELLO, 2, 0, 0, 0 });
     server.Update();
     EXPECT_EQ(slotOf(fourth), 2);
     EXPECT_EQ(slotOf(FIRST), 3);
     // A machine that never joined gets no slot.
-    server.Arrive(OTHER, { OPCODE_REQUEST_SLOT, 1, 0, 0, 0 });
+    server.Arrive(OTHER, { MSG_HELLO, 1, 0, 0, 0 });
     server.Update();
     EXPECT_EQ(slotOf(OTHER), 255);
     EXPECT_TRUE(answers(OTHER).empty());
@@ -237,15 +237,15 @@ TEST_F(GameNodesTest, TheServerRoutesOnlyFromSlotHoldersWithTheirSlot)
     server.Arrive(FIRST, { PackLayout::KIND_JOIN });
     server.Arrive(SECOND, { PackLayout::KIND_JOIN });
     server.Update();
-    server.Arrive(FIRST, { OPCODE_REQUEST_SLOT, 1, 0, 0, 0 });
-    server.Arrive(FIRST, { OPCODE_REQUEST_SLOT, 2, 0, 0, 0 });
+    server.Arrive(FIRST, { MSG_HELLO, 1, 0, 0, 0 });
+    server.Arrive(FIRST, { MSG_HELLO, 2, 0, 0, 0 });
     server.Update();
     myRig.myLog.clear();
     // From a slot holder (slot 1 now), a joined machine without a slot, and a stranger.
-    server.Arrive(FIRST, { OPCODE_INPUT_UNRELIABLE, 5 });
-    server.Arrive(SECOND, { OPCODE_INPUT_UNRELIABLE, 6 });
-    server.Arrive(OTHER, { OPCODE_INPUT_UNRELIABLE, 7 });
-    server.Arrive(FIRST, { OPCODE_KEEP_ALIVE, 3, 0, 0, 0 });
+    server.Arrive(FIRST, { MSG_INPUT_SINGLE, 5 });
+    server.Arrive(SECOND, { MSG_INPUT_SINGLE, 6 });
+    server.Arrive(OTHER, { MSG_INPUT_SINGLE, 7 });
+    server.Arrive(FIRST, { MSG_CLIENT_IDLE, 3, 0, 0, 0 });
     server.Update();
     EXPECT_EQ(myRig.myLog, (CallLog { "server apply 13 from 1 = 5" }));
 }

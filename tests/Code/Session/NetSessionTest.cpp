@@ -185,7 +185,7 @@ TEST_F(NetSessionTest, AJoinedClientWithNothingToSendKeepsAlive)
     myRig.myClient->myJoined = true;
     mySession.Tick();
     ASSERT_EQ(myRig.myClient->myPacks.size(), 1u);
-    EXPECT_EQ(Bytes(*myRig.myClient->myPacks[0]), std::vector<uint8_t> { OPCODE_KEEP_ALIVE });
+    EXPECT_EQ(Bytes(*myRig.myClient->myPacks[0]), std::vector<uint8_t> { MSG_CLIENT_IDLE });
     // No server arena: its forwarders do nothing.
     myRig.myLog.clear();
     mySession.SetGameState(4);
@@ -213,7 +213,7 @@ TEST_F(NetSessionTest, RoutedAnswersGoOnToTheOtherArena)
     myRig.Arena(0).myAnswerJoins = true;
     myRig.myLog.clear();
     GameMessage join;
-    join.SetOpcode(OPCODE_PLAYER_JOIN);
+    join.SetOpcode(MSG_JOIN_WITH_CHARACTER);
     join.SetSender(1);
     mySession.RouteToServerArena(join);
     EXPECT_EQ(Count("server apply 104 from 1"), 1);
@@ -232,10 +232,10 @@ TEST_F(NetSessionTest, EachArenaTakesOnlyItsOwnDirection)
     };
     // 129 awards points and 121 sets the round state: a server's items, never a client's.
     const Case cases[] = {
-        { true, OPCODE_INPUT, true }, { true, OPCODE_INPUT_UNRELIABLE, true }, { true, OPCODE_KEEP_ALIVE, true },
-        { true, MSG_AWARD_POINTS, false }, { true, 121, false }, { true, OPCODE_STATE, false },
-        { false, OPCODE_STATE, true }, { false, OPCODE_STATE_UNRELIABLE, true }, { false, MSG_AWARD_POINTS, true },
-        { false, OPCODE_INPUT, false }, { false, OPCODE_REQUEST_SLOT, false }, { false, OPCODE_INPUT_UNRELIABLE, false },
+        { true, MSG_INPUT, true }, { true, MSG_INPUT_SINGLE, true }, { true, MSG_CLIENT_IDLE, true },
+        { true, MSG_AWARD_POINTS, false }, { true, 121, false }, { true, MSG_STATE, false },
+        { false, MSG_STATE, true }, { false, MSG_STATE_SINGLE, true }, { false, MSG_AWARD_POINTS, true },
+        { false, MSG_INPUT, false }, { false, MSG_HELLO, false }, { false, MSG_INPUT_SINGLE, false },
     };
     for (const Case& c : cases) {
         myRig.myLog.clear();
@@ -256,7 +256,7 @@ TEST_F(NetSessionTest, LoopedItemsOfTheWrongDirectionEndTheMessage)
     StartWith("!");
     myRig.myLog.clear();
     GameMessage input;
-    for (const uint8_t opcode : { OPCODE_INPUT, MSG_AWARD_POINTS, uint8_t(121), OPCODE_INPUT }) {
+    for (const uint8_t opcode : { MSG_INPUT, MSG_AWARD_POINTS, uint8_t(121), MSG_INPUT }) {
         input.WriteOpcode(opcode);
         input.GetWriter().WriteUInt8(5);
     }
@@ -265,7 +265,7 @@ TEST_F(NetSessionTest, LoopedItemsOfTheWrongDirectionEndTheMessage)
 
     myRig.myLog.clear();
     GameMessage state;
-    for (const uint8_t opcode : { OPCODE_STATE, OPCODE_INPUT, OPCODE_STATE }) {
+    for (const uint8_t opcode : { MSG_STATE, MSG_INPUT, MSG_STATE }) {
         state.WriteOpcode(opcode);
         state.GetWriter().WriteUInt8(6);
     }

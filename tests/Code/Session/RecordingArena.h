@@ -34,7 +34,7 @@ public:
     void Simulate(uint8_t id, GameMessage& message) override
     {
         Log("simulate " + std::to_string(id));
-        for (const uint8_t byte : id == OPCODE_INPUT ? myInput : myState)
+        for (const uint8_t byte : id == MSG_INPUT ? myInput : myState)
             WriteItem(message, id, byte);
     }
     void ApplyMessage(uint8_t opcode, GameMessage& message) override
@@ -44,8 +44,8 @@ public:
         if (HasPayload(opcode) && message.GetSource() != nullptr && message.GetSource()->ReadUInt8(payload))
             line += " = " + std::to_string(payload);
         Log(line);
-        if (myAnswerJoins && opcode == OPCODE_PLAYER_JOIN)
-            WriteItem(message, OPCODE_PLAYER_SLOT, 0);
+        if (myAnswerJoins && opcode == MSG_JOIN_WITH_CHARACTER)
+            WriteItem(message, MSG_YOUR_ID, 0);
     }
     void UpdateFrame(GameMessage&) override { Log("update frame"); }
     void UpdateScorePanels() override { Log("score panels"); }
@@ -60,8 +60,8 @@ public:
 
     static bool HasPayload(uint8_t opcode)
     {
-        return opcode == OPCODE_INPUT || opcode == OPCODE_INPUT_UNRELIABLE || opcode == OPCODE_STATE ||
-            opcode == OPCODE_STATE_UNRELIABLE || opcode == OPCODE_PLAYER_SLOT;
+        return opcode == MSG_INPUT || opcode == MSG_INPUT_SINGLE || opcode == MSG_STATE ||
+            opcode == MSG_STATE_SINGLE || opcode == MSG_YOUR_ID;
     }
     static void WriteItem(GameMessage& message, uint8_t opcode, uint8_t payload)
     {

@@ -54,7 +54,7 @@ TEST_F(CarLandingTest, ABodyDroppedAtEachStartCornerLandsOnTheFloorBelow)
             theGameTime = body.myLastStepTime;
             SetPhysicsClock(body.myLastStepTime + 0.025);
             GameMessage message;
-            car.Simulate(OPCODE_STATE, message);
+            car.Simulate(MSG_STATE, message);
             const std::vector<uint8_t> bytes = WrittenBytes(message);
             ASSERT_GE(bytes.size(), 48u);
             // What follows the records is at most the step's one sound, never sound 0.

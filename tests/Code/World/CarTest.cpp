@@ -53,7 +53,7 @@ protected:
     std::vector<uint8_t> ItemsAfterRecords()
     {
         GameMessage message;
-        myCar.Simulate(OPCODE_STATE, message);
+        myCar.Simulate(MSG_STATE, message);
         std::vector<uint8_t> bytes = WrittenBytes(message);
         EXPECT_GE(bytes.size(), RECORDS);
         return std::vector<uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), RECORDS)), bytes.end());
@@ -102,7 +102,7 @@ TEST_F(CarTest, TheStateRecordFollowsTheThingsRecordByteForByte)
     body.myFloorTriangle = &triangle;
 
     GameMessage message;
-    myCar.Simulate(OPCODE_STATE, message);
+    myCar.Simulate(MSG_STATE, message);
     const std::vector<uint8_t> bytes = WrittenBytes(message);
     ASSERT_EQ(bytes.size(), RECORDS);
     const std::vector<uint8_t> position = Bytes().Vec({ 100, 200, 30 }).Get();
@@ -120,11 +120,11 @@ TEST_F(CarTest, TheStateRecordFollowsTheThingsRecordByteForByte)
     // Without a floor triangle the region is none; input ids carry nothing.
     body.myFloorTriangle = nullptr;
     GameMessage again;
-    myCar.Simulate(OPCODE_STATE_UNRELIABLE, again);
+    myCar.Simulate(MSG_STATE_SINGLE, again);
     EXPECT_EQ(WrittenBytes(again).size(), RECORDS);
     EXPECT_TRUE(myCar.GetFloorRegion().IsNone());
     GameMessage input;
-    myCar.Simulate(OPCODE_INPUT, input);
+    myCar.Simulate(MSG_INPUT, input);
     EXPECT_TRUE(WrittenBytes(input).empty());
 }
 
@@ -134,7 +134,7 @@ TEST_F(CarTest, OutsideTheRoundTheBodyIsNotPosedAndTheRecordStillGoes)
     myCar.SetPosition(Vector(1, 2, 3));
     myCar.GetBody().myPosition = Vector(100, 200, 30);
     GameMessage message;
-    myCar.Simulate(OPCODE_STATE, message);
+    myCar.Simulate(MSG_STATE, message);
     EXPECT_EQ(WrittenBytes(message).size(), RECORDS);
     EXPECT_EQ(myCar.GetPosition(), Vector(1, 2, 3));
 }
@@ -170,7 +170,7 @@ TEST_F(CarTest, TheClientTakesTheRecordAndTheServerDropsTheVelocity)
         const std::vector<uint8_t> bytes = Record({ 4, 5, 6 }, PhysicsBody::ANIM_STUNNED, 0.75f, 3, 7);
         NetMemoryReader reader(bytes.data(), static_cast<int32_t>(bytes.size()));
         GameMessage message(&reader);
-        car.ApplyMessage(OPCODE_STATE, message);
+        car.ApplyMessage(MSG_STATE, message);
         EXPECT_TRUE(reader.AtEnd());
         const PhysicsBody& body = car.GetBody();
         EXPECT_EQ(body.myVelocity, serverSide ? Vector::ZERO : Vector(4, 5, 6));
@@ -218,13 +218,13 @@ TEST_F(CarTest, ValuesNoSenderCouldWriteAreDroppedEachOnItsOwn)
         const std::vector<uint8_t> first = Record({ 0, 0, 0 }, 3, 2.0f, 1, 1);
         NetMemoryReader firstReader(first.data(), static_cast<int32_t>(first.size()));
         GameMessage firstMessage(&firstReader);
-        car.ApplyMessage(OPCODE_STATE, firstMessage);
+        car.ApplyMessage(MSG_STATE, firstMessage);
         body.myVelocity = Vector(-1, -1, -1);
 
         const std::vector<uint8_t> bytes = Record(c.velocity, c.anim, c.speed, c.object, c.surface);
         NetMemoryReader reader(bytes.data(), static_cast<int32_t>(bytes.size()));
         GameMessage message(&reader);
-        car.ApplyMessage(OPCODE_STATE, message);
+        car.ApplyMessage(MSG_STATE, message);
         EXPECT_TRUE(reader.AtEnd()) << c.what;
         EXPECT_EQ(body.myVelocity, c.velocityKept ? Vector(-1, -1, -1) : c.velocity) << c.what;
         EXPECT_EQ(body.myAnimState, c.animKept ? 3 : c.anim) << c.what;
@@ -243,7 +243,7 @@ TEST_F(CarTest, AShortRecordLeavesTheBodyAsItWasAndDropsTheRestOfTheMessage)
         const std::vector<uint8_t> bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
         NetMemoryReader reader(bytes.data(), static_cast<int32_t>(bytes.size()));
         GameMessage message(&reader);
-        car.ApplyMessage(OPCODE_STATE, message);
+        car.ApplyMessage(MSG_STATE, message);
         EXPECT_TRUE(reader.AtEnd()) << length;
         const PhysicsBody& body = car.GetBody();
         EXPECT_EQ(body.myVelocity, Vector::ZERO) << length;
@@ -318,7 +318,7 @@ TEST_F(CarTest, TheFirstPickupTouchedWritesItsItemsAndEndsTheChecks)
         c.setup(myArena.myPickups, car.GetBody());
         theTime = 0.5;
         GameMessage message;
-        car.Simulate(OPCODE_STATE, message);
+        car.Simulate(MSG_STATE, message);
         const std::vector<uint8_t> bytes = WrittenBytes(message);
         ASSERT_GE(bytes.size(), RECORDS) << c.what;
         EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + RECORDS, bytes.end()), c.items) << c.what;

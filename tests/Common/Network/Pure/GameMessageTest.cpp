@@ -21,7 +21,7 @@ TEST(GameMessage, NewMessage)
     message.SetFirstWrittenByte(13);
     EXPECT_FALSE(message.HasWrittenData());
 
-    message.WriteOpcode(OPCODE_INPUT);
+    message.WriteOpcode(MSG_INPUT);
     EXPECT_EQ(message.FirstWrittenByte(), 111);
     EXPECT_EQ(message.GetItemCount(), 1);
     EXPECT_TRUE(message.HasWrittenData());
@@ -78,12 +78,12 @@ TEST(GameMessage, ReadFromAnEmptyMessageReadsNothing)
 TEST(GameMessage, ReadFromReadsWhatWasWrittenThen)
 {
     GameMessage written;
-    written.WriteOpcode(OPCODE_PLAYER_SLOT);
+    written.WriteOpcode(MSG_YOUR_ID);
     written.GetWriter().WriteUInt8(2);
     GameMessage reading;
     reading.ReadFrom(written);
     // Later writes, and the writer's end, do not reach the reader.
-    written.WriteOpcode(OPCODE_MENU_CURSOR);
+    written.WriteOpcode(MSG_MENU_CURSOR);
     written.TakeBuffer();
     uint8_t opcode = 0;
     uint8_t slot = 0;
@@ -105,13 +105,13 @@ TEST(GameMessage, TakeBufferHandsOverTheWriter)
     NetMemoryReader source(received, sizeof received);
     {
         GameMessage message(&source);
-        message.WriteOpcode(OPCODE_STATE);
+        message.WriteOpcode(MSG_STATE);
         message.GetWriter().WriteFloat(1.0f);
         taken = message.TakeBuffer();
         EXPECT_FALSE(message.HasWrittenData());
         EXPECT_EQ(message.FirstWrittenByte(), 255);
         message.SetFirstWrittenByte(1);
-        EXPECT_THROW(message.WriteOpcode(OPCODE_STATE), BasicException);
+        EXPECT_THROW(message.WriteOpcode(MSG_STATE), BasicException);
         EXPECT_THROW(message.GetWriter(), BasicException);
         EXPECT_EQ(message.TakeBuffer(), nullptr);
     }
@@ -127,9 +127,9 @@ TEST(GameMessage, TakeBufferHandsOverTheWriter)
 TEST(GameMessage, ReceivedPackReadsItemsAfterItsHeader)
 {
     NetMemoryPack pack;
-    PackLayout::WriteHeader(pack, { OPCODE_INPUT, 7 });
+    PackLayout::WriteHeader(pack, { MSG_INPUT, 7 });
     pack.WriteUInt8(0x21);
-    pack.WriteUInt8(OPCODE_INPUT);
+    pack.WriteUInt8(MSG_INPUT);
     pack.WriteUInt8(0x32);
     NetMemoryReader reader(pack.GetData(), pack.GetLength());
     PackLayout::Header header;
@@ -161,7 +161,7 @@ TEST(GameMessage, ItemsStopAtAnOpcodeOfNeitherSet)
     std::vector<uint8_t> applied;
     message.ApplyItems([&](uint8_t opcode) {
         applied.push_back(opcode);
-        reader.Advance(opcode == OPCODE_INPUT ? 2 : 1);
+        reader.Advance(opcode == MSG_INPUT ? 2 : 1);
     });
     EXPECT_EQ(applied, (std::vector<uint8_t> { 111, 126 }));
     EXPECT_TRUE(reader.AtEnd());
