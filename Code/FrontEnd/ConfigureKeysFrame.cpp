@@ -100,7 +100,6 @@ bool ConfigureKeysFrame::OnMsg(Ui::Widget* const origin, const Ui::MsgRef& msg)
         Ui::Manager& manager = *GetManager();
         switch (msg->GetType()) {
         case Ui::MsgType::InitialFocus: {
-            myOpeningReturns = game.myReturnPresses;
             game.myMenuContext = CONTEXT_CHOOSING;
             game.myCursor = 0;
             Screens::Focus(manager, std::string(ITEMS) + ITEM + "1");
@@ -137,7 +136,7 @@ void ConfigureKeysFrame::OnKey(const int32_t code)
         return;
     }
     if (code == CODE_RETURN) {
-        if (game.myCursor == LEAVE_ITEM || game.myReturnPresses == myOpeningReturns)
+        if (game.myCursor == LEAVE_ITEM)
             return;
         game.myMenuContext = CONTEXT_WAITING;
         ScanCodeToVirtualKey(KeyNames::UNBOUND);

@@ -48,8 +48,4 @@ public:
 private:
     void ShowBindings();
     void OnKey(int32_t code);
-
-    // The game's count of Return presses when the page opened: the Return that opened it may
-    // reach the page through its keyboard driver after it opened, and starts no capture.
-    uint32_t myOpeningReturns = 0;
 };

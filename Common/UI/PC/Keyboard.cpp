@@ -73,7 +73,7 @@ bool Keyboard::ShouldFire(const uint32_t key)
 void Keyboard::KeyDown(const uint32_t key, const int32_t action, const uint32_t heldMs)
 {
     UpdateState(myPressStates[key], action, heldMs);
-    if (!ShouldFire(key))
+    if (IsSwallowed(key) || !ShouldFire(key))
         return;
     Queue(KeyEvent { KeyEvent::PRESS, int32_t(key), action, 0, 0 });
     // Waits for the next notification.
@@ -84,7 +84,7 @@ void Keyboard::KeyUp(const uint32_t key, const int32_t action, const uint32_t he
 {
     KeyState& release = myReleaseStates[key];
     UpdateState(release, action, heldMs);
-    if (action == ACTION_RETURN && release.myDown && !release.myIdle)
+    if (!EndSwallow(key) && action == ACTION_RETURN && release.myDown && !release.myIdle)
         Queue(KeyEvent { KeyEvent::RELEASE, int32_t(key), action, 0, 0 });
     release = KeyState {};
     myPressStates[key] = KeyState {};
@@ -113,8 +113,49 @@ void Keyboard::Queue(const KeyEvent& event)
     myEventQueued.notify_all();
 }
 
+void Keyboard::SwallowUntilReleased(const uint32_t key)
+{
+    if (key >= mySwallowed.size())
+        return;
+    const std::lock_guard<std::mutex> hold(myEventLock);
+    std::erase_if(myEvents, [key](const KeyEvent& event) { return event.myKind != KeyEvent::CHARACTER && event.myKey == int32_t(key); });
+    mySwallowed.set(key);
+    mySwallowedAt[key] = std::chrono::steady_clock::now();
+}
+
+bool Keyboard::IsSwallowed(const uint32_t key)
+{
+    const std::lock_guard<std::mutex> hold(myEventLock);
+    return key < mySwallowed.size() && mySwallowed.test(key);
+}
+
+bool Keyboard::EndSwallow(const uint32_t key)
+{
+    const std::lock_guard<std::mutex> hold(myEventLock);
+    if (key >= mySwallowed.size() || !mySwallowed.test(key))
+        return false;
+    mySwallowed.reset(key);
+    return true;
+}
+
+void Keyboard::LapseSwallows()
+{
+    {
+        const std::lock_guard<std::mutex> hold(myEventLock);
+        if (mySwallowed.none())
+            return;
+    }
+    const Input::KeyBits down = GetDevice() ? GetDeviceKeys() : Input::KeyBits {};
+    const auto now = std::chrono::steady_clock::now();
+    const std::lock_guard<std::mutex> hold(myEventLock);
+    for (size_t key = 0; key < mySwallowed.size(); ++key)
+        if (mySwallowed.test(key) && !down.test(key) && now - mySwallowedAt[key] > SWALLOW_LAPSE)
+            mySwallowed.reset(key);
+}
+
 void Keyboard::ProcessEvents()
 {
+    LapseSwallows();
     std::vector<KeyEvent> events;
     {
         const std::lock_guard<std::mutex> hold(myEventLock);

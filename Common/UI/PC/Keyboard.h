@@ -5,6 +5,7 @@
 #include "Technology/Code/Input/KeyboardNotifier.h"
 
 #include <array>
+#include <bitset>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -54,6 +55,8 @@ public:
     // A held key fires again once held longer than the first, then each further interval.
     static constexpr uint32_t FIRST_REPEAT_MS = 251;
     static constexpr uint32_t NEXT_REPEAT_MS = 151;
+    // A swallowed key seen up on the device this long after is no longer swallowed.
+    static constexpr std::chrono::milliseconds SWALLOW_LAPSE { 500 };
 
     // Enabled, asking for repeats while keys are held, with the arrow and Return actions.
     Keyboard();
@@ -75,6 +78,11 @@ public:
     void ProcessEvents();
     // Main thread: the queued events are dropped.
     void ClearEvents();
+    // Main thread: the press of key in hand changed the page. Its events still queued go, and its
+    // notifications until its release are not delivered: they belong to the page before. The
+    // device thread may not have seen the press yet, so this waits for the release; should the
+    // device have seen press and release already, the hold lapses once the key is up a while.
+    void SwallowUntilReleased(uint32_t key);
     // Blocks until at least count events are queued or limit has passed; false on the limit.
     // For headless drivers and tests that wait for the device thread.
     bool WaitForEvents(size_t count, std::chrono::milliseconds limit);
@@ -91,6 +99,10 @@ private:
     void PostToFocusParent(int32_t type, int32_t first, int32_t second);
     static void UpdateState(KeyState& state, int32_t action, uint32_t time);
     bool ShouldFire(uint32_t key);
+    bool IsSwallowed(uint32_t key);
+    // True when key was swallowed; it is not from now.
+    bool EndSwallow(uint32_t key);
+    void LapseSwallows();
 
     Manager* myManager = nullptr;
     std::array<KeyState, 256> myPressStates {};
@@ -98,6 +110,9 @@ private:
     std::mutex myEventLock;
     std::condition_variable myEventQueued;
     std::vector<KeyEvent> myEvents;
+    // Under myEventLock: the keys swallowed and since when.
+    std::bitset<256> mySwallowed;
+    std::array<std::chrono::steady_clock::time_point, 256> mySwallowedAt {};
 };
 
 } // namespace Ui

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 using UiTest::Received;
@@ -79,6 +82,52 @@ TEST_F(UiKeyboardTest, OnlyReturnsReleasePostsAndEveryKeyDownNamesItsKey)
     EXPECT_EQ(Deliveries(Ui::Press1).size(), 2u);
     EXPECT_EQ(Deliveries(Ui::Release1).size(), 2u);
     EXPECT_TRUE(Deliveries(Ui::Press2).empty());
+}
+
+// A Return whose press changed the page, however late the device hands it over: the new page
+// takes none of its press, repeats or release, and the next press of it as usual. Seen before
+// and after the swallow, press by press ("d" down, "u" up, "s" swallowed, "w" the hold lapses).
+TEST_F(UiKeyboardTest, APressThatChangedThePageReachesTheNewPageNeitherLateNorWhenHeld)
+{
+    const struct {
+        const char* mySteps;
+        size_t myPresses;
+        size_t myReleases;
+    } cases[] = {
+        { "sdud", 1, 0 },  // the device sees the press after the page changed
+        { "dsud", 1, 0 },  // the press queued but not yet taken
+        { "dsdud", 1, 0 }, // held on: its repeat is the old press's too
+        { "dusd", 0, 0 },  // the device had it all before: the hold waits for the lapse...
+        { "duswd", 1, 0 }, // ...then the next press fires
+        { "sdudu", 1, 1 }, // the next press and its release as usual
+    };
+    constexpr uint32_t RETURN = 28;
+    // The item takes what it gets: nothing goes on to the menu.
+    myItem->myOnMsg = [](const Ui::MsgRef&) { return true; };
+    for (const auto& c : cases) {
+        uint32_t held = 0;
+        for (const char* step = c.mySteps; *step != '\0'; ++step) {
+            if (*step == 'd') {
+                held += 300;
+                Driver().KeyDown(RETURN, Ui::Keyboard::ACTION_RETURN, held);
+            } else if (*step == 'u') {
+                Driver().KeyUp(RETURN, Ui::Keyboard::ACTION_RETURN, held);
+                held = 0;
+            } else if (*step == 's') {
+                Driver().SwallowUntilReleased(RETURN);
+            } else {
+                std::this_thread::sleep_for(Ui::Keyboard::SWALLOW_LAPSE + std::chrono::milliseconds(100));
+                Deliver();
+            }
+        }
+        Deliver();
+        EXPECT_EQ(Deliveries(Ui::Press1).size(), c.myPresses) << c.mySteps;
+        EXPECT_EQ(Deliveries(Ui::Release1).size(), c.myReleases) << c.mySteps;
+        // Let go, so that the next case starts with the key up and nothing swallowed.
+        Driver().KeyUp(RETURN, Ui::Keyboard::ACTION_RETURN, held);
+        Deliver();
+        myLog.clear();
+    }
 }
 
 TEST_F(UiKeyboardTest, ArrowsGoToTheFocusParentOrAskTheRootForAFocus)
