@@ -550,14 +550,19 @@ TEST_F(OptionsScreenTest, ReturnOnADirectionWaitsForTheNextKeyWhichBecomesItsBin
     EXPECT_EQ(myGame->myMenuContext, 1);
 }
 
-TEST_F(OptionsScreenTest, TheReturnThatOpenedTheKeyPageStartsNoCaptureWhenItReachesThePageLate)
+TEST_F(OptionsScreenTest, TheReturnThatOpenedTheKeyPageStartsNoCaptureWhenTheKeyboardHandsItOverLate)
 {
     myGame->myControls[0] = { 38, 40, 37, 39, -1 };
     Open("controloptions.ui");
     myGame->OnKeyDown(13);
     Step();
     ASSERT_NE(Find("pf_ROOT%configurekeysFrame"), nullptr);
-    Late(RETURN);
+    // The keyboard's thread notifies the press, then its release, once the page has changed.
+    Ui::Keyboard& keyboard = myGame->GetUi()->GetKeyboard();
+    keyboard.KeyDown(RETURN, Ui::Keyboard::ACTION_RETURN, 0);
+    keyboard.KeyUp(RETURN, Ui::Keyboard::ACTION_RETURN, 80);
+    Step();
+    Step();
     EXPECT_EQ(myGame->myMenuContext, 2);
     EXPECT_EQ(TextOf(KEYS + "keyUp"), "Up Arrow");
     // The next Return does.
