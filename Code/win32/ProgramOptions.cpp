@@ -48,10 +48,15 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& arguments)
     ProgramOptions options;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& word = arguments[i];
+        if (word == "--no-intro") {
+            options.myPlayIntro = false;
+            continue;
+        }
         const std::string* const value = i + 1 < arguments.size() ? &arguments[i + 1] : nullptr;
         if (ReadOption(word, value, options)) {
             if (!options.myError.empty())
                 return options;
+            options.myPlayIntro = false;
             ++i;
             continue;
         }

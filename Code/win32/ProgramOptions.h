@@ -16,6 +16,9 @@ struct ProgramOptions {
     std::string myStateLog;
     // The file a launched game writes its players' results into; empty for none.
     std::string myResultFile;
+    // False with "--no-intro", and for the unattended runs: with a frame count, screenshots,
+    // a state log or a result file.
+    bool myPlayIntro = true;
     // The rest, joined with single blanks.
     std::string myCommandLine;
     // Empty when the options were good, else the line to print.
@@ -28,5 +31,5 @@ constexpr size_t MAX_STATE_LOG_PATH = 4096;
 constexpr size_t MAX_RESULT_PATH = 4096;
 
 // "--frames N" (N from 1 to MAX_FRAMES), "--screenshot DIR", "--state-log FILE" and
-// "--result FILE" anywhere among the arguments.
+// "--result FILE" anywhere among the arguments, and "--no-intro".
 ProgramOptions ParseProgramOptions(const std::vector<std::string>& arguments);

@@ -7,6 +7,7 @@
 #include "Code/Shell/ShellFlags.h"
 #include "Code/Shell/Simulation.h"
 #include "Code/win32/FatalError.h"
+#include "Code/win32/IntroPlayer.h"
 #include "Code/Session/LaunchWords.h"
 #include "Code/Session/NetSession.h"
 #include "Code/win32/ProgramOptions.h"
@@ -77,6 +78,15 @@ int RunMainLoop(const uint64_t frames)
     return exitCode;
 }
 
+// The intro, when the run wants it; false when the player closed the window during it.
+bool PlayIntro()
+{
+    if (!IntroWanted())
+        return true;
+    IntroPlayer::Instance().Play(MainWindow(), "", SplashTable());
+    return MainWindow() != nullptr;
+}
+
 // What the end of a run lets go of after the application object's shutdown.
 void CloseWindowAndInput()
 {
@@ -137,6 +147,8 @@ int Run(const std::string& commandLine, const int showCommand, const uint64_t fr
         return EXIT_STARTUP_FAILED;
     }
     Platform::DInput8::FeedFromMessageQueue();
+    if (!PlayIntro())
+        return 0;
     // The devices draw through the real graphics layers: OpenGL, and our own rasterizer.
     Platform::D3D8::SetCreator(Platform::D3D8::GlCreator());
     Platform::DDraw7::SetCreator(Platform::DDraw7::SoftwareCreator());
@@ -179,6 +191,7 @@ int RunProgram(const int argc, char** const argv)
     }
     ResultFile() = options.myResultFile;
     UnattendedFlag() = options.myFrames != 0 || !options.myScreenshotFolder.empty();
+    IntroWanted() = options.myPlayIntro;
     return WinMain(options.myCommandLine, Win32::SW_SHOWNORMAL, options.myFrames,
                    MakeRunRecorder(options.myScreenshotFolder, options.myStateLog));
 }

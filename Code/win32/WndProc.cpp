@@ -7,6 +7,7 @@
 #include "Code/Shell/ShellPreferences.h"
 #include "Code/Shell/Simulation.h"
 #include "Code/win32/FatalError.h"
+#include "Code/win32/IntroPlayer.h"
 #include "Platform/Win32/WinKeyboard.h"
 #include "Platform/Win32/WinWindow.h"
 #include "Technology/Code/Base/Os/CrashException.h"
@@ -51,6 +52,7 @@ Win32::LRESULT Handle(const Win32::HWND window, const uint32_t message, const ui
             theInputManager->AcquireAll();
         return 0;
     case Win32::WM_KEYDOWN:
+        IntroPlayer::Instance().HandleMessage(window, message, wParam, lParam);
         if (simulation.IsInitialised() && simulation.GetGame())
             simulation.GetGame()->OnKeyDown(wParam);
         return 0;
@@ -69,6 +71,9 @@ Win32::LRESULT Handle(const Win32::HWND window, const uint32_t message, const ui
         QuitFlag() = true;
         return Win32::DefWindowProc(window, message, wParam, lParam);
     default:
+        // The splash screens' timer.
+        if (IntroPlayer::Instance().HandleMessage(window, message, wParam, lParam))
+            return 0;
         return Win32::DefWindowProc(window, message, wParam, lParam);
     }
 }

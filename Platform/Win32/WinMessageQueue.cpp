@@ -8,6 +8,8 @@
 #include <deque>
 #include <map>
 #include "Platform/Win32/WinKeyboard.h"
+#include "Platform/Win32/WinPicture.h"
+#include "Platform/Win32/WinTimer.h"
 #include "Platform/Win32/WinWindowProcedures.h"
 
 namespace Platform::Win32 {
@@ -231,6 +233,8 @@ void EndWindowProcedure(const HWND window)
     if (!ProcedureOf(window))
         return;
     SendMessage(window, WM_DESTROY, 0, 0);
+    KillTimers(window);
+    EndWindowPictures(window);
     TheQueue().myWindows.erase(window);
     ForgetKeyEvents();
 }
@@ -241,7 +245,7 @@ bool PeekMessage(Message& out, HWND, uint32_t, uint32_t, const uint32_t remove)
 {
     TakeEvents();
     std::deque<Message>& messages = TheQueue().myMessages;
-    if (messages.empty())
+    if (messages.empty() && !PostDueTimers())
         return false;
     out = messages.front();
     if (remove & PM_REMOVE)

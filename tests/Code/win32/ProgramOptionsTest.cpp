@@ -50,4 +50,28 @@ TEST(ProgramOptions, TakesFramesScreenshotsTheStateLogAndTheResultOutOfTheComman
     }
 }
 
+// Only a run with none of the unattended options plays the intro.
+TEST(ProgramOptions, SkipTheIntroWithNoIntroAndForEveryUnattendedRun)
+{
+    const struct {
+        std::vector<std::string> myArguments;
+        bool myPlayIntro;
+        std::string myCommandLine;
+    } cases[] = {
+        {{}, true, ""},
+        {{"Castle/Level1", "4", "1"}, true, "Castle/Level1 4 1"},
+        {{"--no-intro"}, false, ""},
+        {{"Castle/Level1", "--no-intro", "4"}, false, "Castle/Level1 4"},
+        {{"--frames", "3"}, false, ""},
+        {{"--screenshot", "s"}, false, ""},
+        {{"--state-log", "l"}, false, ""},
+        {{"--result", "r"}, false, ""},
+    };
+    for (const auto& c : cases) {
+        const ProgramOptions options = ParseProgramOptions(c.myArguments);
+        EXPECT_EQ(options.myPlayIntro, c.myPlayIntro) << c.myArguments.size();
+        EXPECT_EQ(options.myCommandLine, c.myCommandLine);
+    }
+}
+
 } // namespace
