@@ -20,14 +20,15 @@ constexpr const char* FLOWER_FOLDER = "assets/items/flower";
 // The players' colours, slots 0 to 3.
 constexpr uint32_t PLAYER_COLOURS[4] = { 0xFFE03030, 0xFF3070F0, 0xFF30C040, 0xFFF0C020 };
 
-// A round pellet of colour with a lighter middle, clear outside.
+// A round pellet of colour with a lighter middle, clear outside. The clear texels keep the rim's
+// colour: a filtering device blends them into the rim, and black ones would darken it.
 uint32_t PillPixel(const uint32_t argb, const uint32_t x, const uint32_t y)
 {
     const int dx = static_cast<int>(2 * x + 1) - static_cast<int>(PILL_SIDE);
     const int dy = static_cast<int>(2 * y + 1) - static_cast<int>(PILL_SIDE);
     const int d2 = dx * dx + dy * dy;
     if (d2 > static_cast<int>(PILL_SIDE * PILL_SIDE))
-        return 0;
+        return argb & 0x00FFFFFFu;
     return d2 < 6 * 6 ? 0xFFFFFFFF : argb;
 }
 
