@@ -72,23 +72,32 @@ public:
 
     // The program with the arguments, in the installation, until it ends; environment, when
     // given, is the words of env(1) that change the test's environment for it.
-    ChildRun Start(const std::string& arguments, const std::string& environment = std::string()) const
-    {
-        const std::string errors = (myFolder.Path() / "stderr.txt").string();
-        const std::string command = "cd '" + myFolder.Path().string() + "' && SORVANTO_LOCK_DIR='" + LockFolder() +
-                                    "' exec " + (environment.empty() ? "" : "env " + environment + " ") +
-                                    "'" SORVANTO_PROGRAM "' " + arguments + " >/dev/null 2>'" + errors + "'";
-        ChildRun run;
-        const int status = std::system(command.c_str());
-        if (WIFEXITED(status))
-            run.myExitCode = WEXITSTATUS(status);
-        run.myStderr = Support::ReadAll(errors);
-        return run;
-    }
+    ChildRun Start(const std::string& arguments, const std::string& environment = std::string()) const;
 
 private:
     Support::TempDir myFolder;
 };
+
+// The program with the arguments in folder, its single-copy lock in lockFolder, until it ends.
+inline ChildRun StartIn(const std::filesystem::path& folder, const std::string& lockFolder, const std::string& arguments,
+                        const std::string& environment = std::string())
+{
+    const std::string errors = (folder / "stderr.txt").string();
+    const std::string command = "cd '" + folder.string() + "' && SORVANTO_LOCK_DIR='" + lockFolder + "' exec " +
+                                (environment.empty() ? "" : "env " + environment + " ") + "'" SORVANTO_PROGRAM "' " +
+                                arguments + " >/dev/null 2>'" + errors + "'";
+    ChildRun run;
+    const int status = std::system(command.c_str());
+    if (WIFEXITED(status))
+        run.myExitCode = WEXITSTATUS(status);
+    run.myStderr = Support::ReadAll(errors);
+    return run;
+}
+
+inline ChildRun Installation::Start(const std::string& arguments, const std::string& environment) const
+{
+    return StartIn(myFolder.Path(), LockFolder(), arguments, environment);
+}
 
 // A screenshot as 4-byte pixels B, G, R, A; null when it cannot be read.
 inline std::unique_ptr<Image> LoadShot(const std::string& path)

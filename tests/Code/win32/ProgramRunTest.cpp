@@ -141,6 +141,33 @@ TEST(ProgramRun, AReadOnlySaveFileStaysAndTheRunSaysItIsNotSaved)
     EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms::owner_read);
 }
 
+// Ten starts as the run command makes them, each the generator over the installation and then
+// the game: the save and the set-up file the player changed are the same after the tenth.
+TEST(ProgramRun, TenRunsKeepTheChangedSaveAndSetupFile)
+{
+    Support::TempDir folder;
+    const std::string generate = "'" SORVANTO_INSTALLGEN "' '" + folder.Path().string() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(generate.c_str()), 0);
+    const std::string setup = "{\n Resolution 640 480\n Depth 16\n Hardware false\n Windowed true\n Language 0\n}\n";
+    folder.Write("Config/SetupInfo.txt", setup);
+    SavedGame saved;
+    GameData::SetDefaults(saved, false);
+    saved.myHighScores[2].myScores[0] = 271828;
+    saved.myMusicVolume = 0.5f;
+    const std::string save = GameData::ToFileBytes(GameData::Encode(saved));
+    folder.Write(GameData::SAVE_PATH, save);
+    const std::string locks = (folder.Path() / "locks").string();
+    std::filesystem::create_directories(locks);
+    for (int run = 1; run <= 10; ++run) {
+        ASSERT_EQ(std::system(generate.c_str()), 0) << run;
+        const ChildRun child = StartIn(folder.Path(), locks, "--frames 2");
+        ASSERT_EQ(child.myExitCode, 0) << run;
+        EXPECT_EQ(child.myStderr, "") << run;
+    }
+    EXPECT_EQ(Support::ReadAll(folder / "Config/SetupInfo.txt"), setup);
+    EXPECT_EQ(Support::ReadAll(folder / GameData::SAVE_PATH), save);
+}
+
 TEST(ProgramRun, ASecondCopyAsksTheRunningOneToRaiseItsWindowAndSaysSo)
 {
     Installation installation;
