@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include "Platform/DDraw7/RasterPixels.h"
+#include "Platform/DDraw7/RasterSpans.h"
 
 namespace Platform::DDraw7::Raster {
 
@@ -186,8 +187,11 @@ private:
     template <uint32_t BYTES, bool DEPTH, int TEX, bool PLAIN>
     void DrawRows(const State& state) const;
     template <uint32_t BYTES, bool DEPTH, int TEX, bool PLAIN>
-    SORVANTO_SPAN_INLINE void DrawSpan(const State& state, const PixelRules& rules, int32_t row, int32_t left,
-                                       int32_t right) const;
+    SORVANTO_SPAN_INLINE void DrawSpan(const State& state, const PixelRules& rules, SpanFunction fast,
+                                       const SpanRules& fastRules, int32_t row, int32_t left, int32_t right) const;
+    // The eight-pixel loop that draws the triangle's spans, null when it needs the general one.
+    template <uint32_t BYTES, bool DEPTH, int TEX, bool PLAIN>
+    SpanFunction FastSpan(const PixelRules& rules, SpanRules& fastRules) const;
     template <uint32_t BYTES, bool DEPTH, int TEX>
     SORVANTO_SPAN_INLINE void DrawPlainPixels(const State& state, const PixelRules& rules, int32_t count,
                                               const int64_t* channels, const int64_t* channelSteps, int64_t z,
@@ -378,8 +382,8 @@ void Triangle::DrawPlainPixels(const State& state, const PixelRules& rules, cons
 }
 
 template <uint32_t BYTES, bool DEPTH, int TEX, bool PLAIN>
-void Triangle::DrawSpan(const State& state, const PixelRules& rules, const int32_t row, const int32_t left,
-                        const int32_t right) const
+void Triangle::DrawSpan(const State& state, const PixelRules& rules, const SpanFunction fast,
+                        const SpanRules& fastRules, const int32_t row, const int32_t left, const int32_t right) const
 {
     const int32_t count = right - left;
     const float fy = static_cast<float>(row) - myY0 + SAMPLE_OFFSET;
@@ -446,6 +450,24 @@ void Triangle::DrawSpan(const State& state, const PixelRules& rules, const int32
                      static_cast<ptrdiff_t>(left) * BYTES;
     uint16_t* depth = DEPTH ? state.myDepth.myValues + static_cast<ptrdiff_t>(row) * state.myDepth.myPitch + left
                             : nullptr;
+    if (PLAIN && fast) {
+        SpanStart span;
+        span.myPixels = pixel;
+        span.myDepth = depth;
+        span.myCount = count;
+        span.myZ = static_cast<uint32_t>(z);
+        span.myZStep = static_cast<uint32_t>(zStep);
+        for (int c = 0; c < 4; ++c) {
+            span.myColour[c] = static_cast<int32_t>(channels[c]);
+            span.myColourStep[c] = static_cast<int32_t>(channelSteps[c]);
+        }
+        span.myU = static_cast<uint32_t>(u[0]);
+        span.myV = static_cast<uint32_t>(v[0]);
+        span.myUStep = static_cast<uint32_t>(myUStep[0]);
+        span.myVStep = static_cast<uint32_t>(myVStep[0]);
+        fast(fastRules, span);
+        return;
+    }
     if (PLAIN) {
         DrawPlainPixels<BYTES, DEPTH, TEX>(state, rules, count, channels, channelSteps, z, zStep, u[0], v[0], pixel,
                                            depth);
@@ -501,6 +523,32 @@ void Triangle::DrawSpan(const State& state, const PixelRules& rules, const int32
 }
 
 template <uint32_t BYTES, bool DEPTH, int TEX, bool PLAIN>
+SpanFunction Triangle::FastSpan(const PixelRules& rules, SpanRules& fastRules) const
+{
+    if (!PLAIN || BYTES != 4 || TEX == 2 || !rules.myArgb32 || rules.myAlphaTest)
+        return nullptr;
+    SpanProgram program = SpanProgram::DIFFUSE;
+    if (TEX) {
+        const TextureView& view = rules.myView;
+        if (!view.myMasked || view.myLinear)
+            return nullptr;
+        fastRules.myTexels = view.myTexels;
+        fastRules.myWidthMask = static_cast<uint32_t>(view.myWidth - 1);
+        fastRules.myHeightMask = static_cast<uint32_t>(view.myHeight - 1);
+        fastRules.myWidthShift = view.myWidthShift;
+        program = rules.myProgram == StageProgram::TEXTURE ? SpanProgram::TEXTURE
+                  : rules.myModulateAlpha                  ? SpanProgram::MODULATE_ALPHA
+                                                           : SpanProgram::MODULATE;
+    }
+    fastRules.myDepthFunc = rules.myDepthFunc;
+    fastRules.myDepthWrite = rules.myDepthWrite;
+    fastRules.mySourceBlend = rules.mySourceBlend;
+    fastRules.myDestinationBlend = rules.myDestinationBlend;
+    fastRules.myAlphaMask = rules.myAlphaMask;
+    return ChooseSpan(program, DEPTH, rules.myBlend, rules.mySourceBlend, rules.myDestinationBlend);
+}
+
+template <uint32_t BYTES, bool DEPTH, int TEX, bool PLAIN>
 void Triangle::DrawRows(const State& state) const
 {
     const Rect& clip = state.myClip;
@@ -512,6 +560,8 @@ void Triangle::DrawRows(const State& state) const
     if (first >= end)
         return;
     const PixelRules rules = MakeRules(state, myViews);
+    SpanRules fastRules;
+    const SpanFunction fast = FastSpan<BYTES, DEPTH, TEX, PLAIN>(rules, fastRules);
     Edge longEdge;
     longEdge.Start(myX[0], myY[0], myX[2], myY[2], first);
     Edge shortEdge;
@@ -530,7 +580,8 @@ void Triangle::DrawRows(const State& state) const
         const int64_t left = std::max<int64_t>(myLongEdgeLeft ? a : b, clip.myLeft);
         const int64_t right = std::min<int64_t>(myLongEdgeLeft ? b : a, clip.myRight);
         if (left < right)
-            DrawSpan<BYTES, DEPTH, TEX, PLAIN>(state, rules, row, static_cast<int32_t>(left), static_cast<int32_t>(right));
+            DrawSpan<BYTES, DEPTH, TEX, PLAIN>(state, rules, fast, fastRules, row, static_cast<int32_t>(left),
+                                               static_cast<int32_t>(right));
         longEdge.Step();
         shortEdge.Step();
     }

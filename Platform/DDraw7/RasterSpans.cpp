@@ -1,0 +1,241 @@
+// The eight-pixel span loops, written once over vectors of the compiler's own and built for
+// the baseline (SSE2) and for AVX2.
+#include "Platform/DDraw7/RasterSpans.h"
+#include <cstring>
+#include "Platform/DDraw7/DDraw7Types.h"
+
+namespace Platform::DDraw7::Raster {
+
+namespace {
+
+constexpr int LANES = 8;
+
+// The 32-byte vectors pass only between functions that inline into one loop, so no call ever
+// takes them by the ABI the warning is about.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+// Eight lanes of 32 bits (two SSE2 registers or one AVX2 register) and of 16 bits.
+typedef uint32_t U32 __attribute__((vector_size(32)));
+typedef int32_t I32 __attribute__((vector_size(32)));
+typedef uint16_t U16 __attribute__((vector_size(16)));
+
+#define SORVANTO_LANES_INLINE [[gnu::always_inline]] inline
+
+// Red, green, blue and alpha of eight pixels, 0..255 each.
+struct Pixels {
+    U16 myR;
+    U16 myG;
+    U16 myB;
+    U16 myA;
+};
+
+SORVANTO_LANES_INLINE U16 Narrow(const U32 value) { return __builtin_convertvector(value, U16); }
+
+SORVANTO_LANES_INLINE Pixels Unpack(const U32 argb)
+{
+    return Pixels{Narrow((argb >> 16) & 0xFF), Narrow((argb >> 8) & 0xFF), Narrow(argb & 0xFF), Narrow(argb >> 24)};
+}
+
+SORVANTO_LANES_INLINE U32 Pack(const Pixels& p, const uint32_t alphaMask)
+{
+    const auto wide = [](const U16 value) { return __builtin_convertvector(value, U32); };
+    return ((wide(p.myA) << 24) & alphaMask) | wide(p.myR) << 16 | wide(p.myG) << 8 | wide(p.myB);
+}
+
+// a x b / 255 rounded, as the per-pixel rules compute it; every step stays within 16 bits.
+SORVANTO_LANES_INLINE U16 Mul(const U16 a, const U16 b)
+{
+    const U16 t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+SORVANTO_LANES_INLINE Pixels Mul(const Pixels& a, const Pixels& b)
+{
+    return Pixels{Mul(a.myR, b.myR), Mul(a.myG, b.myG), Mul(a.myB, b.myB), Mul(a.myA, b.myA)};
+}
+
+SORVANTO_LANES_INLINE Pixels Inverse(const Pixels& p)
+{
+    return Pixels{255 - p.myR, 255 - p.myG, 255 - p.myB, 255 - p.myA};
+}
+
+SORVANTO_LANES_INLINE Pixels All(const U16 value) { return Pixels{value, value, value, value}; }
+
+SORVANTO_LANES_INLINE Pixels Factor(const uint32_t factor, const Pixels& source, const Pixels& destination)
+{
+    switch (factor) {
+    case BLEND_ZERO: return All(U16{} + 0);
+    case BLEND_SRCCOLOR: return source;
+    case BLEND_INVSRCCOLOR: return Inverse(source);
+    case BLEND_SRCALPHA: return All(source.myA);
+    case BLEND_INVSRCALPHA: return All(255 - source.myA);
+    case BLEND_DESTALPHA: return All(destination.myA);
+    case BLEND_INVDESTALPHA: return All(255 - destination.myA);
+    case BLEND_DESTCOLOR: return destination;
+    case BLEND_INVDESTCOLOR: return Inverse(destination);
+    default: return All(U16{} + 255);
+    }
+}
+
+SORVANTO_LANES_INLINE U16 SaturatedSum(const U16 a, const U16 b)
+{
+    const U16 sum = a + b;
+    return sum > 255 ? U16{} + 255 : sum;
+}
+
+SORVANTO_LANES_INLINE Pixels Blend(const SpanRules& rules, const Pixels& source, const Pixels& destination)
+{
+    const Pixels s = Mul(source, Factor(rules.mySourceBlend, source, destination));
+    const Pixels d = Mul(destination, Factor(rules.myDestinationBlend, source, destination));
+    return Pixels{SaturatedSum(s.myR, d.myR), SaturatedSum(s.myG, d.myG), SaturatedSum(s.myB, d.myB),
+                  SaturatedSum(s.myA, d.myA)};
+}
+
+// All lanes set where the depth test passes.
+SORVANTO_LANES_INLINE I32 DepthPasses(const uint32_t func, const I32 z, const I32 stored)
+{
+    switch (func) {
+    case CMP_NEVER: return I32{} + 0;
+    case CMP_LESS: return z < stored;
+    case CMP_EQUAL: return z == stored;
+    case CMP_LESSEQUAL: return z <= stored;
+    case CMP_GREATER: return z > stored;
+    case CMP_NOTEQUAL: return z != stored;
+    case CMP_GREATEREQUAL: return z >= stored;
+    default: return I32{} - 1;
+    }
+}
+
+template <SpanProgram PROGRAM, bool DEPTH, bool BLEND>
+SORVANTO_LANES_INLINE void SpanBody(const SpanRules& rules, const SpanStart& span)
+{
+    const I32 lane = {0, 1, 2, 3, 4, 5, 6, 7};
+    const U32 lanes = reinterpret_cast<const U32&>(lane);
+    U32 z = span.myZ + lanes * span.myZStep;
+    I32 colour[4];
+    for (int c = 0; c < 4; ++c)
+        colour[c] = span.myColour[c] + lane * span.myColourStep[c];
+    U32 u = span.myU + lanes * span.myUStep;
+    U32 v = span.myV + lanes * span.myVStep;
+    const uint32_t alphaMask = rules.myAlphaMask;
+    // The target's pixels read back with the alpha the rules give a target without one.
+    const uint32_t destinationAlpha = alphaMask ? 0u : 0xFF000000u;
+    uint8_t* pixels = span.myPixels;
+    uint16_t* depth = span.myDepth;
+    for (int32_t left = span.myCount; left > 0; left -= LANES) {
+        const int n = left < LANES ? left : LANES;
+        uint32_t target[LANES];
+        uint16_t stored[LANES] = {};
+        if (n == LANES) {
+            std::memcpy(target, pixels, sizeof target);
+            if (DEPTH)
+                std::memcpy(stored, depth, sizeof stored);
+        } else {
+            std::memcpy(target, pixels, static_cast<size_t>(n) * 4);
+            if (DEPTH)
+                std::memcpy(stored, depth, static_cast<size_t>(n) * 2);
+        }
+        U32 old;
+        std::memcpy(&old, target, sizeof old);
+        I32 pass = lane < n;
+        const I32 pixelZ = reinterpret_cast<const I32&>(z) >> 16 & 0xFFFF;
+        I32 oldZ = {};
+        if (DEPTH) {
+            U16 narrow;
+            std::memcpy(&narrow, stored, sizeof narrow);
+            oldZ = __builtin_convertvector(narrow, I32);
+            pass &= DepthPasses(rules.myDepthFunc, pixelZ, oldZ);
+        }
+        Pixels result;
+        const auto channel = [&](const int c) { return Narrow(reinterpret_cast<const U32&>(colour[c]) >> 16); };
+        if (PROGRAM == SpanProgram::DIFFUSE) {
+            result = Pixels{channel(0), channel(1), channel(2), channel(3)};
+        } else {
+            const U32 index = ((v >> 16) & rules.myHeightMask) << rules.myWidthShift | ((u >> 16) & rules.myWidthMask);
+            U32 texels;
+            for (int i = 0; i < LANES; ++i)
+                texels[i] = rules.myTexels[index[i]];
+            const Pixels texel = Unpack(texels);
+            if (PROGRAM == SpanProgram::TEXTURE) {
+                result = texel;
+            } else {
+                const Pixels diffuse{channel(0), channel(1), channel(2),
+                                     PROGRAM == SpanProgram::MODULATE_ALPHA ? channel(3) : U16{} + 255};
+                result = Mul(texel, diffuse);
+                if (PROGRAM == SpanProgram::MODULATE)
+                    result.myA = texel.myA;
+            }
+        }
+        if (BLEND)
+            result = Blend(rules, result, Unpack(old | destinationAlpha));
+        const U32 written = (Pack(result, alphaMask) & reinterpret_cast<const U32&>(pass)) |
+                            (old & ~reinterpret_cast<const U32&>(pass));
+        std::memcpy(target, &written, sizeof written);
+        std::memcpy(pixels, target, static_cast<size_t>(n) * 4);
+        if (DEPTH && rules.myDepthWrite) {
+            const I32 newZ = (pixelZ & pass) | (oldZ & ~pass);
+            const U16 narrowZ = __builtin_convertvector(newZ, U16);
+            std::memcpy(depth, &narrowZ, static_cast<size_t>(n) * 2);
+        }
+        pixels += LANES * 4;
+        if (DEPTH)
+            depth += LANES;
+        z += span.myZStep * LANES;
+        for (int c = 0; c < 4; ++c)
+            colour[c] += span.myColourStep[c] * LANES;
+        u += span.myUStep * LANES;
+        v += span.myVStep * LANES;
+    }
+}
+
+template <SpanProgram PROGRAM, bool DEPTH, bool BLEND>
+void Span(const SpanRules& rules, const SpanStart& span)
+{
+    SpanBody<PROGRAM, DEPTH, BLEND>(rules, span);
+}
+
+template <SpanProgram PROGRAM, bool DEPTH, bool BLEND>
+[[gnu::target("avx2")]] void SpanAvx2(const SpanRules& rules, const SpanStart& span)
+{
+    SpanBody<PROGRAM, DEPTH, BLEND>(rules, span);
+}
+
+template <SpanProgram PROGRAM>
+SpanFunction Choose(const bool avx2, const bool depth, const bool blend)
+{
+    if (avx2) {
+        if (depth)
+            return blend ? &SpanAvx2<PROGRAM, true, true> : &SpanAvx2<PROGRAM, true, false>;
+        return blend ? &SpanAvx2<PROGRAM, false, true> : &SpanAvx2<PROGRAM, false, false>;
+    }
+    if (depth)
+        return blend ? &Span<PROGRAM, true, true> : &Span<PROGRAM, true, false>;
+    return blend ? &Span<PROGRAM, false, true> : &Span<PROGRAM, false, false>;
+}
+
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+#undef SORVANTO_LANES_INLINE
+
+} // namespace
+
+SpanFunction ChooseSpan(const SpanProgram program, const bool depth, const bool blend, const uint32_t sourceBlend,
+                        const uint32_t destinationBlend)
+{
+    // Saturated source alpha takes the destination's alpha in a way of its own.
+    if (blend && (sourceBlend == BLEND_SRCALPHASAT || destinationBlend == BLEND_SRCALPHASAT))
+        return nullptr;
+    const bool avx2 = HasAvx2();
+    switch (program) {
+    case SpanProgram::DIFFUSE: return Choose<SpanProgram::DIFFUSE>(avx2, depth, blend);
+    case SpanProgram::TEXTURE: return Choose<SpanProgram::TEXTURE>(avx2, depth, blend);
+    case SpanProgram::MODULATE: return Choose<SpanProgram::MODULATE>(avx2, depth, blend);
+    default: return Choose<SpanProgram::MODULATE_ALPHA>(avx2, depth, blend);
+    }
+}
+
+} // namespace Platform::DDraw7::Raster

@@ -1,0 +1,50 @@
+// Span loops of the rasteriser's common draws, eight pixels at a time: untextured, or one
+// texture wrapped on sides of powers of two and sampled point, its texel alone or times the
+// diffuse colour, depth tested or not, blended or not, into 32-bit targets of 8-bit channels.
+// They give exactly what the general per-pixel rules give; the AVX2 forms are taken when the
+// processor has it.
+#pragma once
+#include <cstdint>
+
+namespace Platform::DDraw7::Raster {
+
+enum class SpanProgram { DIFFUSE, TEXTURE, MODULATE, MODULATE_ALPHA };
+
+// The span's values at its first pixel and their steps a pixel, in 16.16 fixed point. Depth
+// and coordinates wrap round at 32 bits: the depth stays within them, and a masked coordinate
+// only reads bits the wrap keeps.
+struct SpanStart {
+    uint8_t* myPixels = nullptr;
+    uint16_t* myDepth = nullptr;
+    int32_t myCount = 0;
+    uint32_t myZ = 0;
+    uint32_t myZStep = 0;
+    int32_t myColour[4] = {};     // red, green, blue, alpha
+    int32_t myColourStep[4] = {};
+    uint32_t myU = 0;
+    uint32_t myV = 0;
+    uint32_t myUStep = 0;
+    uint32_t myVStep = 0;
+};
+
+// What stays the same over a draw.
+struct SpanRules {
+    const uint32_t* myTexels = nullptr;
+    uint32_t myWidthMask = 0;
+    uint32_t myHeightMask = 0;
+    int32_t myWidthShift = 0;
+    uint32_t myDepthFunc = 0;
+    bool myDepthWrite = true;
+    uint32_t mySourceBlend = 0;      // resolved factors, as the general blend takes them
+    uint32_t myDestinationBlend = 0;
+    uint32_t myAlphaMask = 0;        // the target's: 0 or the top byte
+};
+
+using SpanFunction = void (*)(const SpanRules& rules, const SpanStart& span);
+
+// The loop for the program, with or without the depth test and blending; null when the blend
+// factors need the general rules.
+SpanFunction ChooseSpan(SpanProgram program, bool depth, bool blend, uint32_t sourceBlend,
+                        uint32_t destinationBlend);
+
+} // namespace Platform::DDraw7::Raster
