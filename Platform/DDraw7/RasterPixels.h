@@ -32,6 +32,15 @@ SORVANTO_PIXEL_INLINE int32_t Mul(const int32_t a, const int32_t b)
 
 inline int32_t Clamp255(const int32_t value) { return std::clamp(value, 0, 255); }
 
+// A fixed-point value of 16 fraction bits from a float (rounded down), bounded so that it
+// always converts.
+inline int64_t ToFixed(const float value)
+{
+    const float scaled = std::clamp(value, -1.0e12f, 1.0e12f) * 65536.0f;
+    const auto whole = static_cast<int64_t>(scaled); // towards zero
+    return whole - (static_cast<float>(whole) > scaled ? 1 : 0);
+}
+
 SORVANTO_PIXEL_INLINE bool Compare(const uint32_t func, const uint32_t value, const uint32_t reference)
 {
     switch (func) {

@@ -3,6 +3,7 @@
 #include "Platform/DDraw7/RasterSpans.h"
 #include <cstring>
 #include "Platform/DDraw7/DDraw7Types.h"
+#include "Platform/DDraw7/RasterPixels.h"
 
 namespace Platform::DDraw7::Raster {
 
@@ -18,6 +19,7 @@ constexpr int LANES = 8;
 typedef uint32_t U32 __attribute__((vector_size(32)));
 typedef int32_t I32 __attribute__((vector_size(32)));
 typedef uint16_t U16 __attribute__((vector_size(16)));
+typedef float F32 __attribute__((vector_size(32)));
 
 #define SORVANTO_LANES_INLINE [[gnu::always_inline]] inline
 
@@ -106,7 +108,56 @@ SORVANTO_LANES_INLINE I32 DepthPasses(const uint32_t func, const I32 z, const I3
     }
 }
 
-template <SpanProgram PROGRAM, bool DEPTH, bool BLEND>
+// n values of a row into the lanes (the rest zero), and back.
+template <class Vector, class Value>
+SORVANTO_LANES_INLINE Vector LoadLanes(const Value* const from, const int n)
+{
+    Vector lanes = {};
+    if (n == LANES)
+        std::memcpy(&lanes, from, sizeof lanes);
+    else
+        std::memcpy(&lanes, from, static_cast<size_t>(n) * sizeof(Value));
+    return lanes;
+}
+
+template <class Value, class Vector>
+SORVANTO_LANES_INLINE void StoreLanes(Value* const to, const Vector& lanes, const int n)
+{
+    if (n == LANES)
+        std::memcpy(to, &lanes, sizeof lanes);
+    else
+        std::memcpy(to, &lanes, static_cast<size_t>(n) * sizeof(Value));
+}
+
+// Built from scalar loads: the texels of one group are mostly in the same few cache lines.
+SORVANTO_LANES_INLINE U32 Gather(const uint32_t* const texels, const U32 index)
+{
+    return U32{texels[index[0]], texels[index[1]], texels[index[2]], texels[index[3]],
+               texels[index[4]], texels[index[5]], texels[index[6]], texels[index[7]]};
+}
+
+// The coordinates of the lanes that draw in 16.16 fixed point, rounded down as the general
+// loop rounds them, modulo 2^32 (all the masked addressing reads).
+SORVANTO_LANES_INLINE U32 Fixed(const F32 value, const I32 drawn)
+{
+    const F32 bounded = value < -1.0e12f ? F32{} - 1.0e12f : (1.0e12f < value ? F32{} + 1.0e12f : value);
+    const F32 scaled = (drawn ? bounded : F32{}) * 65536.0f;
+    const I32 converts = (scaled >= -2147483648.0f) & (scaled < 2147483648.0f);
+    bool all = true;
+    for (int i = 0; i < LANES; ++i)
+        all &= converts[i] != 0;
+    if (!all) {
+        U32 out;
+        for (int i = 0; i < LANES; ++i)
+            out[i] = static_cast<uint32_t>(ToFixed(drawn[i] ? value[i] : 0.0f));
+        return out;
+    }
+    const I32 whole = __builtin_convertvector(scaled, I32);
+    const I32 floored = whole + (__builtin_convertvector(whole, F32) > scaled); // a true lane is -1
+    return reinterpret_cast<const U32&>(floored);
+}
+
+template <SpanProgram PROGRAM, bool PERSPECTIVE, bool DEPTH, bool BLEND>
 SORVANTO_LANES_INLINE void SpanBody(const SpanRules& rules, const SpanStart& span)
 {
     const I32 lane = {0, 1, 2, 3, 4, 5, 6, 7};
@@ -117,33 +168,22 @@ SORVANTO_LANES_INLINE void SpanBody(const SpanRules& rules, const SpanStart& spa
         colour[c] = span.myColour[c] + lane * span.myColourStep[c];
     U32 u = span.myU + lanes * span.myUStep;
     U32 v = span.myV + lanes * span.myVStep;
+    float s = span.myS;
+    float t = span.myT;
+    float q = span.myQ;
     const uint32_t alphaMask = rules.myAlphaMask;
     // The target's pixels read back with the alpha the rules give a target without one.
     const uint32_t destinationAlpha = alphaMask ? 0u : 0xFF000000u;
-    uint8_t* pixels = span.myPixels;
+    auto* pixels = reinterpret_cast<uint32_t*>(span.myPixels);
     uint16_t* depth = span.myDepth;
     for (int32_t left = span.myCount; left > 0; left -= LANES) {
         const int n = left < LANES ? left : LANES;
-        uint32_t target[LANES];
-        uint16_t stored[LANES] = {};
-        if (n == LANES) {
-            std::memcpy(target, pixels, sizeof target);
-            if (DEPTH)
-                std::memcpy(stored, depth, sizeof stored);
-        } else {
-            std::memcpy(target, pixels, static_cast<size_t>(n) * 4);
-            if (DEPTH)
-                std::memcpy(stored, depth, static_cast<size_t>(n) * 2);
-        }
-        U32 old;
-        std::memcpy(&old, target, sizeof old);
+        const U32 old = LoadLanes<U32>(pixels, n);
         I32 pass = lane < n;
         const I32 pixelZ = reinterpret_cast<const I32&>(z) >> 16 & 0xFFFF;
         I32 oldZ = {};
         if (DEPTH) {
-            U16 narrow;
-            std::memcpy(&narrow, stored, sizeof narrow);
-            oldZ = __builtin_convertvector(narrow, I32);
+            oldZ = __builtin_convertvector(LoadLanes<U16>(depth, n), I32);
             pass &= DepthPasses(rules.myDepthFunc, pixelZ, oldZ);
         }
         Pixels result;
@@ -151,11 +191,25 @@ SORVANTO_LANES_INLINE void SpanBody(const SpanRules& rules, const SpanStart& spa
         if (PROGRAM == SpanProgram::DIFFUSE) {
             result = Pixels{channel(0), channel(1), channel(2), channel(3)};
         } else {
+            if (PERSPECTIVE) {
+                F32 sLanes;
+                F32 tLanes;
+                F32 qLanes;
+                for (int i = 0; i < LANES; ++i) {
+                    sLanes[i] = s;
+                    tLanes[i] = t;
+                    qLanes[i] = q;
+                    s += span.mySStep;
+                    t += span.myTStep;
+                    q += span.myQStep;
+                }
+                const F32 w = qLanes != 0 ? 1.0f / qLanes : F32{};
+                const I32 drawn = lane < n;
+                u = Fixed(sLanes * w, drawn);
+                v = Fixed(tLanes * w, drawn);
+            }
             const U32 index = ((v >> 16) & rules.myHeightMask) << rules.myWidthShift | ((u >> 16) & rules.myWidthMask);
-            U32 texels;
-            for (int i = 0; i < LANES; ++i)
-                texels[i] = rules.myTexels[index[i]];
-            const Pixels texel = Unpack(texels);
+            const Pixels texel = Unpack(Gather(rules.myTexels, index));
             if (PROGRAM == SpanProgram::TEXTURE) {
                 result = texel;
             } else {
@@ -168,49 +222,50 @@ SORVANTO_LANES_INLINE void SpanBody(const SpanRules& rules, const SpanStart& spa
         }
         if (BLEND)
             result = Blend(rules, result, Unpack(old | destinationAlpha));
-        const U32 written = (Pack(result, alphaMask) & reinterpret_cast<const U32&>(pass)) |
-                            (old & ~reinterpret_cast<const U32&>(pass));
-        std::memcpy(target, &written, sizeof written);
-        std::memcpy(pixels, target, static_cast<size_t>(n) * 4);
-        if (DEPTH && rules.myDepthWrite) {
-            const I32 newZ = (pixelZ & pass) | (oldZ & ~pass);
-            const U16 narrowZ = __builtin_convertvector(newZ, U16);
-            std::memcpy(depth, &narrowZ, static_cast<size_t>(n) * 2);
-        }
-        pixels += LANES * 4;
+        const U32 passed = reinterpret_cast<const U32&>(pass);
+        StoreLanes(pixels, (Pack(result, alphaMask) & passed) | (old & ~passed), n);
+        if (DEPTH && rules.myDepthWrite)
+            StoreLanes(depth, __builtin_convertvector((pixelZ & pass) | (oldZ & ~pass), U16), n);
+        pixels += LANES;
         if (DEPTH)
             depth += LANES;
         z += span.myZStep * LANES;
         for (int c = 0; c < 4; ++c)
             colour[c] += span.myColourStep[c] * LANES;
-        u += span.myUStep * LANES;
-        v += span.myVStep * LANES;
+        if (!PERSPECTIVE) {
+            u += span.myUStep * LANES;
+            v += span.myVStep * LANES;
+        }
     }
 }
 
-template <SpanProgram PROGRAM, bool DEPTH, bool BLEND>
+template <SpanProgram PROGRAM, bool PERSPECTIVE, bool DEPTH, bool BLEND>
 void Span(const SpanRules& rules, const SpanStart& span)
 {
-    SpanBody<PROGRAM, DEPTH, BLEND>(rules, span);
+    SpanBody<PROGRAM, PERSPECTIVE, DEPTH, BLEND>(rules, span);
 }
 
-template <SpanProgram PROGRAM, bool DEPTH, bool BLEND>
+template <SpanProgram PROGRAM, bool PERSPECTIVE, bool DEPTH, bool BLEND>
 [[gnu::target("avx2")]] void SpanAvx2(const SpanRules& rules, const SpanStart& span)
 {
-    SpanBody<PROGRAM, DEPTH, BLEND>(rules, span);
+    SpanBody<PROGRAM, PERSPECTIVE, DEPTH, BLEND>(rules, span);
+}
+
+template <SpanProgram PROGRAM, bool PERSPECTIVE, bool DEPTH>
+SpanFunction Choose(const bool avx2, const bool blend)
+{
+    if (avx2)
+        return blend ? &SpanAvx2<PROGRAM, PERSPECTIVE, DEPTH, true> : &SpanAvx2<PROGRAM, PERSPECTIVE, DEPTH, false>;
+    return blend ? &Span<PROGRAM, PERSPECTIVE, DEPTH, true> : &Span<PROGRAM, PERSPECTIVE, DEPTH, false>;
 }
 
 template <SpanProgram PROGRAM>
-SpanFunction Choose(const bool avx2, const bool depth, const bool blend)
+SpanFunction Choose(const bool avx2, const bool perspective, const bool depth, const bool blend)
 {
-    if (avx2) {
-        if (depth)
-            return blend ? &SpanAvx2<PROGRAM, true, true> : &SpanAvx2<PROGRAM, true, false>;
-        return blend ? &SpanAvx2<PROGRAM, false, true> : &SpanAvx2<PROGRAM, false, false>;
-    }
-    if (depth)
-        return blend ? &Span<PROGRAM, true, true> : &Span<PROGRAM, true, false>;
-    return blend ? &Span<PROGRAM, false, true> : &Span<PROGRAM, false, false>;
+    // Untextured spans have no coordinates to correct.
+    if (perspective && PROGRAM != SpanProgram::DIFFUSE)
+        return depth ? Choose<PROGRAM, true, true>(avx2, blend) : Choose<PROGRAM, true, false>(avx2, blend);
+    return depth ? Choose<PROGRAM, false, true>(avx2, blend) : Choose<PROGRAM, false, false>(avx2, blend);
 }
 
 bool HasAvx2()
@@ -223,18 +278,18 @@ bool HasAvx2()
 
 } // namespace
 
-SpanFunction ChooseSpan(const SpanProgram program, const bool depth, const bool blend, const uint32_t sourceBlend,
-                        const uint32_t destinationBlend)
+SpanFunction ChooseSpan(const SpanProgram program, const bool perspective, const bool depth, const bool blend,
+                        const uint32_t sourceBlend, const uint32_t destinationBlend)
 {
     // Saturated source alpha takes the destination's alpha in a way of its own.
     if (blend && (sourceBlend == BLEND_SRCALPHASAT || destinationBlend == BLEND_SRCALPHASAT))
         return nullptr;
     const bool avx2 = HasAvx2();
     switch (program) {
-    case SpanProgram::DIFFUSE: return Choose<SpanProgram::DIFFUSE>(avx2, depth, blend);
-    case SpanProgram::TEXTURE: return Choose<SpanProgram::TEXTURE>(avx2, depth, blend);
-    case SpanProgram::MODULATE: return Choose<SpanProgram::MODULATE>(avx2, depth, blend);
-    default: return Choose<SpanProgram::MODULATE_ALPHA>(avx2, depth, blend);
+    case SpanProgram::DIFFUSE: return Choose<SpanProgram::DIFFUSE>(avx2, perspective, depth, blend);
+    case SpanProgram::TEXTURE: return Choose<SpanProgram::TEXTURE>(avx2, perspective, depth, blend);
+    case SpanProgram::MODULATE: return Choose<SpanProgram::MODULATE>(avx2, perspective, depth, blend);
+    default: return Choose<SpanProgram::MODULATE_ALPHA>(avx2, perspective, depth, blend);
     }
 }
 

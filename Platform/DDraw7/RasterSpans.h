@@ -1,5 +1,5 @@
 // Span loops of the rasteriser's common draws, eight pixels at a time: untextured, or one
-// texture wrapped on sides of powers of two and sampled point, its texel alone or times the
+// texture wrapped on sides of powers of two and sampled point, affine or perspective-correct, its texel alone or times the
 // diffuse colour, depth tested or not, blended or not, into 32-bit targets of 8-bit channels.
 // They give exactly what the general per-pixel rules give; the AVX2 forms are taken when the
 // processor has it.
@@ -25,6 +25,14 @@ struct SpanStart {
     uint32_t myV = 0;
     uint32_t myUStep = 0;
     uint32_t myVStep = 0;
+    // Perspective-correct: the coordinates over w and 1 / w, stepped one pixel at a time as the
+    // general loop steps them, so that every pixel's value is the same to the bit.
+    float myS = 0;
+    float myT = 0;
+    float myQ = 0;
+    float mySStep = 0;
+    float myTStep = 0;
+    float myQStep = 0;
 };
 
 // What stays the same over a draw.
@@ -42,9 +50,9 @@ struct SpanRules {
 
 using SpanFunction = void (*)(const SpanRules& rules, const SpanStart& span);
 
-// The loop for the program, with or without the depth test and blending; null when the blend
-// factors need the general rules.
-SpanFunction ChooseSpan(SpanProgram program, bool depth, bool blend, uint32_t sourceBlend,
+// The loop for the program, affine or perspective-correct, with or without the depth test and
+// blending; null when the blend factors need the general rules.
+SpanFunction ChooseSpan(SpanProgram program, bool perspective, bool depth, bool blend, uint32_t sourceBlend,
                         uint32_t destinationBlend);
 
 } // namespace Platform::DDraw7::Raster

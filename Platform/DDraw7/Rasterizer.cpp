@@ -29,15 +29,6 @@ int64_t FloorDiv(const int64_t n, const int64_t d) // d > 0
 
 int64_t CeilDiv(const int64_t n, const int64_t d) { return -FloorDiv(-n, d); } // d > 0
 
-// A fixed-point value of 16 fraction bits from a float (rounded down), bounded so that it
-// always converts.
-int64_t ToFixed(const float value)
-{
-    const float scaled = std::clamp(value, -1.0e12f, 1.0e12f) * 65536.0f;
-    const auto whole = static_cast<int64_t>(scaled); // towards zero
-    return whole - (static_cast<float>(whole) > scaled ? 1 : 0);
-}
-
 // The coordinate moved by whole turns to within half a turn of the reference (exactly half a
 // turn away stays).
 float ShortWay(const float value, const float reference)
@@ -182,8 +173,8 @@ public:
     void Draw(const State& state) const;
 
 private:
-    // TEX: 0 untextured, 1 affine, 2 perspective-correct. PLAIN: untextured or affine with a
-    // short-way program, neither specular nor fog.
+    // TEX: 0 untextured, 1 affine, 2 perspective-correct. PLAIN: untextured or a short-way
+    // program, neither specular nor fog.
     template <uint32_t BYTES, bool DEPTH, int TEX, bool PLAIN>
     void DrawRows(const State& state) const;
     template <uint32_t BYTES, bool DEPTH, int TEX, bool PLAIN>
@@ -416,7 +407,8 @@ void Triangle::DrawSpan(const State& state, const PixelRules& rules, const SpanF
     int64_t zStep = 0;
     if (DEPTH)
         between(myZ, myZStep, 1.0f, Z_SCALE, z, zStep);
-    constexpr int USED = PLAIN ? C_SPECULAR_RED : CHANNELS;
+    // Perspective-correct spans without the fast loop take the general one, which reads all.
+    constexpr int USED = PLAIN && TEX != 2 ? C_SPECULAR_RED : CHANNELS;
     int64_t channels[CHANNELS];
     int64_t channelSteps[CHANNELS];
     for (int channel = 0; channel < USED; ++channel) {
@@ -461,14 +453,23 @@ void Triangle::DrawSpan(const State& state, const PixelRules& rules, const SpanF
             span.myColour[c] = static_cast<int32_t>(channels[c]);
             span.myColourStep[c] = static_cast<int32_t>(channelSteps[c]);
         }
-        span.myU = static_cast<uint32_t>(u[0]);
-        span.myV = static_cast<uint32_t>(v[0]);
-        span.myUStep = static_cast<uint32_t>(myUStep[0]);
-        span.myVStep = static_cast<uint32_t>(myVStep[0]);
+        if (TEX == 2) {
+            span.myS = s[0];
+            span.myT = t[0];
+            span.myQ = q;
+            span.mySStep = myS[0].myDx;
+            span.myTStep = myT[0].myDx;
+            span.myQStep = myQ.myDx;
+        } else {
+            span.myU = static_cast<uint32_t>(u[0]);
+            span.myV = static_cast<uint32_t>(v[0]);
+            span.myUStep = static_cast<uint32_t>(myUStep[0]);
+            span.myVStep = static_cast<uint32_t>(myVStep[0]);
+        }
         fast(fastRules, span);
         return;
     }
-    if (PLAIN) {
+    if (PLAIN && TEX != 2) {
         DrawPlainPixels<BYTES, DEPTH, TEX>(state, rules, count, channels, channelSteps, z, zStep, u[0], v[0], pixel,
                                            depth);
         return;
@@ -525,7 +526,7 @@ void Triangle::DrawSpan(const State& state, const PixelRules& rules, const SpanF
 template <uint32_t BYTES, bool DEPTH, int TEX, bool PLAIN>
 SpanFunction Triangle::FastSpan(const PixelRules& rules, SpanRules& fastRules) const
 {
-    if (!PLAIN || BYTES != 4 || TEX == 2 || !rules.myArgb32 || rules.myAlphaTest)
+    if (!PLAIN || BYTES != 4 || !rules.myArgb32 || rules.myAlphaTest)
         return nullptr;
     SpanProgram program = SpanProgram::DIFFUSE;
     if (TEX) {
@@ -545,7 +546,7 @@ SpanFunction Triangle::FastSpan(const PixelRules& rules, SpanRules& fastRules) c
     fastRules.mySourceBlend = rules.mySourceBlend;
     fastRules.myDestinationBlend = rules.myDestinationBlend;
     fastRules.myAlphaMask = rules.myAlphaMask;
-    return ChooseSpan(program, DEPTH, rules.myBlend, rules.mySourceBlend, rules.myDestinationBlend);
+    return ChooseSpan(program, TEX == 2, DEPTH, rules.myBlend, rules.mySourceBlend, rules.myDestinationBlend);
 }
 
 template <uint32_t BYTES, bool DEPTH, int TEX, bool PLAIN>
@@ -595,7 +596,7 @@ void Triangle::DrawWithTextures(const State& state) const
     if (!textured)
         plain ? DrawRows<BYTES, DEPTH, 0, true>(state) : DrawRows<BYTES, DEPTH, 0, false>(state);
     else if (state.myPerspective)
-        DrawRows<BYTES, DEPTH, 2, false>(state);
+        plain ? DrawRows<BYTES, DEPTH, 2, true>(state) : DrawRows<BYTES, DEPTH, 2, false>(state);
     else
         plain ? DrawRows<BYTES, DEPTH, 1, true>(state) : DrawRows<BYTES, DEPTH, 1, false>(state);
 }
