@@ -1,6 +1,7 @@
 // System-memory surfaces: locks, keys, palettes, attachments, blits, flips and presentation.
 #include "Platform/DDraw7/MemorySurface.h"
 #include <algorithm>
+#include <utility>
 #include "Platform/DDraw7/PixelLayout.h"
 #include "Platform/DDraw7/SdlPresenter.h"
 #include "Platform/DDraw7/SurfaceBlit.h"
@@ -81,6 +82,21 @@ Result MemorySurface::SetClipper(std::shared_ptr<IClipper> clipper)
     return OK;
 }
 
+bool MemorySurface::AwaitDraws(IPendingDraws* const owner)
+{
+    if (myPending == owner)
+        return false;
+    SettleDraws();
+    myPending = owner;
+    return true;
+}
+
+void MemorySurface::SettleDraws()
+{
+    if (IPendingDraws* const owner = std::exchange(myPending, nullptr))
+        owner->Settle();
+}
+
 Result MemorySurface::Flip(ISurface*, uint32_t)
 {
     if (!(myDesc.myCaps & SCAPS_FLIP) || !HasPixels())
@@ -89,7 +105,9 @@ Result MemorySurface::Flip(ISurface*, uint32_t)
     // the last back buffer.
     MemorySurface* previous = this;
     MemorySurface* back = Attached(SCAPS_BACKBUFFER);
+    SettleDraws();
     for (int count = 0; back && back != this && count < MAX_BACK_BUFFERS; ++count) {
+        back->SettleDraws();
         if (back->myPixels.size() != myPixels.size())
             return ERR_INVALIDPARAMS;
         std::swap(previous->myPixels, back->myPixels);
@@ -127,6 +145,8 @@ Result MemorySurface::Blt(const Rect* const destination, ISurface* const source,
     auto* const from = dynamic_cast<MemorySurface*>(source);
     if (!from || !from->HasPixels())
         return ERR_INVALIDPARAMS;
+    from->SettleDraws();
+    SettleDraws();
     const Rect fromRect = sourceRect ? *sourceRect : Whole(from->Width(), from->Height());
     if (!Inside(fromRect, from->Width(), from->Height()))
         return ERR_INVALIDPARAMS;
@@ -166,6 +186,7 @@ Result MemorySurface::Lock(const Rect* const area, SurfaceDesc& out, uint32_t)
     const Rect rect = area ? *area : Whole(Width(), Height());
     if (!Inside(rect, Width(), Height()))
         return ERR_INVALIDPARAMS;
+    SettleDraws();
     out = myDesc;
     out.myFlags |= SD_PITCH | SD_LPSURFACE;
     out.myPitch = myPitch;
@@ -235,6 +256,8 @@ const std::vector<uint32_t>& MemorySurface::Argb()
     const uint64_t paletteVersion = myPalette ? myPalette->Version() : 0;
     if (myArgbVersion == myVersion && myArgbPalette == myPalette.get() && myArgbPaletteVersion == paletteVersion)
         return myArgb;
+    // Queued draws still read the words as they are.
+    SettleDraws();
     myArgbVersion = myVersion;
     myArgbPalette = myPalette.get();
     myArgbPaletteVersion = paletteVersion;

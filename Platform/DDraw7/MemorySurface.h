@@ -14,6 +14,17 @@ namespace Platform::DDraw7 {
 
 class SdlPresenter;
 
+// Draws queued for a surface's pixels and not yet drawn (the software device's, while its
+// threads wait for the end of the scene).
+class IPendingDraws {
+public:
+    // Draws them all now.
+    virtual void Settle() = 0;
+
+protected:
+    ~IPendingDraws() = default;
+};
+
 class MemorySurface : public ISurface, public std::enable_shared_from_this<MemorySurface> {
 public:
     // The largest width or height a surface may have.
@@ -71,11 +82,22 @@ public:
     void SetPresenter(std::shared_ptr<SdlPresenter> presenter) { myPresenter = std::move(presenter); }
     // Marks the pixels changed (done by Unlock and Blt; the rasteriser calls it after drawing).
     void Touch() { ++myVersion; }
+    // Queued draws read or write the pixels: they are drawn before anything else reads or
+    // changes them (a lock, a blit, a flip, a rebuild of the A8R8G8B8 words). One owner at a
+    // time; a new one has the earlier one draw first. False when the owner was awaited already.
+    bool AwaitDraws(IPendingDraws* owner);
+    // The owner has drawn what it queued, or goes away.
+    void ForgetDraws(const IPendingDraws* owner)
+    {
+        if (myPending == owner)
+            myPending = nullptr;
+    }
 
 private:
     bool IsWindowedPrimary() const;
     Result PresentBlt(const Rect& destination, MemorySurface& source, const Rect& sourceRect);
     Result ShowPixels();
+    void SettleDraws();
 
     SurfaceDesc myDesc;
     int32_t myPitch = 0;
@@ -91,6 +113,7 @@ private:
     uint64_t myArgbVersion = 0;
     uint64_t myArgbPaletteVersion = 0;
     const MemoryPalette* myArgbPalette = nullptr;
+    IPendingDraws* myPending = nullptr;
 };
 
 } // namespace Platform::DDraw7

@@ -98,45 +98,52 @@ void PolygonBatch::Add(const uint32_t* const references, const int count, const 
     myEntries.push_back(entry);
 }
 
-void PolygonBatch::DrawRows(const Raster::State& state) const
+void PolygonBatch::DrawRows(const Raster::State& state, const Rect& clip) const
 {
     const Raster::Vertex* vertices[Raster::MAX_POLYGON];
     for (const Entry& entry : myEntries) {
-        if (entry.myBottom <= state.myClip.myTop || entry.myTop >= state.myClip.myBottom)
+        if (entry.myBottom <= clip.myTop || entry.myTop >= clip.myBottom)
             continue;
         for (uint32_t i = 0; i < entry.myCount; ++i)
             vertices[i] = &At(myIndices[entry.myFirst + i]);
-        Raster::DrawPolygon(state, vertices, static_cast<int>(entry.myCount), At(entry.myProvoking));
+        Raster::DrawPolygon(state, clip, vertices, static_cast<int>(entry.myCount), At(entry.myProvoking));
     }
+}
+
+int PolygonBatch::Bands(const Rect& area, const int threads, const double pixels, const size_t polygons)
+{
+    const int32_t rows = area.myBottom - area.myTop;
+    const int bands = std::min(threads * BANDS_PER_THREAD, rows / MIN_BAND_ROWS);
+    if (threads <= 1 || bands <= 1 || pixels < MIN_SHARED_PIXELS || polygons < 2)
+        return 1;
+    return bands;
+}
+
+Rect PolygonBatch::Band(const Rect& area, const int bands, const int i)
+{
+    // Band i holds the rows from top + rows x i / bands on, so that threads drawing different
+    // bands write different rows.
+    const int64_t rows = area.myBottom - area.myTop;
+    Rect band = area;
+    band.myTop = area.myTop + static_cast<int32_t>(rows * i / bands);
+    band.myBottom = area.myTop + static_cast<int32_t>(rows * (i + 1) / bands);
+    return band;
 }
 
 void PolygonBatch::DrawInOrder(const Raster::State& state, const PolygonBatch* const batches, const int count,
                                RasterWorkers& workers, const int threads)
 {
     double pixels = 0;
-    size_t entries = 0;
+    size_t polygons = 0;
     for (int i = 0; i < count; ++i) {
         pixels += batches[i].myPixels;
-        entries += batches[i].myEntries.size();
+        polygons += batches[i].myEntries.size();
     }
-    const int32_t top = state.myClip.myTop;
-    const int32_t rows = state.myClip.myBottom - top;
-    const int bands = std::min(threads * BANDS_PER_THREAD, rows / MIN_BAND_ROWS);
-    const auto draw = [&](const Raster::State& cut) {
-        for (int i = 0; i < count; ++i)
-            batches[i].DrawRows(cut);
-    };
-    if (threads <= 1 || bands <= 1 || pixels < MIN_SHARED_PIXELS || entries < 2) {
-        draw(state);
-        return;
-    }
-    // Band i holds the rows from top + rows x i / bands on; each is drawn by one thread with
-    // the clip cut to its rows, so the threads write only their own rows.
+    const int bands = Bands(state.myClip, threads, pixels, polygons);
     auto band = [&](const int i) {
-        Raster::State cut = state;
-        cut.myClip.myTop = top + static_cast<int32_t>(static_cast<int64_t>(rows) * i / bands);
-        cut.myClip.myBottom = top + static_cast<int32_t>(static_cast<int64_t>(rows) * (i + 1) / bands);
-        draw(cut);
+        const Rect rows = Band(state.myClip, bands, i);
+        for (int b = 0; b < count; ++b)
+            batches[b].DrawRows(state, rows);
     };
     workers.Run(threads, bands, band);
 }

@@ -21,12 +21,18 @@ public:
     void AddPolygon(const Raster::Vertex* vertices, int count, const Raster::Vertex& provoking);
     // The polygons' areas in pixels, a measure of the work.
     double Pixels() const { return myPixels; }
-    // Draws the polygons that reach the rows of the state's clip.
-    void DrawRows(const Raster::State& state) const;
+    size_t Polygons() const { return myEntries.size(); }
+    // Draws the polygons that reach the rows of clip (within the state's clip).
+    void DrawRows(const Raster::State& state, const Rect& clip) const;
 
     // Draws the batches' polygons, batch by batch, on up to threads threads.
     static void DrawInOrder(const Raster::State& state, const PolygonBatch* batches, int count,
                             RasterWorkers& workers, int threads);
+    // The bands of rows the area is cut into for work of so many pixels and polygons on
+    // threads threads: 1 when the work stays on the calling thread.
+    static int Bands(const Rect& area, int threads, double pixels, size_t polygons);
+    // The rows of band i of bands.
+    static Rect Band(const Rect& area, int bands, int i);
 
 private:
     struct Entry {

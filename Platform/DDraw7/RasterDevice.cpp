@@ -2,6 +2,7 @@
 #include "Platform/DDraw7/RasterDevice.h"
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include "Platform/DDraw7/MemoryDirect3D.h"
 
 namespace Platform::DDraw7 {
@@ -58,6 +59,47 @@ RasterDevice::RasterDevice(std::shared_ptr<MemorySurface> target)
 {
 }
 
+RasterDevice::~RasterDevice() { Settle(); }
+
+void RasterDevice::Await(MemorySurface& surface)
+{
+    if (surface.AwaitDraws(this))
+        myAwaited.push_back(surface.shared_from_this());
+}
+
+void RasterDevice::Settle()
+{
+    const size_t queued = std::exchange(myQueued, 0);
+    if (queued > 0) {
+        double pixels = 0;
+        size_t polygons = 0;
+        for (size_t d = 0; d < queued; ++d)
+            for (int p = 0; p < myQueue[d]->myPieces; ++p) {
+                pixels += myQueue[d]->myBatches[static_cast<size_t>(p)].Pixels();
+                polygons += myQueue[d]->myBatches[static_cast<size_t>(p)].Polygons();
+            }
+        // Bands over the whole target, each draw cut to its own clip within them.
+        const Rect whole{0, 0, static_cast<int32_t>(myTarget->Width()), static_cast<int32_t>(myTarget->Height())};
+        const int threads = RasterThreads();
+        const int bands = PolygonBatch::Bands(whole, threads, pixels, polygons);
+        auto band = [&](const int i) {
+            const Rect rows = PolygonBatch::Band(whole, bands, i);
+            for (size_t d = 0; d < queued; ++d) {
+                const QueuedDraw& draw = *myQueue[d];
+                const Rect clip = Intersect(draw.myState.myClip, rows);
+                if (clip.myTop >= clip.myBottom)
+                    continue;
+                for (int p = 0; p < draw.myPieces; ++p)
+                    draw.myBatches[static_cast<size_t>(p)].DrawRows(draw.myState, clip);
+            }
+        };
+        myWorkers.Run(threads, bands, band);
+    }
+    for (const std::shared_ptr<MemorySurface>& surface : myAwaited)
+        surface->ForgetDraws(this);
+    myAwaited.clear();
+}
+
 Result RasterDevice::EnumTextureFormats(const std::function<bool(const PixelFormat&)>& callback)
 {
     PixelFormat indexed;
@@ -82,6 +124,7 @@ Result RasterDevice::SetRenderTarget(std::shared_ptr<ISurface> target, uint32_t)
     auto surface = std::dynamic_pointer_cast<MemorySurface>(target);
     if (!CanRenderTo(surface.get()))
         return ERR_INVALIDPARAMS;
+    Settle();
     myTarget = std::move(surface);
     myLayout = std::make_unique<PixelLayout>(myTarget->Format());
     myViewport = WholeOf(*myTarget);
@@ -101,6 +144,7 @@ Result RasterDevice::EndScene()
     if (!myInScene)
         return FAIL;
     myInScene = false;
+    Settle();
     return OK;
 }
 
@@ -116,6 +160,7 @@ Result RasterDevice::Clear(const uint32_t count, const Rect* const rects, const 
     MemorySurface* const depth = DepthSurface();
     if ((flags & CLEAR_ZBUFFER) && !depth)
         return FAIL;
+    Settle();
     const Rect viewport{static_cast<int32_t>(myViewport.myX), static_cast<int32_t>(myViewport.myY),
                         static_cast<int32_t>(myViewport.myX + myViewport.myWidth),
                         static_cast<int32_t>(myViewport.myY + myViewport.myHeight)};
@@ -348,19 +393,20 @@ void RasterDevice::DrawPoint(const Raster::State& state, const bool transformed,
 }
 
 void RasterDevice::ProcessVertices(const VertexPipeline& pipeline, const VertexLayout& layout,
-                                   const uint8_t* const bytes, const uint32_t count, const int threads)
+                                   const uint8_t* const bytes, const uint32_t count, const int threads,
+                                   std::vector<Raster::Vertex>& screen)
 {
-    myScreenVertices.resize(count);
+    screen.resize(count);
     myClipVertices.resize(count);
     const auto process = [&](const uint32_t first, const uint32_t end) {
         for (uint32_t i = first; i < end; ++i) {
             const uint8_t* const vertex = bytes + static_cast<size_t>(i) * layout.myStride;
             if (layout.myTransformed) {
-                pipeline.Transformed(vertex, myScreenVertices[i]);
+                pipeline.Transformed(vertex, screen[i]);
             } else {
                 pipeline.Process(vertex, myClipVertices[i]);
                 if (!myClipVertices[i].myOutside)
-                    pipeline.ToScreen(myClipVertices[i], myScreenVertices[i]);
+                    pipeline.ToScreen(myClipVertices[i], screen[i]);
             }
         }
     };
@@ -374,16 +420,16 @@ void RasterDevice::ProcessVertices(const VertexPipeline& pipeline, const VertexL
         process(0, count);
 }
 
-void RasterDevice::DrawTriangles(const Raster::State& state, const VertexPipeline& pipeline, const bool transformed,
-                                 const uint32_t type, const uint16_t* const indices, const uint32_t elementCount,
-                                 const int threads)
+int RasterDevice::GatherTriangles(const VertexPipeline& pipeline, const bool transformed, const uint32_t type,
+                                  const uint16_t* const indices, const uint32_t elementCount, const int threads,
+                                  const std::vector<Raster::Vertex>& screen, std::vector<PolygonBatch>& batches)
 {
-    const uint32_t vertexCount = static_cast<uint32_t>(myScreenVertices.size());
+    const uint32_t vertexCount = static_cast<uint32_t>(screen.size());
     const uint32_t triangles = elementCount < 3 ? 0 : type == PT_TRIANGLELIST ? elementCount / 3 : elementCount - 2;
     const auto at = [indices](const uint32_t k) { return indices ? static_cast<uint32_t>(indices[k]) : k; };
     // The triangles from first to before end into the batch.
     const auto gather = [&](PolygonBatch& batch, const uint32_t first, const uint32_t end) {
-        batch.Start(myScreenVertices.data());
+        batch.Start(screen.data());
         for (uint32_t t = first; t < end; ++t) {
             const uint32_t k = type == PT_TRIANGLELIST ? 3 * t : t;
             uint32_t a = type == PT_TRIANGLEFAN ? at(0) : at(k);
@@ -397,14 +443,14 @@ void RasterDevice::DrawTriangles(const Raster::State& state, const VertexPipelin
     };
     const int pieces =
         std::max(1, static_cast<int>(std::min<uint32_t>(static_cast<uint32_t>(threads), triangles / MIN_SHARED_TRIANGLES)));
-    if (myBatches.size() < static_cast<size_t>(pieces))
-        myBatches.resize(static_cast<size_t>(pieces));
+    if (batches.size() < static_cast<size_t>(pieces))
+        batches.resize(static_cast<size_t>(pieces));
     auto piece = [&](const int i) {
-        gather(myBatches[static_cast<size_t>(i)], static_cast<uint32_t>(uint64_t{triangles} * i / pieces),
+        gather(batches[static_cast<size_t>(i)], static_cast<uint32_t>(uint64_t{triangles} * i / pieces),
                static_cast<uint32_t>(uint64_t{triangles} * (i + 1) / pieces));
     };
     myWorkers.Run(threads, pieces, piece);
-    PolygonBatch::DrawInOrder(state, myBatches.data(), pieces, myWorkers, threads);
+    return pieces;
 }
 
 Result RasterDevice::Draw(const uint32_t type, IVertexBuffer& buffer, const uint32_t startVertex,
@@ -423,9 +469,30 @@ Result RasterDevice::Draw(const uint32_t type, IVertexBuffer& buffer, const uint
     ResolveState(state);
     const int threads = RasterThreads();
     const VertexPipeline pipeline(myStates, layout, myViewport);
-    ProcessVertices(pipeline, layout, vertices->Bytes() + static_cast<size_t>(startVertex) * layout.myStride,
-                    vertexCount, threads);
+    const uint8_t* const bytes = vertices->Bytes() + static_cast<size_t>(startVertex) * layout.myStride;
     const bool transformed = layout.myTransformed;
+    if (threads > 1 && type >= PT_TRIANGLELIST) {
+        if (myQueue.size() == myQueued)
+            myQueue.push_back(std::make_unique<QueuedDraw>());
+        QueuedDraw& draw = *myQueue[myQueued];
+        draw.myState = state;
+        ProcessVertices(pipeline, layout, bytes, vertexCount, threads, draw.myScreen);
+        draw.myPieces = GatherTriangles(pipeline, transformed, type, indices, elementCount, threads, draw.myScreen,
+                                        draw.myBatches);
+        ++myQueued;
+        Await(*myTarget);
+        if (MemorySurface* const depth = DepthSurface())
+            Await(*depth);
+        for (int s = 0; s < state.myActiveStages; ++s)
+            for (MemorySurface* level = myStates.myTextures[s].get(); level;
+                 level = level->Attached(SCAPS_TEXTURE | SCAPS_MIPMAP))
+                Await(*level);
+        myTarget->Touch();
+        return OK;
+    }
+    // Drawn now, after what the queue holds.
+    Settle();
+    ProcessVertices(pipeline, layout, bytes, vertexCount, threads, myScreenVertices);
     const auto at = [&](const uint32_t k) { return indices ? static_cast<uint32_t>(indices[k]) : k; };
     const auto valid = [vertexCount](const uint32_t index) { return index < vertexCount; };
     switch (type) {
@@ -442,9 +509,12 @@ Result RasterDevice::Draw(const uint32_t type, IVertexBuffer& buffer, const uint
                 DrawLine(state, pipeline, transformed, at(k), at(k + 1));
         break;
     }
-    default:
-        DrawTriangles(state, pipeline, transformed, type, indices, elementCount, threads);
+    default: {
+        const int pieces =
+            GatherTriangles(pipeline, transformed, type, indices, elementCount, threads, myScreenVertices, myBatches);
+        PolygonBatch::DrawInOrder(state, myBatches.data(), pieces, myWorkers, threads);
         break;
+    }
     }
     myTarget->Touch();
     return OK;

@@ -1,6 +1,8 @@
 // The software device of the real layer: it keeps the states it is given and draws vertex
 // buffers into its render target (and the target's attached depth buffer) with the CPU
-// rasteriser.
+// rasteriser. On more than one thread it queues a scene's triangles and draws them all at once
+// in bands of rows shared among the threads: at the end of the scene, before a clear, a line
+// or a point, and before anything else reads or changes the pixels it draws with.
 #pragma once
 #include <memory>
 #include <vector>
@@ -16,12 +18,16 @@ namespace Platform::DDraw7 {
 
 class MemoryVertexBuffer;
 
-class RasterDevice : public IDirect3DDevice {
+class RasterDevice : public IDirect3DDevice, private IPendingDraws {
 public:
     // A 16- or 32-bit RGB memory surface made for 3D drawing.
     static bool CanRenderTo(const MemorySurface* surface);
 
     explicit RasterDevice(std::shared_ptr<MemorySurface> target);
+    // Draws what is queued.
+    ~RasterDevice() override;
+    RasterDevice(const RasterDevice&) = delete;
+    RasterDevice& operator=(const RasterDevice&) = delete;
 
     // R5G6B5, X1R5G5B5, A1R5G5B5, A4R4G4B4, X4R4G4B4, A8R8G8B8, X8R8G8B8 and P8.
     Result EnumTextureFormats(const std::function<bool(const PixelFormat&)>& callback) override;
@@ -51,16 +57,30 @@ public:
                                   const uint16_t* indices, uint32_t indexCount, uint32_t flags) override;
 
 private:
+    // A draw waiting in the queue, with its own vertices.
+    struct QueuedDraw {
+        Raster::State myState;
+        std::vector<Raster::Vertex> myScreen;
+        std::vector<PolygonBatch> myBatches;
+        int myPieces = 0;
+    };
+
+    // Draws the queue.
+    void Settle() override;
+    // The surface's pixels are drawn with by the queue: held until it is drawn.
+    void Await(MemorySurface& surface);
     MemorySurface* DepthSurface() const;
     void ResolveState(Raster::State& out);
     Result Draw(uint32_t type, IVertexBuffer& buffer, uint32_t startVertex, uint32_t vertexCount,
                 const uint16_t* indices, uint32_t elementCount);
     // Fills the clip-space and screen vertices of the draw.
     void ProcessVertices(const VertexPipeline& pipeline, const VertexLayout& layout, const uint8_t* bytes,
-                         uint32_t count, int threads);
-    // Draws the triangles of the list, strip or fan; indices null: the vertices in order.
-    void DrawTriangles(const Raster::State& state, const VertexPipeline& pipeline, bool transformed, uint32_t type,
-                       const uint16_t* indices, uint32_t elementCount, int threads);
+                         uint32_t count, int threads, std::vector<Raster::Vertex>& screen);
+    // Gathers the triangles of the list, strip or fan (indices null: the vertices in order)
+    // into batches over the screen vertices; answers how many batches it filled.
+    int GatherTriangles(const VertexPipeline& pipeline, bool transformed, uint32_t type, const uint16_t* indices,
+                        uint32_t elementCount, int threads, const std::vector<Raster::Vertex>& screen,
+                        std::vector<PolygonBatch>& batches);
     // Adds the triangle, clipped where it must be, to the batch.
     void AddTriangle(PolygonBatch& batch, const VertexPipeline& pipeline, bool transformed, uint32_t a, uint32_t b,
                      uint32_t c) const;
@@ -77,6 +97,10 @@ private:
     std::vector<Raster::Vertex> myScreenVertices;
     std::vector<PolygonBatch> myBatches;
     std::vector<uint8_t> myClearRow;
+    // The queue: the first myQueued draws, the rest kept for their storage.
+    std::vector<std::unique_ptr<QueuedDraw>> myQueue;
+    size_t myQueued = 0;
+    std::vector<std::shared_ptr<MemorySurface>> myAwaited;
     RasterWorkers myWorkers;
 };
 

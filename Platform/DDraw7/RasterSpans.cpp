@@ -157,6 +157,23 @@ SORVANTO_LANES_INLINE U32 Fixed(const F32 value, const I32 drawn)
     return reinterpret_cast<const U32&>(floored);
 }
 
+// The value at each lane, stepped one lane at a time as the general loop steps it (a sum
+// rounded at every step), and the value beyond the last lane. Built in registers: lanes stored
+// one by one and read back whole would stall on the store.
+SORVANTO_LANES_INLINE F32 Steps(float& value, const float step)
+{
+    const float a = value;
+    const float b = a + step;
+    const float c = b + step;
+    const float d = c + step;
+    const float e = d + step;
+    const float f = e + step;
+    const float g = f + step;
+    const float h = g + step;
+    value = h + step;
+    return F32{a, b, c, d, e, f, g, h};
+}
+
 template <SpanProgram PROGRAM, bool PERSPECTIVE, bool DEPTH, bool BLEND>
 SORVANTO_LANES_INLINE void SpanBody(const SpanRules& rules, const SpanStart& span)
 {
@@ -176,14 +193,17 @@ SORVANTO_LANES_INLINE void SpanBody(const SpanRules& rules, const SpanStart& spa
     const uint32_t destinationAlpha = alphaMask ? 0u : 0xFF000000u;
     auto* pixels = reinterpret_cast<uint32_t*>(span.myPixels);
     uint16_t* depth = span.myDepth;
-    for (int32_t left = span.myCount; left > 0; left -= LANES) {
+    int32_t room = span.myRoom;
+    for (int32_t left = span.myCount; left > 0; left -= LANES, room -= LANES) {
         const int n = left < LANES ? left : LANES;
-        const U32 old = LoadLanes<U32>(pixels, n);
+        // Pixels past the span but within the row are read and written back as they were.
+        const int touched = room < LANES ? n : LANES;
+        const U32 old = LoadLanes<U32>(pixels, touched);
         I32 pass = lane < n;
         const I32 pixelZ = reinterpret_cast<const I32&>(z) >> 16 & 0xFFFF;
         I32 oldZ = {};
         if (DEPTH) {
-            oldZ = __builtin_convertvector(LoadLanes<U16>(depth, n), I32);
+            oldZ = __builtin_convertvector(LoadLanes<U16>(depth, touched), I32);
             pass &= DepthPasses(rules.myDepthFunc, pixelZ, oldZ);
         }
         Pixels result;
@@ -192,17 +212,9 @@ SORVANTO_LANES_INLINE void SpanBody(const SpanRules& rules, const SpanStart& spa
             result = Pixels{channel(0), channel(1), channel(2), channel(3)};
         } else {
             if (PERSPECTIVE) {
-                F32 sLanes;
-                F32 tLanes;
-                F32 qLanes;
-                for (int i = 0; i < LANES; ++i) {
-                    sLanes[i] = s;
-                    tLanes[i] = t;
-                    qLanes[i] = q;
-                    s += span.mySStep;
-                    t += span.myTStep;
-                    q += span.myQStep;
-                }
+                const F32 sLanes = Steps(s, span.mySStep);
+                const F32 tLanes = Steps(t, span.myTStep);
+                const F32 qLanes = Steps(q, span.myQStep);
                 const F32 w = qLanes != 0 ? 1.0f / qLanes : F32{};
                 const I32 drawn = lane < n;
                 u = Fixed(sLanes * w, drawn);
@@ -223,9 +235,9 @@ SORVANTO_LANES_INLINE void SpanBody(const SpanRules& rules, const SpanStart& spa
         if (BLEND)
             result = Blend(rules, result, Unpack(old | destinationAlpha));
         const U32 passed = reinterpret_cast<const U32&>(pass);
-        StoreLanes(pixels, (Pack(result, alphaMask) & passed) | (old & ~passed), n);
+        StoreLanes(pixels, (Pack(result, alphaMask) & passed) | (old & ~passed), touched);
         if (DEPTH && rules.myDepthWrite)
-            StoreLanes(depth, __builtin_convertvector((pixelZ & pass) | (oldZ & ~pass), U16), n);
+            StoreLanes(depth, __builtin_convertvector((pixelZ & pass) | (oldZ & ~pass), U16), touched);
         pixels += LANES;
         if (DEPTH)
             depth += LANES;

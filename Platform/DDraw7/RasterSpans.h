@@ -17,6 +17,9 @@ struct SpanStart {
     uint8_t* myPixels = nullptr;
     uint16_t* myDepth = nullptr;
     int32_t myCount = 0;
+    // Pixels from the first to the end of the row that the drawing thread alone may touch (at
+    // least the count): loops may read them and write them back unchanged.
+    int32_t myRoom = 0;
     uint32_t myZ = 0;
     uint32_t myZStep = 0;
     int32_t myColour[4] = {};     // red, green, blue, alpha

@@ -170,16 +170,17 @@ class Triangle {
 public:
     // False when nothing of it can be drawn.
     bool Setup(const State& state, const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& provoking);
-    void Draw(const State& state) const;
+    void Draw(const State& state, const Rect& clip) const;
 
 private:
     // TEX: 0 untextured, 1 affine, 2 perspective-correct. PLAIN: untextured or a short-way
     // program, neither specular nor fog.
     template <uint32_t BYTES, bool DEPTH, int TEX, bool PLAIN>
-    void DrawRows(const State& state) const;
+    void DrawRows(const State& state, const Rect& clip) const;
     template <uint32_t BYTES, bool DEPTH, int TEX, bool PLAIN>
     SORVANTO_SPAN_INLINE void DrawSpan(const State& state, const PixelRules& rules, SpanFunction fast,
-                                       const SpanRules& fastRules, int32_t row, int32_t left, int32_t right) const;
+                                       const SpanRules& fastRules, int32_t clipRight, int32_t row, int32_t left,
+                                       int32_t right) const;
     // The eight-pixel loop that draws the triangle's spans, null when it needs the general one.
     template <uint32_t BYTES, bool DEPTH, int TEX, bool PLAIN>
     SpanFunction FastSpan(const PixelRules& rules, SpanRules& fastRules) const;
@@ -189,7 +190,7 @@ private:
                                               int64_t zStep, int64_t u, int64_t v, uint8_t* pixel,
                                               uint16_t* depth) const;
     template <uint32_t BYTES, bool DEPTH>
-    void DrawWithTextures(const State& state) const;
+    void DrawWithTextures(const State& state, const Rect& clip) const;
 
     int32_t myX[3] = {};
     int32_t myY[3] = {};
@@ -374,7 +375,8 @@ void Triangle::DrawPlainPixels(const State& state, const PixelRules& rules, cons
 
 template <uint32_t BYTES, bool DEPTH, int TEX, bool PLAIN>
 void Triangle::DrawSpan(const State& state, const PixelRules& rules, const SpanFunction fast,
-                        const SpanRules& fastRules, const int32_t row, const int32_t left, const int32_t right) const
+                        const SpanRules& fastRules, const int32_t clipRight, const int32_t row, const int32_t left,
+                        const int32_t right) const
 {
     const int32_t count = right - left;
     const float fy = static_cast<float>(row) - myY0 + SAMPLE_OFFSET;
@@ -447,6 +449,7 @@ void Triangle::DrawSpan(const State& state, const PixelRules& rules, const SpanF
         span.myPixels = pixel;
         span.myDepth = depth;
         span.myCount = count;
+        span.myRoom = clipRight - left;
         span.myZ = static_cast<uint32_t>(z);
         span.myZStep = static_cast<uint32_t>(zStep);
         for (int c = 0; c < 4; ++c) {
@@ -550,9 +553,8 @@ SpanFunction Triangle::FastSpan(const PixelRules& rules, SpanRules& fastRules) c
 }
 
 template <uint32_t BYTES, bool DEPTH, int TEX, bool PLAIN>
-void Triangle::DrawRows(const State& state) const
+void Triangle::DrawRows(const State& state, const Rect& clip) const
 {
-    const Rect& clip = state.myClip;
     const int32_t top = static_cast<int32_t>(CeilDiv(myY[0], SUBPIXELS));
     const int32_t middle = static_cast<int32_t>(CeilDiv(myY[1], SUBPIXELS));
     const int32_t bottom = static_cast<int32_t>(CeilDiv(myY[2], SUBPIXELS));
@@ -581,33 +583,33 @@ void Triangle::DrawRows(const State& state) const
         const int64_t left = std::max<int64_t>(myLongEdgeLeft ? a : b, clip.myLeft);
         const int64_t right = std::min<int64_t>(myLongEdgeLeft ? b : a, clip.myRight);
         if (left < right)
-            DrawSpan<BYTES, DEPTH, TEX, PLAIN>(state, rules, fast, fastRules, row, static_cast<int32_t>(left),
-                                               static_cast<int32_t>(right));
+            DrawSpan<BYTES, DEPTH, TEX, PLAIN>(state, rules, fast, fastRules, clip.myRight, row,
+                                               static_cast<int32_t>(left), static_cast<int32_t>(right));
         longEdge.Step();
         shortEdge.Step();
     }
 }
 
 template <uint32_t BYTES, bool DEPTH>
-void Triangle::DrawWithTextures(const State& state) const
+void Triangle::DrawWithTextures(const State& state, const Rect& clip) const
 {
     const bool textured = state.myActiveStages > 0;
     const bool plain = !state.mySpecular && !state.myFog && (!textured || state.myProgram != StageProgram::GENERAL);
     if (!textured)
-        plain ? DrawRows<BYTES, DEPTH, 0, true>(state) : DrawRows<BYTES, DEPTH, 0, false>(state);
+        plain ? DrawRows<BYTES, DEPTH, 0, true>(state, clip) : DrawRows<BYTES, DEPTH, 0, false>(state, clip);
     else if (state.myPerspective)
-        plain ? DrawRows<BYTES, DEPTH, 2, true>(state) : DrawRows<BYTES, DEPTH, 2, false>(state);
+        plain ? DrawRows<BYTES, DEPTH, 2, true>(state, clip) : DrawRows<BYTES, DEPTH, 2, false>(state, clip);
     else
-        plain ? DrawRows<BYTES, DEPTH, 1, true>(state) : DrawRows<BYTES, DEPTH, 1, false>(state);
+        plain ? DrawRows<BYTES, DEPTH, 1, true>(state, clip) : DrawRows<BYTES, DEPTH, 1, false>(state, clip);
 }
 
-void Triangle::Draw(const State& state) const
+void Triangle::Draw(const State& state, const Rect& clip) const
 {
     const bool depth = state.myDepthEnable && state.myDepth.myValues;
     if (state.myTarget.myBytes == 2)
-        depth ? DrawWithTextures<2, true>(state) : DrawWithTextures<2, false>(state);
+        depth ? DrawWithTextures<2, true>(state, clip) : DrawWithTextures<2, false>(state, clip);
     else
-        depth ? DrawWithTextures<4, true>(state) : DrawWithTextures<4, false>(state);
+        depth ? DrawWithTextures<4, true>(state, clip) : DrawWithTextures<4, false>(state, clip);
 }
 
 #undef SORVANTO_SPAN_INLINE
@@ -739,6 +741,12 @@ void DrawLine(const State& state, const Vertex& from, const Vertex& to)
 
 void DrawPolygon(const State& state, const Vertex* const* const vertices, const int count, const Vertex& provoking)
 {
+    DrawPolygon(state, state.myClip, vertices, count, provoking);
+}
+
+void DrawPolygon(const State& state, const Rect& clip, const Vertex* const* const vertices, const int count,
+                 const Vertex& provoking)
+{
     if (count < 3 || count > MAX_POLYGON)
         return;
     // Twice the signed area on the screen: positive runs clockwise (y grows downwards).
@@ -750,20 +758,21 @@ void DrawPolygon(const State& state, const Vertex* const* const vertices, const 
     }
     if (area == 0 || (state.myCull == CULL_CW && area > 0) || (state.myCull == CULL_CCW && area < 0))
         return;
-    if (state.myFill == FILL_POINT) {
-        for (int i = 0; i < count; ++i)
-            DrawPoint(state, *vertices[i]);
-        return;
-    }
-    if (state.myFill == FILL_WIREFRAME) {
-        for (int i = 0; i < count; ++i)
-            DrawLine(state, *vertices[i], *vertices[(i + 1) % count]);
+    if (state.myFill == FILL_POINT || state.myFill == FILL_WIREFRAME) {
+        State clipped = state;
+        clipped.myClip = clip;
+        for (int i = 0; i < count; ++i) {
+            if (state.myFill == FILL_POINT)
+                DrawPoint(clipped, *vertices[i]);
+            else
+                DrawLine(clipped, *vertices[i], *vertices[(i + 1) % count]);
+        }
         return;
     }
     for (int i = 1; i + 1 < count; ++i) {
         Triangle triangle;
         if (triangle.Setup(state, *vertices[0], *vertices[i], *vertices[i + 1], provoking))
-            triangle.Draw(state);
+            triangle.Draw(state, clip);
     }
 }
 

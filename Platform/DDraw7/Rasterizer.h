@@ -116,6 +116,9 @@ constexpr int MAX_POLYGON = 16;
 // Fills with the state's fill mode after culling; a polygon of up to MAX_POLYGON vertices,
 // convex and in order. provoking gives the colours of flat shading.
 void DrawPolygon(const State& state, const Vertex* const* vertices, int count, const Vertex& provoking);
+// The same within clip (inside the state's own), for draws shared out by bands of rows.
+void DrawPolygon(const State& state, const Rect& clip, const Vertex* const* vertices, int count,
+                 const Vertex& provoking);
 
 // A line without its last pixel.
 void DrawLine(const State& state, const Vertex& from, const Vertex& to);

@@ -1,6 +1,7 @@
 // The software device draws the same frame with any number of threads: overlapping, blended,
 // depth-tested and textured triangles across the borders of the bands, clipped ones, and
-// clears shared among the threads.
+// clears shared among the threads; the draws it queues on threads are drawn before their
+// pixels are read or changed another way.
 #include <gtest/gtest.h>
 #include "Platform/DDraw7/RasterWorkers.h"
 #include "RasterFixture.h"
@@ -114,6 +115,55 @@ TEST(RasterBandsTest, AClearSharedAmongThreadsFillsItsRectangleOnly)
             const bool inside = x >= rect.myLeft && x < rect.myRight && y >= rect.myTop && y < rect.myBottom;
             ASSERT_EQ(pixels[y * 320 + x], inside ? 0x123456u : 0x00FF00u) << x << ", " << y;
         }
+}
+
+// A rectangle from left to right, size high, texture 0..1 across it.
+std::vector<ScreenVertex> Band(const float left, const float right, const float size)
+{
+    return {{left, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0}, {right, 0, 0.5f, 1, 0xFFFFFFFF, 1, 0},
+            {right, size, 0.5f, 1, 0xFFFFFFFF, 1, 1}, {left, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+            {right, size, 0.5f, 1, 0xFFFFFFFF, 1, 1}, {left, size, 0.5f, 1, 0xFFFFFFFF, 0, 1}};
+}
+
+void Fill(ISurface& surface, const uint32_t argb)
+{
+    SurfaceDesc locked;
+    ASSERT_EQ(surface.Lock(nullptr, locked, LOCK_WAIT), OK);
+    for (uint32_t y = 0; y < locked.myHeight; ++y)
+        for (uint32_t x = 0; x < locked.myWidth; ++x)
+            std::memcpy(static_cast<uint8_t*>(locked.mySurface) + y * locked.myPitch + x * 4, &argb, 4);
+    surface.Unlock(nullptr);
+}
+
+TEST(RasterBandsTest, QueuedDrawsAreDrawnBeforeTheirPixelsAreReadOrChangedInTheScene)
+{
+    SetRasterThreads(4);
+    RasterFixture fixture(64, 64);
+    const auto texture = fixture.Texture(2, 2, std::vector<uint32_t>(4, 0xFFFF0000u));
+    IDirect3DDevice& device = fixture.Device();
+    device.SetTexture(0, texture.get());
+    device.SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG1);
+    device.SetTextureStageState(0, TSS_COLORARG1, TA_TEXTURE);
+    const auto left = fixture.Buffer(SCREEN_FORMAT, Band(0, 32, 64));
+    const auto right = fixture.Buffer(SCREEN_FORMAT, Band(32, 64, 64));
+    ASSERT_EQ(device.BeginScene(), OK);
+    ASSERT_EQ(device.DrawPrimitiveVB(PT_TRIANGLELIST, *left, 0, 6, 0), OK);
+    // The left half takes the texel as it was when it was drawn, the right half the new one.
+    Fill(*texture, 0xFF0000FFu);
+    ASSERT_EQ(device.DrawPrimitiveVB(PT_TRIANGLELIST, *right, 0, 6, 0), OK);
+    // Read within the scene: the lock draws the queue first.
+    EXPECT_EQ(fixture.Pixel(10, 10), 0xFF0000u);
+    EXPECT_EQ(fixture.Pixel(50, 50), 0x0000FFu);
+    // A clear comes after what was queued before it.
+    device.SetTexture(0, nullptr);
+    ASSERT_EQ(device.DrawPrimitiveVB(PT_TRIANGLELIST, *left, 0, 6, 0), OK);
+    const Rect top{0, 0, 64, 8};
+    ASSERT_EQ(device.Clear(1, &top, CLEAR_TARGET, 0x00FF00, 1.0f, 0), OK);
+    ASSERT_EQ(device.EndScene(), OK);
+    SetRasterThreads(0);
+    EXPECT_EQ(fixture.Pixel(10, 4), 0x00FF00u);
+    EXPECT_EQ(fixture.Pixel(10, 20), 0u); // no texture: opaque black
+    EXPECT_EQ(fixture.Pixel(50, 20), 0x0000FFu);
 }
 
 } // namespace

@@ -209,11 +209,13 @@ const Case CASES[] = {
     {"untextured flat, fog, alpha tested", 2, CMP_LESSEQUAL, true, true, 0, NONE, 0, 0, 0x60, false, true, false, TADDRESS_WRAP, false, false, 2031490092146803446ull},
 };
 
-TEST(RasterRecordedFramesTest, EachCombinationDrawsItsRecordedFrame)
+TEST(RasterRecordedFramesTest, EachCombinationDrawsItsRecordedFrameOnAnyNumberOfThreads)
 {
-    SetRasterThreads(1);
-    for (const Case& c : CASES)
-        EXPECT_EQ(DrawCase(c), c.myDigest) << c.myName;
+    for (const int threads : {1, 4}) {
+        SetRasterThreads(threads);
+        for (const Case& c : CASES)
+            EXPECT_EQ(DrawCase(c), c.myDigest) << c.myName << " on " << threads << " threads";
+    }
     SetRasterThreads(0);
 }
 
