@@ -3,17 +3,22 @@
 // beside one thread, and the software device's thread count beside llvmpipe on as many; the
 // software rasteriser affine (the device's default) and perspective-correct. Two scenes: the
 // 20,000-triangle grid, and a frame shaped like a game's (hundreds of small meshes with their
-// own materials, blended quads, sprites and text). Every run's last frame is written under
-// BenchmarkFrames/ and checked at the scene's sample points.
+// own materials, blended quads, sprites and text). The sides of a scene take turns in one
+// process, a short run each, round after round, so that a shared machine's load falls on them
+// alike; the rates are the medians of the rounds and the ratios the medians of each round's.
+// Every side's last frame is written under BenchmarkFrames/ and checked at the scene's sample
+// points.
 //
-// llvmpipe reads its thread count when it starts, so the OpenGL side runs in child runs of
-// this program, one with LP_NUM_THREADS=1 and one with the software device's thread count.
+// llvmpipe reads its thread count when it starts, so each thread count runs in a child run of
+// this program with LP_NUM_THREADS set: one with 1, one with the software device's count.
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,7 +26,6 @@
 #include "Platform/DDraw7/RasterWorkers.h"
 #include "benchmarks/BenchmarkDevices.h"
 #include "benchmarks/FrameCheck.h"
-#include "benchmarks/FrameRate.h"
 #include "benchmarks/GameScene.h"
 #include "benchmarks/GridScene.h"
 
@@ -55,50 +59,63 @@ void CheckFrame(benchmark::State& state, const FrameCheck::Frame& frame, std::st
     }
 }
 
-void Nothing() {}
+// Seconds of frames a side draws in its turn, and the rounds of turns.
+constexpr double TURN_SECONDS = 0.4;
+constexpr int ROUNDS = 5;
 
-// The scene's frames on an open device, each ending with finish; its rate under name, and its
-// last frame checked.
-template <class Scene, class Rig>
-void Measure(benchmark::State& state, Rig& rig, void (*finish)(), const std::string& name,
-             const FrameCheck::Expectation& expectation)
+// One side's turn: frames of the scene for TURN_SECONDS after one to warm up, their rate, and
+// on the last round the last frame written and checked.
+template <class Scene, class Rig, class Finish>
+double Turn(benchmark::State& state, Rig& rig, Finish finish, const std::string& name, const bool last,
+            const FrameCheck::Expectation& expectation)
 {
     if (!rig.Open()) {
         state.SkipWithError("the device does not open at 640 x 480");
-        return;
+        return 0.0;
     }
     Scene scene(rig.Device());
-    theRates[name] = FrameRate::Measure(state, [&] {
+    const auto frame = [&] {
         scene.DrawFrame();
         finish();
-    });
-    CheckFrame(state, FrameCheck::Read(rig.Device()), name, expectation);
+    };
+    frame();
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    int64_t frames = 0;
+    double seconds = 0.0;
+    while (seconds < TURN_SECONDS) {
+        frame();
+        ++frames;
+        seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    if (last)
+        CheckFrame(state, FrameCheck::Read(rig.Device()), name, expectation);
+    return static_cast<double>(frames) / seconds;
 }
 
-// The software device on threads (0 for all it uses), its rasteriser perspective-correct or
-// affine.
+// The software device on threads, its rasteriser perspective-correct or affine.
 template <class Scene>
-void SoftwareDevice(benchmark::State& state, const std::string& name, int threads, bool perspective,
-                    const FrameCheck::Expectation& expectation)
+double SoftwareTurn(benchmark::State& state, const std::string& name, const int threads, const bool perspective,
+                    const bool last, const FrameCheck::Expectation& expectation)
 {
     DDraw7::SetRasterThreads(threads);
-    {
-        BenchmarkDevices::Software rig(GridScene::WIDTH, GridScene::HEIGHT);
-        if (rig.Open())
-            rig.Device().GetContext().GetDevice()->SetRenderState(DDraw7::RS_TEXTUREPERSPECTIVE, perspective ? 1 : 0);
-        Measure<Scene>(state, rig, &Nothing, name, expectation);
-    }
+    BenchmarkDevices::Software rig(GridScene::WIDTH, GridScene::HEIGHT);
+    if (rig.Open())
+        rig.Device().GetContext().GetDevice()->SetRenderState(DDraw7::RS_TEXTUREPERSPECTIVE, perspective ? 1 : 0);
+    const double fps = Turn<Scene>(state, rig, [] {}, name, last, expectation);
     DDraw7::SetRasterThreads(0);
+    return fps;
 }
 
 template <class Scene>
-void HardwareDevice(benchmark::State& state, const std::string& name, const FrameCheck::Expectation& expectation)
+double HardwareTurn(benchmark::State& state, const std::string& name, const bool last,
+                    const FrameCheck::Expectation& expectation)
 {
     BenchmarkDevices::Hardware rig(GridScene::WIDTH, GridScene::HEIGHT);
-    Measure<Scene>(state, rig, &D3D8::FinishGl, name, expectation);
+    return Turn<Scene>(state, rig, &D3D8::FinishGl, name, last, expectation);
 }
 
-void BareOpenGl(benchmark::State& state, const std::string& name)
+double BareTurn(benchmark::State& state, const std::string& name, const bool last)
 {
     std::vector<D3D8::BareVertex> vertices;
     std::vector<uint16_t> indices;
@@ -107,65 +124,113 @@ void BareOpenGl(benchmark::State& state, const std::string& name)
         GridScene::WIDTH, GridScene::HEIGHT, vertices, indices, GridScene::TEXTURE_SIDE, GridScene::Checker());
     if (!scene) {
         state.SkipWithError("no OpenGL context");
-        return;
+        return 0.0;
     }
-    theRates[name] = FrameRate::Measure(state, [&] {
+    const auto frame = [&] {
         scene->DrawFrame();
         D3D8::FinishGl();
-    });
-    scene->Draw();
-    CheckFrame(state, FrameCheck::Read(*scene, GridScene::WIDTH, GridScene::HEIGHT), name, GridScene::Expectation());
+    };
+    frame();
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    int64_t frames = 0;
+    double seconds = 0.0;
+    while (seconds < TURN_SECONDS) {
+        frame();
+        ++frames;
+        seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    if (last) {
+        scene->Draw();
+        CheckFrame(state, FrameCheck::Read(*scene, GridScene::WIDTH, GridScene::HEIGHT), name,
+                   GridScene::Expectation());
+    }
+    return static_cast<double>(frames) / seconds;
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+// A side of a scene: its name and one turn of it.
+struct Side {
+    std::string myName;
+    std::function<double(benchmark::State&, bool last)> myTurn;
+};
+
+// The sides take turns, ROUNDS rounds; each side's median rate, and the median over the rounds
+// of each side's rate over the first side's (named "<side>/over/<first>").
+void InTurns(benchmark::State& state, const std::vector<Side>& sides)
+{
+    std::vector<std::vector<double>> rates(sides.size());
+    for (auto _ : state)
+        for (int round = 0; round < ROUNDS; ++round)
+            for (size_t i = 0; i < sides.size(); ++i)
+                rates[i].push_back(sides[i].myTurn(state, round == ROUNDS - 1));
+    for (size_t i = 0; i < sides.size(); ++i) {
+        theRates[sides[i].myName] = Median(rates[i]);
+        state.counters[sides[i].myName] = theRates[sides[i].myName];
+        std::vector<double> ratios;
+        for (size_t r = 0; r < rates[i].size(); ++r)
+            if (rates[0][r] > 0.0)
+                ratios.push_back(rates[i][r] / rates[0][r]);
+        theRates[sides[i].myName + "/over/" + sides[0].myName] = Median(ratios);
+    }
 }
 
 // The software device's thread count when it takes all it uses.
 int AllThreads() { return DDraw7::RasterThreads(); }
 
-template <class Function>
-void Register(const std::string& name, Function function)
+// The scenes in turns, the software device on the threads llvmpipe has in this run.
+void RegisterInTurns()
 {
-    benchmark::RegisterBenchmark(name.c_str(), [name, function](benchmark::State& state) { function(state, name); })
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->MinTime(2.0);
+    const char* const variable = std::getenv("LP_NUM_THREADS");
+    const int threads = variable ? std::max(1, std::atoi(variable)) : AllThreads();
+    benchmark::RegisterBenchmark("InTurns/grid", [threads](benchmark::State& state) {
+        const auto expectation = GridScene::Expectation();
+        InTurns(state, {{"grid/bare", [](benchmark::State& s, bool last) { return BareTurn(s, "grid.bare", last); }},
+                        {"grid/hardware",
+                         [&](benchmark::State& s, bool last) {
+                             return HardwareTurn<GridScene::DeviceGrid>(s, "grid.hardware", last, expectation);
+                         }},
+                        {"grid/affine",
+                         [&](benchmark::State& s, bool last) {
+                             return SoftwareTurn<GridScene::DeviceGrid>(s, "grid.affine", threads, false, last,
+                                                                        expectation);
+                         }},
+                        {"grid/perspective", [&](benchmark::State& s, bool last) {
+                             return SoftwareTurn<GridScene::DeviceGrid>(s, "grid.perspective", threads, true, last,
+                                                                        expectation);
+                         }}});
+    })->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("InTurns/game", [threads](benchmark::State& state) {
+        const auto expectation = GameScene::Expectation();
+        InTurns(state, {{"game/hardware",
+                         [&](benchmark::State& s, bool last) {
+                             return HardwareTurn<GameScene::DeviceGame>(s, "game.hardware", last, expectation);
+                         }},
+                        {"game/affine", [&](benchmark::State& s, bool last) {
+                             return SoftwareTurn<GameScene::DeviceGame>(s, "game.affine", threads, false, last,
+                                                                        expectation);
+                         }}});
+    })->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 
-// Every run: the software device's in this process, the OpenGL ones in the child runs.
-void RegisterAll()
-{
-    const std::string all = std::to_string(AllThreads());
-    for (const std::string& threads : {std::string("1"), all})
-        for (const bool perspective : {false, true}) {
-            const std::string name =
-                "Software/grid/threads:" + threads + (perspective ? "/perspective" : "/affine");
-            const int count = std::stoi(threads);
-            Register(name, [count, perspective](benchmark::State& state, const std::string& own) {
-                SoftwareDevice<GridScene::DeviceGrid>(state, own, count, perspective, GridScene::Expectation());
-            });
-        }
-    for (const std::string& threads : {std::string("1"), all}) {
-        const int count = std::stoi(threads);
-        Register("Software/game/threads:" + threads + "/affine", [count](benchmark::State& state, const std::string& own) {
-            SoftwareDevice<GameScene::DeviceGame>(state, own, count, false, GameScene::Expectation());
-        });
-    }
-    Register("OpenGl/grid/hardware", [](benchmark::State& state, const std::string& own) {
-        HardwareDevice<GridScene::DeviceGrid>(state, own, GridScene::Expectation());
-    });
-    Register("OpenGl/game/hardware", [](benchmark::State& state, const std::string& own) {
-        HardwareDevice<GameScene::DeviceGame>(state, own, GameScene::Expectation());
-    });
-    Register("OpenGl/grid/bare", [](benchmark::State& state, const std::string& own) { BareOpenGl(state, own); });
-}
-
-// Runs this program's OpenGL benchmarks with llvmpipe on threads; their rates by name with
-// "/llvmpipe:<threads>" added, none when the run fails (its faults are added to the list).
-void OpenGlRun(const std::string& program, const std::string& threads)
+// Runs this program's scenes in turns with llvmpipe and the software device on threads; their
+// rates by name with "@<threads>" added, none when the run fails (its faults are added to the
+// list).
+void ChildRun(const std::string& program, const std::string& threads)
 {
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() /
         ("sorvanto-fps-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".txt");
     const std::string command = "LP_NUM_THREADS=" + threads + " " + FPS_FILE_VARIABLE + "='" + file.string() + "' '" +
-                                program + "' --benchmark_filter=OpenGl > /dev/null";
+                                program + "' > /dev/null";
     const int status = std::system(command.c_str());
     std::ifstream in(file);
     in.imbue(std::locale::classic());
@@ -173,11 +238,11 @@ void OpenGlRun(const std::string& program, const std::string& threads)
     double fps = 0.0;
     while (in >> name >> fps)
         if (name == "fault")
-            theFaults.push_back("llvmpipe on " + threads + " threads: a frame is wrong (see its child run)");
+            theFaults.push_back("the run on " + threads + " threads: a frame is wrong (see its child run)");
         else
-            theRates[name + "/llvmpipe:" + threads] = fps;
+            theRates[name + "@" + threads] = fps;
     if (status != 0)
-        theFaults.push_back("the OpenGL run on " + threads + " threads failed");
+        theFaults.push_back("the run on " + threads + " threads failed");
     std::error_code ignored;
     std::filesystem::remove(file, ignored);
 }
@@ -203,39 +268,43 @@ void PrintRatio(const std::string& what, const std::string& over, const std::str
         std::printf("%-58s        - (a side did not run)\n", what.c_str());
 }
 
+void PrintValue(const std::string& what, const std::string& name)
+{
+    const double value = Rate(name);
+    if (value > 0.0)
+        std::printf("%-58s %8.3f\n", what.c_str(), value);
+    else
+        std::printf("%-58s        - (a side did not run)\n", what.c_str());
+}
+
 void PrintReport()
 {
     const std::string all = std::to_string(AllThreads());
     std::printf("\nEvery side draws 640 x 480 with nearest texels: the software device into its window's 32-bit "
                 "back buffer with 16-bit depth,\nthe hardware device and the bare loop into the window's own buffers "
-                "with 24-bit depth and 8-bit stencil.\n");
+                "with 24-bit depth and 8-bit stencil.\nMedians of %d rounds of turns of %.1f s a side.\n",
+                ROUNDS, TURN_SECONDS);
     for (const std::string& threads : {std::string("1"), all}) {
         const std::string t = threads == "1" ? "1 thread" : threads + " threads";
-        PrintRate(("grid, software device, affine, " + t).c_str(), "Software/grid/threads:" + threads + "/affine");
-        PrintRate(("grid, software device, perspective-correct, " + t).c_str(),
-                  "Software/grid/threads:" + threads + "/perspective");
-        PrintRate(("grid, hardware device on llvmpipe, " + t).c_str(), "OpenGl/grid/hardware/llvmpipe:" + threads);
-        PrintRate(("grid, bare OpenGL on llvmpipe, " + t).c_str(), "OpenGl/grid/bare/llvmpipe:" + threads);
-        PrintRate(("game frame, software device, affine, " + t).c_str(), "Software/game/threads:" + threads + "/affine");
-        PrintRate(("game frame, hardware device on llvmpipe, " + t).c_str(), "OpenGl/game/hardware/llvmpipe:" + threads);
+        const std::string at = "@" + threads;
+        PrintRate(("grid, software device, affine, " + t).c_str(), "grid/affine" + at);
+        PrintRate(("grid, software device, perspective-correct, " + t).c_str(), "grid/perspective" + at);
+        PrintRate(("grid, hardware device on llvmpipe, " + t).c_str(), "grid/hardware" + at);
+        PrintRate(("grid, bare OpenGL on llvmpipe, " + t).c_str(), "grid/bare" + at);
+        PrintRate(("game frame, software device, affine, " + t).c_str(), "game/affine" + at);
+        PrintRate(("game frame, hardware device on llvmpipe, " + t).c_str(), "game/hardware" + at);
     }
     std::printf("\n");
     for (const std::string& threads : {std::string("1"), all}) {
         const std::string t = threads == "1" ? "1 thread each" : threads + " threads each";
-        const std::string software = "Software/grid/threads:" + threads;
-        PrintRatio("grid, software affine / hardware device, " + t, software + "/affine",
-                   "OpenGl/grid/hardware/llvmpipe:" + threads);
-        PrintRatio("grid, software perspective / hardware device, " + t, software + "/perspective",
-                   "OpenGl/grid/hardware/llvmpipe:" + threads);
-        PrintRatio("grid, software affine / bare OpenGL, " + t, software + "/affine",
-                   "OpenGl/grid/bare/llvmpipe:" + threads);
-        PrintRatio("grid, software perspective / bare OpenGL, " + t, software + "/perspective",
-                   "OpenGl/grid/bare/llvmpipe:" + threads);
-        PrintRatio("grid, software perspective / affine, " + t.substr(0, t.size() - 5), software + "/perspective",
-                   software + "/affine");
-        PrintRatio("game frame, software / hardware device, " + t, "Software/game/threads:" + threads + "/affine",
-                   "OpenGl/game/hardware/llvmpipe:" + threads);
+        const std::string at = "@" + threads;
+        PrintValue("grid, software affine / bare OpenGL, " + t, "grid/affine/over/grid/bare" + at);
+        PrintValue("grid, software perspective / bare OpenGL, " + t, "grid/perspective/over/grid/bare" + at);
+        PrintValue("grid, hardware device / bare OpenGL, " + t, "grid/hardware/over/grid/bare" + at);
+        PrintValue("game frame, software / hardware device, " + t, "game/affine/over/game/hardware" + at);
     }
+    // The runs on all threads and on one are apart: their ratio goes by the medians.
+    PrintRatio("game frame, software device, " + all + " threads / 1 thread", "game/affine@" + all, "game/affine@1");
     FrameCheck::PrintFaults(theFaults, "its scene");
 }
 
@@ -244,19 +313,15 @@ void PrintReport()
 int main(int argc, char** argv)
 {
     const char* const fpsFile = std::getenv(FPS_FILE_VARIABLE);
-    RegisterAll();
-    std::vector<char*> arguments(argv, argv + argc);
-    std::string filter = "--benchmark_filter=Software";
-    // Before the caller's arguments, so that a filter given there wins.
-    if (!fpsFile)
-        arguments.insert(arguments.begin() + 1, filter.data());
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
+    if (fpsFile)
+        RegisterInTurns();
+    int count = argc;
+    benchmark::Initialize(&count, argv);
+    if (benchmark::ReportUnrecognizedArguments(count, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     if (fpsFile) {
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
         std::ofstream out(fpsFile);
         out.imbue(std::locale::classic());
         for (const auto& [name, fps] : theRates)
@@ -265,8 +330,9 @@ int main(int argc, char** argv)
             out << "fault 0\n";
         return theRates.empty() ? 1 : 0;
     }
-    OpenGlRun(argv[0], "1");
-    OpenGlRun(argv[0], std::to_string(AllThreads()));
+    benchmark::Shutdown();
+    ChildRun(argv[0], "1");
+    ChildRun(argv[0], std::to_string(AllThreads()));
     PrintReport();
     return theFaults.empty() ? 0 : 1;
 }
