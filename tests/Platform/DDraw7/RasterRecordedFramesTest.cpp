@@ -207,6 +207,11 @@ const Case CASES[] = {
     {"perspective modulate, clamped, fog", 0, CMP_LESSEQUAL, true, false, 2, MODULATE, 0, 0, 0, false, true, false, TADDRESS_CLAMP, false, false, 15135295954780894563ull},
     {"untextured, blended, specular", 0, CMP_LESSEQUAL, true, false, 0, NONE, BLEND_SRCALPHA, BLEND_INVSRCALPHA, 0, true, false, false, TADDRESS_WRAP, false, false, 12788081819877812424ull},
     {"untextured flat, fog, alpha tested", 2, CMP_LESSEQUAL, true, true, 0, NONE, 0, 0, 0x60, false, true, false, TADDRESS_WRAP, false, false, 2031490092146803446ull},
+    {"affine modulate, fog", 0, CMP_LESSEQUAL, true, false, 1, MODULATE, 0, 0, 0, false, true, false, TADDRESS_WRAP, false, false, 9515603228246619057ull},
+    {"affine select, alpha tested, blended", 1, CMP_LESSEQUAL, true, false, 1, SELECT, BLEND_SRCALPHA, BLEND_INVSRCALPHA, 0x40, false, false, false, TADDRESS_WRAP, false, false, 2122591872902776130ull},
+    {"perspective modulate, fog, alpha tested", 0, CMP_LESSEQUAL, true, false, 2, MODULATE, 0, 0, 0x50, false, true, false, TADDRESS_WRAP, false, false, 10643023254940612559ull},
+    {"untextured, depth less, fog, alpha tested", 0, CMP_LESS, true, false, 0, NONE, 0, 0, 0x30, false, true, false, TADDRESS_WRAP, false, false, 4183742032766383875ull},
+    {"untextured flat, fog, blended", 1, CMP_LESSEQUAL, true, true, 0, NONE, BLEND_BOTHSRCALPHA, 0, 0, false, true, false, TADDRESS_WRAP, false, false, 13526302792736927800ull},
 };
 
 TEST(RasterRecordedFramesTest, EachCombinationDrawsItsRecordedFrameOnAnyNumberOfThreads)
