@@ -93,8 +93,8 @@ SORVANTO_LANES_INLINE Pixels Blend(const SpanRules& rules, const Pixels& source,
                   SaturatedSum(s.myA, d.myA)};
 }
 
-// All lanes set where the depth test passes.
-SORVANTO_LANES_INLINE I32 DepthPasses(const uint32_t func, const I32 z, const I32 stored)
+// All lanes set where the compare passes (of depth or alpha).
+SORVANTO_LANES_INLINE I32 Passes(const uint32_t func, const I32 z, const I32 stored)
 {
     switch (func) {
     case CMP_NEVER: return I32{} + 0;
@@ -188,6 +188,7 @@ SORVANTO_LANES_INLINE void SpanBody(const SpanRules& rules, const SpanStart& spa
     float s = span.myS;
     float t = span.myT;
     float q = span.myQ;
+    I32 fog = span.myFog + lane * span.myFogStep;
     const uint32_t alphaMask = rules.myAlphaMask;
     // The target's pixels read back with the alpha the rules give a target without one.
     const uint32_t destinationAlpha = alphaMask ? 0u : 0xFF000000u;
@@ -204,7 +205,7 @@ SORVANTO_LANES_INLINE void SpanBody(const SpanRules& rules, const SpanStart& spa
         I32 oldZ = {};
         if (DEPTH) {
             oldZ = __builtin_convertvector(LoadLanes<U16>(depth, touched), I32);
-            pass &= DepthPasses(rules.myDepthFunc, pixelZ, oldZ);
+            pass &= Passes(rules.myDepthFunc, pixelZ, oldZ);
         }
         Pixels result;
         const auto channel = [&](const int c) { return Narrow(reinterpret_cast<const U32&>(colour[c]) >> 16); };
@@ -232,6 +233,15 @@ SORVANTO_LANES_INLINE void SpanBody(const SpanRules& rules, const SpanStart& spa
                     result.myA = texel.myA;
             }
         }
+        if (rules.myFog) {
+            const U16 f = Narrow(reinterpret_cast<const U32&>(fog) >> 16);
+            const U16 rest = 255 - f;
+            result.myR = Mul(result.myR, f) + Mul(U16{} + static_cast<uint16_t>(rules.myFogColour[0]), rest);
+            result.myG = Mul(result.myG, f) + Mul(U16{} + static_cast<uint16_t>(rules.myFogColour[1]), rest);
+            result.myB = Mul(result.myB, f) + Mul(U16{} + static_cast<uint16_t>(rules.myFogColour[2]), rest);
+        }
+        if (rules.myAlphaTest)
+            pass &= Passes(rules.myAlphaFunc, __builtin_convertvector(result.myA, I32), I32{} + static_cast<int32_t>(rules.myAlphaRef));
         if (BLEND)
             result = Blend(rules, result, Unpack(old | destinationAlpha));
         const U32 passed = reinterpret_cast<const U32&>(pass);
@@ -244,6 +254,7 @@ SORVANTO_LANES_INLINE void SpanBody(const SpanRules& rules, const SpanStart& spa
         z += span.myZStep * LANES;
         for (int c = 0; c < 4; ++c)
             colour[c] += span.myColourStep[c] * LANES;
+        fog += span.myFogStep * LANES;
         if (!PERSPECTIVE) {
             u += span.myUStep * LANES;
             v += span.myVStep * LANES;

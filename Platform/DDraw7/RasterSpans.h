@@ -1,6 +1,7 @@
 // Span loops of the rasteriser's common draws, eight pixels at a time: untextured, or one
-// texture wrapped on sides of powers of two and sampled point, affine or perspective-correct, its texel alone or times the
-// diffuse colour, depth tested or not, blended or not, into 32-bit targets of 8-bit channels.
+// texture wrapped on sides of powers of two and sampled point, affine or perspective-correct,
+// its texel alone or times the diffuse colour, fogged or not, depth and alpha tested or not,
+// blended or not, into 32-bit targets of 8-bit channels.
 // They give exactly what the general per-pixel rules give; the AVX2 forms are taken when the
 // processor has it.
 #pragma once
@@ -24,6 +25,8 @@ struct SpanStart {
     uint32_t myZStep = 0;
     int32_t myColour[4] = {};     // red, green, blue, alpha
     int32_t myColourStep[4] = {};
+    int32_t myFog = 0;            // 255 unfogged .. 0 all fog colour
+    int32_t myFogStep = 0;
     uint32_t myU = 0;
     uint32_t myV = 0;
     uint32_t myUStep = 0;
@@ -49,6 +52,11 @@ struct SpanRules {
     uint32_t mySourceBlend = 0;      // resolved factors, as the general blend takes them
     uint32_t myDestinationBlend = 0;
     uint32_t myAlphaMask = 0;        // the target's: 0 or the top byte
+    bool myFog = false;
+    int32_t myFogColour[3] = {};     // red, green, blue
+    bool myAlphaTest = false;
+    uint32_t myAlphaFunc = 0;
+    uint32_t myAlphaRef = 0;
 };
 
 using SpanFunction = void (*)(const SpanRules& rules, const SpanStart& span);

@@ -173,24 +173,29 @@ public:
     void Draw(const State& state, const Rect& clip) const;
 
 private:
-    // TEX: 0 untextured, 1 affine, 2 perspective-correct. PLAIN: untextured or a short-way
-    // program, neither specular nor fog.
-    template <uint32_t BYTES, bool DEPTH, int TEX, bool PLAIN>
-    void DrawRows(const State& state, const Rect& clip) const;
-    template <uint32_t BYTES, bool DEPTH, int TEX, bool PLAIN>
+    // How the spans are drawn: by the general per-pixel rules, by the short per-pixel loop of
+    // untextured or short-way draws without specular or fog, or by the eight-pixel loops.
+    enum Kind { GENERAL_PIXELS, PLAIN_PIXELS, EIGHT_PIXELS };
+
+    // TEX: 0 untextured, 1 affine, 2 perspective-correct.
+    template <uint32_t BYTES, bool DEPTH, int TEX, Kind KIND>
+    void DrawRows(const State& state, const Rect& clip, const PixelRules& rules, SpanFunction fast,
+                  const SpanRules& fastRules) const;
+    template <uint32_t BYTES, bool DEPTH, int TEX, Kind KIND>
     SORVANTO_SPAN_INLINE void DrawSpan(const State& state, const PixelRules& rules, SpanFunction fast,
                                        const SpanRules& fastRules, int32_t clipRight, int32_t row, int32_t left,
                                        int32_t right) const;
-    // The eight-pixel loop that draws the triangle's spans, null when it needs the general one.
-    template <uint32_t BYTES, bool DEPTH, int TEX, bool PLAIN>
-    SpanFunction FastSpan(const PixelRules& rules, SpanRules& fastRules) const;
+    // The eight-pixel loop that draws the triangle's spans, null when it needs another.
+    SpanFunction FastSpan(const State& state, const PixelRules& rules, SpanRules& fastRules) const;
+    // Whether any of the triangle's rows lies within the clip.
+    bool ReachesRows(const Rect& clip) const;
     template <uint32_t BYTES, bool DEPTH, int TEX>
     SORVANTO_SPAN_INLINE void DrawPlainPixels(const State& state, const PixelRules& rules, int32_t count,
                                               const int64_t* channels, const int64_t* channelSteps, int64_t z,
                                               int64_t zStep, int64_t u, int64_t v, uint8_t* pixel,
                                               uint16_t* depth) const;
     template <uint32_t BYTES, bool DEPTH>
-    void DrawWithTextures(const State& state, const Rect& clip) const;
+    void DrawWithTextures(const State& state, const Rect& clip, const PixelRules& rules) const;
 
     int32_t myX[3] = {};
     int32_t myY[3] = {};
@@ -373,7 +378,7 @@ void Triangle::DrawPlainPixels(const State& state, const PixelRules& rules, cons
     }
 }
 
-template <uint32_t BYTES, bool DEPTH, int TEX, bool PLAIN>
+template <uint32_t BYTES, bool DEPTH, int TEX, Triangle::Kind KIND>
 void Triangle::DrawSpan(const State& state, const PixelRules& rules, const SpanFunction fast,
                         const SpanRules& fastRules, const int32_t clipRight, const int32_t row, const int32_t left,
                         const int32_t right) const
@@ -409,8 +414,7 @@ void Triangle::DrawSpan(const State& state, const PixelRules& rules, const SpanF
     int64_t zStep = 0;
     if (DEPTH)
         between(myZ, myZStep, 1.0f, Z_SCALE, z, zStep);
-    // Perspective-correct spans without the fast loop take the general one, which reads all.
-    constexpr int USED = PLAIN && TEX != 2 ? C_SPECULAR_RED : CHANNELS;
+    constexpr int USED = KIND == PLAIN_PIXELS ? C_SPECULAR_RED : CHANNELS;
     int64_t channels[CHANNELS];
     int64_t channelSteps[CHANNELS];
     for (int channel = 0; channel < USED; ++channel) {
@@ -444,7 +448,7 @@ void Triangle::DrawSpan(const State& state, const PixelRules& rules, const SpanF
                      static_cast<ptrdiff_t>(left) * BYTES;
     uint16_t* depth = DEPTH ? state.myDepth.myValues + static_cast<ptrdiff_t>(row) * state.myDepth.myPitch + left
                             : nullptr;
-    if (PLAIN && fast) {
+    if (KIND == EIGHT_PIXELS) {
         SpanStart span;
         span.myPixels = pixel;
         span.myDepth = depth;
@@ -456,6 +460,8 @@ void Triangle::DrawSpan(const State& state, const PixelRules& rules, const SpanF
             span.myColour[c] = static_cast<int32_t>(channels[c]);
             span.myColourStep[c] = static_cast<int32_t>(channelSteps[c]);
         }
+        span.myFog = static_cast<int32_t>(channels[C_FOG]);
+        span.myFogStep = static_cast<int32_t>(channelSteps[C_FOG]);
         if (TEX == 2) {
             span.myS = s[0];
             span.myT = t[0];
@@ -472,7 +478,7 @@ void Triangle::DrawSpan(const State& state, const PixelRules& rules, const SpanF
         fast(fastRules, span);
         return;
     }
-    if (PLAIN && TEX != 2) {
+    if (KIND == PLAIN_PIXELS) {
         DrawPlainPixels<BYTES, DEPTH, TEX>(state, rules, count, channels, channelSteps, z, zStep, u[0], v[0], pixel,
                                            depth);
         return;
@@ -526,13 +532,14 @@ void Triangle::DrawSpan(const State& state, const PixelRules& rules, const SpanF
     }
 }
 
-template <uint32_t BYTES, bool DEPTH, int TEX, bool PLAIN>
-SpanFunction Triangle::FastSpan(const PixelRules& rules, SpanRules& fastRules) const
+SpanFunction Triangle::FastSpan(const State& state, const PixelRules& rules, SpanRules& fastRules) const
 {
-    if (!PLAIN || BYTES != 4 || !rules.myArgb32 || rules.myAlphaTest)
+    const bool textured = state.myActiveStages > 0;
+    if (state.myTarget.myBytes != 4 || !rules.myArgb32 || rules.mySpecular ||
+        (textured && rules.myProgram == StageProgram::GENERAL))
         return nullptr;
     SpanProgram program = SpanProgram::DIFFUSE;
-    if (TEX) {
+    if (textured) {
         const TextureView& view = rules.myView;
         if (!view.myMasked || view.myLinear)
             return nullptr;
@@ -549,11 +556,28 @@ SpanFunction Triangle::FastSpan(const PixelRules& rules, SpanRules& fastRules) c
     fastRules.mySourceBlend = rules.mySourceBlend;
     fastRules.myDestinationBlend = rules.myDestinationBlend;
     fastRules.myAlphaMask = rules.myAlphaMask;
-    return ChooseSpan(program, TEX == 2, DEPTH, rules.myBlend, rules.mySourceBlend, rules.myDestinationBlend);
+    fastRules.myFog = rules.myFog;
+    fastRules.myFogColour[0] = rules.myFogColour.myR;
+    fastRules.myFogColour[1] = rules.myFogColour.myG;
+    fastRules.myFogColour[2] = rules.myFogColour.myB;
+    fastRules.myAlphaTest = rules.myAlphaTest;
+    fastRules.myAlphaFunc = rules.myAlphaFunc;
+    fastRules.myAlphaRef = rules.myAlphaRef;
+    const bool depth = state.myDepthEnable && state.myDepth.myValues;
+    return ChooseSpan(program, textured && state.myPerspective, depth, rules.myBlend, rules.mySourceBlend,
+                      rules.myDestinationBlend);
 }
 
-template <uint32_t BYTES, bool DEPTH, int TEX, bool PLAIN>
-void Triangle::DrawRows(const State& state, const Rect& clip) const
+bool Triangle::ReachesRows(const Rect& clip) const
+{
+    const auto top = static_cast<int32_t>(CeilDiv(myY[0], SUBPIXELS));
+    const auto bottom = static_cast<int32_t>(CeilDiv(myY[2], SUBPIXELS));
+    return std::max(top, clip.myTop) < std::min(bottom, clip.myBottom);
+}
+
+template <uint32_t BYTES, bool DEPTH, int TEX, Triangle::Kind KIND>
+void Triangle::DrawRows(const State& state, const Rect& clip, const PixelRules& rules, const SpanFunction fast,
+                        const SpanRules& fastRules) const
 {
     const int32_t top = static_cast<int32_t>(CeilDiv(myY[0], SUBPIXELS));
     const int32_t middle = static_cast<int32_t>(CeilDiv(myY[1], SUBPIXELS));
@@ -562,9 +586,6 @@ void Triangle::DrawRows(const State& state, const Rect& clip) const
     const int32_t end = std::min(bottom, clip.myBottom);
     if (first >= end)
         return;
-    const PixelRules rules = MakeRules(state, myViews);
-    SpanRules fastRules;
-    const SpanFunction fast = FastSpan<BYTES, DEPTH, TEX, PLAIN>(rules, fastRules);
     Edge longEdge;
     longEdge.Start(myX[0], myY[0], myX[2], myY[2], first);
     Edge shortEdge;
@@ -583,33 +604,52 @@ void Triangle::DrawRows(const State& state, const Rect& clip) const
         const int64_t left = std::max<int64_t>(myLongEdgeLeft ? a : b, clip.myLeft);
         const int64_t right = std::min<int64_t>(myLongEdgeLeft ? b : a, clip.myRight);
         if (left < right)
-            DrawSpan<BYTES, DEPTH, TEX, PLAIN>(state, rules, fast, fastRules, clip.myRight, row,
-                                               static_cast<int32_t>(left), static_cast<int32_t>(right));
+            DrawSpan<BYTES, DEPTH, TEX, KIND>(state, rules, fast, fastRules, clip.myRight, row,
+                                              static_cast<int32_t>(left), static_cast<int32_t>(right));
         longEdge.Step();
         shortEdge.Step();
     }
 }
 
 template <uint32_t BYTES, bool DEPTH>
-void Triangle::DrawWithTextures(const State& state, const Rect& clip) const
+void Triangle::DrawWithTextures(const State& state, const Rect& clip, const PixelRules& rules) const
 {
     const bool textured = state.myActiveStages > 0;
+    const int tex = !textured ? 0 : state.myPerspective ? 2 : 1;
+    if constexpr (BYTES == 4) {
+        SpanRules fastRules;
+        if (const SpanFunction fast = FastSpan(state, rules, fastRules)) {
+            if (tex == 0)
+                DrawRows<BYTES, DEPTH, 0, EIGHT_PIXELS>(state, clip, rules, fast, fastRules);
+            else if (tex == 1)
+                DrawRows<BYTES, DEPTH, 1, EIGHT_PIXELS>(state, clip, rules, fast, fastRules);
+            else
+                DrawRows<BYTES, DEPTH, 2, EIGHT_PIXELS>(state, clip, rules, fast, fastRules);
+            return;
+        }
+    }
+    const SpanRules none;
     const bool plain = !state.mySpecular && !state.myFog && (!textured || state.myProgram != StageProgram::GENERAL);
-    if (!textured)
-        plain ? DrawRows<BYTES, DEPTH, 0, true>(state, clip) : DrawRows<BYTES, DEPTH, 0, false>(state, clip);
-    else if (state.myPerspective)
-        plain ? DrawRows<BYTES, DEPTH, 2, true>(state, clip) : DrawRows<BYTES, DEPTH, 2, false>(state, clip);
+    if (tex == 0)
+        plain ? DrawRows<BYTES, DEPTH, 0, PLAIN_PIXELS>(state, clip, rules, nullptr, none)
+              : DrawRows<BYTES, DEPTH, 0, GENERAL_PIXELS>(state, clip, rules, nullptr, none);
+    else if (tex == 1)
+        plain ? DrawRows<BYTES, DEPTH, 1, PLAIN_PIXELS>(state, clip, rules, nullptr, none)
+              : DrawRows<BYTES, DEPTH, 1, GENERAL_PIXELS>(state, clip, rules, nullptr, none);
     else
-        plain ? DrawRows<BYTES, DEPTH, 1, true>(state, clip) : DrawRows<BYTES, DEPTH, 1, false>(state, clip);
+        DrawRows<BYTES, DEPTH, 2, GENERAL_PIXELS>(state, clip, rules, nullptr, none);
 }
 
 void Triangle::Draw(const State& state, const Rect& clip) const
 {
+    if (!ReachesRows(clip))
+        return;
+    const PixelRules rules = MakeRules(state, myViews);
     const bool depth = state.myDepthEnable && state.myDepth.myValues;
     if (state.myTarget.myBytes == 2)
-        depth ? DrawWithTextures<2, true>(state, clip) : DrawWithTextures<2, false>(state, clip);
+        depth ? DrawWithTextures<2, true>(state, clip, rules) : DrawWithTextures<2, false>(state, clip, rules);
     else
-        depth ? DrawWithTextures<4, true>(state, clip) : DrawWithTextures<4, false>(state, clip);
+        depth ? DrawWithTextures<4, true>(state, clip, rules) : DrawWithTextures<4, false>(state, clip, rules);
 }
 
 #undef SORVANTO_SPAN_INLINE
