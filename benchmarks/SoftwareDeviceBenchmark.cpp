@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -59,6 +60,10 @@ void CheckFrame(benchmark::State& state, const FrameCheck::Frame& frame, std::st
     }
 }
 
+// The CPU time a frame of the last turn took, all the process's threads together, in ms: on a
+// loaded machine a side's work shows in it when its wall time is mostly waiting for a CPU.
+double theTurnCpuMs = 0.0;
+
 // Seconds of frames a side draws in its turn, and the rounds of turns.
 constexpr double TURN_SECONDS = 0.4;
 constexpr int ROUNDS = 5;
@@ -81,6 +86,7 @@ double Turn(benchmark::State& state, Rig& rig, Finish finish, const std::string&
     frame();
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
+    const std::clock_t cpuStart = std::clock();
     int64_t frames = 0;
     double seconds = 0.0;
     while (seconds < TURN_SECONDS) {
@@ -88,6 +94,8 @@ double Turn(benchmark::State& state, Rig& rig, Finish finish, const std::string&
         ++frames;
         seconds = std::chrono::duration<double>(Clock::now() - start).count();
     }
+    theTurnCpuMs =
+        1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC / static_cast<double>(frames);
     if (last)
         CheckFrame(state, FrameCheck::Read(rig.Device()), name, expectation);
     return static_cast<double>(frames) / seconds;
@@ -133,6 +141,7 @@ double BareTurn(benchmark::State& state, const std::string& name, const bool las
     frame();
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
+    const std::clock_t cpuStart = std::clock();
     int64_t frames = 0;
     double seconds = 0.0;
     while (seconds < TURN_SECONDS) {
@@ -140,6 +149,8 @@ double BareTurn(benchmark::State& state, const std::string& name, const bool las
         ++frames;
         seconds = std::chrono::duration<double>(Clock::now() - start).count();
     }
+    theTurnCpuMs =
+        1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC / static_cast<double>(frames);
     if (last) {
         scene->Draw();
         CheckFrame(state, FrameCheck::Read(*scene, GridScene::WIDTH, GridScene::HEIGHT), name,
@@ -163,17 +174,22 @@ struct Side {
     std::function<double(benchmark::State&, bool last)> myTurn;
 };
 
-// The sides take turns, ROUNDS rounds; each side's median rate, and the median over the rounds
-// of each side's rate over the first side's (named "<side>/over/<first>").
+// The sides take turns, ROUNDS rounds; each side's median rate and CPU time a frame (named
+// "<side>/cpu"), and the median over the rounds of each side's rate over the first side's
+// (named "<side>/over/<first>").
 void InTurns(benchmark::State& state, const std::vector<Side>& sides)
 {
     std::vector<std::vector<double>> rates(sides.size());
+    std::vector<std::vector<double>> cpu(sides.size());
     for (auto _ : state)
         for (int round = 0; round < ROUNDS; ++round)
-            for (size_t i = 0; i < sides.size(); ++i)
+            for (size_t i = 0; i < sides.size(); ++i) {
                 rates[i].push_back(sides[i].myTurn(state, round == ROUNDS - 1));
+                cpu[i].push_back(theTurnCpuMs);
+            }
     for (size_t i = 0; i < sides.size(); ++i) {
         theRates[sides[i].myName] = Median(rates[i]);
+        theRates[sides[i].myName + "/cpu"] = Median(cpu[i]);
         state.counters[sides[i].myName] = theRates[sides[i].myName];
         std::vector<double> ratios;
         for (size_t r = 0; r < rates[i].size(); ++r)
@@ -303,6 +319,12 @@ void PrintReport()
         PrintValue("grid, hardware device / bare OpenGL, " + t, "grid/hardware/over/grid/bare" + at);
         PrintValue("game frame, software / hardware device, " + t, "game/affine/over/game/hardware" + at);
     }
+    std::printf("\nCPU time a frame, all the program's threads together (ms):\n");
+    for (const std::string& threads : {std::string("1"), all})
+        for (const char* side : {"grid/bare", "grid/hardware", "grid/affine", "grid/perspective", "game/hardware",
+                                 "game/affine"})
+            PrintValue(std::string(side) + ", " + threads + (threads == "1" ? " thread" : " threads"),
+                       std::string(side) + "/cpu@" + threads);
     // The runs on all threads and on one are apart: their ratio goes by the medians.
     PrintRatio("game frame, software device, " + all + " threads / 1 thread", "game/affine@" + all, "game/affine@1");
     FrameCheck::PrintFaults(theFaults, "its scene");
