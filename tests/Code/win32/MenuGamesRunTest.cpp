@@ -1,8 +1,8 @@
 // The whole program in this process, on both devices, set up from its menus by keys put into
-// SDL's queue as a player would: a story, an adventure of two players on this machine and a
-// head-to-head match of three games each start from the main menu and play their first level
-// with the characters chosen; Escape and "Yes" end each game back at the main menu, and the
-// quit page ends the run. The set-up pages are written as pictures and checked at their
+// SDL's queue as a player would: a story, an adventure of two players on this machine, a
+// head-to-head match of three games on random maps and one of five on a chosen map each start
+// from the main menu and play their first level with the characters chosen; Escape and "Yes"
+// end each game back at the main menu, and the quit page ends the run. The set-up pages are written as pictures and checked at their
 // character and world pictures.
 #include "tests/Code/win32/MenuRun.h"
 #include "tests/Code/win32/ProgramRun.h"
@@ -29,6 +29,7 @@ constexpr uint32_t GUBBO_RGB = 0x3070E0;
 constexpr uint32_t GUBBINA_RGB = 0xE060A0;
 constexpr uint32_t CPU_RGB = 0x606060;
 constexpr uint32_t RANDOM_RGB = 0xB0B0B0;
+constexpr uint32_t FOREST_RGB = 0x208030;
 // 5 and 6 bits a channel on the software device.
 constexpr int TOLERANCE = 8;
 
@@ -162,6 +163,28 @@ TEST_P(MenuGamesRun, TheStoryAnAdventureOfTwoAndAHeadToHeadOfThreeGamesPlayTheir
         Tap("gameSetupFrame", "btnExit", SDL_SCANCODE_UP),
         Tap("gameSetupFrame", "btnStartGame", SDL_SCANCODE_RETURN),
         PlayThenLeave(),
+        // Head-to-head again, Gubbina against the computer, five games, the first on the
+        // forest's first level.
+        Tap("menuFrame", "btnStory", SDL_SCANCODE_DOWN),
+        Tap("menuFrame", "btnMultiAdv", SDL_SCANCODE_DOWN),
+        Tap("menuFrame", "btnHeadToHead", SDL_SCANCODE_RETURN),
+        Tap("multiheadtoheadFrame", "btnLocalGame", SDL_SCANCODE_RETURN),
+        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
+        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
+        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_UP),
+        Tap("multiplayerJoinFrame", "btnExit", SDL_SCANCODE_UP),
+        Tap("multiplayerJoinFrame", "btnContinue", SDL_SCANCODE_RETURN),
+        Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_DOWN),
+        Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_RIGHT),
+        Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_RIGHT),
+        Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_DOWN),
+        Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_RIGHT),
+        Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_UP, "gamesetup-forest"),
+        Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_UP),
+        Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_UP),
+        Tap("gameSetupFrame", "btnExit", SDL_SCANCODE_UP),
+        Tap("gameSetupFrame", "btnStartGame", SDL_SCANCODE_RETURN),
+        PlayThenLeave(),
         // Then the quit page ends the run.
         Tap("menuFrame", "btnStory", SDL_SCANCODE_UP),
         Tap("menuFrame", "btnQuit", SDL_SCANCODE_RETURN),
@@ -169,7 +192,7 @@ TEST_P(MenuGamesRun, TheStoryAnAdventureOfTwoAndAHeadToHeadOfThreeGamesPlayTheir
         Tap("quitFrame", "btnYes", SDL_SCANCODE_RETURN),
     });
     Run(actions);
-    ASSERT_EQ(myPlayed.size(), 3u);
+    ASSERT_EQ(myPlayed.size(), 4u);
     const Played& storyGame = myPlayed[0];
     EXPECT_EQ(storyGame.myPlayMode, 0);
     EXPECT_EQ(storyGame.myLevelPath, "SwampForest/Level1");
@@ -190,6 +213,12 @@ TEST_P(MenuGamesRun, TheStoryAnAdventureOfTwoAndAHeadToHeadOfThreeGamesPlayTheir
     EXPECT_EQ(match.myHumans, 1);
     EXPECT_EQ(match.myGames, 3);
     EXPECT_NE(match.myLevelPath.find("/Level1"), std::string::npos) << match.myLevelPath;
+    const Played& chosen = myPlayed[3];
+    EXPECT_EQ(chosen.myHeadToHead, 1);
+    EXPECT_EQ(chosen.myCharacters[0], "Gubbina");
+    EXPECT_EQ(chosen.myHumans, 1);
+    EXPECT_EQ(chosen.myGames, 5);
+    EXPECT_EQ(chosen.myLevelPath, "SwampForest/Level1");
     // The story's one row shows Gubbo small and large.
     ExpectColour("storyjoin", SmallOfRow(1, 1), GUBBO_RGB);
     ExpectColour("storyjoin", LARGE, GUBBO_RGB);
@@ -206,8 +235,9 @@ TEST_P(MenuGamesRun, TheStoryAnAdventureOfTwoAndAHeadToHeadOfThreeGamesPlayTheir
     ASSERT_TRUE(myShots.at("adventurejoin"));
     EXPECT_GT(BrightPixels(*myShots.at("adventurejoin"), firstRowText), 0u);
     EXPECT_FALSE(SamePixels(*myShots.at("adventurejoin"), firstRowText, thirdRowText));
-    // Every map random at first: the random map's picture.
+    // Every map random at first: the random map's picture; the forest's once chosen.
     ExpectColour("gamesetup", WORLD, RANDOM_RGB);
+    ExpectColour("gamesetup-forest", WORLD, FOREST_RGB);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDevices, MenuGamesRun, ::testing::Values(true, false),
