@@ -1,0 +1,161 @@
+// The whole program in this process, on both devices, hosting a network game from its main menu
+// as a player would, in a network of the test's own: the head-to-head menu's network game, host,
+// the host's rows and set-up, the lobby until the host presses Return, the computer in the other
+// places, three rounds each ended by the installation's debug key F8, and the main menu again,
+// drawn on the start-up blue; the quit page then ends the run.
+#include "tests/Code/win32/MenuRun.h"
+#include "tests/Code/win32/PrivateNetwork.h"
+#include "tests/Code/win32/ProgramRun.h"
+
+#include "Code/Shell/ShellFlags.h"
+#include "Platform/Win32/WinSingleInstance.h"
+#include "Technology/Code/Base/Os/CommandLine.h"
+
+#include <map>
+#include <vector>
+
+namespace {
+
+using namespace ProgramRun;
+
+bool InState(const int16_t state) { return theGame->myState == state; }
+
+// The start-up clear colour, (76, 77, 149) of 256, as the screen shows it.
+constexpr uint32_t START_UP_BLUE = 0x4C4D95;
+// 5 and 6 bits a channel on the software device.
+constexpr int TOLERANCE = 8;
+constexpr int SETTLE = 3;
+constexpr int ROUNDS = 3;
+
+// What the run wrote on stderr but the network library's trace of each address its sender
+// connects to.
+std::string WithoutConnectionTraces(std::string errors)
+{
+    const std::string trace = "\nConnected to: ";
+    for (size_t at = errors.find(trace); at != std::string::npos; at = errors.find(trace, at)) {
+        const size_t end = errors.find('\n', at + trace.size());
+        errors.erase(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+    }
+    return errors;
+}
+
+class NetworkMenuRun : public ::testing::TestWithParam<bool> {
+protected:
+    NetworkMenuRun()
+    {
+        myInstallation.SetSetup(GetParam(), 640, 480, 16);
+        myInstallation.SetLine("Config/Preferences.txt", "int FRAME_RATE is", "int FRAME_RATE is 60");
+        myInstallation.SetLine("Config/Preferences.txt", "float STATE_SECONDS is", "float STATE_SECONDS is 0.5");
+        myInstallation.SetLine("Config/Preferences.txt", "bool DEBUG_END_KEY is", "bool DEBUG_END_KEY is yes");
+        Platform::Win32::SetSingleInstanceFolder(myInstallation.LockFolder());
+    }
+    ~NetworkMenuRun() override
+    {
+        Platform::Win32::SetSingleInstanceFolder("");
+        CommandLine::Set("");
+        QuitFlag() = false;
+    }
+    void SetUp() override
+    {
+        if (!myNetwork.IsReady())
+            GTEST_SKIP() << "a network namespace cannot be made here (the test needs root and ip)";
+    }
+
+    // The quit page's "Yes" ends the run.
+    static std::vector<Action> Quit()
+    {
+        return Join({
+            Tap("menuFrame", "btnStory", SDL_SCANCODE_UP),
+            Tap("menuFrame", "btnQuit", SDL_SCANCODE_RETURN),
+            Tap("quitFrame", "btnNo", SDL_SCANCODE_UP),
+            Tap("quitFrame", "btnYes", SDL_SCANCODE_RETURN),
+        });
+    }
+
+    // F8 once the round plays, and the round over.
+    static std::vector<Action> EndRound(const int32_t round)
+    {
+        const auto playing = [round] { return InState(ROUND_PLAYING) && theGame->myRound == round; };
+        return Join({ TapWhen(playing, SDL_SCANCODE_F8),
+            { { "", "", [] {}, "", [round] { return InState(ROUND_OVER) && theGame->myRound == round; } } } });
+    }
+
+    // Runs the program from its main menu until it ends; every state entered is kept in turn.
+    void Run(const std::vector<Action>& actions)
+    {
+        const auto eachFrame = [this] {
+            if (myStates.empty() || myStates.back() != theGame->myState)
+                myStates.push_back(theGame->myState);
+        };
+        const MenuRun run { "NetworkMenuFrames", GetParam() ? "Hardware" : "Software", SETTLE, eachFrame };
+        EXPECT_EQ(WithoutConnectionTraces(RunThroughMenus(myInstallation, run, actions, myShots)), "");
+    }
+
+    // The shot's top left corner, which no page draws over.
+    void ExpectStartUpBlue(const std::string& shot) const
+    {
+        ASSERT_TRUE(myShots.count(shot) != 0 && myShots.at(shot)) << shot;
+        const Image& image = *myShots.at(shot);
+        ASSERT_EQ(image.myWidth, 640u);
+        const uint32_t corner = RgbAt(image, 2, 2);
+        EXPECT_TRUE(Near(corner, START_UP_BLUE, TOLERANCE)) << shot << std::hex << " " << corner;
+    }
+
+    PrivateNetwork myNetwork;
+    Installation myInstallation;
+    std::vector<int16_t> myStates;
+    Shots myShots;
+};
+
+TEST_P(NetworkMenuRun, AHostedHeadToHeadOfThreeRoundsPlaysToItsEndAndReturnsToTheMainMenu)
+{
+    int32_t joined = -1;
+    const std::vector<Action> actions = Join({
+        Tap("menuFrame", "btnStory", SDL_SCANCODE_DOWN, "menu-before"),
+        Tap("menuFrame", "btnMultiAdv", SDL_SCANCODE_DOWN),
+        Tap("menuFrame", "btnHeadToHead", SDL_SCANCODE_RETURN),
+        Tap("multiheadtoheadFrame", "btnLocalGame", SDL_SCANCODE_DOWN),
+        Tap("multiheadtoheadFrame", "btnLanGame", SDL_SCANCODE_RETURN),
+        Tap("networkmultiplayerFrame", "btnHost", SDL_SCANCODE_RETURN, "network-type"),
+        // Gubbo in the first row, then up past the way out to Start.
+        Tap("serverJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
+        Tap("serverJoinFrame", "btnLeft", SDL_SCANCODE_UP),
+        Tap("serverJoinFrame", "btnExit", SDL_SCANCODE_UP),
+        Tap("serverJoinFrame", "btnStartGame", SDL_SCANCODE_RETURN, "host-rows"),
+        // Three games.
+        Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_DOWN),
+        Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_RIGHT),
+        Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_UP),
+        Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_UP),
+        Tap("gameSetupFrame", "btnExit", SDL_SCANCODE_UP),
+        Tap("gameSetupFrame", "btnStartGame", SDL_SCANCODE_RETURN, "setup"),
+        // The lobby waits for the host's Return; the computer takes the places left.
+        { { "", "", [&] { joined = theGame->myJoinedPlayers; }, "lobby", [] { return InState(ROUND_LOBBY); } } },
+        TapWhen([] { return InState(ROUND_LOBBY); }, SDL_SCANCODE_RETURN),
+        EndRound(0),
+        EndRound(1),
+        EndRound(2),
+        // No key ends the match: the main menu comes back by itself.
+        Tap("menuFrame", "btnStory", SDL_SCANCODE_DOWN, "menu-after"),
+        Tap("menuFrame", "btnMultiAdv", SDL_SCANCODE_UP),
+        Quit(),
+    });
+    Run(actions);
+    // The host joins its own server before its lobby; each later round starts a session again
+    // and goes on once every machine counted before is back.
+    std::vector<int16_t> expected = { ROUND_FRONT_END, ROUND_LEVEL_START, ROUND_CONNECTING, ROUND_LOBBY,
+        ROUND_FILL_WITH_CPUS, ROUND_LEVEL_INTRO, ROUND_PLAYING, ROUND_OVER, ROUND_ADVANCE };
+    for (int later = 1; later < ROUNDS; ++later)
+        expected.insert(expected.end(), { ROUND_LEVEL_START, ROUND_CONNECTING, ROUND_LOBBY, ROUND_LEVEL_INTRO,
+                                            ROUND_PLAYING, ROUND_OVER, ROUND_ADVANCE });
+    expected.insert(expected.end(), { ROUND_BACK_TO_MENU, ROUND_FRONT_END });
+    EXPECT_EQ(myStates, expected);
+    EXPECT_EQ(joined, 1) << "the host's one player joined its own server";
+    ExpectStartUpBlue("menu-before");
+    ExpectStartUpBlue("menu-after");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDevices, NetworkMenuRun, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Hardware" : "Software"; });
+
+} // namespace
