@@ -2,7 +2,8 @@
 // as a player would, in a network of the test's own: the head-to-head menu's network game, host,
 // the host's rows and set-up, the lobby until the host presses Return, the computer in the other
 // places, three rounds each ended by the installation's debug key F8, and the main menu again,
-// drawn on the start-up blue; the quit page then ends the run.
+// drawn on the start-up blue; an adventure's first level after its map, the next level left by
+// the quit question, and the main menu's blue again. The quit page then ends each run.
 #include "tests/Code/win32/MenuRun.h"
 #include "tests/Code/win32/PrivateNetwork.h"
 #include "tests/Code/win32/ProgramRun.h"
@@ -19,6 +20,7 @@ namespace {
 using namespace ProgramRun;
 
 bool InState(const int16_t state) { return theGame->myState == state; }
+
 
 // The start-up clear colour, (76, 77, 149) of 256, as the screen shows it.
 constexpr uint32_t START_UP_BLUE = 0x4C4D95;
@@ -72,12 +74,12 @@ protected:
         });
     }
 
-    // F8 once the round plays, and the round over.
-    static std::vector<Action> EndRound(const int32_t round)
+    // F8 once the round (or level) plays, and the round over.
+    static std::vector<Action> EndRound(const int32_t round, int32_t Game::*counter = &Game::myRound)
     {
-        const auto playing = [round] { return InState(ROUND_PLAYING) && theGame->myRound == round; };
+        const auto playing = [round, counter] { return InState(ROUND_PLAYING) && theGame->*counter == round; };
         return Join({ TapWhen(playing, SDL_SCANCODE_F8),
-            { { "", "", [] {}, "", [round] { return InState(ROUND_OVER) && theGame->myRound == round; } } } });
+            { { "", "", [] {}, "", [round, counter] { return InState(ROUND_OVER) && theGame->*counter == round; } } } });
     }
 
     // Runs the program from its main menu until it ends; every state entered is kept in turn.
@@ -153,6 +155,42 @@ TEST_P(NetworkMenuRun, AHostedHeadToHeadOfThreeRoundsPlaysToItsEndAndReturnsToTh
     EXPECT_EQ(joined, 1) << "the host's one player joined its own server";
     ExpectStartUpBlue("menu-before");
     ExpectStartUpBlue("menu-after");
+}
+
+TEST_P(NetworkMenuRun, AHostedAdventureFinishesItsFirstLevelAndLeavesTheNextByTheQuitQuestion)
+{
+    const std::vector<Action> actions = Join({
+        Tap("menuFrame", "btnStory", SDL_SCANCODE_DOWN),
+        Tap("menuFrame", "btnMultiAdv", SDL_SCANCODE_RETURN),
+        Tap("multiadventureFrame", "btnLocalGame", SDL_SCANCODE_DOWN),
+        Tap("multiadventureFrame", "btnLanGame", SDL_SCANCODE_RETURN),
+        Tap("networkmultiplayerFrame", "btnHost", SDL_SCANCODE_RETURN),
+        Tap("serverJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
+        Tap("serverJoinFrame", "btnLeft", SDL_SCANCODE_UP),
+        Tap("serverJoinFrame", "btnExit", SDL_SCANCODE_UP),
+        Tap("serverJoinFrame", "btnStartGame", SDL_SCANCODE_RETURN),
+        // The forest's map walks on by itself; the first level starts from the lobby.
+        TapWhen([] { return InState(ROUND_LOBBY); }, SDL_SCANCODE_RETURN),
+        EndRound(0, &Game::myLevel),
+        // The next level plays; Escape and "Yes" leave it.
+        { { "", "", [] {}, "adventure-level-2", [] { return InState(ROUND_PLAYING) && theGame->myLevel == 1; } } },
+        TapWhen([] { return InState(ROUND_PLAYING) && theGame->myLevel == 1; }, SDL_SCANCODE_ESCAPE),
+        TapWhen([] { return InState(ROUND_QUIT_QUESTION); }, SDL_SCANCODE_UP),
+        TapWhen([] { return InState(ROUND_QUIT_QUESTION) && theGame->myCursor == 0; }, SDL_SCANCODE_RETURN),
+        Tap("menuFrame", "btnStory", SDL_SCANCODE_DOWN, "adventure-menu-after"),
+        Tap("menuFrame", "btnMultiAdv", SDL_SCANCODE_UP),
+        Quit(),
+    });
+    Run(actions);
+    // Start opens the map in the tick it asks for the level: the frame sees the map first.
+    const std::vector<int16_t> expected = { ROUND_FRONT_END, ROUND_WORLD_MAP, ROUND_LEVEL_START,
+        ROUND_CONNECTING, ROUND_LOBBY, ROUND_FILL_WITH_CPUS, ROUND_LEVEL_INTRO, ROUND_PLAYING, ROUND_OVER,
+        ROUND_ADVANCE, ROUND_LEVEL_START, ROUND_CONNECTING, ROUND_LOBBY, ROUND_LEVEL_INTRO, ROUND_PLAYING,
+        ROUND_QUIT_QUESTION, ROUND_FRONT_END };
+    // The way back to the menu is asked of the host's own server, whose answer comes back and is
+    // acted on within one tick.
+    EXPECT_EQ(myStates, expected);
+    ExpectStartUpBlue("adventure-menu-after");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDevices, NetworkMenuRun, ::testing::Values(true, false),
