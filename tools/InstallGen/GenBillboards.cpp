@@ -41,6 +41,7 @@ uint32_t LinkMarkerPixel(const uint32_t x, const uint32_t y)
     return TargetPixel(x, y) != 0 ? 0xFF20C020 : 0;
 }
 
+// The billboards are drawn as opaque squares: their clear texels show, and stay black.
 void WriteBillboards(const std::string& root)
 {
     for (uint32_t value = FIRST_MULTIPLIER; value <= LAST_MULTIPLIER; ++value)

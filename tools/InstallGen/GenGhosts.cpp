@@ -125,7 +125,11 @@ void WriteWizardPictures(const std::string& root)
         WriteTga(root, std::string("assets/textures/") + BANNERS[spell] + ".tga", BANNER_WIDTH, BANNER_HEIGHT,
             [spell](const uint32_t x, const uint32_t y) { return BannerPixel(spell, x, y); });
     WriteTga(root, "assets/textures/Zanwick_endofspell.tga", ICON_SIDE, ICON_SIDE, &EndIconPixel);
-    WritePng(root, "assets/textures/fireballsprites.png", FLAME_SIDE * SHEET_COLUMNS, FLAME_SIDE * SHEET_ROWS, &FlamePixel);
+    // The flames are filtered: their clear texels take the edge's colour.
+    constexpr uint32_t SHEET_WIDTH = FLAME_SIDE * SHEET_COLUMNS;
+    constexpr uint32_t SHEET_HEIGHT = FLAME_SIDE * SHEET_ROWS;
+    WritePng(root, "assets/textures/fireballsprites.png", SHEET_WIDTH, SHEET_HEIGHT,
+        WithEdgeColour(SHEET_WIDTH, SHEET_HEIGHT, &FlamePixel));
     WriteFile(root, "assets/textures/simplefireball.material", FIREBALL_MATERIAL);
 }
 

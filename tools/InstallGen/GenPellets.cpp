@@ -20,15 +20,14 @@ constexpr const char* FLOWER_FOLDER = "assets/items/flower";
 // The players' colours, slots 0 to 3.
 constexpr uint32_t PLAYER_COLOURS[4] = { 0xFFE03030, 0xFF3070F0, 0xFF30C040, 0xFFF0C020 };
 
-// A round pellet of colour with a lighter middle, clear outside. The clear texels keep the rim's
-// colour: a filtering device blends them into the rim, and black ones would darken it.
+// A round pellet of colour with a lighter middle, clear outside.
 uint32_t PillPixel(const uint32_t argb, const uint32_t x, const uint32_t y)
 {
     const int dx = static_cast<int>(2 * x + 1) - static_cast<int>(PILL_SIDE);
     const int dy = static_cast<int>(2 * y + 1) - static_cast<int>(PILL_SIDE);
     const int d2 = dx * dx + dy * dy;
     if (d2 > static_cast<int>(PILL_SIDE * PILL_SIDE))
-        return argb & 0x00FFFFFFu;
+        return 0;
     return d2 < 6 * 6 ? 0xFFFFFFFF : argb;
 }
 
@@ -132,11 +131,13 @@ void WriteFlower(const std::string& root)
 
 void WritePellets(const std::string& root)
 {
+    // The billboards are filtered: their clear texels keep the rim's colour.
     WriteTga(root, "assets/Billboards/pill.tga", PILL_SIDE, PILL_SIDE,
-        [](const uint32_t x, const uint32_t y) { return PillPixel(0xFFF0E0A0, x, y); });
+        WithEdgeColour(PILL_SIDE, PILL_SIDE, [](const uint32_t x, const uint32_t y) { return PillPixel(0xFFF0E0A0, x, y); }));
     for (int slot = 0; slot < 4; ++slot)
         WriteTga(root, "assets/Billboards/pillForPlayer" + std::to_string(slot + 1) + ".tga", PILL_SIDE, PILL_SIDE,
-            [slot](const uint32_t x, const uint32_t y) { return PillPixel(PLAYER_COLOURS[slot], x, y); });
+            WithEdgeColour(PILL_SIDE, PILL_SIDE,
+                [slot](const uint32_t x, const uint32_t y) { return PillPixel(PLAYER_COLOURS[slot], x, y); }));
     WriteRgbPng(root, "assets/textures/defaultpillwave.png", WAVE_SIDE, WAVE_SIDE, &WavePixel);
     WriteFlower(root);
 }

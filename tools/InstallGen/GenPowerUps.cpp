@@ -39,9 +39,11 @@ uint32_t IconPixel(const uint32_t argb, const uint32_t x, const uint32_t y)
 
 void WritePowerUpIcons(const std::string& root)
 {
+    // The icons are filtered: their clear texels take the disc's colour.
     for (const Icon& icon : ICONS)
         InstallGen::WriteTga(root, std::string("assets/items/powerups/") + icon.myFile, SIDE, SIDE,
-            [argb = icon.myArgb](const uint32_t x, const uint32_t y) { return IconPixel(argb, x, y); });
+            InstallGen::WithEdgeColour(SIDE, SIDE,
+                [argb = icon.myArgb](const uint32_t x, const uint32_t y) { return IconPixel(argb, x, y); }));
 }
 
 [[maybe_unused]] const bool theRegistered = InstallGen::RegisterStep(40, "power-up icons", &WritePowerUpIcons);

@@ -46,6 +46,8 @@ uint32_t LeadPixel(const uint32_t x, const uint32_t y)
     return d2 >= inner && d2 <= outer ? 0xFFFFD040 : 0;
 }
 
+// The software device's blitter leaves out the black texels of the panel's pictures, so their
+// clear texels stay black.
 void WriteIcon(const std::string& root, const CharacterColours& colours)
 {
     WriteTga(root, std::string("assets/items/playericons/") + colours.myName + "_Icon.tga", ICON_SIDE, ICON_SIDE,
