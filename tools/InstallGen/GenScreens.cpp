@@ -1,30 +1,36 @@
 // The plain pages of the screens that close a level or a game: the world map and the credits,
 // each with the widget names its screen looks up.
 #include "tools/InstallGen/InstallGen.h"
+#include "tools/InstallGen/MapPictures.h"
+
+#include <algorithm>
 
 #include <string>
 
 namespace {
 
-// The world map over the whole screen: the six worlds at their points on the map, the family's
-// icons and the texts. Both icons (the family, and the family with the baby once that
-// character is unlocked) wait off the screen: the walk brings the one that moves onto it. What
-// the screen moves or writes is drawn every frame, over the captured background.
+// The world map over the whole screen: its drawn background behind, the six worlds' names
+// under their points, the family's icons and the texts. Both icons (the family, and the family
+// with the baby once that character is unlocked) wait off the screen: the walk brings the one
+// that moves onto it. What the screen moves or writes is drawn every frame, over the captured
+// background.
 std::string MapScreen()
 {
-    struct Place {
-        const char* myName;
-        const char* myText;
-        int myX;
-        int myY;
-    };
-    const Place places[] = { { "s_start", "Start", -280, -220 }, { "s_world1", "Forest", -241, -100 },
-        { "s_world2", "Mine", 105, -138 }, { "s_world3", "Snow", -69, 8 }, { "s_world4", "Graveyard", 38, 62 },
-        { "s_world5", "Lab", 250, 49 }, { "s_world6", "Castle", 98, 162 } };
+    // A name's middle this far under its point, clear of the point's marker.
+    constexpr int LABEL_BELOW = 28;
+    const std::string side = std::to_string(InstallGen::FAMILY_ICON_SIDE);
     std::string children;
-    for (const Place& place : places)
-        children += "            Static Text " + std::string(place.myName) + " 96 20 \"" + place.myText + "\"\n"
-            "            " + place.myName + " " + std::to_string(place.myX) + " " + std::to_string(place.myY) + "\n";
+    for (const InstallGen::MapTile& tile : InstallGen::MapTiles())
+        children += "            Static " + tile.myName + " " + tile.myName + " " + std::to_string(tile.myWidth) + " " +
+            std::to_string(tile.myHeight) + " \"\"\n"
+            "            " + tile.myName + " " + std::to_string(tile.myX) + " " + std::to_string(tile.myY) + " 150\n";
+    for (const InstallGen::MapPoint& point : InstallGen::MAP_POINTS) {
+        // The names stay on the screen: the start and the lab lie near its edges.
+        constexpr int NAME_LIMIT = 320 - 48 - 8;
+        const int x = std::clamp(point.myX, -NAME_LIMIT, NAME_LIMIT);
+        children += "            Static Text " + std::string(point.myLabelName) + " 96 20 \"" + point.myLabel + "\"\n"
+            "            " + point.myLabelName + " " + std::to_string(x) + " " + std::to_string(point.myY - LABEL_BELOW) + "\n";
+    }
     return "// The world map: the walk to the next world, then its first level.\n"
         "Frame Inside pf_ROOT {\n"
         "  Attr AllowSelect\n"
@@ -39,8 +45,8 @@ std::string MapScreen()
         "          Size 640 480\n"
         "          Children {\n"
         "            Static Title s_title \"World map\"\n"
-        "            Static DynamicText myFamilyIcon 32 20 \"@\"\n"
-        "            Static DynamicText myFamilyIconWithBaby 32 20 \"@.\"\n"
+        "            Static " + std::string(InstallGen::FAMILY_ICON) + " myFamilyIcon " + side + " " + side + " \"\"\n"
+        "            Static " + InstallGen::FAMILY_WITH_BABY_ICON + " myFamilyIconWithBaby " + side + " " + side + " \"\"\n"
         "            Static DynamicText infoMsg1 320 24 \"\"\n"
         "            Static DynamicText infoMsg2 320 24 \"\"\n"
         "            Static DynamicText infoLoading 320 24 \"\"\n"

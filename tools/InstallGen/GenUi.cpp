@@ -1,6 +1,7 @@
 // The installation's UI files: the styles with their materials and pictures, the packed-image
 // declarations, and a gallery of every kind of widget that the UI library's tests use.
 #include "tools/InstallGen/InstallGen.h"
+#include "tools/InstallGen/MapPictures.h"
 #include "Technology/Code/Base/ImageHandler/PNGFormat.h"
 
 #include <cstring>
@@ -200,7 +201,7 @@ void WriteStyles(const std::string& root)
         OptionsStyle(root, "Options", "menu-focus.png", 32) + ButtonStyle(root, "CompactButton", 176, 26) +
         OptionsStyle(root, "CompactOptions", "compact-focus.png", 26) + ButtonStyle(root, "Arrow", 24, 24, 0) +
         OutlineStyle(root, "Row", "arrow-focus.png", 24, 24) + OutlineStyle(root, "SetupRows", "wide-focus.png", 96, 24) +
-        PictureStyles(root) +
+        PictureStyles(root) + InstallGen::WriteMapStyles(root, STYLES_FOLDER) +
         // The screens' pages: the menu's picture, and no highlight on the screen's own frame,
         // which is the page.
         "FrameStyle Page {\n"

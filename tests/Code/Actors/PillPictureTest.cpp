@@ -42,8 +42,6 @@ public:
     }
 };
 
-size_t PelletOf(const uint32_t x, const uint32_t width) { return SpriteOf(x, width, PELLET_COLOURS.size()); }
-
 TEST(PelletPictures, BothDevicesDrawThePelletsAlikeWithoutADarkRim)
 {
     HwFrames::Frame hardware;
@@ -61,56 +59,18 @@ TEST(PelletPictures, BothDevicesDrawThePelletsAlikeWithoutADarkRim)
     ASSERT_EQ(hardware.myHeight, software.myHeight);
     WriteFrame(hardware, "Pellets-hw.png");
     WriteFrame(software, "Pellets-sw.png");
-    std::array<uint32_t, PELLET_COLOURS.size()> drawnHardware {};
-    std::array<uint32_t, PELLET_COLOURS.size()> drawnSoftware {};
-    std::array<uint32_t, PELLET_COLOURS.size()> darkHardware {};
-    std::array<uint32_t, PELLET_COLOURS.size()> darkSoftware {};
-    // Each pellet's summed red, green and blue over the pixels either device drew.
-    std::array<std::array<uint64_t, 3>, PELLET_COLOURS.size()> sumHardware {};
-    std::array<std::array<uint64_t, 3>, PELLET_COLOURS.size()> sumSoftware {};
-    std::array<uint64_t, PELLET_COLOURS.size()> drawnEither {};
-    for (uint32_t y = 0; y < hardware.myHeight; ++y)
-        for (uint32_t x = 0; x < hardware.myWidth; ++x) {
-            const size_t pellet = PelletOf(x, hardware.myWidth);
-            // Every pixel is the background, the pellet's colour, its white middle or a blend of
-            // those: no channel lies below the least of the three.
-            const auto dark = [pellet](const uint32_t pixel) {
-                for (const int shift : { 0, 8, 16 }) {
-                    const uint32_t floor = std::min(Channel(PELLET_COLOURS[pellet], shift), Channel(BACKGROUND, shift));
-                    if (Channel(pixel, shift) + TOLERANCE < floor)
-                        return true;
-                }
-                return false;
-            };
-            const uint32_t h = hardware.At(x, y);
-            const uint32_t s = software.At(x, y);
-            drawnHardware[pellet] += Differs(h, BACKGROUND, TOLERANCE) ? 1 : 0;
-            drawnSoftware[pellet] += Differs(s, BACKGROUND, TOLERANCE) ? 1 : 0;
-            darkHardware[pellet] += dark(h) ? 1 : 0;
-            darkSoftware[pellet] += dark(s) ? 1 : 0;
-            if (!Differs(h, BACKGROUND, TOLERANCE) && !Differs(s, BACKGROUND, TOLERANCE))
-                continue;
-            ++drawnEither[pellet];
-            for (int c = 0; c < 3; ++c) {
-                sumHardware[pellet][c] += Channel(h, 8 * c);
-                sumSoftware[pellet][c] += Channel(s, 8 * c);
-            }
-        }
-    for (size_t pellet = 0; pellet < PELLET_COLOURS.size(); ++pellet) {
-        // Large enough that a rim would be seen, and as large on both devices.
-        EXPECT_GT(drawnSoftware[pellet], 200u) << pellet;
-        EXPECT_GT(drawnHardware[pellet] * 5, drawnSoftware[pellet] * 4) << pellet;
-        EXPECT_LT(drawnHardware[pellet] * 4, drawnSoftware[pellet] * 5) << pellet;
-        EXPECT_EQ(darkSoftware[pellet], 0u) << pellet;
-        EXPECT_EQ(darkHardware[pellet], 0u) << pellet;
-        // The same colours on the whole, over the pixels either device drew.
-        ASSERT_GT(drawnEither[pellet], 0u) << pellet;
-        for (int c = 0; c < 3; ++c) {
-            const uint64_t h = sumHardware[pellet][c] / drawnEither[pellet];
-            const uint64_t s = sumSoftware[pellet][c] / drawnEither[pellet];
-            EXPECT_LE(h > s ? h - s : s - h, TOLERANCE) << pellet << " channel " << c;
-        }
+    // Every pixel is the background, the pellet's colour, its white middle or a blend of those: no
+    // channel lies below the least of the three.
+    std::vector<Floor> floors;
+    std::vector<std::string> names;
+    for (const uint32_t colour : PELLET_COLOURS) {
+        Floor floor {};
+        for (size_t c = 0; c < 3; ++c)
+            floor[c] = std::min(Channel(colour, static_cast<int>(8 * c)), Channel(BACKGROUND, static_cast<int>(8 * c)));
+        floors.push_back(floor);
+        names.push_back("pellet " + std::to_string(names.size()));
     }
+    ExpectAlikeWithoutADarkRim(CountSprites(hardware, software, floors), names);
 }
 
 } // namespace

@@ -23,11 +23,11 @@ const std::vector<std::string> ICONS = { "assets/items/powerups/speedupicon.tga"
 
 // Per channel, the least of the background and of the texture's texels that show: whatever the
 // device blends of those and the background lies no lower.
-std::array<uint32_t, 3> Floor(const std::string& texture)
+Floor FloorOf(const std::string& texture)
 {
     std::unique_ptr<Image> image;
     EXPECT_TRUE(ImageHandler::Global().Load(std::string(SORVANTO_INSTALL) + "/" + texture, image, LoadFlags::TEXTURE));
-    std::array<uint32_t, 3> floor = { Channel(BACKGROUND, 0), Channel(BACKGROUND, 8), Channel(BACKGROUND, 16) };
+    Floor floor = { Channel(BACKGROUND, 0), Channel(BACKGROUND, 8), Channel(BACKGROUND, 16) };
     if (!image || image->myFormat.myBytesPerPixel != 4)
         return floor;
     for (size_t at = 0; at + 4 <= image->myPixels.size(); at += 4) {
@@ -59,7 +59,6 @@ HwFrames::Frame DrawIcons(const int32_t kind)
 
 TEST(PowerUpPictures, BothDevicesDrawTheIconsAlikeWithoutADarkRim)
 {
-    const size_t count = ICONS.size();
     const HwFrames::Frame hardware = DrawIcons(Vandrel::DEVICE_KIND_HARDWARE);
     const HwFrames::Frame software = DrawIcons(Vandrel::DEVICE_KIND_SOFTWARE);
     ASSERT_EQ(hardware.myWidth, 640u);
@@ -67,38 +66,10 @@ TEST(PowerUpPictures, BothDevicesDrawTheIconsAlikeWithoutADarkRim)
     ASSERT_EQ(hardware.myHeight, software.myHeight);
     WriteFrame(hardware, "PowerUps-hw.png");
     WriteFrame(software, "PowerUps-sw.png");
-    std::vector<std::array<uint32_t, 3>> floors;
+    std::vector<Floor> floors;
     for (const std::string& texture : ICONS)
-        floors.push_back(Floor(texture));
-    std::vector<uint32_t> drawnHardware(count);
-    std::vector<uint32_t> drawnSoftware(count);
-    std::vector<uint32_t> darkHardware(count);
-    std::vector<uint32_t> darkSoftware(count);
-    for (uint32_t y = 0; y < hardware.myHeight; ++y)
-        for (uint32_t x = 0; x < hardware.myWidth; ++x) {
-            const size_t sprite = SpriteOf(x, hardware.myWidth, count);
-            const auto dark = [&floor = floors[sprite]](const uint32_t pixel) {
-                for (size_t c = 0; c < 3; ++c)
-                    if (Channel(pixel, static_cast<int>(8 * c)) + TOLERANCE < floor[c])
-                        return true;
-                return false;
-            };
-            const uint32_t h = hardware.At(x, y);
-            const uint32_t s = software.At(x, y);
-            drawnHardware[sprite] += Differs(h, BACKGROUND, TOLERANCE) ? 1 : 0;
-            drawnSoftware[sprite] += Differs(s, BACKGROUND, TOLERANCE) ? 1 : 0;
-            darkHardware[sprite] += dark(h) ? 1 : 0;
-            darkSoftware[sprite] += dark(s) ? 1 : 0;
-        }
-    for (size_t sprite = 0; sprite < count; ++sprite) {
-        const std::string& texture = ICONS[sprite];
-        // Large enough that a rim would be seen, and as large on both devices.
-        EXPECT_GT(drawnSoftware[sprite], 200u) << texture;
-        EXPECT_GT(drawnHardware[sprite] * 5, drawnSoftware[sprite] * 4) << texture;
-        EXPECT_LT(drawnHardware[sprite] * 4, drawnSoftware[sprite] * 5) << texture;
-        EXPECT_EQ(darkSoftware[sprite], 0u) << texture;
-        EXPECT_EQ(darkHardware[sprite], 0u) << texture;
-    }
+        floors.push_back(FloorOf(texture));
+    ExpectAlikeWithoutADarkRim(CountSprites(hardware, software, floors), ICONS);
 }
 
 } // namespace

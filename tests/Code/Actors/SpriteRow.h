@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -42,6 +43,71 @@ inline bool Differs(const uint32_t a, const uint32_t b, const uint32_t tolerance
 inline size_t SpriteOf(const uint32_t x, const uint32_t width, const size_t count)
 {
     return count - 1 - std::min<size_t>(x * count / width, count - 1);
+}
+
+// Per channel, lowest first (blue, green, red), the least a sprite's pixels may show: what a
+// device blends of the sprite's colours and the background lies no lower.
+using Floor = std::array<uint32_t, 3>;
+
+// What both devices drew of one sprite of a row: its pixels that are not the background, those
+// with a channel below the sprite's floor, and over the pixels either device drew, their count
+// and summed channels; the hardware device's first.
+struct SpriteCounts {
+    std::array<uint32_t, 2> myDrawn {};
+    std::array<uint32_t, 2> myDark {};
+    uint64_t myEither = 0;
+    std::array<std::array<uint64_t, 3>, 2> mySums {};
+};
+
+inline std::vector<SpriteCounts> CountSprites(const HwFrames::Frame& hardware, const HwFrames::Frame& software,
+    const std::vector<Floor>& floors)
+{
+    std::vector<SpriteCounts> counts(floors.size());
+    for (uint32_t y = 0; y < hardware.myHeight; ++y)
+        for (uint32_t x = 0; x < hardware.myWidth; ++x) {
+            const size_t sprite = SpriteOf(x, hardware.myWidth, floors.size());
+            SpriteCounts& count = counts[sprite];
+            const std::array<uint32_t, 2> pixels = { hardware.At(x, y), software.At(x, y) };
+            bool drawn = false;
+            for (size_t device = 0; device < 2; ++device) {
+                const bool shows = Differs(pixels[device], BACKGROUND, TOLERANCE);
+                drawn = drawn || shows;
+                count.myDrawn[device] += shows ? 1 : 0;
+                for (size_t c = 0; c < 3; ++c)
+                    if (Channel(pixels[device], static_cast<int>(8 * c)) + TOLERANCE < floors[sprite][c]) {
+                        ++count.myDark[device];
+                        break;
+                    }
+            }
+            if (!drawn)
+                continue;
+            ++count.myEither;
+            for (size_t device = 0; device < 2; ++device)
+                for (size_t c = 0; c < 3; ++c)
+                    count.mySums[device][c] += Channel(pixels[device], static_cast<int>(8 * c));
+        }
+    return counts;
+}
+
+// Each sprite large enough that a rim would be seen and as large on both devices, no pixel of
+// it below its floor on either, and the same colours on the whole.
+inline void ExpectAlikeWithoutADarkRim(const std::vector<SpriteCounts>& counts, const std::vector<std::string>& names)
+{
+    for (size_t sprite = 0; sprite < counts.size(); ++sprite) {
+        const SpriteCounts& count = counts[sprite];
+        const std::string& name = names[sprite];
+        EXPECT_GT(count.myDrawn[1], 200u) << name;
+        EXPECT_GT(count.myDrawn[0] * 5, count.myDrawn[1] * 4) << name;
+        EXPECT_LT(count.myDrawn[0] * 4, count.myDrawn[1] * 5) << name;
+        EXPECT_EQ(count.myDark[1], 0u) << name << " on the software device";
+        EXPECT_EQ(count.myDark[0], 0u) << name << " on the hardware device";
+        ASSERT_GT(count.myEither, 0u) << name;
+        for (size_t c = 0; c < 3; ++c) {
+            const uint64_t h = count.mySums[0][c] / count.myEither;
+            const uint64_t s = count.mySums[1][c] / count.myEither;
+            EXPECT_LE(h > s ? h - s : s - h, TOLERANCE) << name << " channel " << c;
+        }
+    }
 }
 
 // Writes the frame, made opaque, into the test folder's LevelMaps for a person to look at.

@@ -238,6 +238,20 @@ protected:
         EXPECT_GT(BrightPixels(*myShots.at(shot), box), 0u) << shot << ": " << what;
     }
 
+    // The shot shows the colour (0xRRGGBB) somewhere in the box.
+    void ExpectColour(const std::string& shot, const UiBox& box, const uint32_t colour, const std::string& what) const
+    {
+        ASSERT_TRUE(myShots.count(shot) != 0 && myShots.at(shot)) << shot;
+        const Image& image = *myShots.at(shot);
+        uint32_t found = 0;
+        for (uint32_t y = box.Top(); y < box.Top() + uint32_t(box.myHeight) && y < image.myHeight; ++y)
+            for (uint32_t x = box.Left(); x < box.Left() + uint32_t(box.myWidth) && x < image.myWidth; ++x)
+                found += Near(RgbAt(image, x, y), colour, COLOUR_TOLERANCE) ? 1 : 0;
+        EXPECT_GT(found, 0u) << shot << ": " << what;
+    }
+    // The software device's 16-bit pixels keep 5 or 6 bits of each channel.
+    static constexpr int COLOUR_TOLERANCE = 12;
+
     Installation myInstallation;
     std::vector<std::string> myPages;
     std::vector<Played> myPlayed;
@@ -253,6 +267,21 @@ constexpr UiBox NAME_FIRST_LETTER { -96, 52, 20, 20 };
 constexpr UiBox FAMILY_AT_CASTLE { 98, 182, 32, 20 };
 constexpr UiBox MAP_INFO { -120, -160, 320, 24 };
 constexpr UiBox THIRD_NAME { -56, 4, 120, 20 };
+// The installation's map: each world's marker in its colour at its point, the dashed path
+// between two worlds (about their middle, a dash's length and a gap's across) and the family's
+// icon in its characters' colours.
+struct MapMark {
+    const char* myWhat;
+    UiBox myBox;
+    uint32_t myColour;
+};
+constexpr MapMark MAP_MARKS[] = { { "the forest", { -241, -80, 8, 8 }, 0x208030 },
+    { "the mine", { 105, -118, 8, 8 }, 0x806040 }, { "the snow", { -69, 28, 8, 8 }, 0xE0E8F0 },
+    { "the graveyard", { 38, 82, 8, 8 }, 0x505060 }, { "the lab", { 272, 69, 8, 8 }, 0x6030A0 },
+    { "the path from the snow to the graveyard", { -15, 55, 16, 16 }, 0xD8C890 },
+    { "the path from the lab to the castle", { 185, 125, 16, 16 }, 0xD8C890 },
+    { "Gubbo at the castle", FAMILY_AT_CASTLE, 0x3CB43C }, { "Gubbina at the castle", FAMILY_AT_CASTLE, 0xE0509A },
+    { "Gub Jnr at the castle", FAMILY_AT_CASTLE, 0xF08C1E } };
 
 TEST_P(StoryRun, TheForestsLevelsAndItsBonusLevelThenTheMapWalksOnToTheMineAndTheProgressIsSaved)
 {
@@ -350,6 +379,8 @@ TEST_P(StoryRun, FromTheCastleThroughTheWizardsLevelAndTheCreditsAScoreEntersIts
     ASSERT_LT(score, 30000);
     ExpectDrawn("mapscreen", FAMILY_AT_CASTLE, "the family at the castle");
     ExpectDrawn("mapscreen", MAP_INFO, "the choosing line");
+    for (const MapMark& mark : MAP_MARKS)
+        ExpectColour("mapscreen", mark.myBox, mark.myColour, mark.myWhat);
     ExpectDrawn("highscorename-ADA", NAME_KIND, "Story");
     ExpectDrawn("highscorename-ADA", NAME_HEADING, "the heading");
     ExpectDrawn("highscorename-ADA", NAME_FIRST_LETTER, "the name's A");
