@@ -59,7 +59,7 @@ float DistanceToPath(const float x, const float y, const MapPoint& a, const MapP
     return std::hypot(x - (static_cast<float>(a.myX) + t * dx), y - (static_cast<float>(a.myY) + t * dy));
 }
 
-// The map's colour at screen pixel (x, y), y down; beyond the screen the frame goes on.
+// The map's colour at screen pixel (x, y), y down.
 uint32_t MapPixel(const int x, const int y)
 {
     if (x < FRAME_WIDTH || y < FRAME_WIDTH || x >= SCREEN_WIDTH - FRAME_WIDTH || y >= SCREEN_HEIGHT - FRAME_WIDTH)
@@ -175,13 +175,15 @@ std::string WriteMapStyles(const std::string& root, const std::string& stylesFol
 {
     std::string styles;
     for (const MapTile& tile : MapTiles()) {
-        // A picture is drawn from its texture's top left corner: the texture's sides are powers
-        // of two, and the map goes on past the tile's own part.
+        // A picture is drawn whole from its texture's top left corner, and the texture's sides
+        // are powers of two: past the tile's own part it is clear, black as the software device
+        // leaves out, since a screen larger than the page shows it.
         const int left = tile.myX - tile.myWidth / 2 + SCREEN_WIDTH / 2;
         const int top = SCREEN_HEIGHT / 2 - tile.myY - tile.myHeight / 2;
         WritePng(root, stylesFolder + tile.myName + ".png", std::bit_ceil(static_cast<uint32_t>(tile.myWidth)),
-            std::bit_ceil(static_cast<uint32_t>(tile.myHeight)), [left, top](const uint32_t x, const uint32_t y) {
-                return MapPixel(left + static_cast<int>(x), top + static_cast<int>(y));
+            std::bit_ceil(static_cast<uint32_t>(tile.myHeight)), [left, top, tile](const uint32_t x, const uint32_t y) {
+                const bool inside = static_cast<int>(x) < tile.myWidth && static_cast<int>(y) < tile.myHeight;
+                return inside ? MapPixel(left + static_cast<int>(x), top + static_cast<int>(y)) : 0u;
             });
         styles += PictureStyle(tile.myName, false);
     }
