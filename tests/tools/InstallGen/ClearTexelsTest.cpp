@@ -35,6 +35,9 @@ const Picture PICTURES[] = {
     { "assets/items/playericons/Gubbo_Icon.tga", Clear::BLACK },
     { "assets/textures/lead_indicator.png", Clear::BLACK },
     { "assets/Ui/Styles/focus.png", Clear::BLACK },
+    { "assets/Ui/Styles/familyIcon.png", Clear::BLACK },
+    // The world map's bottom tiles, clear past the screen's bottom.
+    { "assets/Ui/Styles/mapTile3.png", Clear::BLACK },
 };
 
 uint32_t ChannelOf(const uint8_t* texel, const int channel) { return texel[channel]; }
