@@ -133,7 +133,6 @@ public:
     void LoadPage(const std::string& file);
     // Replaces the page within the running front end.
     void ChangePage(const std::string& file);
-    void SwallowKeyInHand();
     void CloseFrontEnd();
     void ShowServerList();
     // True once at a world's first level while the map is enabled; the players are hidden then.
@@ -202,9 +201,6 @@ public:
     // Set by an option row when the player leaves its top row upwards; the page's screen clears
     // it and moves the focus to the page's way out.
     uint8_t myLeaveRows = 0;
-    // The key whose press the window is passing on, 0 between presses: a page it opens or
-    // changes to must not take that press again when the UI's keyboard hands it over late.
-    uintptr_t myKeyInHand = 0;
     uint8_t myLifeLostOver = 0;
     uint8_t myDebugEndSent = 0;
     int32_t myUsableJoysticks = 0;

@@ -69,11 +69,9 @@ bool Game::IsReturnKey(const uintptr_t key) { return key == KEY_RETURN; }
 
 void Game::OnKeyDown(const uintptr_t key)
 {
-    myKeyInHand = key;
     if (IsReturnKey(key))
         OnReturn();
     OnEscape(key);
-    myKeyInHand = 0;
 }
 
 void Game::OnReturn()

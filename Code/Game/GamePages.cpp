@@ -4,7 +4,6 @@
 #include "Code/Shell/ClearColour.h"
 #include "Code/UtilityExtensions/EngineGlobals.h"
 #include "Common/UI/PC/Manager.h"
-#include "Platform/Win32/WinKeyboard.h"
 #include "Technology/Code/Vandrel/Display.h"
 
 void Game::LoadPage(const std::string& file)
@@ -21,7 +20,6 @@ void Game::LoadPage(const std::string& file)
     myFrontEndActive = 1;
     myUi->InvalidateCapture();
     myUi->SetActive(true);
-    SwallowKeyInHand();
     myUi->LoadUi(file, nullptr);
     myUi->CaptureBackground();
 }
@@ -29,17 +27,7 @@ void Game::LoadPage(const std::string& file)
 void Game::ChangePage(const std::string& file)
 {
     myUi->InvalidateCapture();
-    SwallowKeyInHand();
     myUi->LoadUi(file, nullptr);
-}
-
-void Game::SwallowKeyInHand()
-{
-    if (myKeyInHand == 0)
-        return;
-    namespace Win32 = Platform::Win32;
-    myUi->GetKeyboard().SwallowUntilReleased(
-        Win32::MapVirtualKeyExA(static_cast<uint32_t>(myKeyInHand), Win32::MAPVK_VK_TO_VSC, Win32::GetKeyboardLayout(0)));
 }
 
 void Game::CloseFrontEnd()

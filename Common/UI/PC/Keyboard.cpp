@@ -3,6 +3,8 @@
 
 #include "Common/UI/PC/Compound.h"
 #include "Common/UI/PC/Manager.h"
+#include "Platform/DInput8/DInput8Types.h"
+#include "Platform/Win32/WinTime.h"
 #include "Technology/Code/Input/win32/Manager.h"
 
 namespace Ui {
@@ -70,10 +72,38 @@ bool Keyboard::ShouldFire(const uint32_t key)
     return true;
 }
 
+void Keyboard::OnDeviceData(const Input::Record& record, const uint32_t heldMs)
+{
+    const uint32_t key = record.myOffset;
+    if (key >= myHeld.size())
+        return KeyboardNotifier::OnDeviceData(record, heldMs);
+    const bool down = (record.myData & Platform::DInput8::KEY_DOWN) != 0;
+    if (down && !myHeld.test(key)) {
+        myHeld.set(key);
+        myPressedAt[key] = record.myTimeStamp;
+    }
+    // At or before: the press that opened the page came in the same millisecond.
+    const bool beforePage = myHeld.test(key) && static_cast<int32_t>(myPressedAt[key] - myPageOpened.load()) <= 0;
+    if (!down)
+        myHeld.reset(key);
+    if (!beforePage)
+        return KeyboardNotifier::OnDeviceData(record, heldMs);
+    if (!down) {
+        myPressStates[key] = KeyState {};
+        myReleaseStates[key] = KeyState {};
+    }
+}
+
+void Keyboard::NotePageOpened()
+{
+    myPageOpened = Platform::Win32::GetTickCount();
+    ClearEvents();
+}
+
 void Keyboard::KeyDown(const uint32_t key, const int32_t action, const uint32_t heldMs)
 {
     UpdateState(myPressStates[key], action, heldMs);
-    if (IsSwallowed(key) || !ShouldFire(key))
+    if (!ShouldFire(key))
         return;
     Queue(KeyEvent { KeyEvent::PRESS, int32_t(key), action, 0, 0 });
     // Waits for the next notification.
@@ -84,7 +114,7 @@ void Keyboard::KeyUp(const uint32_t key, const int32_t action, const uint32_t he
 {
     KeyState& release = myReleaseStates[key];
     UpdateState(release, action, heldMs);
-    if (!EndSwallow(key) && action == ACTION_RETURN && release.myDown && !release.myIdle)
+    if (action == ACTION_RETURN && release.myDown && !release.myIdle)
         Queue(KeyEvent { KeyEvent::RELEASE, int32_t(key), action, 0, 0 });
     release = KeyState {};
     myPressStates[key] = KeyState {};
@@ -113,49 +143,8 @@ void Keyboard::Queue(const KeyEvent& event)
     myEventQueued.notify_all();
 }
 
-void Keyboard::SwallowUntilReleased(const uint32_t key)
-{
-    if (key >= mySwallowed.size())
-        return;
-    const std::lock_guard<std::mutex> hold(myEventLock);
-    std::erase_if(myEvents, [key](const KeyEvent& event) { return event.myKind != KeyEvent::CHARACTER && event.myKey == int32_t(key); });
-    mySwallowed.set(key);
-    mySwallowedAt[key] = std::chrono::steady_clock::now();
-}
-
-bool Keyboard::IsSwallowed(const uint32_t key)
-{
-    const std::lock_guard<std::mutex> hold(myEventLock);
-    return key < mySwallowed.size() && mySwallowed.test(key);
-}
-
-bool Keyboard::EndSwallow(const uint32_t key)
-{
-    const std::lock_guard<std::mutex> hold(myEventLock);
-    if (key >= mySwallowed.size() || !mySwallowed.test(key))
-        return false;
-    mySwallowed.reset(key);
-    return true;
-}
-
-void Keyboard::LapseSwallows()
-{
-    {
-        const std::lock_guard<std::mutex> hold(myEventLock);
-        if (mySwallowed.none())
-            return;
-    }
-    const Input::KeyBits down = GetDevice() ? GetDeviceKeys() : Input::KeyBits {};
-    const auto now = std::chrono::steady_clock::now();
-    const std::lock_guard<std::mutex> hold(myEventLock);
-    for (size_t key = 0; key < mySwallowed.size(); ++key)
-        if (mySwallowed.test(key) && !down.test(key) && now - mySwallowedAt[key] > SWALLOW_LAPSE)
-            mySwallowed.reset(key);
-}
-
 void Keyboard::ProcessEvents()
 {
-    LapseSwallows();
     std::vector<KeyEvent> events;
     {
         const std::lock_guard<std::mutex> hold(myEventLock);

@@ -5,6 +5,7 @@
 #include "Technology/Code/Input/KeyboardNotifier.h"
 
 #include <array>
+#include <atomic>
 #include <bitset>
 #include <chrono>
 #include <condition_variable>
@@ -55,14 +56,19 @@ public:
     // A held key fires again once held longer than the first, then each further interval.
     static constexpr uint32_t FIRST_REPEAT_MS = 251;
     static constexpr uint32_t NEXT_REPEAT_MS = 151;
-    // A swallowed key seen up on the device this long after is no longer swallowed.
-    static constexpr std::chrono::milliseconds SWALLOW_LAPSE { 500 };
 
     // Enabled, asking for repeats while keys are held, with the arrow and Return actions.
     Keyboard();
     // Detaches first: the device thread may be calling until then.
     ~Keyboard() override;
 
+    // Device thread: the notifications of a key pressed before the page in hand opened are not
+    // the page's: neither its press, however late the device hands it over, nor its repeats or
+    // its release. The others go on to KeyDown and KeyUp.
+    void OnDeviceData(const Input::Record& record, uint32_t heldMs) override;
+    // Main thread, as a page opens: what is queued and what is pressed until now belong to the
+    // page before.
+    void NotePageOpened();
     // Device thread: a press that fires is queued.
     void KeyDown(uint32_t key, int32_t action, uint32_t heldMs) override;
     // Device thread: only Return's release is queued.
@@ -78,11 +84,6 @@ public:
     void ProcessEvents();
     // Main thread: the queued events are dropped.
     void ClearEvents();
-    // Main thread: the press of key in hand changed the page. Its events still queued go, and its
-    // notifications until its release are not delivered: they belong to the page before. The
-    // device thread may not have seen the press yet, so this waits for the release; should the
-    // device have seen press and release already, the hold lapses once the key is up a while.
-    void SwallowUntilReleased(uint32_t key);
     // Blocks until at least count events are queued or limit has passed; false on the limit.
     // For headless drivers and tests that wait for the device thread.
     bool WaitForEvents(size_t count, std::chrono::milliseconds limit);
@@ -99,10 +100,6 @@ private:
     void PostToFocusParent(int32_t type, int32_t first, int32_t second);
     static void UpdateState(KeyState& state, int32_t action, uint32_t time);
     bool ShouldFire(uint32_t key);
-    bool IsSwallowed(uint32_t key);
-    // True when key was swallowed; it is not from now.
-    bool EndSwallow(uint32_t key);
-    void LapseSwallows();
 
     Manager* myManager = nullptr;
     std::array<KeyState, 256> myPressStates {};
@@ -110,9 +107,11 @@ private:
     std::mutex myEventLock;
     std::condition_variable myEventQueued;
     std::vector<KeyEvent> myEvents;
-    // Under myEventLock: the keys swallowed and since when.
-    std::bitset<256> mySwallowed;
-    std::array<std::chrono::steady_clock::time_point, 256> mySwallowedAt {};
+    // The tick count at which the page in hand opened.
+    std::atomic<uint32_t> myPageOpened { 0 };
+    // Device thread: the keys down and the tick counts of their presses.
+    std::bitset<256> myHeld;
+    std::array<uint32_t, 256> myPressedAt {};
 };
 
 } // namespace Ui

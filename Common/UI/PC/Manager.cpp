@@ -326,6 +326,7 @@ void Manager::LoadStyles(const std::string& path)
 
 void Manager::LoadUi(const std::string& path, Compound* target)
 {
+    myKeyboard.NotePageOpened();
     if (!target)
         target = myRoot.get();
     target->CheckTakesLoadedChildren(target->GetName());

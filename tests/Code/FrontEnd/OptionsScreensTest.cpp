@@ -11,6 +11,8 @@
 #include "Code/Sound/SoundSystem.h"
 #include "Code/Sound/WavFile.h"
 #include "Common/UI/PC/Msg.h"
+#include "Platform/DInput8/DInput8Types.h"
+#include "Platform/Win32/WinTime.h"
 #include "Common/UI/PC/TextStyle.h"
 #include "tests/Code/FrontEnd/ScreenFixture.h"
 #include "tests/Support/AudioLoopback.h"
@@ -554,13 +556,14 @@ TEST_F(OptionsScreenTest, TheReturnThatOpenedTheKeyPageStartsNoCaptureWhenTheKey
 {
     myGame->myControls[0] = { 38, 40, 37, 39, -1 };
     Open("controloptions.ui");
+    const uint32_t pressed = Platform::Win32::GetTickCount();
     myGame->OnKeyDown(13);
     Step();
     ASSERT_NE(Find("pf_ROOT%configurekeysFrame"), nullptr);
-    // The keyboard's thread notifies the press, then its release, once the page has changed.
+    // The keyboard's thread hands the press over, then its release, once the page has changed.
     Ui::Keyboard& keyboard = myGame->GetUi()->GetKeyboard();
-    keyboard.KeyDown(RETURN, Ui::Keyboard::ACTION_RETURN, 0);
-    keyboard.KeyUp(RETURN, Ui::Keyboard::ACTION_RETURN, 80);
+    keyboard.OnDeviceData({ RETURN, Platform::DInput8::KEY_DOWN, pressed }, 0);
+    keyboard.OnDeviceData({ RETURN, 0, pressed + 80 }, 80);
     Step();
     Step();
     EXPECT_EQ(myGame->myMenuContext, 2);

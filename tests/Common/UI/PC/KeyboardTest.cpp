@@ -4,12 +4,11 @@
 #include "Common/UI/PC/Keyboard.h"
 
 #include "Common/UI/PC/Frame.h"
+#include "Platform/DInput8/DInput8Types.h"
+#include "Platform/Win32/WinTime.h"
 #include "tests/Common/UI/PC/InputUiFixture.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -84,48 +83,42 @@ TEST_F(UiKeyboardTest, OnlyReturnsReleasePostsAndEveryKeyDownNamesItsKey)
     EXPECT_TRUE(Deliveries(Ui::Press2).empty());
 }
 
-// A Return whose press changed the page, however late the device hands it over: the new page
-// takes none of its press, repeats or release, and the next press of it as usual. Seen before
-// and after the swallow, press by press ("d" down, "u" up, "s" swallowed, "w" the hold lapses).
-TEST_F(UiKeyboardTest, APressThatChangedThePageReachesTheNewPageNeitherLateNorWhenHeld)
+// A page takes no key pressed before it opened, however late the keyboard's thread hands the
+// press over: not the press, its repeats or Return's release; a key pressed after as ever.
+TEST_F(UiKeyboardTest, AKeyPressedBeforeThePageOpenedDoesNothingOnIt)
 {
+    constexpr uint32_t RETURN = 28;
+    constexpr uint32_t DOWN = Platform::DInput8::KEY_DOWN;
+    enum class When { WELL_BEFORE, AS_IT_OPENS, AFTER };
+    // When the press was made, against the page's opening; whether the keyboard's thread had
+    // handed it over (queued it) before the page opened. Each press held 300 ms (a repeat), then
+    // let go.
     const struct {
-        const char* mySteps;
+        When myPressed;
+        bool myHandedOverBefore;
         size_t myPresses;
         size_t myReleases;
     } cases[] = {
-        { "sdud", 1, 0 },  // the device sees the press after the page changed
-        { "dsud", 1, 0 },  // the press queued but not yet taken
-        { "dsdud", 1, 0 }, // held on: its repeat is the old press's too
-        { "dusd", 0, 0 },  // the device had it all before: the hold waits for the lapse...
-        { "duswd", 1, 0 }, // ...then the next press fires
-        { "sdudu", 1, 1 }, // the next press and its release as usual
+        { When::WELL_BEFORE, false, 0, 0 },
+        { When::AS_IT_OPENS, false, 0, 0 },
+        { When::AS_IT_OPENS, true, 0, 0 },
+        { When::AFTER, false, 2, 1 },
     };
-    constexpr uint32_t RETURN = 28;
-    // The item takes what it gets: nothing goes on to the menu.
     myItem->myOnMsg = [](const Ui::MsgRef&) { return true; };
     for (const auto& c : cases) {
-        uint32_t held = 0;
-        for (const char* step = c.mySteps; *step != '\0'; ++step) {
-            if (*step == 'd') {
-                held += 300;
-                Driver().KeyDown(RETURN, Ui::Keyboard::ACTION_RETURN, held);
-            } else if (*step == 'u') {
-                Driver().KeyUp(RETURN, Ui::Keyboard::ACTION_RETURN, held);
-                held = 0;
-            } else if (*step == 's') {
-                Driver().SwallowUntilReleased(RETURN);
-            } else {
-                std::this_thread::sleep_for(Ui::Keyboard::SWALLOW_LAPSE + std::chrono::milliseconds(100));
-                Deliver();
-            }
-        }
+        const uint32_t before = Platform::Win32::GetTickCount();
+        if (c.myHandedOverBefore)
+            Driver().OnDeviceData({ RETURN, DOWN, before }, 0);
+        Driver().NotePageOpened();
+        const uint32_t opened = Platform::Win32::GetTickCount();
+        const uint32_t at = c.myPressed == When::WELL_BEFORE ? before - 500 : c.myPressed == When::AS_IT_OPENS ? before : opened + 1;
+        if (!c.myHandedOverBefore)
+            Driver().OnDeviceData({ RETURN, DOWN, at }, 0);
+        Driver().OnDeviceData({ RETURN, DOWN, at + 300 }, 300);
+        Driver().OnDeviceData({ RETURN, 0, at + 320 }, 320);
         Deliver();
-        EXPECT_EQ(Deliveries(Ui::Press1).size(), c.myPresses) << c.mySteps;
-        EXPECT_EQ(Deliveries(Ui::Release1).size(), c.myReleases) << c.mySteps;
-        // Let go, so that the next case starts with the key up and nothing swallowed.
-        Driver().KeyUp(RETURN, Ui::Keyboard::ACTION_RETURN, held);
-        Deliver();
+        EXPECT_EQ(Deliveries(Ui::Press1).size(), c.myPresses) << static_cast<int>(c.myPressed);
+        EXPECT_EQ(Deliveries(Ui::Release1).size(), c.myReleases) << static_cast<int>(c.myPressed);
         myLog.clear();
     }
 }
@@ -164,6 +157,8 @@ TEST_F(UiKeyboardTest, RecordsOfKeyCodesPast255AreDropped)
     Input::Record record;
     record.myOffset = 300;
     record.myData = Platform::DInput8::KEY_DOWN;
+    // Pressed after the page opened.
+    record.myTimeStamp = Platform::Win32::GetTickCount() + 1;
     Driver().OnDeviceData(record, 0);
     record.myOffset = 30;
     Driver().OnDeviceData(record, 0);
