@@ -40,21 +40,8 @@ constexpr uint32_t BUTTON_RGB = 0x203060;
 // 5 and 6 bits a channel on the software device.
 constexpr int TOLERANCE = 8;
 
-class FrontEndRun : public ::testing::TestWithParam<bool> {
+class FrontEndRun : public MenuRunTest {
 protected:
-    FrontEndRun()
-    {
-        myInstallation.SetSetup(GetParam(), 640, 480, 16);
-        myInstallation.SetLine("Config/Preferences.txt", "int FRAME_RATE is", "int FRAME_RATE is 60");
-        Platform::Win32::SetSingleInstanceFolder(myInstallation.LockFolder());
-    }
-    ~FrontEndRun() override
-    {
-        Platform::Win32::SetSingleInstanceFolder("");
-        CommandLine::Set("");
-        QuitFlag() = false;
-    }
-
     // Runs the program without launch words, each action once its sight has held for a few
     // frames, in turn, until the program ends. The pages seen, in order.
     std::vector<std::string> Run(const std::vector<Action>& actions)
@@ -65,11 +52,9 @@ protected:
             if (pages.empty() || pages.back() != page)
                 pages.push_back(page);
         };
-        EXPECT_EQ(RunThroughMenus(myInstallation, { "MenuFrames", Device(), SETTLE, eachFrame }, actions, myShots), "");
+        EXPECT_EQ(RunMenus("MenuFrames", actions, eachFrame), "");
         return pages;
     }
-
-    std::string Device() const { return GetParam() ? "Hardware" : "Software"; }
 
     // The shot shows the button at box, focused (the outline's corners) or not, its own colour
     // just inside its left edge.
@@ -91,9 +76,6 @@ protected:
         }
     }
 
-    static constexpr int SETTLE = 3;
-    Installation myInstallation;
-    std::map<std::string, std::unique_ptr<Image>> myShots;
 };
 
 TEST_P(FrontEndRun, TheMenusLeadToEachModeAndBackAndTheQuitPagesYesEndsTheProgram)

@@ -60,21 +60,8 @@ struct Played {
     int16_t myHeadToHead = -1;
 };
 
-class MenuGamesRun : public ::testing::TestWithParam<bool> {
+class MenuGamesRun : public MenuRunTest {
 protected:
-    MenuGamesRun()
-    {
-        myInstallation.SetSetup(GetParam(), 640, 480, 16);
-        myInstallation.SetLine("Config/Preferences.txt", "int FRAME_RATE is", "int FRAME_RATE is 60");
-        Platform::Win32::SetSingleInstanceFolder(myInstallation.LockFolder());
-    }
-    ~MenuGamesRun() override
-    {
-        Platform::Win32::SetSingleInstanceFolder("");
-        CommandLine::Set("");
-        QuitFlag() = false;
-    }
-
     // Escape once the level plays, noting the game, then "Yes" ends it.
     std::vector<Action> PlayThenLeave()
     {
@@ -101,7 +88,7 @@ protected:
 
     void Run(const std::vector<Action>& actions)
     {
-        RunThroughMenus(myInstallation, { "MenuFrames", GetParam() ? "Hardware" : "Software", SETTLE, {} }, actions, myShots);
+        RunMenus("MenuFrames", actions);
     }
 
     // The shot shows colour at spot.
@@ -116,10 +103,7 @@ protected:
             << shot << " " << spot.myX << ", " << spot.myY << std::hex << " " << seen << " for " << colour;
     }
 
-    static constexpr int SETTLE = 3;
-    Installation myInstallation;
     std::vector<Played> myPlayed;
-    std::map<std::string, std::unique_ptr<Image>> myShots;
 };
 
 TEST_P(MenuGamesRun, TheStoryAnAdventureOfTwoAndAHeadToHeadOfThreeGamesPlayTheirFirstLevels)

@@ -8,6 +8,8 @@
 #include "Code/UtilityExtensions/EngineGlobals.h"
 #include "Code/win32/FrameShot.h"
 #include "Code/win32/WinMain.h"
+#include "Platform/Win32/WinSingleInstance.h"
+#include "Technology/Code/Base/Os/CommandLine.h"
 #include "Technology/Code/Vandrel/Display.h"
 
 #include <chrono>
@@ -72,5 +74,43 @@ inline std::string RunThroughMenus(const Installation& installation, const MenuR
     EXPECT_TRUE(QuitFlag());
     return errors;
 }
+
+// A run through the menus on the device the parameter names (true: the hardware one): the
+// installation's copy at 640 x 480, a fixed 60 frames a second, a lock folder of its own; what a
+// run leaves in the process is put back after.
+class MenuRunTest : public ::testing::TestWithParam<bool> {
+protected:
+    MenuRunTest()
+    {
+        myInstallation.SetSetup(GetParam(), 640, 480, 16);
+        myInstallation.SetLine(PREFERENCES, "int FRAME_RATE is", "int FRAME_RATE is 60");
+        Platform::Win32::SetSingleInstanceFolder(myInstallation.LockFolder());
+    }
+    ~MenuRunTest() override
+    {
+        Platform::Win32::SetSingleInstanceFolder("");
+        CommandLine::Set("");
+        QuitFlag() = false;
+    }
+
+    std::string Device() const { return GetParam() ? "Hardware" : "Software"; }
+    // The timed states half a second long and F8 ending a level as if it were won.
+    void ShortStatesAndEndKey() const
+    {
+        myInstallation.SetLine(PREFERENCES, "float STATE_SECONDS is", "float STATE_SECONDS is 0.5");
+        myInstallation.SetLine(PREFERENCES, "bool DEBUG_END_KEY is", "bool DEBUG_END_KEY is yes");
+    }
+    // RunThroughMenus with the shots in folder, each action once seen for a few frames.
+    std::string RunMenus(const std::string& folder, const std::vector<Action>& actions,
+        const std::function<void()>& eachFrame = {})
+    {
+        return RunThroughMenus(myInstallation, { folder, Device(), SETTLE, eachFrame }, actions, myShots);
+    }
+
+    static constexpr int SETTLE = 3;
+    static constexpr const char* PREFERENCES = "Config/Preferences.txt";
+    Installation myInstallation;
+    Shots myShots;
+};
 
 } // namespace ProgramRun

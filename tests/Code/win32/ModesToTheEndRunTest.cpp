@@ -65,54 +65,27 @@ constexpr uint32_t START_UP_BLUE = 0x4C4D95;
 // 5 and 6 bits a channel on the software device.
 constexpr int TOLERANCE = 8;
 
-class ModesToTheEndRun : public ::testing::TestWithParam<bool> {
+class ModesToTheEndRun : public MenuRunTest {
 protected:
     ModesToTheEndRun()
     {
-        myInstallation.SetSetup(GetParam(), 640, 480, 16);
-        // A fixed 60 frames a second; the pauses between the states half a second long.
-        const std::string preferences = "Config/Preferences.txt";
-        std::string text = Support::ReadAll(std::string(SORVANTO_INSTALL) + "/" + preferences);
-        text = WithLine(text, "int FRAME_RATE is", "int FRAME_RATE is 60");
-        text = WithLine(text, "float STATE_SECONDS is", "float STATE_SECONDS is 0.5");
-        myInstallation.Write(preferences, text);
+        myInstallation.SetLine(PREFERENCES, "float STATE_SECONDS is", "float STATE_SECONDS is 0.5");
         MakeEveryLevelShortAndTimed();
-        Platform::Win32::SetSingleInstanceFolder(myInstallation.LockFolder());
-    }
-    ~ModesToTheEndRun() override
-    {
-        Platform::Win32::SetSingleInstanceFolder("");
-        CommandLine::Set("");
-        QuitFlag() = false;
-    }
-
-    // The text with its line that starts with start replaced by line.
-    static std::string WithLine(std::string text, const std::string& start, const std::string& line)
-    {
-        const size_t at = text.rfind(start, 0) == 0 ? 0 : text.find("\n" + start);
-        EXPECT_NE(at, std::string::npos) << start;
-        if (at == std::string::npos)
-            return text;
-        const size_t begin = at == 0 ? 0 : at + 1;
-        return text.replace(begin, text.find('\n', begin) - begin, line);
     }
 
     // Every level is won against a clock of one second, whatever its own keys make it.
     void MakeEveryLevelShortAndTimed() const
     {
         namespace fs = std::filesystem;
-        const std::string defaults = "Config/LevelPrefsDefaults.txt";
-        myInstallation.Write(defaults, WithLine(Support::ReadAll(std::string(SORVANTO_INSTALL) + "/" + defaults),
-                                           "float LEVEL_TIME is", "float LEVEL_TIME is 1"));
+        myInstallation.SetLine("Config/LevelPrefsDefaults.txt", "float LEVEL_TIME is", "float LEVEL_TIME is 1");
         const fs::path levels = fs::path(SORVANTO_INSTALL) / "assets/Levels";
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(levels)) {
             if (entry.path().filename() != "LevelPrefs.txt")
                 continue;
-            std::string keys = Support::ReadAll(entry.path().string());
-            keys = WithLine(keys, "int LEVEL_TYPE", "int LEVEL_TYPE min 0 max 7 is 0");
-            if (keys.find("float LEVEL_TIME is") != std::string::npos)
-                keys = WithLine(keys, "float LEVEL_TIME is", "float LEVEL_TIME is 1");
-            myInstallation.Write(fs::relative(entry.path(), SORVANTO_INSTALL).string(), keys);
+            const std::string name = fs::relative(entry.path(), SORVANTO_INSTALL).string();
+            myInstallation.SetLine(name, "int LEVEL_TYPE", "int LEVEL_TYPE min 0 max 7 is 0");
+            if (Support::ReadAll(entry.path().string()).find("float LEVEL_TIME is") != std::string::npos)
+                myInstallation.SetLine(name, "float LEVEL_TIME is", "float LEVEL_TIME is 1");
         }
     }
 
@@ -145,8 +118,7 @@ protected:
             if (myStates.empty() || myStates.back() != theGame->myState)
                 myStates.push_back(theGame->myState);
         };
-        EXPECT_EQ(RunThroughMenus(myInstallation, { "ModeFrames", GetParam() ? "Hardware" : "Software", SETTLE, eachFrame },
-                      actions, myShots),
+        EXPECT_EQ(RunMenus("ModeFrames", actions, eachFrame),
             "");
     }
 
@@ -160,11 +132,8 @@ protected:
         EXPECT_TRUE(Near(corner, START_UP_BLUE, TOLERANCE)) << shot << std::hex << " " << corner;
     }
 
-    static constexpr int SETTLE = 3;
-    Installation myInstallation;
     std::vector<int16_t> myStates;
     std::vector<Finished> myFinished;
-    std::map<std::string, std::unique_ptr<Image>> myShots;
 };
 
 TEST_P(ModesToTheEndRun, AHeadToHeadOfThreeRoundsPlaysEachRoundThenShowsItsTotalsAndReturnsToTheMainMenu)

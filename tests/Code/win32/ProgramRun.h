@@ -47,10 +47,11 @@ public:
         myFolder.Write(name, bytes);
     }
     void Remove(const std::string& name) const { std::filesystem::remove(myFolder.Path() / name); }
-    // Replaces the installed file's first line that starts with start by line.
+    // Replaces the file's first line that starts with start by line, in the copy as it stands:
+    // lines set before stay set.
     void SetLine(const std::string& name, const std::string& start, const std::string& line) const
     {
-        std::string text = Support::ReadAll(std::string(SORVANTO_INSTALL) + "/" + name);
+        std::string text = Support::ReadAll((myFolder.Path() / name).string());
         const size_t at = text.rfind(start, 0) == 0 ? 0 : text.find("\n" + start);
         EXPECT_NE(at, std::string::npos) << name << ": " << start;
         if (at == std::string::npos)

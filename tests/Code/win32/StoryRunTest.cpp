@@ -94,23 +94,12 @@ struct Played {
     int myType;
 };
 
-class StoryRun : public ::testing::TestWithParam<bool> {
+class StoryRun : public MenuRunTest {
 protected:
     StoryRun()
     {
-        myInstallation.SetSetup(GetParam(), 640, 480, 16);
-        myInstallation.SetLine("Config/Preferences.txt", "int FRAME_RATE is", "int FRAME_RATE is 60");
-        myInstallation.SetLine("Config/Preferences.txt", "float STATE_SECONDS is", "float STATE_SECONDS is 0.5");
-        myInstallation.SetLine("Config/Preferences.txt", "bool DEBUG_END_KEY is", "bool DEBUG_END_KEY is yes");
-        Platform::Win32::SetSingleInstanceFolder(myInstallation.LockFolder());
+        ShortStatesAndEndKey();
     }
-    ~StoryRun() override
-    {
-        Platform::Win32::SetSingleInstanceFolder("");
-        CommandLine::Set("");
-        QuitFlag() = false;
-    }
-
     // The story's first page as Gubbo, then Continue.
     static std::vector<Action> StartStory()
     {
@@ -197,8 +186,7 @@ protected:
                 myPlayed.push_back({ theGame->myLevel, LevelType::Get() });
             state = theGame->myState;
         };
-        RunThroughMenus(myInstallation, { "StoryFrames", GetParam() ? "Hardware" : "Software", SETTLE, eachFrame },
-            actions, myShots);
+        RunMenus("StoryFrames", actions, eachFrame);
     }
 
     // A save that has reached the castle at its difficulty, with table of known names and scores
@@ -228,7 +216,6 @@ protected:
         return saved;
     }
 
-    static constexpr int SETTLE = 3;
     // What the screen wrote or moved after the page was opened shows in the shot: some text in
     // the box.
     void ExpectDrawn(const std::string& shot, const UiBox& box, const std::string& what) const
@@ -252,10 +239,8 @@ protected:
     // The software device's 16-bit pixels keep 5 or 6 bits of each channel.
     static constexpr int COLOUR_TOLERANCE = 12;
 
-    Installation myInstallation;
     std::vector<std::string> myPages;
     std::vector<Played> myPlayed;
-    std::map<std::string, std::unique_ptr<Image>> myShots;
 };
 
 // Where the name page writes the game's kind, the heading and the name's letters, and the
