@@ -306,6 +306,8 @@ private:
     void InstallSession();
     // Releases and deletes the loading picture when shown; true when it was.
     bool DeleteLoadingScreen();
+    // A page over a game still in session leaves none of its score panels on screen.
+    static void HideScorePanels();
     void LoadStartPages();
     // The closing part of every update that is not skipped.
     void UpdateTail();

@@ -1,6 +1,8 @@
 // The game's pages: opening one starts the front end, changing one keeps it, closing ends it.
 #include "Code/Game/Game.h"
 
+#include "Code/Actors/Arena.h"
+#include "Code/Session/NetSession.h"
 #include "Code/Shell/ClearColour.h"
 #include "Code/UtilityExtensions/EngineGlobals.h"
 #include "Common/UI/PC/Manager.h"
@@ -8,6 +10,7 @@
 
 void Game::LoadPage(const std::string& file)
 {
+    HideScorePanels();
     // A launched game loaded no start-up pages, so its later pages would have no styles.
     if (!myHasPages) {
         myUi->LoadStyles(STYLES_PAGE);
@@ -35,4 +38,14 @@ void Game::CloseFrontEnd()
     myFrontEndActive = 0;
     myUi->SetActive(false);
     myUi->Reset();
+}
+
+void Game::HideScorePanels()
+{
+    // The map between worlds, the credits and the names of the high scores show while the
+    // session lasts; the next level's players bring their panels back.
+    auto* const arena = dynamic_cast<Arena*>(GetNetSession().GetClientArenaToChange());
+    for (int32_t slot = 0; arena != nullptr && slot < Arena::PLAYER_SLOTS; ++slot)
+        if (IScorePanel* const panel = arena->GetScorePanel(slot))
+            panel->SetVisible(false);
 }

@@ -22,11 +22,18 @@ void ScorePanel::Build(const PanelLook& look)
 void ScorePanel::SetLine(const int32_t line, const std::string& text, const int32_t alignment)
 {
     myLines.SetText(line, text, Score::LINE_WIDTH, Score::LINE_HEIGHT, alignment);
+    if (line >= 0 && line < LINES && !myShownLines[static_cast<size_t>(line)])
+        myLines.SetShown(line, false);
 }
 
 void ScorePanel::Place(const int32_t line, const float x, const float y) { myLines.Place(line, x, y); }
 
-void ScorePanel::ShowLine(const int32_t line, const bool shown) { myLines.SetShown(line, shown); }
+void ScorePanel::ShowLine(const int32_t line, const bool shown)
+{
+    if (line >= 0 && line < LINES)
+        myShownLines[static_cast<size_t>(line)] = shown;
+    myLines.SetShown(line, shown);
+}
 
 void ScorePanel::AddLineDirtyRect(const int32_t line)
 {

@@ -4,6 +4,8 @@
 #include "Code/Game/OverlayTexts.h"
 #include "Code/Game/Score.h"
 
+#include <array>
+
 class ScorePanel : public IScoreLines {
 public:
     static constexpr int32_t LINES = 3;
@@ -37,4 +39,6 @@ private:
     OverlayTexts myLines;
     OverlaySprite myIcon;
     OverlaySprite myLead;
+    // A line hidden stays hidden when its text is set again.
+    std::array<bool, LINES> myShownLines { true, true, true };
 };

@@ -488,6 +488,27 @@ TEST_F(HwInGameDrawTest, ReleasedTextsLeaveTheOverlayAndInitBuildsThemAgain)
     EXPECT_TRUE(overlay.mySlots->GetTexts().HasVisual(9));
 }
 
+// A hidden panel whose points change keeps its lines hidden until it is shown again.
+TEST_F(HwInGameDrawTest, AHiddenPanelStaysHiddenWhenItsLinesAreWrittenAgain)
+{
+    const OverlayOptions drawn(true);
+    Overlay overlay(myDisplay, *myFactory, false);
+    LayOut(overlay, ROUND_PLAYING);
+    ScoreFacts story;
+    story.myJoinedPlayers = 4;
+    Score& first = *overlay.myScores[0];
+    const OverlayTexts& lines = overlay.myPanels[0]->GetLines();
+    first.SetVisible(false, story);
+    first.myTotal = 12500;
+    first.myDirty = 1;
+    first.UpdatePanel(3, story);
+    for (int32_t line = 0; line < ScorePanel::LINES; ++line)
+        EXPECT_FALSE(lines.IsShown(line)) << line;
+    first.SetVisible(true, story);
+    for (int32_t line = 0; line < ScorePanel::LINES; ++line)
+        EXPECT_TRUE(lines.IsShown(line)) << line;
+}
+
 TEST_F(HwInGameDrawTest, SoftwareRenderingHandsTheAreasOfHiddenTextsAndShownLinesOn)
 {
     const OverlayOptions drawn(true);

@@ -267,6 +267,9 @@ constexpr MapMark MAP_MARKS[] = { { "the forest", { -241, -80, 8, 8 }, 0x208030 
     { "the path from the lab to the castle", { 185, 125, 16, 16 }, 0xD8C890 },
     { "Gubbo at the castle", FAMILY_AT_CASTLE, 0x3CB43C }, { "Gubbina at the castle", FAMILY_AT_CASTLE, 0xE0509A },
     { "Gub Jnr at the castle", FAMILY_AT_CASTLE, 0xF08C1E } };
+// The two lines of each corner's score panel.
+constexpr UiBox PANEL_CORNERS[] = { { -158, 214, 224, 40 }, { 158, 214, 224, 40 }, { -158, -215, 224, 40 },
+    { 158, -215, 224, 40 } };
 
 TEST_P(StoryRun, TheForestsLevelsAndItsBonusLevelThenTheMapWalksOnToTheMineAndTheProgressIsSaved)
 {
@@ -452,6 +455,12 @@ TEST_P(StoryRun, AnAdventureOfTwoFromTheCastleEndsInTheCreditsAndEachPlayersName
     ASSERT_LT(second, PRESET_SCORES[1]);
     ExpectDrawn("highscorename-ZED", NAME_HEADING, "the second player's heading");
     ExpectDrawn("highscorename-ZED", NAME_FIRST_LETTER, "the name's Z");
+    // The finished game's score panels leave the name page's corners to the blue.
+    for (const char* const shot : { "highscorename-AMY", "highscorename-ZED" }) {
+        ASSERT_TRUE(myShots.count(shot) != 0 && myShots.at(shot)) << shot;
+        for (const UiBox& corner : PANEL_CORNERS)
+            EXPECT_EQ(BrightPixels(*myShots.at(shot), corner), 0u) << shot << " " << corner.myX << " " << corner.myY;
+    }
     // The page opens on the table that took the names.
     EXPECT_EQ(title, ADVENTURE_TITLES[difficulty]);
     EXPECT_EQ(shown, (std::vector<std::string>{ "P1", "P2", "ZED", "AMY", "P3", "P4", "P5" }));
