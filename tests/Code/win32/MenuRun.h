@@ -107,6 +107,20 @@ protected:
         return RunThroughMenus(myInstallation, { folder, Device(), SETTLE, eachFrame }, actions, myShots);
     }
 
+    // The shot's top left corner, which no page draws over, shows the start-up clear colour.
+    void ExpectStartUpBlue(const std::string& shot) const
+    {
+        ASSERT_TRUE(myShots.count(shot) != 0 && myShots.at(shot)) << shot;
+        const Image& image = *myShots.at(shot);
+        ASSERT_EQ(image.myWidth, 640u);
+        const uint32_t corner = RgbAt(image, 2, 2);
+        EXPECT_TRUE(Near(corner, START_UP_BLUE, BLUE_TOLERANCE)) << shot << std::hex << " " << corner;
+    }
+
+    // The start-up clear colour, (76, 77, 149) of 256, as the screen shows it; 5 and 6 bits a
+    // channel on the software device.
+    static constexpr uint32_t START_UP_BLUE = 0x4C4D95;
+    static constexpr int BLUE_TOLERANCE = 8;
     static constexpr int SETTLE = 3;
     static constexpr const char* PREFERENCES = "Config/Preferences.txt";
     Installation myInstallation;

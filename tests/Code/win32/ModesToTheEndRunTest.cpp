@@ -60,11 +60,6 @@ struct Finished {
     std::vector<std::string> myTexts;
 };
 
-// The start-up clear colour, (76, 77, 149) of 256, as the screen shows it.
-constexpr uint32_t START_UP_BLUE = 0x4C4D95;
-// 5 and 6 bits a channel on the software device.
-constexpr int TOLERANCE = 8;
-
 class ModesToTheEndRun : public MenuRunTest {
 protected:
     ModesToTheEndRun()
@@ -120,16 +115,6 @@ protected:
         };
         EXPECT_EQ(RunMenus("ModeFrames", actions, eachFrame),
             "");
-    }
-
-    // The shot's top left corner, which no page draws over.
-    void ExpectStartUpBlue(const std::string& shot) const
-    {
-        ASSERT_TRUE(myShots.count(shot) != 0 && myShots.at(shot)) << shot;
-        const Image& image = *myShots.at(shot);
-        ASSERT_EQ(image.myWidth, 640u);
-        const uint32_t corner = RgbAt(image, 2, 2);
-        EXPECT_TRUE(Near(corner, START_UP_BLUE, TOLERANCE)) << shot << std::hex << " " << corner;
     }
 
     std::vector<int16_t> myStates;

@@ -8,11 +8,6 @@
 #include "tests/Code/win32/PrivateNetwork.h"
 #include "tests/Code/win32/ProgramRun.h"
 
-#include "Code/Shell/ShellFlags.h"
-#include "Platform/Win32/WinSingleInstance.h"
-#include "Technology/Code/Base/Os/CommandLine.h"
-
-#include <map>
 #include <vector>
 
 namespace {
@@ -21,12 +16,6 @@ using namespace ProgramRun;
 
 bool InState(const int16_t state) { return theGame->myState == state; }
 
-
-// The start-up clear colour, (76, 77, 149) of 256, as the screen shows it.
-constexpr uint32_t START_UP_BLUE = 0x4C4D95;
-// 5 and 6 bits a channel on the software device.
-constexpr int TOLERANCE = 8;
-constexpr int SETTLE = 3;
 constexpr int ROUNDS = 3;
 
 // What the run wrote on stderr but the network library's trace of each address its sender
@@ -41,22 +30,9 @@ std::string WithoutConnectionTraces(std::string errors)
     return errors;
 }
 
-class NetworkMenuRun : public ::testing::TestWithParam<bool> {
+class NetworkMenuRun : public MenuRunTest {
 protected:
-    NetworkMenuRun()
-    {
-        myInstallation.SetSetup(GetParam(), 640, 480, 16);
-        myInstallation.SetLine("Config/Preferences.txt", "int FRAME_RATE is", "int FRAME_RATE is 60");
-        myInstallation.SetLine("Config/Preferences.txt", "float STATE_SECONDS is", "float STATE_SECONDS is 0.5");
-        myInstallation.SetLine("Config/Preferences.txt", "bool DEBUG_END_KEY is", "bool DEBUG_END_KEY is yes");
-        Platform::Win32::SetSingleInstanceFolder(myInstallation.LockFolder());
-    }
-    ~NetworkMenuRun() override
-    {
-        Platform::Win32::SetSingleInstanceFolder("");
-        CommandLine::Set("");
-        QuitFlag() = false;
-    }
+    NetworkMenuRun() { ShortStatesAndEndKey(); }
     void SetUp() override
     {
         if (!myNetwork.IsReady())
@@ -89,24 +65,11 @@ protected:
             if (myStates.empty() || myStates.back() != theGame->myState)
                 myStates.push_back(theGame->myState);
         };
-        const MenuRun run { "NetworkMenuFrames", GetParam() ? "Hardware" : "Software", SETTLE, eachFrame };
-        EXPECT_EQ(WithoutConnectionTraces(RunThroughMenus(myInstallation, run, actions, myShots)), "");
-    }
-
-    // The shot's top left corner, which no page draws over.
-    void ExpectStartUpBlue(const std::string& shot) const
-    {
-        ASSERT_TRUE(myShots.count(shot) != 0 && myShots.at(shot)) << shot;
-        const Image& image = *myShots.at(shot);
-        ASSERT_EQ(image.myWidth, 640u);
-        const uint32_t corner = RgbAt(image, 2, 2);
-        EXPECT_TRUE(Near(corner, START_UP_BLUE, TOLERANCE)) << shot << std::hex << " " << corner;
+        EXPECT_EQ(WithoutConnectionTraces(RunMenus("NetworkMenuFrames", actions, eachFrame)), "");
     }
 
     PrivateNetwork myNetwork;
-    Installation myInstallation;
     std::vector<int16_t> myStates;
-    Shots myShots;
 };
 
 TEST_P(NetworkMenuRun, AHostedHeadToHeadOfThreeRoundsPlaysToItsEndAndReturnsToTheMainMenu)
