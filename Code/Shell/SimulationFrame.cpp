@@ -79,7 +79,9 @@ void Simulation::Render(const double frameTime)
         if (IsKeyPressed(Platform::Win32::VK_BACK, false))
             myFrameRate.Restart();
     }
-    SetFrameRate(fps);
+    // The actors' steps per tick are scaled by this rate. With a fixed step a tick is 1/rate of
+    // game time however long it took in real time: the real rate would speed them up under load.
+    SetFrameRate(HasFixedStep() ? static_cast<float>(*GetDebugPreferences().myFrameRate) : fps);
     OverlayEnv().RefreshAll();
     WorldEnv().RefreshAll();
     if (*GetDebugPreferences().myAnimation || myFrameCount == 0) {

@@ -8,11 +8,15 @@
 #include "Code/UtilityExtensions/EngineGlobals.h"
 #include "Code/World/Camera.h"
 #include "Code/World/Entity.h"
+#include "Code/World/PhysicsConsts.h"
 #include "Code/World/WorldClock.h"
 #include "Platform/Win32/WinWindow.h"
 #include "Technology/Code/Vandrel/Display.h"
 #include "tests/Support/RecordingDevice.h"
 #include "tests/Support/TestSupport.h"
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -110,6 +114,31 @@ TEST_F(SimulationFrameTest, ADisplayThatCannotOpenFailsTheStart)
     myKinds.myInitialiseResult = false;
     EXPECT_FALSE(TheSimulation().Init(myWindow));
     EXPECT_FALSE(TheSimulation().IsInitialised());
+}
+
+// The actors scale their steps per tick by the rate each frame sets. With a fixed step a tick is
+// that step of game time however long it takes, so the rate is the step's, for frames slower or
+// faster than it in real time; on the real clock it is the real rate.
+TEST_F(SimulationFrameTest, WithAFixedStepTheActorsRateIsTheStepsWhateverTheRealRate)
+{
+    using namespace std::chrono_literals;
+    ASSERT_TRUE(TheSimulation().Init(myWindow));
+    TheSimulation().SetGame(nullptr);
+    const auto ticksApart = [](const std::chrono::milliseconds wait) {
+        for (int tick = 0; tick < 2; ++tick) {
+            std::this_thread::sleep_for(wait);
+            TheSimulation().Tick();
+        }
+    };
+    myOptions.SetFrameRate(60);
+    for (const std::chrono::milliseconds wait : {0ms, 100ms}) {
+        ticksApart(wait);
+        EXPECT_EQ(GetFrameRate(), 60.0f) << wait.count() << " ms apart";
+    }
+    // A tenth of a second apart: ten frames a second at most.
+    myOptions.SetFrameRate(-1);
+    ticksApart(100ms);
+    EXPECT_LE(GetFrameRate(), 10.0f + 1e-3f);
 }
 
 } // namespace
