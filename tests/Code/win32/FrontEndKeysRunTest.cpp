@@ -37,8 +37,6 @@ struct ButtonBox {
 
 constexpr uint32_t FOCUS_RGB = 0xFFE040;
 constexpr uint32_t BUTTON_RGB = 0x203060;
-// 5 and 6 bits a channel on the software device.
-constexpr int TOLERANCE = 8;
 
 class FrontEndRun : public MenuRunTest {
 protected:
@@ -85,20 +83,14 @@ TEST_P(FrontEndRun, TheMenusLeadToEachModeAndBackAndTheQuitPagesYesEndsTheProgra
         // Up from the story's character row is its way back.
         Tap("storyJoinFrame", "btnLeft", SDL_SCANCODE_UP),
         Tap("storyJoinFrame", "btnExit", SDL_SCANCODE_RETURN),
-        Tap("menuFrame", "btnStory", SDL_SCANCODE_DOWN),
-        Tap("menuFrame", "btnMultiAdv", SDL_SCANCODE_RETURN),
+        OpenTheAdventureMenu(),
         Tap("multiadventureFrame", "btnLocalGame", SDL_SCANCODE_UP, "multiadventure"),
         Tap("multiadventureFrame", "btnExit", SDL_SCANCODE_RETURN),
-        Tap("menuFrame", "btnStory", SDL_SCANCODE_DOWN),
-        Tap("menuFrame", "btnMultiAdv", SDL_SCANCODE_DOWN),
-        Tap("menuFrame", "btnHeadToHead", SDL_SCANCODE_RETURN),
+        OpenTheHeadToHeadMenu(),
         Tap("multiheadtoheadFrame", "btnLocalGame", SDL_SCANCODE_UP, "headtohead"),
         Tap("multiheadtoheadFrame", "btnExit", SDL_SCANCODE_RETURN),
         // Up from the first button wraps to the last.
-        Tap("menuFrame", "btnStory", SDL_SCANCODE_UP),
-        Tap("menuFrame", "btnQuit", SDL_SCANCODE_RETURN),
-        Tap("quitFrame", "btnNo", SDL_SCANCODE_UP),
-        Tap("quitFrame", "btnYes", SDL_SCANCODE_RETURN, "quit"),
+        QuitFromTheMainMenu("quit"),
     });
     EXPECT_EQ(Run(actions), (std::vector<std::string>{ "menuFrame", "storyJoinFrame", "menuFrame", "multiadventureFrame",
                                 "menuFrame", "multiheadtoheadFrame", "menuFrame", "quitFrame" }));

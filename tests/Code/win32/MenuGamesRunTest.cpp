@@ -22,16 +22,12 @@ namespace {
 
 using namespace ProgramRun;
 
-bool Playing() { return theGame->myState == ROUND_PLAYING; }
-
 // The pictures' fills, as the installation draws them.
 constexpr uint32_t GUBBO_RGB = 0x3070E0;
 constexpr uint32_t GUBBINA_RGB = 0xE060A0;
 constexpr uint32_t CPU_RGB = 0x606060;
 constexpr uint32_t RANDOM_RGB = 0xB0B0B0;
 constexpr uint32_t FOREST_RGB = 0x208030;
-// 5 and 6 bits a channel on the software device.
-constexpr int TOLERANCE = 8;
 
 // The middle of a picture of side units placed at (x, y) on a 640 x 480 screen, whose middle is
 // the UI's (0, 0) and whose y runs up.
@@ -67,10 +63,7 @@ protected:
     {
         return Join({
             { { "", "", [this] { Note(); }, "", Playing } },
-            TapWhen(Playing, SDL_SCANCODE_ESCAPE),
-            TapWhen([] { return theGame->myState == ROUND_QUIT_QUESTION; }, SDL_SCANCODE_UP),
-            TapWhen([] { return theGame->myState == ROUND_QUIT_QUESTION && theGame->myCursor == 0; },
-                SDL_SCANCODE_RETURN),
+            LeaveByTheQuitQuestion(Playing),
         });
     }
     void Note()
@@ -94,13 +87,7 @@ protected:
     // The shot shows colour at spot.
     void ExpectColour(const std::string& shot, const Spot spot, const uint32_t colour) const
     {
-        ASSERT_TRUE(myShots.count(shot) != 0 && myShots.at(shot)) << shot;
-        const Image& image = *myShots.at(shot);
-        ASSERT_EQ(image.myWidth, 640u);
-        ASSERT_EQ(image.myHeight, 480u);
-        const uint32_t seen = RgbAt(image, spot.myX, spot.myY);
-        EXPECT_TRUE(Near(seen, colour, TOLERANCE))
-            << shot << " " << spot.myX << ", " << spot.myY << std::hex << " " << seen << " for " << colour;
+        ExpectPixel(shot, spot.myX, spot.myY, colour);
     }
 
     std::vector<Played> myPlayed;
@@ -111,47 +98,21 @@ TEST_P(MenuGamesRun, TheStoryAnAdventureOfTwoAndAHeadToHeadOfThreeGamesPlayTheir
     const std::string story = "characterSettings1";
     const std::vector<Action> actions = Join({
         // The story as Gubbo: Continue walks the map to the forest's first level.
-        Tap("menuFrame", "btnStory", SDL_SCANCODE_RETURN),
-        Tap("storyJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
-        Tap("storyJoinFrame", "btnLeft", SDL_SCANCODE_DOWN, "storyjoin"),
-        Tap("storyJoinFrame", "btnContinue", SDL_SCANCODE_RETURN),
+        StartTheStoryAsGubbo("storyjoin"),
         PlayThenLeave(),
         // An adventure on this machine: Gubbo and Gubbina, the computer in the other places.
-        Tap("menuFrame", "btnStory", SDL_SCANCODE_DOWN),
-        Tap("menuFrame", "btnMultiAdv", SDL_SCANCODE_RETURN),
-        Tap("multiadventureFrame", "btnLocalGame", SDL_SCANCODE_RETURN),
-        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
-        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_DOWN),
-        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
-        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
-        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_DOWN, "adventurejoin"),
-        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_DOWN),
-        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_DOWN),
-        Tap("multiplayerJoinFrame", "btnContinue", SDL_SCANCODE_RETURN),
-        Tap("worldselectFrame", "btnLeft", SDL_SCANCODE_DOWN),
-        Tap("worldselectFrame", "btnStartGame", SDL_SCANCODE_RETURN),
+        JoinAnAdventureOfTwo("adventurejoin"),
+        StartTheWorldInHand(),
         PlayThenLeave(),
         // Head-to-head on this machine, Gubbo against the computer, three games.
-        Tap("menuFrame", "btnStory", SDL_SCANCODE_DOWN),
-        Tap("menuFrame", "btnMultiAdv", SDL_SCANCODE_DOWN),
-        Tap("menuFrame", "btnHeadToHead", SDL_SCANCODE_RETURN),
+        OpenTheHeadToHeadMenu(),
         Tap("multiheadtoheadFrame", "btnLocalGame", SDL_SCANCODE_RETURN),
-        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
-        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_UP),
-        Tap("multiplayerJoinFrame", "btnExit", SDL_SCANCODE_UP),
-        Tap("multiplayerJoinFrame", "btnContinue", SDL_SCANCODE_RETURN),
-        Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_DOWN, "gamesetup"),
-        Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_RIGHT),
-        Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_UP),
-        Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_UP),
-        Tap("gameSetupFrame", "btnExit", SDL_SCANCODE_UP),
-        Tap("gameSetupFrame", "btnStartGame", SDL_SCANCODE_RETURN),
+        JoinGubboAlone("multiplayerJoinFrame", "btnContinue"),
+        StartThreeGames("gamesetup"),
         PlayThenLeave(),
         // Head-to-head again, Gubbina against the computer, five games, the first on the
         // forest's first level.
-        Tap("menuFrame", "btnStory", SDL_SCANCODE_DOWN),
-        Tap("menuFrame", "btnMultiAdv", SDL_SCANCODE_DOWN),
-        Tap("menuFrame", "btnHeadToHead", SDL_SCANCODE_RETURN),
+        OpenTheHeadToHeadMenu(),
         Tap("multiheadtoheadFrame", "btnLocalGame", SDL_SCANCODE_RETURN),
         Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
         Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
@@ -170,10 +131,7 @@ TEST_P(MenuGamesRun, TheStoryAnAdventureOfTwoAndAHeadToHeadOfThreeGamesPlayTheir
         Tap("gameSetupFrame", "btnStartGame", SDL_SCANCODE_RETURN),
         PlayThenLeave(),
         // Then the quit page ends the run.
-        Tap("menuFrame", "btnStory", SDL_SCANCODE_UP),
-        Tap("menuFrame", "btnQuit", SDL_SCANCODE_RETURN),
-        Tap("quitFrame", "btnNo", SDL_SCANCODE_UP),
-        Tap("quitFrame", "btnYes", SDL_SCANCODE_RETURN),
+        QuitFromTheMainMenu(),
     });
     Run(actions);
     ASSERT_EQ(myPlayed.size(), 4u);

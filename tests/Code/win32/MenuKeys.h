@@ -83,6 +83,10 @@ inline std::vector<Action> TapWhen(const std::function<bool()>& also, const SDL_
     return { { "", "", [key] { PushKey(key, true); }, "", also }, { "", "", [key] { PushKey(key, false); }, "", {} } };
 }
 
+inline bool InState(const int16_t state) { return theGame->myState == state; }
+inline bool Playing() { return InState(ROUND_PLAYING); }
+inline bool PlayingLevel(const int32_t level) { return Playing() && theGame->myLevel == level; }
+
 inline std::vector<Action> Join(const std::vector<std::vector<Action>>& parts)
 {
     std::vector<Action> all;

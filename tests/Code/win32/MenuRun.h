@@ -75,6 +75,121 @@ inline std::string RunThroughMenus(const Installation& installation, const MenuR
     return errors;
 }
 
+// The ways through the menus a player takes, from the page each starts on; a shot named is
+// taken as the step it goes with is seen, before its key.
+
+// From the main menu, its Quit and the quit page's "Yes" (up from "No"), which end the run.
+inline std::vector<Action> QuitFromTheMainMenu(const std::string& yesShot = std::string())
+{
+    return Join({
+        Tap("menuFrame", "btnStory", SDL_SCANCODE_UP),
+        Tap("menuFrame", "btnQuit", SDL_SCANCODE_RETURN),
+        Tap("quitFrame", "btnNo", SDL_SCANCODE_UP),
+        Tap("quitFrame", "btnYes", SDL_SCANCODE_RETURN, yesShot),
+    });
+}
+
+// The main menu as it shows, its focus moved down and back: it answers the keys.
+inline std::vector<Action> ShootTheMainMenu(const std::string& shot)
+{
+    return Join({
+        Tap("menuFrame", "btnStory", SDL_SCANCODE_DOWN, shot),
+        Tap("menuFrame", "btnMultiAdv", SDL_SCANCODE_UP),
+    });
+}
+
+// From the main menu, the story's page with Gubbo in its row (its shot so), then Continue.
+inline std::vector<Action> StartTheStoryAsGubbo(const std::string& rowShot = std::string())
+{
+    return Join({
+        Tap("menuFrame", "btnStory", SDL_SCANCODE_RETURN),
+        Tap("storyJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
+        Tap("storyJoinFrame", "btnLeft", SDL_SCANCODE_DOWN, rowShot),
+        Tap("storyJoinFrame", "btnContinue", SDL_SCANCODE_RETURN),
+    });
+}
+
+// From the main menu to the adventure's and the head-to-head's menus.
+inline std::vector<Action> OpenTheAdventureMenu()
+{
+    return Join({
+        Tap("menuFrame", "btnStory", SDL_SCANCODE_DOWN),
+        Tap("menuFrame", "btnMultiAdv", SDL_SCANCODE_RETURN),
+    });
+}
+inline std::vector<Action> OpenTheHeadToHeadMenu(const std::string& menuShot = std::string())
+{
+    return Join({
+        Tap("menuFrame", "btnStory", SDL_SCANCODE_DOWN, menuShot),
+        Tap("menuFrame", "btnMultiAdv", SDL_SCANCODE_DOWN),
+        Tap("menuFrame", "btnHeadToHead", SDL_SCANCODE_RETURN),
+    });
+}
+
+// From the main menu, an adventure on this machine: Gubbo and Gubbina in the first two rows,
+// the computer in the other places, to the world choice. The rows' shot with the second in hand.
+inline std::vector<Action> JoinAnAdventureOfTwo(const std::string& rowsShot = std::string())
+{
+    return Join({
+        OpenTheAdventureMenu(),
+        Tap("multiadventureFrame", "btnLocalGame", SDL_SCANCODE_RETURN),
+        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
+        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_DOWN),
+        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
+        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
+        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_DOWN, rowsShot),
+        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_DOWN),
+        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_DOWN),
+        Tap("multiplayerJoinFrame", "btnContinue", SDL_SCANCODE_RETURN),
+    });
+}
+
+// The world choice's world in hand started.
+inline std::vector<Action> StartTheWorldInHand()
+{
+    return Join({
+        Tap("worldselectFrame", "btnLeft", SDL_SCANCODE_DOWN),
+        Tap("worldselectFrame", "btnStartGame", SDL_SCANCODE_RETURN),
+    });
+}
+
+// On a head-to-head's join page (the host's rows or this machine's), Gubbo in the first row
+// and the others left to the computer; then up past the way out to the page's button on.
+inline std::vector<Action> JoinGubboAlone(
+    const std::string& page, const std::string& onButton, const std::string& rowsShot = std::string())
+{
+    return Join({
+        Tap(page, "btnLeft", SDL_SCANCODE_RIGHT),
+        Tap(page, "btnLeft", SDL_SCANCODE_UP),
+        Tap(page, "btnExit", SDL_SCANCODE_UP),
+        Tap(page, onButton, SDL_SCANCODE_RETURN, rowsShot),
+    });
+}
+
+// The head-to-head's set-up page as it opens, then three games on its random maps started.
+inline std::vector<Action> StartThreeGames(const std::string& openedShot = std::string())
+{
+    return Join({
+        Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_DOWN, openedShot),
+        Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_RIGHT),
+        Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_UP),
+        Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_UP),
+        Tap("gameSetupFrame", "btnExit", SDL_SCANCODE_UP),
+        Tap("gameSetupFrame", "btnStartGame", SDL_SCANCODE_RETURN),
+    });
+}
+
+// In play (once playing holds), Escape, then the quit question's "Yes" (up from "No"), which
+// ends the game back at the main menu.
+inline std::vector<Action> LeaveByTheQuitQuestion(const std::function<bool()>& playing)
+{
+    return Join({
+        TapWhen(playing, SDL_SCANCODE_ESCAPE),
+        TapWhen([] { return InState(ROUND_QUIT_QUESTION); }, SDL_SCANCODE_UP),
+        TapWhen([] { return InState(ROUND_QUIT_QUESTION) && theGame->myCursor == 0; }, SDL_SCANCODE_RETURN),
+    });
+}
+
 // A run through the menus on the device the parameter names (true: the hardware one): the
 // installation's copy at 640 x 480, a fixed 60 frames a second, a lock folder of its own; what a
 // run leaves in the process is put back after.
@@ -107,24 +222,38 @@ protected:
         return RunThroughMenus(myInstallation, { folder, Device(), SETTLE, eachFrame }, actions, myShots);
     }
 
-    // The shot's top left corner, which no page draws over, shows the start-up clear colour.
-    void ExpectStartUpBlue(const std::string& shot) const
+    // RunMenus, every state the game enters kept in turn in myStates.
+    std::string RunNotingStates(const std::string& folder, const std::vector<Action>& actions)
+    {
+        return RunMenus(folder, actions, [this] {
+            if (myStates.empty() || myStates.back() != theGame->myState)
+                myStates.push_back(theGame->myState);
+        });
+    }
+
+    // The 640 x 480 shot shows colour (0xRRGGBB) at (x, y).
+    void ExpectPixel(const std::string& shot, const uint32_t x, const uint32_t y, const uint32_t colour) const
     {
         ASSERT_TRUE(myShots.count(shot) != 0 && myShots.at(shot)) << shot;
         const Image& image = *myShots.at(shot);
         ASSERT_EQ(image.myWidth, 640u);
-        const uint32_t corner = RgbAt(image, 2, 2);
-        EXPECT_TRUE(Near(corner, START_UP_BLUE, BLUE_TOLERANCE)) << shot << std::hex << " " << corner;
+        ASSERT_EQ(image.myHeight, 480u);
+        const uint32_t seen = RgbAt(image, x, y);
+        EXPECT_TRUE(Near(seen, colour, TOLERANCE))
+            << shot << " " << x << ", " << y << std::hex << " " << seen << " for " << colour;
     }
+    // The shot's top left corner, which no page draws over, shows the start-up clear colour.
+    void ExpectStartUpBlue(const std::string& shot) const { ExpectPixel(shot, 2, 2, START_UP_BLUE); }
 
-    // The start-up clear colour, (76, 77, 149) of 256, as the screen shows it; 5 and 6 bits a
-    // channel on the software device.
+    // The start-up clear colour, (76, 77, 149) of 256, as the screen shows it.
     static constexpr uint32_t START_UP_BLUE = 0x4C4D95;
-    static constexpr int BLUE_TOLERANCE = 8;
+    // 5 and 6 bits a channel on the software device.
+    static constexpr int TOLERANCE = 8;
     static constexpr int SETTLE = 3;
     static constexpr const char* PREFERENCES = "Config/Preferences.txt";
     Installation myInstallation;
     Shots myShots;
+    std::vector<int16_t> myStates;
 };
 
 } // namespace ProgramRun

@@ -25,8 +25,6 @@ namespace {
 
 using namespace ProgramRun;
 
-bool InState(const int16_t state) { return theGame->myState == state; }
-
 // The texts the overlay shows, each as its lines' characters.
 std::vector<std::string> ShownTexts()
 {
@@ -95,29 +93,9 @@ protected:
             { theGame->myRound, theGame->myRoundCount, theGame->myLevel, theGame->myLevelPath, ShownTexts() });
     }
 
-    // The quit page's "Yes" ends the run.
-    static std::vector<Action> Quit()
-    {
-        return Join({
-            Tap("menuFrame", "btnStory", SDL_SCANCODE_UP),
-            Tap("menuFrame", "btnQuit", SDL_SCANCODE_RETURN),
-            Tap("quitFrame", "btnNo", SDL_SCANCODE_UP),
-            Tap("quitFrame", "btnYes", SDL_SCANCODE_RETURN),
-        });
-    }
-
     // Runs the program from its main menu until it ends; every state entered is kept in turn.
-    void Run(const std::vector<Action>& actions)
-    {
-        const auto eachFrame = [this] {
-            if (myStates.empty() || myStates.back() != theGame->myState)
-                myStates.push_back(theGame->myState);
-        };
-        EXPECT_EQ(RunMenus("ModeFrames", actions, eachFrame),
-            "");
-    }
+    void Run(const std::vector<Action>& actions) { EXPECT_EQ(RunNotingStates("ModeFrames", actions), ""); }
 
-    std::vector<int16_t> myStates;
     std::vector<Finished> myFinished;
 };
 
@@ -125,29 +103,18 @@ TEST_P(ModesToTheEndRun, AHeadToHeadOfThreeRoundsPlaysEachRoundThenShowsItsTotal
 {
     const std::vector<Action> actions = Join({
         // Gubbo against the computer on this machine, three games.
-        Tap("menuFrame", "btnStory", SDL_SCANCODE_DOWN, "menu-before"),
-        Tap("menuFrame", "btnMultiAdv", SDL_SCANCODE_DOWN),
-        Tap("menuFrame", "btnHeadToHead", SDL_SCANCODE_RETURN),
+        OpenTheHeadToHeadMenu("menu-before"),
         Tap("multiheadtoheadFrame", "btnLocalGame", SDL_SCANCODE_RETURN),
-        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
-        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_UP),
-        Tap("multiplayerJoinFrame", "btnExit", SDL_SCANCODE_UP),
-        Tap("multiplayerJoinFrame", "btnContinue", SDL_SCANCODE_RETURN),
-        Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_DOWN),
-        Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_RIGHT),
-        Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_UP),
-        Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_UP),
-        Tap("gameSetupFrame", "btnExit", SDL_SCANCODE_UP),
-        Tap("gameSetupFrame", "btnStartGame", SDL_SCANCODE_RETURN),
+        JoinGubboAlone("multiplayerJoinFrame", "btnContinue"),
+        StartThreeGames(),
         NoteWhenOver(),
         { { "", "", [] {}, "", [] { return !InState(ROUND_OVER); } } },
         NoteWhenOver(),
         { { "", "", [] {}, "", [] { return !InState(ROUND_OVER); } } },
         NoteWhenOver(),
         // No key ends the match: the main menu comes back by itself.
-        Tap("menuFrame", "btnStory", SDL_SCANCODE_DOWN, "menu-after"),
-        Tap("menuFrame", "btnMultiAdv", SDL_SCANCODE_UP),
-        Quit(),
+        ShootTheMainMenu("menu-after"),
+        QuitFromTheMainMenu(),
     });
     Run(actions);
     // Three rounds, each started, introduced, played, over and advanced; the last one's advance
@@ -179,26 +146,13 @@ TEST_P(ModesToTheEndRun, AnAdventureOfTwoFinishesItsFirstLevelAndGoesOnToTheNext
 {
     const std::vector<Action> actions = Join({
         // Gubbo and Gubbina, the computer in the other places.
-        Tap("menuFrame", "btnStory", SDL_SCANCODE_DOWN),
-        Tap("menuFrame", "btnMultiAdv", SDL_SCANCODE_RETURN),
-        Tap("multiadventureFrame", "btnLocalGame", SDL_SCANCODE_RETURN),
-        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
-        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_DOWN),
-        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
-        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
-        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_DOWN),
-        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_DOWN),
-        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_DOWN),
-        Tap("multiplayerJoinFrame", "btnContinue", SDL_SCANCODE_RETURN),
-        Tap("worldselectFrame", "btnLeft", SDL_SCANCODE_DOWN),
-        Tap("worldselectFrame", "btnStartGame", SDL_SCANCODE_RETURN),
+        JoinAnAdventureOfTwo(),
+        StartTheWorldInHand(),
         NoteWhenOver(),
         // The next level plays; Escape and "Yes" leave it.
-        { { "", "", [this] { Note(); }, "", [] { return InState(ROUND_PLAYING) && theGame->myLevel == 1; } } },
-        TapWhen([] { return InState(ROUND_PLAYING) && theGame->myLevel == 1; }, SDL_SCANCODE_ESCAPE),
-        TapWhen([] { return InState(ROUND_QUIT_QUESTION); }, SDL_SCANCODE_UP),
-        TapWhen([] { return InState(ROUND_QUIT_QUESTION) && theGame->myCursor == 0; }, SDL_SCANCODE_RETURN),
-        Quit(),
+        { { "", "", [this] { Note(); }, "", [] { return PlayingLevel(1); } } },
+        LeaveByTheQuitQuestion([] { return PlayingLevel(1); }),
+        QuitFromTheMainMenu(),
     });
     Run(actions);
     ASSERT_EQ(myFinished.size(), 2u);

@@ -14,8 +14,6 @@ namespace {
 
 using namespace ProgramRun;
 
-bool InState(const int16_t state) { return theGame->myState == state; }
-
 constexpr int ROUNDS = 3;
 
 // What the run wrote on stderr but the network library's trace of each address its sender
@@ -39,17 +37,6 @@ protected:
             GTEST_SKIP() << "a network namespace cannot be made here (the test needs root and ip)";
     }
 
-    // The quit page's "Yes" ends the run.
-    static std::vector<Action> Quit()
-    {
-        return Join({
-            Tap("menuFrame", "btnStory", SDL_SCANCODE_UP),
-            Tap("menuFrame", "btnQuit", SDL_SCANCODE_RETURN),
-            Tap("quitFrame", "btnNo", SDL_SCANCODE_UP),
-            Tap("quitFrame", "btnYes", SDL_SCANCODE_RETURN),
-        });
-    }
-
     // F8 once the round (or level) plays, and the round over.
     static std::vector<Action> EndRound(const int32_t round, int32_t Game::*counter = &Game::myRound)
     {
@@ -61,39 +48,22 @@ protected:
     // Runs the program from its main menu until it ends; every state entered is kept in turn.
     void Run(const std::vector<Action>& actions)
     {
-        const auto eachFrame = [this] {
-            if (myStates.empty() || myStates.back() != theGame->myState)
-                myStates.push_back(theGame->myState);
-        };
-        EXPECT_EQ(WithoutConnectionTraces(RunMenus("NetworkMenuFrames", actions, eachFrame)), "");
+        EXPECT_EQ(WithoutConnectionTraces(RunNotingStates("NetworkMenuFrames", actions)), "");
     }
 
     PrivateNetwork myNetwork;
-    std::vector<int16_t> myStates;
 };
 
 TEST_P(NetworkMenuRun, AHostedHeadToHeadOfThreeRoundsPlaysToItsEndAndReturnsToTheMainMenu)
 {
     int32_t joined = -1;
     const std::vector<Action> actions = Join({
-        Tap("menuFrame", "btnStory", SDL_SCANCODE_DOWN, "menu-before"),
-        Tap("menuFrame", "btnMultiAdv", SDL_SCANCODE_DOWN),
-        Tap("menuFrame", "btnHeadToHead", SDL_SCANCODE_RETURN),
+        OpenTheHeadToHeadMenu("menu-before"),
         Tap("multiheadtoheadFrame", "btnLocalGame", SDL_SCANCODE_DOWN),
         Tap("multiheadtoheadFrame", "btnLanGame", SDL_SCANCODE_RETURN),
         Tap("networkmultiplayerFrame", "btnHost", SDL_SCANCODE_RETURN, "network-type"),
-        // Gubbo in the first row, then up past the way out to Start.
-        Tap("serverJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
-        Tap("serverJoinFrame", "btnLeft", SDL_SCANCODE_UP),
-        Tap("serverJoinFrame", "btnExit", SDL_SCANCODE_UP),
-        Tap("serverJoinFrame", "btnStartGame", SDL_SCANCODE_RETURN, "host-rows"),
-        // Three games.
-        Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_DOWN),
-        Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_RIGHT),
-        Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_UP),
-        Tap("gameSetupFrame", "btnLeft", SDL_SCANCODE_UP),
-        Tap("gameSetupFrame", "btnExit", SDL_SCANCODE_UP),
-        Tap("gameSetupFrame", "btnStartGame", SDL_SCANCODE_RETURN, "setup"),
+        JoinGubboAlone("serverJoinFrame", "btnStartGame", "host-rows"),
+        StartThreeGames("setup"),
         // The lobby waits for the host's Return; the computer takes the places left.
         { { "", "", [&] { joined = theGame->myJoinedPlayers; }, "lobby", [] { return InState(ROUND_LOBBY); } } },
         TapWhen([] { return InState(ROUND_LOBBY); }, SDL_SCANCODE_RETURN),
@@ -101,9 +71,8 @@ TEST_P(NetworkMenuRun, AHostedHeadToHeadOfThreeRoundsPlaysToItsEndAndReturnsToTh
         EndRound(1),
         EndRound(2),
         // No key ends the match: the main menu comes back by itself.
-        Tap("menuFrame", "btnStory", SDL_SCANCODE_DOWN, "menu-after"),
-        Tap("menuFrame", "btnMultiAdv", SDL_SCANCODE_UP),
-        Quit(),
+        ShootTheMainMenu("menu-after"),
+        QuitFromTheMainMenu(),
     });
     Run(actions);
     // The host joins its own server before its lobby; each later round starts a session again
@@ -123,26 +92,19 @@ TEST_P(NetworkMenuRun, AHostedHeadToHeadOfThreeRoundsPlaysToItsEndAndReturnsToTh
 TEST_P(NetworkMenuRun, AHostedAdventureFinishesItsFirstLevelAndLeavesTheNextByTheQuitQuestion)
 {
     const std::vector<Action> actions = Join({
-        Tap("menuFrame", "btnStory", SDL_SCANCODE_DOWN),
-        Tap("menuFrame", "btnMultiAdv", SDL_SCANCODE_RETURN),
+        OpenTheAdventureMenu(),
         Tap("multiadventureFrame", "btnLocalGame", SDL_SCANCODE_DOWN),
         Tap("multiadventureFrame", "btnLanGame", SDL_SCANCODE_RETURN),
         Tap("networkmultiplayerFrame", "btnHost", SDL_SCANCODE_RETURN),
-        Tap("serverJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
-        Tap("serverJoinFrame", "btnLeft", SDL_SCANCODE_UP),
-        Tap("serverJoinFrame", "btnExit", SDL_SCANCODE_UP),
-        Tap("serverJoinFrame", "btnStartGame", SDL_SCANCODE_RETURN),
+        JoinGubboAlone("serverJoinFrame", "btnStartGame"),
         // The forest's map walks on by itself; the first level starts from the lobby.
         TapWhen([] { return InState(ROUND_LOBBY); }, SDL_SCANCODE_RETURN),
         EndRound(0, &Game::myLevel),
         // The next level plays; Escape and "Yes" leave it.
-        { { "", "", [] {}, "adventure-level-2", [] { return InState(ROUND_PLAYING) && theGame->myLevel == 1; } } },
-        TapWhen([] { return InState(ROUND_PLAYING) && theGame->myLevel == 1; }, SDL_SCANCODE_ESCAPE),
-        TapWhen([] { return InState(ROUND_QUIT_QUESTION); }, SDL_SCANCODE_UP),
-        TapWhen([] { return InState(ROUND_QUIT_QUESTION) && theGame->myCursor == 0; }, SDL_SCANCODE_RETURN),
-        Tap("menuFrame", "btnStory", SDL_SCANCODE_DOWN, "adventure-menu-after"),
-        Tap("menuFrame", "btnMultiAdv", SDL_SCANCODE_UP),
-        Quit(),
+        { { "", "", [] {}, "adventure-level-2", [] { return PlayingLevel(1); } } },
+        LeaveByTheQuitQuestion([] { return PlayingLevel(1); }),
+        ShootTheMainMenu("adventure-menu-after"),
+        QuitFromTheMainMenu(),
     });
     Run(actions);
     // Start opens the map in the tick it asks for the level: the frame sees the map first.

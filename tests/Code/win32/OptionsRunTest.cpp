@@ -28,12 +28,9 @@ using namespace ProgramRun;
 namespace fs = std::filesystem;
 
 constexpr uint32_t FOCUS_RGB = 0xFFE040;
-// 5 and 6 bits a channel on the software device.
-constexpr int TOLERANCE = 8;
 // The frames a key or the stick is held while the players are watched.
 constexpr uint64_t HOLD_FRAMES = 60;
 
-bool Playing() { return theGame->myState == ROUND_PLAYING; }
 bool OnKeys(const int32_t context, const int32_t cursor)
 {
     return PageName() == "configurekeysFrame" && theGame->myMenuContext == context && theGame->myCursor == cursor;
@@ -54,30 +51,13 @@ float Distance(const Vector& a, const Vector& b)
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
 }
 
-class OptionsRun : public ::testing::TestWithParam<bool> {
+class OptionsRun : public MenuRunTest {
 protected:
-    OptionsRun()
-    {
-        myInstallation.SetSetup(GetParam(), 640, 480, 16);
-        myInstallation.SetLine("Config/Preferences.txt", "int FRAME_RATE is", "int FRAME_RATE is 60");
-        Platform::Win32::SetSingleInstanceFolder(myInstallation.LockFolder());
-    }
-    ~OptionsRun() override
-    {
-        Platform::Win32::SetSingleInstanceFolder("");
-        CommandLine::Set("");
-        QuitFlag() = false;
-    }
-
     void Run(const std::vector<Action>& actions)
     {
-        EXPECT_EQ(RunThroughMenus(myInstallation, { "OptionFrames", Device(), SETTLE, [this] { ++myFrame; } }, actions,
-                      myShots),
-            "");
+        EXPECT_EQ(RunMenus("OptionFrames", actions, [this] { ++myFrame; }), "");
         QuitFlag() = false;
     }
-
-    std::string Device() const { return GetParam() ? "Hardware" : "Software"; }
 
     // The shot shows the focus's outline at the four corners of the box of that size whose middle
     // is at (x, y) of the UI, whose middle is the screen's and whose y runs up.
@@ -140,9 +120,6 @@ protected:
         return { StartHold([key] { PushKey(key, true); }, Playing), EndHold([key] { PushKey(key, false); }) };
     }
 
-    static constexpr int SETTLE = 3;
-    Installation myInstallation;
-    std::map<std::string, std::unique_ptr<Image>> myShots;
     uint64_t myFrame = 0;
     uint64_t myHoldStart = 0;
     std::array<Vector, 2> myFrom;
@@ -190,10 +167,7 @@ TEST_P(OptionsRun, TheOptionsChosenAreSavedAndPlayer1GoesWithItsNewKeysAndPlayer
         Tap("controloptionsFrame", "btnLeft", SDL_SCANCODE_DOWN),
         Tap("controloptionsFrame", "btnLeft", SDL_SCANCODE_DOWN),
         Tap("controloptionsFrame", "btnExit", SDL_SCANCODE_RETURN),
-        Tap("menuFrame", "btnStory", SDL_SCANCODE_UP),
-        Tap("menuFrame", "btnQuit", SDL_SCANCODE_RETURN),
-        Tap("quitFrame", "btnNo", SDL_SCANCODE_UP),
-        Tap("quitFrame", "btnYes", SDL_SCANCODE_RETURN),
+        QuitFromTheMainMenu(),
     }));
     // Each page's frame shows the focus on its first row's left arrow or its first item.
     ExpectFocus("AVOptions", -26, 62, 24, 24);
@@ -220,32 +194,16 @@ TEST_P(OptionsRun, TheOptionsChosenAreSavedAndPlayer1GoesWithItsNewKeysAndPlayer
 
     // A new run: an adventure of two on this machine, Gubbo and Gubbina.
     Run(Join({
-        Tap("menuFrame", "btnStory", SDL_SCANCODE_DOWN),
-        Tap("menuFrame", "btnMultiAdv", SDL_SCANCODE_RETURN),
-        Tap("multiadventureFrame", "btnLocalGame", SDL_SCANCODE_RETURN),
-        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
-        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_DOWN),
-        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
-        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
-        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_DOWN),
-        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_DOWN),
-        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_DOWN),
-        Tap("multiplayerJoinFrame", "btnContinue", SDL_SCANCODE_RETURN),
-        Tap("worldselectFrame", "btnLeft", SDL_SCANCODE_DOWN),
-        Tap("worldselectFrame", "btnStartGame", SDL_SCANCODE_RETURN),
+        JoinAnAdventureOfTwo(),
+        StartTheWorldInHand(),
         // Still, then the old up key, the new one, and the joystick's stick to the right.
         { StartHold([] {}, Playing), EndHold([] {}) },
         HoldKey(SDL_SCANCODE_UP),
         HoldKey(SDL_SCANCODE_U),
         { StartHold([&joystick] { joystick.SetAxis(0, SDL_JOYSTICK_AXIS_MAX); }, Playing),
             EndHold([&joystick] { joystick.SetAxis(0, 0); }) },
-        TapWhen(Playing, SDL_SCANCODE_ESCAPE),
-        TapWhen([] { return theGame->myState == ROUND_QUIT_QUESTION; }, SDL_SCANCODE_UP),
-        TapWhen([] { return theGame->myState == ROUND_QUIT_QUESTION && theGame->myCursor == 0; }, SDL_SCANCODE_RETURN),
-        Tap("menuFrame", "btnStory", SDL_SCANCODE_UP),
-        Tap("menuFrame", "btnQuit", SDL_SCANCODE_RETURN),
-        Tap("quitFrame", "btnNo", SDL_SCANCODE_UP),
-        Tap("quitFrame", "btnYes", SDL_SCANCODE_RETURN),
+        LeaveByTheQuitQuestion(Playing),
+        QuitFromTheMainMenu(),
     }));
     // A second of a held way takes a player many units; one left alone does not stir.
     constexpr float MOVED = 1.0f;

@@ -41,9 +41,6 @@ const char* const HEADINGS[] = { "EASY - ", "MEDIUM - ", "HARD - " };
 constexpr const char* NAME_OPTIONS = "pf_ROOT%highscorenameFrame%highscorenameOptions%";
 constexpr const char* TABLE_OPTIONS = "pf_ROOT%highscoreFrame%highscoreOptions%";
 
-bool Playing() { return theGame->myState == ROUND_PLAYING; }
-bool PlayingLevel(const int32_t level) { return Playing() && theGame->myLevel == level; }
-
 int32_t Difficulty() { return theGame->myDifficulty; }
 
 // The map page's screen, when it shows.
@@ -100,17 +97,6 @@ protected:
     {
         ShortStatesAndEndKey();
     }
-    // The story's first page as Gubbo, then Continue.
-    static std::vector<Action> StartStory()
-    {
-        return Join({
-            Tap("menuFrame", "btnStory", SDL_SCANCODE_RETURN),
-            Tap("storyJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
-            Tap("storyJoinFrame", "btnLeft", SDL_SCANCODE_DOWN),
-            Tap("storyJoinFrame", "btnContinue", SDL_SCANCODE_RETURN),
-        });
-    }
-
     // F8 once level plays under a type that is (or is not) clear-the-maze. A clear-the-maze
     // level is won only by eating every pellet, which F8 does not do: once its round is over
     // the test clears the retry as a cleared maze leaves it.
@@ -161,10 +147,7 @@ protected:
             TapWhen([] { return PageName() == "creditsFrame" && !TextAt("pf_ROOT%creditsFrame%credit 20").empty(); },
                 SDL_SCANCODE_RETURN),
             { { "menuFrame", "btnStory", [] {}, "", {} } },
-            Tap("menuFrame", "btnStory", SDL_SCANCODE_UP),
-            Tap("menuFrame", "btnQuit", SDL_SCANCODE_RETURN),
-            Tap("quitFrame", "btnNo", SDL_SCANCODE_UP),
-            Tap("quitFrame", "btnYes", SDL_SCANCODE_RETURN),
+            QuitFromTheMainMenu(),
         });
     }
 
@@ -276,7 +259,7 @@ TEST_P(StoryRun, TheForestsLevelsAndItsBonusLevelThenTheMapWalksOnToTheMineAndTh
     int32_t difficulty = -1;
     int32_t progressAtMine = -1;
     const std::vector<Action> actions = Join({
-        StartStory(),
+        StartTheStoryAsGubbo(),
         FinishLevel(0, false),
         FinishLevel(1, false),
         FinishLevel(2, false),
@@ -287,9 +270,7 @@ TEST_P(StoryRun, TheForestsLevelsAndItsBonusLevelThenTheMapWalksOnToTheMineAndTh
                difficulty = Difficulty();
                progressAtMine = theGame->myProgress[difficulty];
            }, "", [] { return PlayingLevel(4); } } },
-        TapWhen([] { return PlayingLevel(4); }, SDL_SCANCODE_ESCAPE),
-        TapWhen([] { return theGame->myState == ROUND_QUIT_QUESTION; }, SDL_SCANCODE_UP),
-        TapWhen([] { return theGame->myState == ROUND_QUIT_QUESTION && theGame->myCursor == 0; }, SDL_SCANCODE_RETURN),
+        LeaveByTheQuitQuestion([] { return PlayingLevel(4); }),
         CreditsThenQuit(),
     });
     Run(actions);
@@ -318,7 +299,7 @@ TEST_P(StoryRun, FromTheCastleThroughTheWizardsLevelAndTheCreditsAScoreEntersIts
     std::string shownName;
     std::string shownScore;
     const std::vector<Action> actions = Join({
-        StartStory(),
+        StartTheStoryAsGubbo(),
         // The map lets the player choose among the worlds reached: right five times to the castle.
         TapWhen([] { return MapReadyAt(0); }, SDL_SCANCODE_RIGHT),
         TapWhen([] { return MapReadyAt(4); }, SDL_SCANCODE_RIGHT),
@@ -399,22 +380,11 @@ TEST_P(StoryRun, AnAdventureOfTwoFromTheCastleEndsInTheCreditsAndEachPlayersName
     std::string title;
     std::vector<std::string> shown;
     const std::vector<Action> actions = Join({
-        Tap("menuFrame", "btnStory", SDL_SCANCODE_DOWN),
-        Tap("menuFrame", "btnMultiAdv", SDL_SCANCODE_RETURN),
-        Tap("multiadventureFrame", "btnLocalGame", SDL_SCANCODE_RETURN),
         // Gubbo and Gubbina, the computer in the other places.
-        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
-        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_DOWN),
-        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
-        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_RIGHT),
-        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_DOWN),
-        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_DOWN),
-        Tap("multiplayerJoinFrame", "btnLeft", SDL_SCANCODE_DOWN),
-        Tap("multiplayerJoinFrame", "btnContinue", SDL_SCANCODE_RETURN),
+        JoinAnAdventureOfTwo(),
         // Left from the forest wraps to the last world reached, the castle.
         Tap("worldselectFrame", "btnLeft", SDL_SCANCODE_LEFT),
-        Tap("worldselectFrame", "btnLeft", SDL_SCANCODE_DOWN),
-        Tap("worldselectFrame", "btnStartGame", SDL_SCANCODE_RETURN),
+        StartTheWorldInHand(),
         FinishLevel(20, false),
         FinishLevel(21, false),
         FinishLevel(22, false),
@@ -434,10 +404,7 @@ TEST_P(StoryRun, AnAdventureOfTwoFromTheCastleEndsInTheCreditsAndEachPlayersName
                    shown.push_back(TextAt(std::string(TABLE_OPTIONS) + "nameTxt" + std::to_string(place)));
            }, "adventure-highscore", {} } },
         Tap("highscoreFrame", "btnExit", SDL_SCANCODE_RETURN),
-        Tap("menuFrame", "btnStory", SDL_SCANCODE_UP),
-        Tap("menuFrame", "btnQuit", SDL_SCANCODE_RETURN),
-        Tap("quitFrame", "btnNo", SDL_SCANCODE_UP),
-        Tap("quitFrame", "btnYes", SDL_SCANCODE_RETURN),
+        QuitFromTheMainMenu(),
     });
     Run(actions);
     std::vector<int32_t> levels;
