@@ -17,13 +17,6 @@ constexpr int32_t DOWN = 208;
 
 class NetworkScreenTest : public ScreenTest {
 protected:
-    void Open(const std::string& page)
-    {
-        Load(page);
-        for (int i = 0; i < 3; ++i)
-            Step();
-    }
-    Ui::Widget* Find(const std::string& path) const { return myGame->GetUi()->FindWidget(path); }
     std::string FocusName() const
     {
         const Ui::Widget* const focus = myGame->GetUi()->GetFocus();

@@ -35,7 +35,7 @@ constexpr int32_t DOWN = ConfigureKeysFrame::CODE_DOWN;
 
 // The installed pages in a folder of the test's own: its save file and its sounds, two tones
 // standing for the effect heard on the effects row and the refusal, and a music track.
-class OptionsScreenTest : public ScreenTest {
+class OptionsScreenTest : public PageTest {
 protected:
     OptionsScreenTest()
     {
@@ -55,34 +55,6 @@ protected:
         return place.Path();
     }
 
-    void Open(const std::string& page)
-    {
-        Load(page);
-        for (int i = 0; i < 3; ++i)
-            Step();
-    }
-    Ui::Widget* Find(const std::string& path) const { return myGame->GetUi()->FindWidget(path); }
-    std::string FocusPath() const
-    {
-        std::string path;
-        for (const Ui::Widget* at = myGame->GetUi()->GetFocus(); at != nullptr && at->GetName() != "pf_ROOT";
-             at = at->GetParent())
-            path = at->GetName() + (path.empty() ? "" : "%" + path);
-        return path;
-    }
-    // An arrow as the keyboard driver delivers it: to the focused widget's parent.
-    void Navigate(const int32_t type)
-    {
-        Ui::Widget* const focus = myGame->GetUi()->GetFocus();
-        ASSERT_NE(focus, nullptr);
-        focus->GetParent()->PostMsg(Ui::MakeMsg(type), 0);
-        Step();
-    }
-    void Cycle(const std::string& rowPath, const int32_t type)
-    {
-        myGame->GetUi()->SetFocus(Find(rowPath + "%btnLeft"));
-        Navigate(type);
-    }
     // A key pressed: Return first goes to the game's key handler as the window passes it on,
     // then the key-down code as the keyboard driver delivers it, to the focused widget; and the
     // pass after, in which the page shows what it posted itself.
@@ -98,14 +70,6 @@ protected:
         if (Ui::Widget* const focus = myGame->GetUi()->GetFocus())
             focus->PostMsg(Ui::MakeMsg(Ui::MsgType::KeyDown, nullptr, code), 0);
         Step();
-        Step();
-    }
-    void Activate(const std::string& path)
-    {
-        Ui::Widget* const button = Find(path);
-        ASSERT_NE(button, nullptr) << path;
-        button->SendMsg(Ui::MakeMsg(Ui::MsgType::Press1));
-        button->SendMsg(Ui::MakeMsg(Ui::MsgType::Release1));
         Step();
     }
     // The values a row cycles through from its first, once round.
@@ -622,8 +586,9 @@ TEST_F(OptionsScreenTest, TheKeysPageLeavesOnlyWithKeysNoOtherPlayerHasAndThenSh
         Key(RETURN);
         EXPECT_EQ(Find("pf_ROOT%controloptionsFrame") != nullptr, c.myLeaves) << c.myKeys.myDown;
         EXPECT_EQ(Find("pf_ROOT%configurekeysFrame") == nullptr, c.myLeaves);
-        if (!c.myLeaves)
+        if (!c.myLeaves) {
             EXPECT_EQ(myGame->myMenuContext, 2) << "Return on Done waits for no key";
+        }
     }
 }
 

@@ -10,12 +10,6 @@ namespace {
 
 class ScoreScreenTest : public ScreenTest {
 protected:
-    void Open(const std::string& page)
-    {
-        Load(page);
-        for (int i = 0; i < 3; ++i)
-            Step();
-    }
     // A key-down code as the keyboard driver delivers it: to the focused widget.
     void Key(const int32_t code)
     {

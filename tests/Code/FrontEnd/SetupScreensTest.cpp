@@ -16,43 +16,8 @@ namespace {
 
 using Values = std::vector<std::string>;
 
-class SetupScreenTest : public ScreenTest {
+class SetupScreenTest : public PageTest {
 protected:
-    void Open(const std::string& page)
-    {
-        Load(page);
-        for (int i = 0; i < 3; ++i)
-            Step();
-    }
-    Ui::Widget* Find(const std::string& path) const { return myGame->GetUi()->FindWidget(path); }
-    std::string FocusPath() const
-    {
-        std::string path;
-        for (const Ui::Widget* at = myGame->GetUi()->GetFocus(); at != nullptr && at->GetName() != "pf_ROOT";
-             at = at->GetParent())
-            path = at->GetName() + (path.empty() ? "" : "%" + path);
-        return path;
-    }
-    // An arrow as the keyboard driver delivers it: to the focused widget's parent.
-    void Navigate(const int32_t type)
-    {
-        Ui::Widget* const focus = myGame->GetUi()->GetFocus();
-        ASSERT_NE(focus, nullptr);
-        focus->GetParent()->SendMsg(Ui::MakeMsg(type));
-    }
-    // Focus on the row's left arrow, then the arrow key.
-    void Cycle(const std::string& rowPath, const int32_t type)
-    {
-        myGame->GetUi()->SetFocus(Find(rowPath + "%btnLeft"));
-        Navigate(type);
-    }
-    void Activate(const std::string& path)
-    {
-        Ui::Widget* const button = Find(path);
-        ASSERT_NE(button, nullptr) << path;
-        button->SendMsg(Ui::MakeMsg(Ui::MsgType::Press1));
-        button->SendMsg(Ui::MakeMsg(Ui::MsgType::Release1));
-    }
     float Depth(const std::string& name) const
     {
         Ui::Widget* const picture = Find("pf_ROOT%" + name);
