@@ -35,7 +35,6 @@ Game* theGame = nullptr;
 namespace {
 
 constexpr int32_t ADVENTURE_TABLES = 3;
-constexpr Vandrel::Colour BLACK{0.0f, 0.0f, 0.0f, 1.0f};
 // The updates skipped after the loading picture is made in hardware rendering, so that it is
 // presented before the level's load holds the loop.
 constexpr int32_t LOADING_FRAMES_TO_SKIP = 2;
@@ -275,7 +274,7 @@ void Game::ShowLoadingScreen()
 void Game::HideLoadingScreen()
 {
     if (DeleteLoadingScreen())
-        theDisplay->SetClearColour(BLACK);
+        theDisplay->SetClearColour(LEVEL_CLEAR_COLOUR);
     GetNetSession().SetPlayersVisible(true);
 }
 

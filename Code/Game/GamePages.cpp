@@ -35,6 +35,10 @@ void Game::ChangePage(const std::string& file)
 
 void Game::CloseFrontEnd()
 {
+    // A level that starts without the loading picture (after the map page, say) would otherwise
+    // be drawn on the front end's blue; the loading picture sets the blue again while it shows.
+    if (theDisplay != nullptr)
+        theDisplay->SetClearColour(LEVEL_CLEAR_COLOUR);
     myFrontEndActive = 0;
     myUi->SetActive(false);
     myUi->Reset();

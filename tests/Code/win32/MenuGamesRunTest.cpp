@@ -28,6 +28,8 @@ constexpr uint32_t GUBBINA_RGB = 0xE060A0;
 constexpr uint32_t CPU_RGB = 0x606060;
 constexpr uint32_t RANDOM_RGB = 0xB0B0B0;
 constexpr uint32_t FOREST_RGB = 0x208030;
+// The screen's clear colour in play.
+constexpr uint32_t LEVEL_BLACK = 0x000000;
 
 // The middle of a picture of side units placed at (x, y) on a 640 x 480 screen, whose middle is
 // the UI's (0, 0) and whose y runs up.
@@ -58,11 +60,12 @@ struct Played {
 
 class MenuGamesRun : public MenuRunTest {
 protected:
-    // Escape once the level plays, noting the game, then "Yes" ends it.
-    std::vector<Action> PlayThenLeave()
+    // Escape once the level plays, noting the game (and shooting it, when named), then "Yes"
+    // ends it.
+    std::vector<Action> PlayThenLeave(const std::string& playShot = std::string())
     {
         return Join({
-            { { "", "", [this] { Note(); }, "", Playing } },
+            { { "", "", [this] { Note(); }, playShot, Playing } },
             LeaveByTheQuitQuestion(Playing),
         });
     }
@@ -99,17 +102,17 @@ TEST_P(MenuGamesRun, TheStoryAnAdventureOfTwoAndAHeadToHeadOfThreeGamesPlayTheir
     const std::vector<Action> actions = Join({
         // The story as Gubbo: Continue walks the map to the forest's first level.
         StartTheStoryAsGubbo("storyjoin"),
-        PlayThenLeave(),
+        PlayThenLeave("story-play"),
         // An adventure on this machine: Gubbo and Gubbina, the computer in the other places.
         JoinAnAdventureOfTwo("adventurejoin"),
         StartTheWorldInHand(),
-        PlayThenLeave(),
+        PlayThenLeave("adventure-play"),
         // Head-to-head on this machine, Gubbo against the computer, three games.
         OpenTheHeadToHeadMenu(),
         Tap("multiheadtoheadFrame", "btnLocalGame", SDL_SCANCODE_RETURN),
         JoinGubboAlone("multiplayerJoinFrame", "btnContinue"),
         StartThreeGames("gamesetup"),
-        PlayThenLeave(),
+        PlayThenLeave("match-play"),
         // Head-to-head again, Gubbina against the computer, five games, the first on the
         // forest's first level.
         OpenTheHeadToHeadMenu(),
@@ -177,6 +180,10 @@ TEST_P(MenuGamesRun, TheStoryAnAdventureOfTwoAndAHeadToHeadOfThreeGamesPlayTheir
     ASSERT_TRUE(myShots.at("adventurejoin"));
     EXPECT_GT(BrightPixels(*myShots.at("adventurejoin"), firstRowText), 0u);
     EXPECT_FALSE(SamePixels(*myShots.at("adventurejoin"), firstRowText, thirdRowText));
+    // Play after the map page (the story's, the adventure's) and after the loading picture (the
+    // match's) on the level's black: the corner no panel reaches is the clear colour.
+    for (const char* const shot : { "story-play", "adventure-play", "match-play" })
+        ExpectPixel(shot, 2, 2, LEVEL_BLACK);
     // Every map random at first: the random map's picture; the forest's once chosen.
     ExpectColour("gamesetup", WORLD, RANDOM_RGB);
     ExpectColour("gamesetup-forest", WORLD, FOREST_RGB);
