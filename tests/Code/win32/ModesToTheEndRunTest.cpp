@@ -4,17 +4,16 @@
 // menu, drawn on the start-up blue again; an adventure of two players on this machine finishes
 // its first level and goes on to the next. The quit page then ends the run.
 #include "tests/Code/win32/MenuRun.h"
+#include "tests/Code/win32/OverlayTexts.h"
 #include "tests/Code/win32/ProgramRun.h"
 
 #include "Code/Shell/ShellFlags.h"
 #include "Code/UtilityExtensions/EngineGlobals.h"
-#include "Code/World/Env.h"
 #include "Code/win32/FrameShot.h"
 #include "Code/win32/WinMain.h"
 #include "Platform/Win32/WinSingleInstance.h"
 #include "Technology/Code/Base/Os/CommandLine.h"
 #include "Technology/Code/Vandrel/Display.h"
-#include "Technology/Code/Vandrel/TextVisual.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -24,25 +23,6 @@
 namespace {
 
 using namespace ProgramRun;
-
-// The texts the overlay shows, each as its lines' characters.
-std::vector<std::string> ShownTexts()
-{
-    Vandrel::ElementList shown;
-    OverlayEnv().Collect(1, shown);
-    std::vector<std::string> texts;
-    for (const Vandrel::IElement* const element : shown) {
-        const auto* const text = dynamic_cast<const Vandrel::TextVisual*>(element->GetComponent());
-        if (text == nullptr)
-            continue;
-        std::string characters;
-        for (int32_t line = 0; line < text->GetLineCapacity(); ++line)
-            for (const Vandrel::TextPair& pair : text->GetLine(line).myPairs)
-                characters += static_cast<char>(pair.myCharacter);
-        texts.push_back(characters);
-    }
-    return texts;
-}
 
 bool AnyStartsWith(const std::vector<std::string>& texts, const std::string& start)
 {

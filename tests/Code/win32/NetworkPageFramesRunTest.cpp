@@ -47,8 +47,9 @@ protected:
         {
             const Support::CurrentDir inside(installation.Path());
             const auto observer = [&](const uint64_t frame) {
-                if (frame == FRAMES)
+                if (frame == FRAMES) {
                     EXPECT_TRUE(SaveFrameShot(*theDisplay->GetDevice(), shot));
+                }
             };
             EXPECT_EQ(WinMain("", Platform::Win32::SW_SHOWNORMAL, FRAMES, observer), 0) << page;
         }

@@ -57,15 +57,6 @@ private:
     bool myReady = false;
 };
 
-std::string Replaced(std::string text, const std::string& from, const std::string& to)
-{
-    const size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos)
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 // An installation for one of the two machines: 60 frames a second and a round of the seconds.
 struct Machine {
     explicit Machine(int roundSeconds)

@@ -79,6 +79,16 @@ private:
     Support::TempDir myFolder;
 };
 
+// The text with the first occurrence of from replaced.
+inline std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
 // The program with the arguments in folder, its single-copy lock in lockFolder, until it ends.
 inline ChildRun StartIn(const std::filesystem::path& folder, const std::string& lockFolder, const std::string& arguments,
                         const std::string& environment = std::string())

@@ -1,17 +1,15 @@
 // The whole program in this process plays a launched level, and keys put into SDL's queue ask it
 // to quit: Escape in play brings the quit question, Up chooses "Yes" and Return ends the run.
+#include "tests/Code/win32/OverlayTexts.h"
 #include "tests/Code/win32/ProgramRun.h"
 #include "tests/Code/win32/PushedKeys.h"
 
 #include "Code/Game/Game.h"
 #include "Code/Shell/ShellFlags.h"
 #include "Code/Shell/Simulation.h"
-#include "Code/World/Env.h"
 #include "Code/win32/WinMain.h"
 #include "Platform/Win32/WinSingleInstance.h"
 #include "Technology/Code/Base/Os/CommandLine.h"
-#include "Technology/Code/Vandrel/Element.h"
-#include "Technology/Code/Vandrel/TextVisual.h"
 
 #include <algorithm>
 #include <vector>
@@ -19,25 +17,6 @@
 namespace {
 
 using namespace ProgramRun;
-
-// What the overlay draws now: the text of each visible text visual.
-std::vector<std::string> ShownTexts()
-{
-    Vandrel::ElementList shown;
-    OverlayEnv().Collect(Vandrel::COMPONENT_VISUAL, shown);
-    std::vector<std::string> texts;
-    for (Vandrel::IElement* const element : shown) {
-        const auto* const visual = dynamic_cast<const Vandrel::TextVisual*>(element->GetComponent());
-        if (visual == nullptr)
-            continue;
-        std::string text;
-        for (int32_t line = 0; line < visual->GetFilledLineCount(); ++line)
-            for (const Vandrel::TextPair& pair : visual->GetLine(line).myPairs)
-                text += static_cast<char>(pair.myCharacter);
-        texts.push_back(text);
-    }
-    return texts;
-}
 
 bool Shows(const std::vector<std::string>& texts, const std::string& text)
 {

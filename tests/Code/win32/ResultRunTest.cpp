@@ -26,16 +26,6 @@ std::vector<ResultLine> ReadResult(const std::string& text)
     return lines;
 }
 
-// The text with the first occurrence of from replaced.
-std::string Replaced(std::string text, const std::string& from, const std::string& to)
-{
-    const size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos)
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 TEST(ResultRun, ALaunchedTimedRoundEndsByItselfAndWritesEachPlayersResult)
 {
     Installation installation;
