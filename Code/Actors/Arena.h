@@ -129,9 +129,9 @@ public:
     void CreateWorldEffects();
     void ReaddEntities();
     void SetAnimationsPaused(bool paused);
-    void HideActors();
-    void ShowActors(bool withPlayers);
-    void AddDirtyRects();
+    void HideActors() override;
+    void ShowActors(bool withPlayers) override;
+    void AddDirtyRects() override;
     bool AnyPlayerHasPowerPill() const;
     void MarkGhosts();
 

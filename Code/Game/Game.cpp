@@ -126,7 +126,11 @@ void Game::UpdateTail()
     myUi->Update(0, 0);
 }
 
-void Game::PostUpdate() {}
+void Game::PostUpdate()
+{
+    if (IArena* const arena = GetNetSession().GetClientArenaToChange())
+        arena->AddDirtyRects();
+}
 
 ICameraHost* Game::GetCameraHost()
 {
@@ -290,6 +294,8 @@ bool Game::DeleteLoadingScreen()
 bool Game::IsCaptureOff() const { return !myUi->GetCapture().IsCaptured(); }
 
 bool Game::IsBackgroundCaptured() const { return myUi->GetCapture().IsCaptured(); }
+
+void Game::SetBackgroundRedraws(const int32_t count) { myUi->GetCapture().SetFullRedraws(count); }
 
 void Game::InsertHighScore()
 {

@@ -114,7 +114,12 @@ public:
     // True while the UI's background capture holds nothing.
     bool IsCaptureOff() const override;
     bool IsFrontEndActive() const override { return myFrontEndActive != 0; }
-    bool IsBackgroundCaptured() const;
+    bool IsBackgroundCaptured() const override;
+    void SetBackgroundRedraws(int32_t count) override;
+    bool IsRedrawAllDue() const override { return myRedrawAll != 0; }
+    void ClearRedrawAll() override { myRedrawAll = 0; }
+    bool GetRecapture() const override { return myRecapture != 0; }
+    void SetRecapture(bool value) override { myRecapture = value ? 1 : 0; }
     Ui::Manager* GetUi() const { return myUi.get(); }
     // Enters myNewScore and myEnteredName into the table of the game played, below any equal
     // score; the table stays as it was when the score beats none of its places.

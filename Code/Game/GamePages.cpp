@@ -4,6 +4,8 @@
 #include "Code/Actors/Arena.h"
 #include "Code/Session/NetSession.h"
 #include "Code/Shell/ClearColour.h"
+#include "Code/Shell/Simulation.h"
+#include "Code/Shell/SoftwareSupport.h"
 #include "Code/UtilityExtensions/EngineGlobals.h"
 #include "Common/UI/PC/Manager.h"
 #include "Technology/Code/Vandrel/Display.h"
@@ -20,6 +22,9 @@ void Game::LoadPage(const std::string& file)
     // A round leaves the screen cleared to black: the front end is drawn on its start-up blue.
     if (theDisplay != nullptr)
         theDisplay->SetClearColour(START_UP_CLEAR_COLOUR);
+    if (mySoftware)
+        if (SoftwareSupport* const support = TheSimulation().GetSoftwareSupport())
+            support->Recapture();
     myFrontEndActive = 1;
     myUi->InvalidateCapture();
     myUi->SetActive(true);

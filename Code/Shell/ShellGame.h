@@ -30,6 +30,17 @@ public:
     // captured (the UI then keeps repairing the frame from that capture).
     virtual bool IsFrontEndActive() const { return false; }
     virtual bool IsCaptureOff() const { return true; }
+    // Software rendering: the UI's background capture holds a picture, and the count of whole
+    // redraws it is to make from it.
+    virtual bool IsBackgroundCaptured() const { return false; }
+    virtual void SetBackgroundRedraws(int32_t /*count*/) {}
+    // Software rendering: the level's background is to be captured anew (the tick does it and
+    // clears the request).
+    virtual bool IsRedrawAllDue() const { return false; }
+    virtual void ClearRedrawAll() {}
+    // Software rendering: whether a capture shows the players again afterwards.
+    virtual bool GetRecapture() const { return true; }
+    virtual void SetRecapture(bool /*value*/) {}
 
     // Start-up, in this order once the game is made: the reference save files (unless a release
     // build), then the save file; the joysticks the input manager finds; every controller that

@@ -8,6 +8,7 @@
 #include "Code/Shell/ClearColour.h"
 #include "Code/Shell/ShellGame.h"
 #include "Code/Shell/ShellPreferences.h"
+#include "Code/Shell/SoftwareSupport.h"
 #include "Code/Shell/WelcomeScreen.h"
 #include "Code/Sound/SoundManager.h"
 #include "Code/UtilityExtensions/EngineGlobals.h"
@@ -133,6 +134,8 @@ bool Simulation::Init(void* const window)
     *debug.myFullscreen = !setup.IsWindowed();
     myColourCode = setup.GetDepth() == 16 ? 2 : 1;
     mySoftware = !setup.IsHardware();
+    if (mySoftware)
+        CreateSoftwareSupport();
     if (*debug.mySoftware)
         myColourCode = 2;
     *debug.myScreenWidth = static_cast<int>(setup.GetWidth());
@@ -184,10 +187,18 @@ void Simulation::OpenDisplay(void* const window, bool& opened)
 void Simulation::ShowWelcome()
 {
     ShowWelcomeImage(*theDisplay);
+    if (!*GetBuildPreferences().myReleaseBuild) {
+        QueueVersionTexts(*theDisplay, ScreenWidth(), ScreenHeight());
+        // The software device's first frames are captures that are never presented: the texts
+        // go onto the welcome image now, in a frame that keeps what the back buffer holds.
+        if (mySoftware) {
+            theDisplay->SetClearMode(0);
+            theDisplay->BeginFrame();
+            theDisplay->EndFrame();
+        }
+    }
     if (myFrameObserver)
         myFrameObserver(0);
-    if (!*GetBuildPreferences().myReleaseBuild)
-        QueueVersionTexts(*theDisplay, ScreenWidth(), ScreenHeight());
 }
 
 void Simulation::CreateLight()
@@ -223,6 +234,7 @@ void Simulation::Shutdown()
         WorldEnv().Remove(myLight, true);
         myLight = nullptr;
     }
+    DeleteSoftwareSupport();
     myGame.reset();
     if (theDisplay) {
         theDisplay->Close();

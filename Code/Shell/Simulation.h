@@ -15,11 +15,16 @@
 
 class Camera;
 class Entity;
+class ICaptureHost;
 class ShellGame;
+class SoftwareSupport;
 class SoundManager;
 namespace Input {
 class Manager;
 }
+
+// Render ticks count 1/1,200 seconds.
+constexpr double TICKS_PER_SECOND = 20.0 * 60.0;
 
 // The text queued on every frame until the game object exists.
 constexpr const char* NO_GAME_TEXT = "No menus yet. Press Alt+F4 or close the window to quit.";
@@ -43,6 +48,8 @@ public:
     void Tick();
     // The frame; called by Tick only.
     void Render(double frameTime);
+    // One frame at time into the back buffer, not presented (the software support's capture).
+    void RenderForCapture(double time);
     // Destroys what Init made, in order; every global it set is null after.
     void Shutdown();
 
@@ -65,6 +72,8 @@ public:
 
     bool IsInitialised() const { return myInitialised; }
     bool IsSoftware() const { return mySoftware; }
+    // Null in hardware rendering.
+    SoftwareSupport* GetSoftwareSupport() const { return mySoftwareSupport.get(); }
     bool IsFullscreen() const { return myFullscreen; }
     int32_t GetColourCode() const { return myColourCode; }
     int32_t GetRenderMode() const { return myRenderMode; }
@@ -95,9 +104,19 @@ private:
     void RenderPass(uint32_t tick);
     void ChooseSoftwareClear();
     void ApplyCamera();
+    void CreateSoftwareSupport();
+    void DeleteSoftwareSupport();
+    void ToggleOutlinesOnKey();
+    void RestoreDirtyRects();
+    void RedrawAllWhenDue();
+    void RenderScenes(uint32_t tick);
 
     Entity* myLight = nullptr;
     bool mySoftware = false;
+    std::unique_ptr<ICaptureHost> myCaptureHost;
+    std::unique_ptr<SoftwareSupport> mySoftwareSupport;
+    // The O key's state at the previous tick.
+    int32_t myOutlineKeyState = 1;
     bool myFullscreen = false;
     int32_t myColourCode = 2;
     int32_t myRenderMode = 0;

@@ -8,6 +8,7 @@
 #include "Code/Shell/KeyboardState.h"
 #include "Code/Shell/ShellGame.h"
 #include "Code/Shell/ShellPreferences.h"
+#include "Code/Shell/SoftwareSupport.h"
 #include "Code/UtilityExtensions/EngineGlobals.h"
 #include "Code/World/Camera.h"
 #include "Code/World/Entity.h"
@@ -22,8 +23,9 @@
 
 namespace {
 
-// Render ticks count 1/1,200 seconds.
-constexpr double TICKS_PER_SECOND = 20.0 * 60.0;
+// The debug texts' rectangles in software rendering.
+const DirtyRect BROWSER_TEXT_RECT{0, 100, 330, 130};
+const DirtyRect STATISTICS_TEXT_RECT{250, 430, 460, 450};
 const Vandrel::ViewportRect WHOLE_SCREEN{0.0f, 1.0f, 1.0f, 0.0f, 0.1f, 1.0f};
 
 Vandrel::ViewDesc OverlayView()
@@ -50,15 +52,21 @@ void Simulation::Tick()
         myLight->SetPosition(GameToScene(GetEnvironmentLight()));
     const bool debugDisplay = *GetBuildPreferences().myDebugDisplay;
     myBrowserText = myBrowser.Tick(PreferenceLoader::Instance(), *GetDebugPreferences().myBrowserKeys, debugDisplay, shift);
-    if (debugDisplay)
+    if (debugDisplay) {
         DebugPrint(myBrowserText);
+        if (mySoftwareSupport)
+            mySoftwareSupport->AddRect(BROWSER_TEXT_RECT, 1);
+    }
+    ToggleOutlinesOnKey();
     SetPhysicsClock(GetGameTime());
     GetNetSession().Tick();
     const double frameTime = GetFrameTime();
+    RestoreDirtyRects();
     if (myGame)
         myGame->Update();
     else
         KeyboardState::Refresh();
+    RedrawAllWhenDue();
     if (HasFixedStep())
         myFrameClock += 1.0 / *GetDebugPreferences().myFrameRate;
     if (myGame)
@@ -76,6 +84,8 @@ void Simulation::Render(const double frameTime)
         std::snprintf(text, sizeof text, "%d tris %.1f fps %.1f av-fps", theDisplay->GetTrianglesDrawn(),
                       static_cast<double>(fps), static_cast<double>(myFrameRate.GetAverage()));
         theDisplay->QueueText(250.0f, 430.0f, text);
+        if (mySoftwareSupport)
+            mySoftwareSupport->AddRect(STATISTICS_TEXT_RECT, 1);
         if (IsKeyPressed(Platform::Win32::VK_BACK, false))
             myFrameRate.Restart();
     }
@@ -105,7 +115,17 @@ void Simulation::RenderPass(const uint32_t tick)
         ChooseSoftwareClear();
     theDisplay->BeginFrame();
     ApplyCamera();
+    RenderScenes(tick);
+    theDisplay->EndFrame();
+    // The overlay's camera is the display's until the next pass: the world's goes back now.
+    ApplyCamera();
+}
+
+void Simulation::RenderScenes(const uint32_t tick)
+{
     theDisplay->SetViewport(WHOLE_SCREEN);
+    if (mySoftwareSupport)
+        mySoftwareSupport->DrawOutlines();
     theDisplay->RenderScene(tick, &WorldEnv(), Vandrel::QUEUE_MODE_IN_ORDER, myRenderMode);
     theDisplay->SetView(nullptr, OverlayView());
     theDisplay->SetViewport(WHOLE_SCREEN);
@@ -115,19 +135,17 @@ void Simulation::RenderPass(const uint32_t tick)
     else
         theDisplay->QueueText(static_cast<float>(static_cast<int32_t>(ScreenWidth() / 2) - 256),
                               static_cast<float>(static_cast<int32_t>(ScreenHeight()) - 60), NO_GAME_TEXT);
-    theDisplay->EndFrame();
-    // The overlay's camera is the display's until the next pass: the world's goes back now.
-    ApplyCamera();
 }
 
-// Pages over a captured background: the UI repairs the frame from its capture and draws only
-// what changes, so the frame keeps what the last one left. Before the capture, and in play,
-// where nothing restores the level's background, every frame starts cleared.
+// The frame keeps what the last one left: the software support restores the level's background
+// where something moved, and the UI repairs its pages from its own capture. Only a page whose
+// background is still to be captured starts from a cleared frame, as does every frame without
+// a game, where nothing restores anything.
 void Simulation::ChooseSoftwareClear()
 {
-    const bool keepFrame = myGame && myGame->IsFrontEndActive() && !myGame->IsCaptureOff();
-    theDisplay->SetClearMode(keepFrame ? 0 : Vandrel::CLEAR_MODE_CLEAR);
-    myRenderMode = keepFrame ? Vandrel::VIEW_CLEAR_NONE : Vandrel::VIEW_CLEAR_DEPTH_AND_STENCIL;
+    const bool clear = !myGame || (myGame->IsFrontEndActive() && myGame->IsCaptureOff());
+    theDisplay->SetClearMode(clear ? Vandrel::CLEAR_MODE_CLEAR : 0);
+    myRenderMode = clear ? Vandrel::VIEW_CLEAR_DEPTH_AND_STENCIL : Vandrel::VIEW_CLEAR_NONE;
 }
 
 void Simulation::ApplyCamera()

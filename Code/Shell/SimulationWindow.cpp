@@ -2,6 +2,9 @@
 #include "Code/Shell/Simulation.h"
 
 #include "Code/Shell/ShellFlags.h"
+#include "Code/Shell/ShellGame.h"
+#include "Code/Shell/SoftwareSupport.h"
+#include "Code/World/RoundState.h"
 #include "Code/UtilityExtensions/EngineGlobals.h"
 #include "Technology/Code/Input/win32/Manager.h"
 #include "Technology/Code/Vandrel/Display.h"
@@ -10,6 +13,12 @@ namespace {
 constexpr uint32_t WA_INACTIVE = 0;
 constexpr uint32_t WA_ACTIVE = 1;
 constexpr uint32_t WA_CLICKACTIVE = 2;
+// Whole-screen restores after a fullscreen toggle (a flipped screen has two buffers to mend),
+// and after the window comes back.
+constexpr uint32_t FULLSCREEN_REDRAWS = 2;
+constexpr uint32_t WINDOWED_REDRAWS = 1;
+constexpr uint32_t ACTIVATION_REDRAWS = 3;
+constexpr int32_t UI_REDRAWS = 2;
 } // namespace
 
 void Simulation::ToggleFullscreen()
@@ -20,6 +29,10 @@ void Simulation::ToggleFullscreen()
         return;
     theDisplay->ChangeMode(!myFullscreen, width, height, myColourCode, 0, false);
     myFullscreen = !myFullscreen;
+    if (mySoftwareSupport) {
+        mySoftwareSupport->Recapture();
+        mySoftwareSupport->RequestFullRedraw(myFullscreen ? FULLSCREEN_REDRAWS : WINDOWED_REDRAWS);
+    }
 }
 
 void Simulation::ReapplyWindowMode()
@@ -60,6 +73,11 @@ void Simulation::OnActivate(const uint32_t state)
         return;
     }
     PausedFlag() = false;
-    if (theInputManager && (state == WA_ACTIVE || state == WA_CLICKACTIVE))
+    if (myGame && myGame->GetState() == RoundStateValue::FRONT_END && myGame->IsBackgroundCaptured())
+        myGame->SetBackgroundRedraws(UI_REDRAWS);
+    if (theInputManager && (state == WA_ACTIVE || state == WA_CLICKACTIVE)) {
         theInputManager->AcquireAll();
+        if (mySoftware && mySoftwareSupport && myGame && myGame->GetState() != RoundStateValue::FRONT_END)
+            mySoftwareSupport->RequestFullRedraw(ACTIVATION_REDRAWS);
+    }
 }

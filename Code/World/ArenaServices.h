@@ -107,4 +107,10 @@ public:
 
     // What the game's pause asks of both arenas: their animations stand still while paused.
     virtual void SetAnimationsPaused(bool /*paused*/) {}
+
+    // Software rendering, on the client-side arena: the actors hidden while the background is
+    // captured and shown after (the players only when asked); the rectangles of what moves.
+    virtual void HideActors() {}
+    virtual void ShowActors(bool /*withPlayers*/) {}
+    virtual void AddDirtyRects() {}
 };

@@ -53,10 +53,11 @@ bool GreenMost(uint32_t pixel) { return Green(pixel) > Red(pixel) && Green(pixel
 
 class RecordingRects : public IDirtyRects {
 public:
-    void AddRect(const DirtyRect& rect, int32_t frames) override
+    int32_t AddRect(const DirtyRect& rect, int32_t frames) override
     {
         myRects.push_back(rect);
         myFrames.push_back(frames);
+        return static_cast<int32_t>(myRects.size());
     }
     std::vector<DirtyRect> myRects;
     std::vector<int32_t> myFrames;

@@ -1,0 +1,126 @@
+// The application object's part in software rendering: the support's life, the frame it
+// captures, the full redraw the game asks for and the outline key.
+#include "Code/Shell/Simulation.h"
+
+#include "Code/Session/NetSession.h"
+#include "Code/Shell/KeyboardState.h"
+#include "Code/Shell/ShellGame.h"
+#include "Code/Shell/ShellPreferences.h"
+#include "Code/Shell/SoftwareSupport.h"
+#include "Code/UtilityExtensions/EngineGlobals.h"
+#include "Code/World/Camera.h"
+#include "Code/World/Entity.h"
+#include "Code/World/Env.h"
+#include "Code/World/GameMaths.h"
+#include "Code/World/RoundState.h"
+#include "Technology/Code/Vandrel/Display.h"
+
+namespace {
+
+// While the flow is in these states the level is being changed: nothing is restored.
+constexpr int32_t STATE_LOADING = 3;
+constexpr int32_t STATE_MAP = 4;
+constexpr int32_t KEY_DOWN = 2;
+
+class SimulationCaptureHost : public ICaptureHost {
+public:
+    SimulationCaptureHost(Simulation& simulation, int32_t& renderMode)
+        : mySimulation(simulation), myRenderMode(renderMode)
+    {
+    }
+    bool IsFullscreen() const override { return mySimulation.IsFullscreen(); }
+    void SetRenderMode(const int32_t mode) override { myRenderMode = mode; }
+    void RenderForCapture(const double time) override { mySimulation.RenderForCapture(time); }
+    void HideActors() override
+    {
+        if (IArena* const arena = GetNetSession().GetClientArenaToChange())
+            arena->HideActors();
+    }
+    void ShowActors(const bool withPlayers) override
+    {
+        if (IArena* const arena = GetNetSession().GetClientArenaToChange())
+            arena->ShowActors(withPlayers);
+    }
+    bool GetRecapture() const override
+    {
+        const ShellGame* const game = mySimulation.GetGame();
+        return game == nullptr || game->GetRecapture();
+    }
+    void SetRecapture(const bool value) override
+    {
+        if (ShellGame* const game = mySimulation.GetGame())
+            game->SetRecapture(value);
+    }
+
+private:
+    Simulation& mySimulation;
+    int32_t& myRenderMode;
+};
+
+} // namespace
+
+void Simulation::CreateSoftwareSupport()
+{
+    myCaptureHost = std::make_unique<SimulationCaptureHost>(*this, myRenderMode);
+    mySoftwareSupport = std::make_unique<SoftwareSupport>(*theDisplay, *myCaptureHost);
+    SetDirtyRects(mySoftwareSupport.get());
+}
+
+void Simulation::DeleteSoftwareSupport()
+{
+    SetDirtyRects(nullptr);
+    mySoftwareSupport.reset();
+    myCaptureHost.reset();
+}
+
+void Simulation::ToggleOutlinesOnKey()
+{
+    if (!*GetDebugPreferences().myOutlineKey)
+        return;
+    int32_t state = myOutlineKeyState;
+    KeyboardState::GetKeyState(0, 'O', state);
+    if (state != KEY_DOWN && myOutlineKeyState == KEY_DOWN && mySoftwareSupport)
+        mySoftwareSupport->ToggleOutlines();
+    myOutlineKeyState = state;
+}
+
+void Simulation::RestoreDirtyRects()
+{
+    if (!mySoftwareSupport)
+        return;
+    const int32_t state = myGame ? myGame->GetState() : RoundStateValue::FRONT_END;
+    if (state != STATE_LOADING && state != STATE_MAP)
+        mySoftwareSupport->Update();
+}
+
+void Simulation::RedrawAllWhenDue()
+{
+    if (!mySoftware || !mySoftwareSupport || !myGame || !myGame->IsRedrawAllDue())
+        return;
+    if (myLight)
+        myLight->SetPosition(GameToScene(GetEnvironmentLight()));
+    OverlayEnv().RefreshAll();
+    WorldEnv().RefreshAll();
+    if (theCamera) {
+        theCamera->Update();
+        theCamera->Apply();
+    }
+    mySoftwareSupport->Recapture();
+    myGame->ClearRedrawAll();
+}
+
+void Simulation::RenderForCapture(const double time)
+{
+    if (!theDisplay || !theDisplay->GetDevice())
+        return;
+    OverlayEnv().RefreshAll();
+    WorldEnv().RefreshAll();
+    if (theCamera)
+        theCamera->Update();
+    WorldEnv().MarkAllDirty();
+    theDisplay->BeginFrame();
+    ApplyCamera();
+    RenderScenes(static_cast<uint32_t>(time * TICKS_PER_SECOND));
+    theDisplay->EndFrameNoPresent();
+    ApplyCamera();
+}
