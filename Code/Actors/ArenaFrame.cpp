@@ -237,11 +237,15 @@ void Arena::AddDirtyRects()
     if (myFruit && myFruit->IsVisible())
         myFruit->AddDirtyRects();
     mySpells.AddDirtyRects();
-    for (int32_t slot = 0; slot < PLAYER_SLOTS; ++slot)
-        if (myPlayers[slot] != nullptr && myPlayers[slot]->IsVisible() && myPanels[slot])
+    for (int32_t slot = 0; slot < PLAYER_SLOTS; ++slot) {
+        if (myPlayers[slot] == nullptr || !myPlayers[slot]->IsVisible())
+            continue;
+        myPlayers[slot]->AddDirtyRects();
+        if (myPanels[slot])
             myPanels[slot]->AddDirtyRects();
+    }
     for (const std::unique_ptr<Ghost>& ghost : myGhosts)
-        if (ghost->IsVisible())
+        if (ghost->IsVisible() || ghost->GetEyes().IsVisible())
             ghost->AddDirtyRects();
     if (myDisplay)
         myDisplay->AddDirtyRects();

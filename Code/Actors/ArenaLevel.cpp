@@ -11,6 +11,7 @@
 #include "Code/Actors/LevelKeys.h"
 #include "Code/Effects/EffectManager.h"
 #include "Code/World/ArenaLand.h"
+#include "Code/World/DirtyRects.h"
 #include "Code/World/Entity.h"
 #include "Code/World/Env.h"
 #include "Code/World/Land.h"
@@ -202,9 +203,11 @@ void Arena::LoadLevel()
         mySpells.Reset();
     }
     myPills.HideAll();
-    if (myHost.IsSoftwareRendering())
+    if (myHost.IsSoftwareRendering()) {
         for (int wave = 0; wave < PillManager::MAX_WAVES; ++wave)
             myPills.AddWaveDirtyRect(wave);
+        AddScreenDirtyRect(WholeScreenRect(), 1);
+    }
     if (LevelType::IsClearTheMaze())
         CreateGhosts();
     else

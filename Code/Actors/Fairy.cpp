@@ -7,8 +7,11 @@
 #include "Code/Effects/EffectManager.h"
 #include "Code/World/ArenaServices.h"
 #include "Code/World/Camera.h"
+#include "Code/World/DirtyRects.h"
+#include "Code/World/Entity.h"
 #include "Code/World/GameMaths.h"
 #include "Code/World/Land.h"
+#include "Code/World/PhysicsConsts.h"
 #include "Code/World/LevelGlobals.h"
 #include "Code/World/WorldClock.h"
 #include "Technology/Code/Vandrel/AnimManager/ListController.h"
@@ -23,6 +26,8 @@ constexpr float ABOVE_ALL = 1000000.0f;
 constexpr float BOB_HEIGHT = 20.0f;
 constexpr float CAGE_SCALE = 0.05f;
 constexpr float QUEEN_CAGE_GROWTH = 1.95f;
+// The fairies' redraw spheres sit this far from their model's origin (scene units).
+const Vector FAIRY_RECT_OFFSET(0.0f, 0.0f, 3.5f);
 constexpr double CAGE_DESCENT_SECONDS = 2.0;
 constexpr double BREAK_OUT_SECONDS = 0.3;
 constexpr double FLY_AWAY_SECONDS = 2.0;
@@ -90,8 +95,19 @@ void FairyCage::SetAnim(const int32_t animation)
     myAnimStart = GetWorldGameTime();
 }
 
-// The software renderer's dirty rectangles need a projection the actors cannot reach yet.
-void FairyCage::AddDirtyRects(bool) const {}
+void FairyCage::AddDirtyRects(const bool wide) const
+{
+    if (GetModelEntity() == nullptr || !GetModelEntity()->IsVisible())
+        return;
+    const float size = PhysicsSizes::CagePickupDistance() * 2.0f * SCENE_SCALE;
+    if (myCurrentAnim == 1) {
+        // The breaking cage throws its bars wide and low.
+        AddEntityDirtyRect(GetModelEntity(), size + 2.0f, Vector(0.0f, 0.0f, -10.0f));
+        AddEntityDirtyRect(GetModelEntity(), size + (wide ? 20.0f : 10.0f));
+    } else {
+        AddEntityDirtyRect(GetModelEntity(), size + 2.0f);
+    }
+}
 
 FairyBase::FairyBase(Land* land, const char* modelPath)
     : myLand(land)
@@ -367,8 +383,15 @@ void Fairy::UpdateRelease(const double now, double t)
         myStateTime = t;
 }
 
-// The software renderer's dirty rectangles need a projection the actors cannot reach yet.
-void Fairy::AddDirtyRects() const {}
+void Fairy::AddDirtyRects() const
+{
+    if (GetModelEntity() == nullptr)
+        return;
+    const float size = PhysicsSizes::FairySize() * 2.0f * SCENE_SCALE;
+    AddEntityDirtyRect(GetModelEntity(), size + (myState == 3 ? 5.8f : 1.2f), FAIRY_RECT_OFFSET);
+    if (myState == 4 || myState == 5)
+        GetCageConst().AddDirtyRects(false);
+}
 
 FairyQueen::FairyQueen(Land* land)
     : FairyBase(land, "assets/Characters/Fairy_Queen")
@@ -485,5 +508,16 @@ void FairyQueen::Update()
     SendDust(EFFECT_QUEEN_DUST);
 }
 
-// The software renderer's dirty rectangles need a projection the actors cannot reach yet.
-void FairyQueen::AddDirtyRects() const {}
+void FairyQueen::AddDirtyRects() const
+{
+    if (GetModelEntity() == nullptr)
+        return;
+    const float size = PhysicsSizes::FairySize() * 2.0f * SCENE_SCALE;
+    if (myState == 0) {
+        AddEntityDirtyRect(GetModelEntity(), size + 6.8f, FAIRY_RECT_OFFSET);
+        return;
+    }
+    GetCageConst().AddDirtyRects(true);
+    if (myState == 2)
+        AddEntityDirtyRect(GetModelEntity(), size + 2.8f, FAIRY_RECT_OFFSET);
+}

@@ -33,6 +33,7 @@ public:
 
     void SetAnim(int32_t animation);
     FairyCage& GetCage() { return *myCage; }
+    const FairyCage& GetCageConst() const { return *myCage; }
     Land* GetLevelLand() const { return myLand; }
     int16_t GetState() const { return myState; }
     // Moves the character into state, its clocks starting now.

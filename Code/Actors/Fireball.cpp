@@ -4,6 +4,7 @@
 
 #include "Code/Preferences/SetupInfo.h"
 #include "Code/UtilityExtensions/EngineGlobals.h"
+#include "Code/World/DirtyRects.h"
 #include "Code/World/Entity.h"
 #include "Code/World/Env.h"
 #include "Technology/Code/Base/Geometry/Model.h"
@@ -261,4 +262,15 @@ void Fireball::SetVisible(const bool visible)
         myEntity->SetVisible(visible);
     if (myLightEntity)
         myLightEntity->SetVisible(visible);
+}
+
+void Fireball::AddDirtyRect() const
+{
+    if (!myTrail || !myVisible || GetDirtyRects() == nullptr)
+        return;
+    const Geometry::AABox& box = myTrail->GetBox();
+    // An empty ribbon keeps its box inside out.
+    if (box.myMin.x > box.myMax.x)
+        return;
+    AddBoxDirtyRect(box, TRAIL_RECT_GROWTH);
 }

@@ -106,6 +106,8 @@ public:
     static void FillLightRecords(Vandrel::LightDesc (&records)[2]);
     // The light entity's place above the fireball, along the scene's y.
     static constexpr float LIGHT_RISE = 2.0f;
+    // The ribbon's redraw rectangle is its box's, grown by this factor about its centre.
+    static constexpr float TRAIL_RECT_GROWTH = 1.1f;
 
     // One flight step: direction x speed x 20 / frame rate; the ribbon as seen from camera.
     void Step(float speed, float frameRate, const Vector& camera);
@@ -119,6 +121,8 @@ public:
     const Vector& GetDirection() const { return myDirection; }
     float GetBoundsRadius() const { return mySize * 0.5f; }
     const FireballTrail& GetTrail() const { return *myTrail; }
+    // Software rendering: the ribbon's area while it is shown.
+    void AddDirtyRect() const;
     // Null without visuals.
     Entity* GetEntity() const { return myEntity; }
     // Null while the light is off.

@@ -4,6 +4,7 @@
 #include "Code/Actors/PillArena.h"
 #include "Code/Effects/EffectManager.h"
 #include "Code/Preferences/Preferences.h"
+#include "Code/World/DirtyRects.h"
 #include "Code/World/GameMaths.h"
 #include "Code/World/Land.h"
 #include "Code/World/PhysicsConsts.h"
@@ -199,6 +200,14 @@ void FlowerManager::Update()
             flower->Step();
             flower->UpdateVisual();
         }
+}
+
+void FlowerManager::AddDirtyRects() const
+{
+    const float radius = PhysicsSizes::CagePickupDistance() * 2.0f * SCENE_SCALE + 1.0f;
+    for (const std::unique_ptr<Cage>& flower : myFlowers)
+        if (flower && flower->IsVisible())
+            AddEntityDirtyRect(flower->GetModelEntity(), radius);
 }
 
 void FlowerManager::DeleteFlowers()

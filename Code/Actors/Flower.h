@@ -72,7 +72,8 @@ public:
     // Wave w starts: every other visible flower closes; none stays touchable.
     void WiltOthers(int32_t wave);
     void Update();
-    void AddDirtyRects() {}
+    // Software rendering: each shown flower's area.
+    void AddDirtyRects() const;
     void DeleteFlowers();
     void SetAnimationsPaused(bool paused);
 

@@ -2,7 +2,10 @@
 #include "Code/Actors/Fruit.h"
 
 #include "Code/Actors/LevelKeys.h"
+#include "Code/World/DirtyRects.h"
+#include "Code/World/GameMaths.h"
 #include "Code/World/Land.h"
+#include "Code/World/PhysicsConsts.h"
 #include "Code/World/WorldClock.h"
 #include "Technology/Code/Base/Geometry/Quaternion.h"
 
@@ -72,4 +75,10 @@ void Fruit::Update()
     orientation.Multiply(spin, turn);
     SetOrientation(orientation);
     UpdateVisual();
+}
+
+void Fruit::AddDirtyRects() const
+{
+    const float radius = PhysicsSizes::FruitPickupDistance() * 2.0f * SCENE_SCALE + 1.5f;
+    AddEntityDirtyRect(GetModelEntity(), radius, Vector(0.0f, 0.0f, -1.0f));
 }

@@ -32,7 +32,8 @@ public:
     // One spin step to the clock's time.
     void Update();
     void Hide() { ForceVisible(false); }
-    void AddDirtyRects() {}
+    // Software rendering: the fruit's area is drawn again next frame.
+    void AddDirtyRects() const;
 
     float mySpinAngle = 0.0f;
     double mySpinTime = 0.0;

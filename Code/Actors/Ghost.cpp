@@ -6,6 +6,7 @@
 #include "Code/Actors/GhostOptions.h"
 #include "Code/Actors/Gub.h"
 #include "Code/Actors/LevelKeys.h"
+#include "Code/World/DirtyRects.h"
 #include "Code/World/GameMaths.h"
 #include "Code/World/Land.h"
 #include "Code/World/LevelGlobals.h"
@@ -352,4 +353,17 @@ void Ghost::ApplyMessage(const int32_t messageId, GameMessage& message)
     ShowPhase();
     if (myKind == WIZARD && myPhase >= ACTIVE)
         RunWizard();
+}
+
+void Ghost::AddDirtyRects()
+{
+    if (GetDirtyRects() == nullptr)
+        return;
+    const float model = (0.1f * myRadius + 1.3f) * 0.6f;
+    AddEntityDirtyRect(GetModelEntity(), myKind == WIZARD ? model * 2.0f : model);
+    AddEntityDirtyRect(GetShadowEntity(), SCENE_SCALE * myRadius + 1.0f);
+    if (myEyes->IsVisible())
+        AddEntityDirtyRect(myEyes->GetModelEntity(), 1.0f);
+    if (myFireball)
+        myFireball->AddDirtyRect();
 }

@@ -74,7 +74,8 @@ public:
     int16_t GetAnimation() const { return myAnimation; }
     Thing& GetEyes() { return *myEyes; }
     Fireball* GetFireball() const { return myFireball.get(); }
-    void AddDirtyRects() {}
+    // Software rendering: the model's, shadow's, eyes' and fireball's areas.
+    void AddDirtyRects();
 
     // The folder or visual of a model kind under "assets/Characters/"; empty for none.
     static std::string ModelName(int32_t modelKind);

@@ -5,7 +5,9 @@
 #include "Code/Actors/LevelKeys.h"
 #include "Code/Actors/PlayerArena.h"
 #include "Code/Actors/PlayerHost.h"
+#include "Code/Actors/PowerUp.h"
 #include "Code/World/ArenaServices.h"
+#include "Code/World/DirtyRects.h"
 #include "Code/Preferences/Preferences.h"
 #include "Code/World/GameMaths.h"
 #include "Code/World/Physics.h"
@@ -140,6 +142,19 @@ Thing* Gub::GetMultiplierBillboard(const int32_t value) const
     if (value < 0 || static_cast<size_t>(value) >= myMultiplierBillboards.size())
         return nullptr;
     return myMultiplierBillboards[static_cast<size_t>(value)].get();
+}
+
+void Gub::AddDirtyRects() const
+{
+    if (GetModelEntity() == nullptr || !*thePreferences.myModelsDrawn || GetDirtyRects() == nullptr)
+        return;
+    const float size = PhysicsSizes::ItemSize() * SCENE_SCALE;
+    AddEntityDirtyRect(GetModelEntity(), 2.0f * size + (myPowerUp == PowerUpKind::MAGNETIC ? 3.4f : 2.0f));
+    if (myPowerUp == PowerUpKind::NONE && myMultiplier >= 2)
+        if (const Thing* const billboard = GetMultiplierBillboard(myMultiplier))
+            if (billboard->IsVisible())
+                AddEntityDirtyRect(billboard->GetModelEntity(), 1.0f);
+    AddEntityDirtyRect(GetShadowEntity(), size + 1.0f);
 }
 
 void Gub::HideBillboards()

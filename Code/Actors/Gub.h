@@ -85,6 +85,9 @@ public:
     // One of the eight directions 45 degrees apart nearest to (x, y), or zero for zero.
     static Vector QuantiseDirection(float x, float y);
     Thing* GetMultiplierBillboard(int32_t value) const;
+    // Software rendering, while models are drawn: the model's, the shown multiplier's and the
+    // shadow's areas.
+    void AddDirtyRects() const;
     // The computer control's level progress and rates for the game its arena plays (GubComputer.cpp).
     float AiProgress() const;
     float AiSteerRate() const;

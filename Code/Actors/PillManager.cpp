@@ -6,6 +6,7 @@
 #include "Code/Actors/PillArena.h"
 #include "Code/Effects/EffectManager.h"
 #include "Code/Preferences/SetupInfo.h"
+#include "Code/World/DirtyRects.h"
 #include "Code/World/GameMaths.h"
 #include "Code/World/Land.h"
 #include "Code/World/LevelGlobals.h"
@@ -311,9 +312,18 @@ void PillManager::AddDirtyRects()
 {
     if (myFlowerManager)
         myFlowerManager->AddDirtyRects();
+    if (GetDirtyRects() == nullptr)
+        return;
+    for (const DropRecord& drop : myDrops)
+        if (drop.myActive)
+            AddSphereDirtyRect(GameToScene(drop.myOrigin), DROP_RECT_RADIUS, 1);
 }
 
-void PillManager::AddWaveDirtyRect(int) {}
+void PillManager::AddWaveDirtyRect(const int wave)
+{
+    if (wave >= 0 && wave < MAX_WAVES)
+        AddSphereDirtyRect(myWaveCentres[static_cast<size_t>(wave)], myWaveRadii[static_cast<size_t>(wave)], 2);
+}
 
 std::vector<Vector> PillManager::VisibleFlowerPositions() const
 {

@@ -67,6 +67,8 @@ public:
     void SetAnimationsPaused(bool paused);
     void AddDirtyRects();
     void AddWaveDirtyRect(int wave);
+    // The scene radius about a drop's origin that its pellets stay within: 48 game units and a margin.
+    static constexpr float DROP_RECT_RADIUS = 0.05f * 48.0f + 2.0f;
 
     // Pellets shown or armed (not done).
     int CountRemaining() const;

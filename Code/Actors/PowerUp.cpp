@@ -1,6 +1,10 @@
 // The power-up item, its icon and the kinds' files.
 #include "Code/Actors/PowerUp.h"
 
+#include "Code/World/DirtyRects.h"
+#include "Code/World/GameMaths.h"
+#include "Code/World/PhysicsConsts.h"
+
 #include <array>
 
 namespace {
@@ -50,4 +54,18 @@ void PowerUp::Load()
 }
 
 // The software renderer's dirty rectangles need a projection the actors cannot reach yet.
-void PowerUp::AddDirtyRects() {}
+void PowerUp::AddDirtyRects()
+{
+    if (GetModelEntity() == nullptr)
+        return;
+    const float size = PhysicsSizes::PowerUpPickupDistance() * 2.0f * SCENE_SCALE;
+    AddEntityDirtyRect(GetModelEntity(), size + 1.0f);
+    AddEntityDirtyRect(GetShadowEntity(), size + 0.5f);
+}
+
+void PowerUp::AddIconDirtyRect()
+{
+    // The icon floats over the player who holds the power-up.
+    if (myIcon->IsVisible())
+        AddEntityDirtyRect(myIcon->GetModelEntity(), ICON_RECT_RADIUS);
+}

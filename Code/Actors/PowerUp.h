@@ -34,6 +34,9 @@ public:
 
     void Load() override;
     void AddDirtyRects();
+    // Software rendering: the icon's area while it is shown.
+    void AddIconDirtyRect();
+    static constexpr float ICON_RECT_RADIUS = 2.9f;
 
     Thing& GetIcon() { return *myIcon; }
 

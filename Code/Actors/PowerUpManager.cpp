@@ -306,9 +306,11 @@ void PowerUpManager::SetDropTimes(const double now)
 
 void PowerUpManager::AddDirtyRects()
 {
-    for (const std::unique_ptr<PowerUp>& item : myItems)
+    for (const std::unique_ptr<PowerUp>& item : myItems) {
         if (item->IsShowAllowed())
             item->AddDirtyRects();
+        item->AddIconDirtyRect();
+    }
 }
 
 void PowerUpManager::Clear()

@@ -5,8 +5,10 @@
 #include "Code/Actors/ArenaOpcodes.h"
 #include "Code/Actors/Gub.h"
 #include "Code/World/CarPickups.h"
+#include "Code/World/DirtyRects.h"
 #include "Code/World/GameMaths.h"
 #include "Code/World/Physics.h"
+#include "Code/World/PhysicsConsts.h"
 #include "Code/Actors/LevelKeys.h"
 #include "Code/World/Land.h"
 #include "Code/World/LevelGlobals.h"
@@ -73,6 +75,11 @@ void Zanwick::Load()
 {
     Thing::Load();
     SetScale(Vector(0.05f, 0.05f, 0.05f));
+}
+
+void Zanwick::AddDirtyRect() const
+{
+    AddEntityDirtyRect(GetModelEntity(), PhysicsSizes::HatPickupDistance() * 2.0f * SCENE_SCALE + 1.0f);
 }
 
 void Zanwick::PlayAnimation(const int32_t animation)
@@ -393,6 +400,16 @@ void ZanwickSpells::Update(GameMessage& message, const bool serverSide)
         mySpell = NO_SPELL;
     }
     const bool playing = myArena && *myArena->GetHost().Fields().myState == PLAYING;
+    if (myBanner.myBlinking)
+        AddScreenDirtyRect(BANNER_RECT, 1);
     myBanner.Blink(now, playing);
+    if (myEndIcon.myBlinking)
+        AddScreenDirtyRect(END_ICON_RECT, 1);
     myEndIcon.Blink(now, playing);
+}
+
+void ZanwickSpells::AddDirtyRects() const
+{
+    if (myHat && myHat->IsVisible())
+        myHat->AddDirtyRect();
 }

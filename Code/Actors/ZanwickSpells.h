@@ -1,6 +1,7 @@
 // The wizard's hat and the running spell: the hat's spin, jumps and bobbing, the casts, the
 // hiccups, the spell's 15 seconds and the blinking of its banner and end icon.
 #pragma once
+#include "Code/World/DirtyRects.h"
 #include "Code/Actors/ArenaHost.h"
 #include "Code/World/Thing.h"
 #include "Technology/Code/Base/Geometry/Vector.h"
@@ -23,6 +24,8 @@ public:
     Zanwick();
     void Load() override;
     void PlayAnimation(int32_t animation);
+    // Software rendering: the hat's area.
+    void AddDirtyRect() const;
 
     double myLastTeleport = 0.0;
     double myLastSpin = 0.0;
@@ -70,6 +73,9 @@ public:
     static constexpr int32_t END_ICON_SIDE = 64;
     static constexpr float SIGN_TOP = 0.14f;
     static constexpr float SIGN_DEPTH = 4.0f;
+    // Software rendering: the screen areas (pixels) a blinking banner and end icon cover.
+    static constexpr DirtyRect BANNER_RECT{188, 60, 450, 136};
+    static constexpr DirtyRect END_ICON_RECT{280, 60, 360, 136};
     // The level whose hat jumps about the middle of the level.
     static constexpr int32_t CENTRED_JUMP_LEVEL = 21;
     static constexpr int32_t JUMP_FLOOR = 50;
@@ -101,7 +107,8 @@ public:
     void Cast(int spell);
     void Update(GameMessage& message, bool serverSide);
     void SetAnimationsPaused(bool paused);
-    void AddDirtyRects() {}
+    // Software rendering: the shown hat's area.
+    void AddDirtyRects() const;
     int GetActiveSpell() const { return mySpell; }
     Zanwick* GetHat() const { return myHat.get(); }
     // The hat as the cars' pickup checks see it.

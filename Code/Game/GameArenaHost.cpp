@@ -25,7 +25,7 @@ constexpr float SFX_PRIORITY = 0.5f;
 class GameScorePanel : public IScorePanel {
 public:
     GameScorePanel(const int32_t player, const bool withVisuals)
-        : myScore(MakeScore(player, withVisuals))
+        : myScore(MakeScore(player, withVisuals, GetDirtyRects()))
     {
     }
     int32_t GetScore() const override { return myScore->myScore; }
@@ -49,7 +49,13 @@ public:
         myScore->myRoundsWon = rounds;
         myScore->myDirty = 1;
     }
-    void SetLeadMark(const bool leading) override { myScore->ShowLead(leading); }
+    void SetLeadMark(const bool leading) override
+    {
+        myScore->ShowLead(leading);
+        // The indicator leaves its picture on the captured background's copy until redrawn.
+        if (!leading)
+            myScore->AddCornerDirtyRect(CurrentScoreFacts());
+    }
     void AddDirtyRects() override { myScore->AddDirtyRects(CurrentScoreFacts()); }
     Score* GetGameScore() override { return myScore.get(); }
 
@@ -91,7 +97,7 @@ class GameRoundDisplay : public IRoundDisplay {
 public:
     GameRoundDisplay()
         : myResults(MakeClientRoundResults())
-        , myDisplay(MakeInGameDisplay(*myResults))
+        , myDisplay(MakeInGameDisplay(*myResults, GetDirtyRects()))
     {
     }
     void Init() override { InitForGame(*myDisplay); }

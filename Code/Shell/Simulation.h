@@ -117,6 +117,8 @@ private:
     std::unique_ptr<SoftwareSupport> mySoftwareSupport;
     // The O key's state at the previous tick.
     int32_t myOutlineKeyState = 1;
+    // The flow was loading or on the map at the last tick (software rendering).
+    bool myLevelChanging = false;
     bool myFullscreen = false;
     int32_t myColourCode = 2;
     int32_t myRenderMode = 0;

@@ -89,7 +89,13 @@ void Simulation::RestoreDirtyRects()
     if (!mySoftwareSupport)
         return;
     const int32_t state = myGame ? myGame->GetState() : RoundStateValue::FRONT_END;
-    if (state != STATE_LOADING && state != STATE_MAP)
+    const bool changing = state == STATE_LOADING || state == STATE_MAP;
+    // What was drawn while the level changed lies outside every rectangle: the first tick after
+    // puts the whole background back.
+    if (!changing && myLevelChanging)
+        mySoftwareSupport->RequestFullRedraw(1);
+    myLevelChanging = changing;
+    if (!changing)
         mySoftwareSupport->Update();
 }
 

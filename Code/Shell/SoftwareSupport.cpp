@@ -59,8 +59,7 @@ void SoftwareSupport::ClearRects()
     myRects.clear();
 }
 
-void SoftwareSupport::Restore(const Vandrel::RefPtr<Vandrel::TextureResource>& colour,
-    const Vandrel::RefPtr<Vandrel::TextureResource>& depth, const DirtyRect& rect) const
+void SoftwareSupport::Restore(const Vandrel::RefPtr<Vandrel::TextureResource>& colour, const DirtyRect& rect) const
 {
     // Projections of what lies off screen or behind the camera can be inverted: nothing to copy.
     if (rect.myLeft >= rect.myRight || rect.myTop >= rect.myBottom)
@@ -68,8 +67,6 @@ void SoftwareSupport::Restore(const Vandrel::RefPtr<Vandrel::TextureResource>& c
     const Vandrel::PixelRect area{rect.myLeft, rect.myTop, rect.myRight, rect.myBottom};
     if (colour)
         colour->CopyRectFrom(myCapturedColour, area, rect.myLeft, rect.myTop, 0);
-    if (depth && myCapturedDepth)
-        depth->CopyRectFrom(myCapturedDepth, area, rect.myLeft, rect.myTop, 0);
 }
 
 void SoftwareSupport::Update()
@@ -78,17 +75,19 @@ void SoftwareSupport::Update()
         return;
     const Vandrel::RefPtr<Vandrel::TextureResource> colour = myDisplay.GetBackBuffer();
     const Vandrel::RefPtr<Vandrel::TextureResource> depth = myDisplay.GetDepthBuffer();
+    // The depth goes back whole: the device's rectangle copies of its depth buffer do not come
+    // out right, and a whole copy is one block move.
+    if ((myFullRedraws > 0 || myRectCount > 0) && depth && myCapturedDepth)
+        depth->CopyFrom(myCapturedDepth, 0);
     if (myFullRedraws > 0) {
         if (colour)
             colour->CopyFrom(myCapturedColour, 0);
-        if (depth && myCapturedDepth)
-            depth->CopyFrom(myCapturedDepth, 0);
         --myFullRedraws;
     }
     int32_t i = 0;
     while (i < myRectCount) {
         DirtyRect& record = myRects[static_cast<size_t>(i)];
-        Restore(colour, depth, record);
+        Restore(colour, record);
         if (--record.myFrames <= 0) {
             record = myRects[static_cast<size_t>(myRectCount - 1)];
             --myRectCount;

@@ -68,8 +68,7 @@ public:
     void Recapture();
 
 private:
-    void Restore(const Vandrel::RefPtr<Vandrel::TextureResource>& colour,
-        const Vandrel::RefPtr<Vandrel::TextureResource>& depth, const DirtyRect& rect) const;
+    void Restore(const Vandrel::RefPtr<Vandrel::TextureResource>& colour, const DirtyRect& rect) const;
 
     Vandrel::Display& myDisplay;
     ICaptureHost& myHost;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Code/UtilityExtensions/EngineGlobals.h"
+#include "Code/World/Entity.h"
 #include "Technology/Code/Base/Geometry/AABox.h"
 #include "Technology/Code/Vandrel/Display.h"
 
@@ -89,10 +90,29 @@ void AddSphereDirtyRect(const Vector& centre, const float radius, const int32_t 
         theDirtyRects->AddRect(ProjectSphereRect(*theDisplay, centre, radius, true, SPHERE_Y_FACTOR), frames);
 }
 
-void AddBoxDirtyRect(const Geometry::AABox& box, const int32_t frames)
+void AddBoxDirtyRect(const Geometry::AABox& box, const float factor)
 {
     if (theDirtyRects != nullptr && theDisplay != nullptr && theDisplay->GetDevice() != nullptr)
-        theDirtyRects->AddRect(ProjectBoxRect(*theDisplay, box, true, 1.0f, false), frames);
+        theDirtyRects->AddRect(ProjectBoxRect(*theDisplay, box, true, factor, false), 1);
+}
+
+void AddEntityDirtyRect(Entity* const entity, const float radius, const Vector& offset)
+{
+    if (entity == nullptr || theDirtyRects == nullptr)
+        return;
+    // Where the entity is drawn: a model may sit under a parent that moves or scales it.
+    const Matrix4& world = *entity->WorldMatrix();
+    AddSphereDirtyRect(Vector(world.m[3][0], world.m[3][1], world.m[3][2]) + offset, radius, 1);
+}
+
+DirtyRect WholeScreenRect()
+{
+    DirtyRect rect;
+    if (theDisplay == nullptr || theDisplay->GetDevice() == nullptr)
+        return rect;
+    theDisplay->NormalisedToPixel(-SCREEN_HALF, SCREEN_HALF, rect.myLeft, rect.myTop);
+    theDisplay->NormalisedToPixel(SCREEN_HALF, -SCREEN_HALF, rect.myRight, rect.myBottom);
+    return rect;
 }
 
 void AddScreenDirtyRect(const DirtyRect& rect, const int32_t frames)

@@ -5,6 +5,7 @@
 
 #include "Technology/Code/Base/Geometry/Vector.h"
 
+class Entity;
 namespace Geometry {
 class AABox;
 }
@@ -50,7 +51,12 @@ DirtyRect ProjectBoxRect(Vandrel::Display& display, const Geometry::AABox& box, 
 
 // In software rendering: the clamped rectangle of the sphere added for frames ticks.
 void AddSphereDirtyRect(const Vector& centre, float radius, int32_t frames = 1);
-// In software rendering: the clamped rectangle of the box (factor 1, no shrink) for frames ticks.
-void AddBoxDirtyRect(const Geometry::AABox& box, int32_t frames = 1);
+// In software rendering: the clamped rectangle of the box (grown by factor, no shrink) for one tick.
+void AddBoxDirtyRect(const Geometry::AABox& box, float factor);
+// In software rendering, when the entity exists: the rectangle of a sphere of radius around its
+// scene position + offset, for one tick.
+void AddEntityDirtyRect(Entity* entity, float radius, const Vector& offset = Vector::ZERO);
+// The whole screen of the display; empty without a device.
+DirtyRect WholeScreenRect();
 // In software rendering: a rectangle in pixels for frames ticks.
 void AddScreenDirtyRect(const DirtyRect& rect, int32_t frames = 1);
