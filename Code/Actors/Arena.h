@@ -132,6 +132,7 @@ public:
     void HideActors() override;
     void ShowActors(bool withPlayers) override;
     void AddDirtyRects() override;
+    void ShowLevelObjects(bool visible) override;
     bool AnyPlayerHasPowerPill() const;
     void MarkGhosts();
 

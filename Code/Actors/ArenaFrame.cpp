@@ -223,6 +223,12 @@ void Arena::ShowActors(const bool withPlayers)
         ghost->ForceVisible(true);
 }
 
+void Arena::ShowLevelObjects(const bool visible)
+{
+    if (myLand)
+        myLand->ShowObjects(visible);
+}
+
 void Arena::AddDirtyRects()
 {
     const int16_t state = *Game().myState;

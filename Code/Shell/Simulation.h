@@ -50,6 +50,10 @@ public:
     void Render(double frameTime);
     // One frame at time into the back buffer, not presented (the software support's capture).
     void RenderForCapture(double time);
+    // Software rendering, for checks of the restores: the frame just presented drawn again in
+    // full (the level shown, from a cleared screen, not presented); look sees it in the back
+    // buffer; then the level is hidden and both buffers are put back as they were.
+    void DrawInFull(const std::function<void()>& look);
     // Destroys what Init made, in order; every global it set is null after.
     void Shutdown();
 
@@ -117,8 +121,8 @@ private:
     std::unique_ptr<SoftwareSupport> mySoftwareSupport;
     // The O key's state at the previous tick.
     int32_t myOutlineKeyState = 1;
-    // The flow was loading or on the map at the last tick (software rendering).
-    bool myLevelChanging = false;
+    // The flow's state at the last restore (software rendering).
+    int32_t myRestoredState = -1;
     bool myFullscreen = false;
     int32_t myColourCode = 2;
     int32_t myRenderMode = 0;

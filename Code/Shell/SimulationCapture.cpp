@@ -89,13 +89,13 @@ void Simulation::RestoreDirtyRects()
     if (!mySoftwareSupport)
         return;
     const int32_t state = myGame ? myGame->GetState() : RoundStateValue::FRONT_END;
-    const bool changing = state == STATE_LOADING || state == STATE_MAP;
-    // What was drawn while the level changed lies outside every rectangle: the first tick after
-    // puts the whole background back.
-    if (!changing && myLevelChanging)
+    // A new state shows, hides and moves much at once, and what was drawn while the level
+    // changed lies outside every rectangle: the first tick of each state puts the whole
+    // background back.
+    if (state != myRestoredState)
         mySoftwareSupport->RequestFullRedraw(1);
-    myLevelChanging = changing;
-    if (!changing)
+    myRestoredState = state;
+    if (state != STATE_LOADING && state != STATE_MAP)
         mySoftwareSupport->Update();
 }
 
@@ -113,6 +113,36 @@ void Simulation::RedrawAllWhenDue()
     }
     mySoftwareSupport->Recapture();
     myGame->ClearRedrawAll();
+}
+
+void Simulation::DrawInFull(const std::function<void()>& look)
+{
+    if (!theDisplay || !theDisplay->GetDevice())
+        return;
+    const Vandrel::RefPtr<Vandrel::TextureResource> colour = theDisplay->CopyBackBuffer();
+    const Vandrel::RefPtr<Vandrel::TextureResource> depth = theDisplay->CopyDepthBuffer();
+    IArena* const arena = GetNetSession().GetClientArenaToChange();
+    if (arena)
+        arena->ShowLevelObjects(true);
+    const int32_t renderMode = myRenderMode;
+    myRenderMode = Vandrel::VIEW_CLEAR_DEPTH_AND_STENCIL;
+    theDisplay->SetClearMode(Vandrel::CLEAR_MODE_CLEAR);
+    // The poses stay those of the frame presented: no refresh.
+    theDisplay->BeginFrame();
+    ApplyCamera();
+    RenderScenes(static_cast<uint32_t>(myRenderedFrameTime * TICKS_PER_SECOND));
+    theDisplay->EndFrameNoPresent();
+    ApplyCamera();
+    look();
+    if (arena)
+        arena->ShowLevelObjects(false);
+    myRenderMode = renderMode;
+    const Vandrel::RefPtr<Vandrel::TextureResource> back = theDisplay->GetBackBuffer();
+    const Vandrel::RefPtr<Vandrel::TextureResource> depthBuffer = theDisplay->GetDepthBuffer();
+    if (back && colour)
+        back->CopyFrom(colour, 0);
+    if (depthBuffer && depth)
+        depthBuffer->CopyFrom(depth, 0);
 }
 
 void Simulation::RenderForCapture(const double time)

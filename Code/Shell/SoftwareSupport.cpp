@@ -59,7 +59,8 @@ void SoftwareSupport::ClearRects()
     myRects.clear();
 }
 
-void SoftwareSupport::Restore(const Vandrel::RefPtr<Vandrel::TextureResource>& colour, const DirtyRect& rect) const
+void SoftwareSupport::Restore(const Vandrel::RefPtr<Vandrel::TextureResource>& colour,
+    const Vandrel::RefPtr<Vandrel::TextureResource>& depth, const DirtyRect& rect) const
 {
     // Projections of what lies off screen or behind the camera can be inverted: nothing to copy.
     if (rect.myLeft >= rect.myRight || rect.myTop >= rect.myBottom)
@@ -67,6 +68,8 @@ void SoftwareSupport::Restore(const Vandrel::RefPtr<Vandrel::TextureResource>& c
     const Vandrel::PixelRect area{rect.myLeft, rect.myTop, rect.myRight, rect.myBottom};
     if (colour)
         colour->CopyRectFrom(myCapturedColour, area, rect.myLeft, rect.myTop, 0);
+    if (depth && myRestoredDepth)
+        depth->CopyRectFrom(myRestoredDepth, area, rect.myLeft, rect.myTop, 0);
 }
 
 void SoftwareSupport::Update()
@@ -75,19 +78,17 @@ void SoftwareSupport::Update()
         return;
     const Vandrel::RefPtr<Vandrel::TextureResource> colour = myDisplay.GetBackBuffer();
     const Vandrel::RefPtr<Vandrel::TextureResource> depth = myDisplay.GetDepthBuffer();
-    // The depth goes back whole: the device's rectangle copies of its depth buffer do not come
-    // out right, and a whole copy is one block move.
-    if ((myFullRedraws > 0 || myRectCount > 0) && depth && myCapturedDepth)
-        depth->CopyFrom(myCapturedDepth, 0);
     if (myFullRedraws > 0) {
         if (colour)
             colour->CopyFrom(myCapturedColour, 0);
+        if (depth && myRestoredDepth)
+            depth->CopyFrom(myRestoredDepth, 0);
         --myFullRedraws;
     }
     int32_t i = 0;
     while (i < myRectCount) {
         DirtyRect& record = myRects[static_cast<size_t>(i)];
-        Restore(colour, record);
+        Restore(colour, depth, record);
         if (--record.myFrames <= 0) {
             record = myRects[static_cast<size_t>(myRectCount - 1)];
             --myRectCount;
@@ -126,6 +127,16 @@ void SoftwareSupport::DrawOutlines()
     }
 }
 
+Vandrel::RefPtr<Vandrel::TextureResource> SoftwareSupport::ClearedDepth()
+{
+    // A frame that only clears the depth, keeping the captured picture in the back buffer.
+    myDisplay.SetClearMode(CLEAR_MODE_KEEP);
+    myDisplay.BeginFrame();
+    myDisplay.RenderScene(0, nullptr, Vandrel::QUEUE_MODE_IN_ORDER, Vandrel::VIEW_CLEAR_DEPTH_AND_STENCIL);
+    myDisplay.EndFrameNoPresent();
+    return myDisplay.CopyDepthBuffer();
+}
+
 void SoftwareSupport::Recapture()
 {
     const bool option = myDisplay.GetRenderOption(CAPTURE_OPTION);
@@ -137,6 +148,7 @@ void SoftwareSupport::Recapture()
     myHost.RenderForCapture(0.0);
     myCapturedColour = myDisplay.CopyBackBuffer();
     myCapturedDepth = myDisplay.CopyDepthBuffer();
+    myRestoredDepth = ClearedDepth();
     myHost.ShowActors(myHost.GetRecapture());
     myHost.SetRecapture(true);
     myDisplay.SetClearMode(CLEAR_MODE_KEEP);

@@ -68,7 +68,10 @@ public:
     void Recapture();
 
 private:
-    void Restore(const Vandrel::RefPtr<Vandrel::TextureResource>& colour, const DirtyRect& rect) const;
+    void Restore(const Vandrel::RefPtr<Vandrel::TextureResource>& colour,
+        const Vandrel::RefPtr<Vandrel::TextureResource>& depth, const DirtyRect& rect) const;
+    // The depth buffer cleared, as a copy.
+    Vandrel::RefPtr<Vandrel::TextureResource> ClearedDepth();
 
     Vandrel::Display& myDisplay;
     ICaptureHost& myHost;
@@ -76,6 +79,10 @@ private:
     int32_t myRectCount = 0;
     Vandrel::RefPtr<Vandrel::TextureResource> myCapturedColour;
     Vandrel::RefPtr<Vandrel::TextureResource> myCapturedDepth;
+    // What the restores put into the depth buffer: the cleared depth. Against the captured depth
+    // the actors standing on the level's surfaces, which meet them within the depth buffer's
+    // precision, lose pieces that a full frame draws; over a cleared depth they draw whole.
+    Vandrel::RefPtr<Vandrel::TextureResource> myRestoredDepth;
     bool myOutlines = false;
     uint32_t myFullRedraws = 0;
 };

@@ -113,4 +113,6 @@ public:
     virtual void HideActors() {}
     virtual void ShowActors(bool /*withPlayers*/) {}
     virtual void AddDirtyRects() {}
+    // The level's scenery shown or hidden (a capture shows it once and hides it after).
+    virtual void ShowLevelObjects(bool /*visible*/) {}
 };

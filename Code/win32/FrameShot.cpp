@@ -83,16 +83,23 @@ bool ReadSoftware(const Vandrel::SwDevice& software, Image& image)
 
 } // namespace
 
+bool ReadFrameShot(Vandrel::IDevice& device, Image& image)
+{
+    if (const auto* const hardware = dynamic_cast<const Vandrel::HwDevice*>(&device))
+        return ReadHardware(*hardware, image);
+    if (const auto* const software = dynamic_cast<const Vandrel::SwDevice*>(&device))
+        return ReadSoftware(*software, image);
+    return false;
+}
+
 bool SaveFrameShot(Vandrel::IDevice& device, const std::string& path)
 {
     Image image;
-    bool read = false;
-    if (const auto* const hardware = dynamic_cast<const Vandrel::HwDevice*>(&device))
-        read = ReadHardware(*hardware, image);
-    else if (const auto* const software = dynamic_cast<const Vandrel::SwDevice*>(&device))
-        read = ReadSoftware(*software, image);
-    if (!read)
-        return false;
+    return ReadFrameShot(device, image) && SaveImageShot(image, path);
+}
+
+bool SaveImageShot(const Image& image, const std::string& path)
+{
     try {
         PNGFormat().Save(image, path);
     } catch (const Exception&) {

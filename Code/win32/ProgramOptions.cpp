@@ -20,7 +20,8 @@ bool ReadOption(const std::string& word, const std::string* const value, Program
     const bool shots = word == "--screenshot";
     const bool stateLog = word == "--state-log";
     const bool result = word == "--result";
-    if (!frames && !shots && !stateLog && !result)
+    const bool redrawCheck = word == "--redraw-check";
+    if (!frames && !shots && !stateLog && !result && !redrawCheck)
         return false;
     if (value == nullptr)
         options.myError = word + " needs a value";
@@ -32,6 +33,10 @@ bool ReadOption(const std::string& word, const std::string* const value, Program
         options.myError = "--state-log takes a file";
     else if (result && (value->empty() || value->size() > MAX_RESULT_PATH))
         options.myError = "--result takes a file";
+    else if (redrawCheck && (value->empty() || value->size() > MAX_RESULT_PATH))
+        options.myError = "--redraw-check takes a file";
+    else if (redrawCheck)
+        options.myRedrawCheck = *value;
     else if (result)
         options.myResultFile = *value;
     else if (shots)

@@ -11,6 +11,7 @@
 #include "Code/Session/LaunchWords.h"
 #include "Code/Session/NetSession.h"
 #include "Code/win32/ProgramOptions.h"
+#include "Code/win32/RedrawCheck.h"
 #include "Code/win32/RunRecorder.h"
 #include "Platform/D3D8/GlDirect3D.h"
 #include "Platform/DDraw7/MemoryDirectDraw.h"
@@ -192,6 +193,14 @@ int RunProgram(const int argc, char** const argv)
     ResultFile() = options.myResultFile;
     UnattendedFlag() = options.myFrames != 0 || !options.myScreenshotFolder.empty();
     IntroWanted() = options.myPlayIntro;
-    return WinMain(options.myCommandLine, Win32::SW_SHOWNORMAL, options.myFrames,
-                   MakeRunRecorder(options.myScreenshotFolder, options.myStateLog));
+    std::function<void(uint64_t)> recorder = MakeRunRecorder(options.myScreenshotFolder, options.myStateLog);
+    std::function<void(uint64_t)> check = MakeRedrawCheck(options.myRedrawCheck);
+    std::function<void(uint64_t)> observer = recorder;
+    if (check)
+        observer = [recorder, check](const uint64_t frame) {
+            if (recorder)
+                recorder(frame);
+            check(frame);
+        };
+    return WinMain(options.myCommandLine, Win32::SW_SHOWNORMAL, options.myFrames, observer);
 }

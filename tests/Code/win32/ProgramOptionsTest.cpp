@@ -14,6 +14,7 @@ TEST(ProgramOptions, TakesFramesScreenshotsTheStateLogAndTheResultOutOfTheComman
         std::string myError;
         std::string myStateLog = {};
         std::string myResult = {};
+        std::string myRedrawCheck = {};
     } cases[] = {
         {{}, 0, "", "", ""},
         {{"!"}, 0, "", "!", ""},
@@ -36,6 +37,10 @@ TEST(ProgramOptions, TakesFramesScreenshotsTheStateLogAndTheResultOutOfTheComman
         {{"2", "--result"}, 0, "", "", "--result needs a value"},
         {{"--result", ""}, 0, "", "", "--result takes a file"},
         {{"--result", std::string(4097, 'r')}, 0, "", "", "--result takes a file"},
+        {{"Castle/Level1", "--redraw-check", "check.txt", "4"}, 0, "", "Castle/Level1 4", "", "", "", "check.txt"},
+        {{"--redraw-check"}, 0, "", "", "--redraw-check needs a value"},
+        {{"--redraw-check", ""}, 0, "", "", "--redraw-check takes a file"},
+        {{"--redraw-check", std::string(4097, 'c')}, 0, "", "", "--redraw-check takes a file"},
     };
     for (const auto& c : cases) {
         const ProgramOptions options = ParseProgramOptions(c.myArguments);
@@ -46,6 +51,7 @@ TEST(ProgramOptions, TakesFramesScreenshotsTheStateLogAndTheResultOutOfTheComman
         EXPECT_EQ(options.myScreenshotFolder, c.myFolder) << c.myCommandLine;
         EXPECT_EQ(options.myStateLog, c.myStateLog) << c.myCommandLine;
         EXPECT_EQ(options.myResultFile, c.myResult) << c.myCommandLine;
+        EXPECT_EQ(options.myRedrawCheck, c.myRedrawCheck) << c.myCommandLine;
         EXPECT_EQ(options.myCommandLine, c.myCommandLine);
     }
 }

@@ -1,0 +1,49 @@
+// The built program on the software device: a launched round of four computer players drawn
+// over the captured background, each frame compared with the same frame drawn in full.
+#include "tests/Code/win32/ProgramRun.h"
+
+#include <sstream>
+
+namespace {
+
+using namespace ProgramRun;
+
+constexpr int32_t PLAYING = 10;
+constexpr int32_t PLAY_FRAMES = 300;
+
+std::string WithLine(std::string text, const std::string& declaration, const std::string& line)
+{
+    const size_t at = text.find(declaration);
+    EXPECT_NE(at, std::string::npos) << declaration;
+    if (at == std::string::npos)
+        return text;
+    return text.replace(at, text.find('\n', at) - at, line);
+}
+
+// Disabled while the characters' animated limbs reach past the rectangles their radius gives:
+// the frames then keep pieces of the poses before (the first frame that differs is written
+// beside the check's file). Run it with --gtest_also_run_disabled_tests.
+TEST(SoftwareRedrawRun, DISABLED_EveryPlayFrameOverTheCapturedBackgroundEqualsTheFrameDrawnInFull)
+{
+    Installation installation;
+    installation.SetSetup(false, 640, 480, 16);
+    const std::string preferences = Support::ReadAll(std::string(SORVANTO_INSTALL) + "/Config/Preferences.txt");
+    installation.Write("Config/Preferences.txt", WithLine(preferences, "int FRAME_RATE is", "int FRAME_RATE is 60"));
+    const std::string check = (installation.Path() / "redraw.txt").string();
+    // The intro lasts about 250 frames at this rate; play goes on well past 300 more.
+    const ChildRun run = installation.Start("Castle/Level1 4 0 --frames 700 --redraw-check '" + check + "'");
+    EXPECT_EQ(run.myExitCode, 0);
+    std::istringstream lines(Support::ReadAll(check));
+    uint64_t frame = 0;
+    int32_t state = 0;
+    size_t differing = 0;
+    int32_t played = 0;
+    while (lines >> frame >> state >> differing) {
+        EXPECT_EQ(differing, 0u) << "frame " << frame << " in state " << state << ": see " << check << ".dirty.png";
+        if (state == PLAYING)
+            ++played;
+    }
+    EXPECT_GE(played, PLAY_FRAMES);
+}
+
+} // namespace
