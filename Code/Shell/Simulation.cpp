@@ -115,6 +115,10 @@ bool Simulation::Init(void* const window)
     ApplyDebugSwitches();
     myFrameCount = 0;
     myAnimationTime = 0.0f;
+    // The world's render mode and the outline key start afresh with each display.
+    myRenderMode = 0;
+    myOutlineKeyState = 1;
+    myRestoredState = -1;
     theSoundManager = new SoundManager();
     theSoundManager->SetMusicFolder("assets/music/");
     theWorldClock = this;

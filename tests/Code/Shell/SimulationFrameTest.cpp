@@ -188,9 +188,10 @@ TEST_F(SimulationFrameTest, SoftwarePassesKeepTheFrameOnlyOverTheCapturedPagesOf
     } cases[] = {
         {"a page before its capture", true, true, "SetClearMode 1", 0},
         {"a page over its capture", true, false, "SetClearMode 0", 3},
-        // Nothing repairs the level's background in play, so its frames start cleared.
-        {"play, the capture empty", false, true, "SetClearMode 1", 0},
-        {"play, a capture left", false, false, "SetClearMode 1", 0},
+        // In play the software support puts the level's background back where things moved,
+        // so its frames keep what the last one left.
+        {"play, the capture empty", false, true, "SetClearMode 0", 3},
+        {"play, a capture left", false, false, "SetClearMode 0", 3},
     };
     for (const auto& c : cases) {
         game.myFrontEndActive = c.myFrontEnd;
