@@ -127,7 +127,7 @@ public:
     // The level's ghosts made again for its type, at most option 1 and MAX_GHOSTS.
     void CreateGhosts();
     void CreateWorldEffects();
-    void ReaddEntities();
+    void ReaddEntities() override;
     void SetAnimationsPaused(bool paused);
     void HideActors() override;
     void ShowActors(bool withPlayers) override;

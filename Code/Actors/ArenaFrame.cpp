@@ -204,6 +204,10 @@ void Arena::SetAnimationsPaused(const bool paused)
 
 void Arena::HideActors()
 {
+    // The scenery went into the last capture and has been hidden since: a capture taken anew
+    // (after a full-screen toggle or a return to the window) must draw it again.
+    if (myLand)
+        myLand->ShowObjects(true);
     for (int32_t slot = 0; slot < PLAYER_SLOTS; ++slot)
         ShowPlayer(slot, false);
     for (const std::unique_ptr<Ghost>& ghost : myGhosts)
@@ -244,9 +248,12 @@ void Arena::AddDirtyRects()
         myFruit->AddDirtyRects();
     mySpells.AddDirtyRects();
     for (int32_t slot = 0; slot < PLAYER_SLOTS; ++slot) {
-        if (myPlayers[slot] == nullptr || !myPlayers[slot]->IsVisible())
+        if (myPlayers[slot] == nullptr)
             continue;
-        myPlayers[slot]->AddDirtyRects();
+        if (myPlayers[slot]->IsVisible())
+            myPlayers[slot]->AddDirtyRects();
+        // A panel stays on screen while its player is away (caught, or between lives), and its
+        // texts are drawn every frame and may change meanwhile.
         if (myPanels[slot])
             myPanels[slot]->AddDirtyRects();
     }

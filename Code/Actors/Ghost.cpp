@@ -23,6 +23,11 @@
 
 namespace {
 
+// Our ghosts' hems, arms and heads reach past the sphere of their radius, and the camera sees
+// their height leaning away from the screen's centre: the model's rectangle is a sphere grown
+// this much about a point this far (scene units) above the ground.
+constexpr float MODEL_RECT_GROWTH = 2.5f;
+const Vector MODEL_RECT_LIFT(0.0f, 0.0f, -1.5f);
 constexpr float HALF_PI = std::numbers::pi_v<float> / 2.0f;
 const char* const MODEL_NAMES[] = { "", "Skarvo", "Melbo", "Tazzo", "Grumo", "Drone_Ghosts/Castle_Drone_ghost",
     "Drone_Ghosts/Forest_Drone_ghost", "Drone_Ghosts/Graveyard_Drone_ghost", "Drone_Ghosts/Mine_Drone_ghost",
@@ -360,7 +365,7 @@ void Ghost::AddDirtyRects()
     if (GetDirtyRects() == nullptr)
         return;
     const float model = (0.1f * myRadius + 1.3f) * 0.6f;
-    AddEntityDirtyRect(GetModelEntity(), myKind == WIZARD ? model * 2.0f : model);
+    AddEntityDirtyRect(GetModelEntity(), (myKind == WIZARD ? model * 2.0f : model) * MODEL_RECT_GROWTH, MODEL_RECT_LIFT);
     AddEntityDirtyRect(GetShadowEntity(), SCENE_SCALE * myRadius + 1.0f);
     if (myEyes->IsVisible())
         AddEntityDirtyRect(myEyes->GetModelEntity(), 1.0f);

@@ -24,6 +24,12 @@
 
 namespace {
 
+// Our characters reach past the sphere of the sizes: the arms swing out and up, and the camera
+// sees their height leaning away from the screen's centre. The model's rectangle is a sphere
+// grown this much about a point this far (scene units) above the feet.
+constexpr float MODEL_RECT_GROWTH = 2.25f;
+const Vector MODEL_RECT_LIFT(0.0f, 0.0f, -1.5f);
+
 [[maybe_unused]] const int theGubBlock = GetPreferences().RegisterBlock(__FILE__, "Gub");
 const GubPreferences thePreferences {
     RegisterInt(0), RegisterFloat(0.0f), RegisterBool(false), RegisterInt(0), RegisterInt(0),
@@ -149,7 +155,8 @@ void Gub::AddDirtyRects() const
     if (GetModelEntity() == nullptr || !*thePreferences.myModelsDrawn || GetDirtyRects() == nullptr)
         return;
     const float size = PhysicsSizes::ItemSize() * SCENE_SCALE;
-    AddEntityDirtyRect(GetModelEntity(), 2.0f * size + (myPowerUp == PowerUpKind::MAGNETIC ? 3.4f : 2.0f));
+    const float radius = 2.0f * size + (myPowerUp == PowerUpKind::MAGNETIC ? 3.4f : 2.0f);
+    AddEntityDirtyRect(GetModelEntity(), radius * MODEL_RECT_GROWTH, MODEL_RECT_LIFT);
     if (myPowerUp == PowerUpKind::NONE && myMultiplier >= 2)
         if (const Thing* const billboard = GetMultiplierBillboard(myMultiplier))
             if (billboard->IsVisible())

@@ -21,6 +21,9 @@ public:
     // Null for an empty slot or one outside 0 to 3.
     virtual Gub* GetPlayer(int32_t slot) const = 0;
     virtual IScorePanel* GetScorePanel(int32_t slot) const = 0;
+    // The players, ghosts and scenery moved behind entities made since the level began, so that
+    // those are drawn before the scenery as the level's own pellets are.
+    virtual void ReaddEntities() {}
 
 protected:
     ~IPillArena() = default;

@@ -122,6 +122,8 @@ int PillManager::DropPellets(const int victim, const int thief, Land* land, cons
         pill->SetPosition(kind == ROBBED ? origin : OnCircle(origin, DROP_RADIUS, j, count, origin.z));
         drop.myPellets.push_back(std::move(pill));
     }
+    if (myArena != nullptr)
+        myArena->ReaddEntities();
     drop.myActive = true;
     drop.myStart = Now();
     drop.myOrigin = origin;

@@ -105,9 +105,8 @@ Score::Corner Score::CornerOf(int32_t player, float width, float height)
 
 int32_t Score::ShownLines(const ScoreFacts& facts)
 {
-    if (IsStory(facts))
-        return 3;
-    return IsHeadToHead(facts) ? 1 : 2;
+    // A head-to-head panel shows its rounds won on line 1, drawn every frame like the score.
+    return IsStory(facts) ? 3 : 2;
 }
 
 std::string Score::Labelled(const char* label, int32_t value) const

@@ -65,8 +65,9 @@ public:
     static constexpr float CORNER_MARGIN = 10.0f;
     // The lead indicator reaches this far left of and above the icon.
     static constexpr float LEAD_MARGIN = 16.0f;
-    // The side of the square software rendering draws again in a panel's screen corner.
-    static constexpr int32_t CORNER_RECT = 52;
+    // The side of the square software rendering draws again in a panel's screen corner: out to
+    // the lead indicator's far edges (10 + 32 + 16), so that a hidden indicator leaves nothing.
+    static constexpr int32_t CORNER_RECT = static_cast<int32_t>(CORNER_MARGIN + ICON_SIZE + LEAD_MARGIN);
     static constexpr const char* SOFTWARE_FONT = "assets/textures/font_score_soft.png";
     static constexpr const char* FONT = "assets/textures/font_score.png";
     static constexpr const char* LEAD_INDICATOR = "assets/textures/lead_indicator.png";
@@ -102,7 +103,8 @@ public:
     static Corner CornerOf(int32_t player, float width, float height);
     // Players 2 and 3 sit on the right and read right to left.
     bool IsRightSide() const { return myPlayer == 2 || myPlayer == 3; }
-    // The lines a panel shows in a mode: 3 in the story mode, 1 head-to-head, 2 in the adventure.
+    // The lines a panel shows in a mode: 3 in the story mode, 2 otherwise (head-to-head: the
+    // score and the rounds won; the adventure: the score and the total).
     static int32_t ShownLines(const ScoreFacts& facts);
 
     uint8_t myDirty = 1;

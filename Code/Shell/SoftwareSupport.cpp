@@ -22,6 +22,8 @@ constexpr int32_t CLEAR_MODE_CLEAR = 1;
 constexpr int32_t RENDER_MODE_CLEAR = 0;
 constexpr int32_t RENDER_MODE_KEEP = 3;
 constexpr uint32_t FULLSCREEN_REDRAWS = 2;
+// How much nearer the restored depth is than the captured one (see myRestoredDepth).
+constexpr uint32_t RESTORED_DEPTH_STEPS = 1;
 
 } // namespace
 
@@ -127,16 +129,6 @@ void SoftwareSupport::DrawOutlines()
     }
 }
 
-Vandrel::RefPtr<Vandrel::TextureResource> SoftwareSupport::ClearedDepth()
-{
-    // A frame that only clears the depth, keeping the captured picture in the back buffer.
-    myDisplay.SetClearMode(CLEAR_MODE_KEEP);
-    myDisplay.BeginFrame();
-    myDisplay.RenderScene(0, nullptr, Vandrel::QUEUE_MODE_IN_ORDER, Vandrel::VIEW_CLEAR_DEPTH_AND_STENCIL);
-    myDisplay.EndFrameNoPresent();
-    return myDisplay.CopyDepthBuffer();
-}
-
 void SoftwareSupport::Recapture()
 {
     const bool option = myDisplay.GetRenderOption(CAPTURE_OPTION);
@@ -148,7 +140,8 @@ void SoftwareSupport::Recapture()
     myHost.RenderForCapture(0.0);
     myCapturedColour = myDisplay.CopyBackBuffer();
     myCapturedDepth = myDisplay.CopyDepthBuffer();
-    myRestoredDepth = ClearedDepth();
+    myRestoredDepth = myDisplay.CopyDepthBuffer();
+    myDisplay.MoveDepthNearer(myRestoredDepth, RESTORED_DEPTH_STEPS);
     myHost.ShowActors(myHost.GetRecapture());
     myHost.SetRecapture(true);
     myDisplay.SetClearMode(CLEAR_MODE_KEEP);

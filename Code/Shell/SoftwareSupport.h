@@ -70,8 +70,6 @@ public:
 private:
     void Restore(const Vandrel::RefPtr<Vandrel::TextureResource>& colour,
         const Vandrel::RefPtr<Vandrel::TextureResource>& depth, const DirtyRect& rect) const;
-    // The depth buffer cleared, as a copy.
-    Vandrel::RefPtr<Vandrel::TextureResource> ClearedDepth();
 
     Vandrel::Display& myDisplay;
     ICaptureHost& myHost;
@@ -79,9 +77,9 @@ private:
     int32_t myRectCount = 0;
     Vandrel::RefPtr<Vandrel::TextureResource> myCapturedColour;
     Vandrel::RefPtr<Vandrel::TextureResource> myCapturedDepth;
-    // What the restores put into the depth buffer: the cleared depth. Against the captured depth
-    // the actors standing on the level's surfaces, which meet them within the depth buffer's
-    // precision, lose pieces that a full frame draws; over a cleared depth they draw whole.
+    // What the restores put into the depth buffer: the captured depth one step nearer. A frame
+    // drawn in full draws the actors before the scenery, so where an actor meets the scenery at
+    // one depth the scenery shows; drawn over the captured depth itself, the actor would.
     Vandrel::RefPtr<Vandrel::TextureResource> myRestoredDepth;
     bool myOutlines = false;
     uint32_t myFullRedraws = 0;

@@ -100,9 +100,17 @@ void AddEntityDirtyRect(Entity* const entity, const float radius, const Vector& 
 {
     if (entity == nullptr || theDirtyRects == nullptr)
         return;
-    // Where the entity is drawn: a model may sit under a parent that moves or scales it.
-    const Matrix4& world = *entity->WorldMatrix();
-    AddSphereDirtyRect(Vector(world.m[3][0], world.m[3][1], world.m[3][2]) + offset, radius, 1);
+    // Where the coming frame draws the entity. A model may sit under a parent that moves or
+    // scales it: there its world matrix tells. A model on its own is drawn where it was last
+    // put, which its matrix, worked out once a frame as it is drawn, shows a frame late.
+    Vector centre;
+    if (entity->myParent == nullptr) {
+        entity->GetPosition(centre, 0);
+    } else {
+        const Matrix4& world = *entity->WorldMatrix();
+        centre = Vector(world.m[3][0], world.m[3][1], world.m[3][2]);
+    }
+    AddSphereDirtyRect(centre + offset, radius, 1);
 }
 
 DirtyRect WholeScreenRect()

@@ -4,6 +4,7 @@
 #include "Code/Preferences/Preferences.h"
 #include "Code/UtilityExtensions/EngineGlobals.h"
 #include "Code/World/ArenaServices.h"
+#include "Code/World/DirtyRects.h"
 #include "Code/World/Entity.h"
 #include "Code/World/GameMaths.h"
 #include "Code/World/LandTypes.h"
@@ -81,6 +82,10 @@ void Object::UpdateVisual()
 
 void Object::Pulse()
 {
+    // Software rendering draws the scenery once into its captured background and shows that
+    // from then on: it keeps its size, and the level start's pulse is not drawn.
+    if (GetDirtyRects() != nullptr)
+        return;
     const float duration = *thePulseDuration;
     const float t = static_cast<float>(GetWorldGameTime() - myPulseStart);
     if (!(t < duration))

@@ -190,6 +190,12 @@ RefPtr<TextureResource> Display::CopyDepthBuffer()
     return WrapBuffer(myDevice->CopyDepthBuffer(), "DepthBufferCopy");
 }
 
+void Display::MoveDepthNearer(const RefPtr<TextureResource>& depth, const uint32_t steps)
+{
+    if (myDevice && depth)
+        myDevice->MoveDepthNearer(depth->GetHandle(), steps);
+}
+
 RefPtr<TextureResource> Display::GetDepthBuffer()
 {
     return WrapBuffer(myDevice->GetDepthBufferTexture(), "DepthBufferHandle");

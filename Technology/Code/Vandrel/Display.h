@@ -85,6 +85,8 @@ public:
     virtual RefPtr<TextureResource> CopyDepthBufferRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
     virtual RefPtr<TextureResource> CopyDepthBuffer();
     virtual RefPtr<TextureResource> GetDepthBuffer();
+    // Software: the values of a depth copy made steps nearer (IDevice::MoveDepthNearer).
+    void MoveDepthNearer(const RefPtr<TextureResource>& depth, uint32_t steps);
     virtual void SetGammaRamp(const GammaRamp& ramp);
     // Returns out.
     virtual GammaRamp& GetGammaRamp(GammaRamp& out);

@@ -136,7 +136,7 @@ TEST(Score, CornersAndShownLinesByPlayerAndMode)
         EXPECT_FLOAT_EQ(corner.myY, c.myY);
     }
     EXPECT_EQ(Score::ShownLines(Mode(0, 0, 1)), 3);
-    EXPECT_EQ(Score::ShownLines(Mode(1, 1, 4)), 1);
+    EXPECT_EQ(Score::ShownLines(Mode(1, 1, 4)), 2);
     EXPECT_EQ(Score::ShownLines(Mode(1, 0, 4)), 2);
 }
 
@@ -205,8 +205,8 @@ TEST(Score, SoftwareRenderingRedrawsTheCornerAndTheLinesTheModeShows)
     const struct {
         int32_t myPlayer;
         DirtyRect myCorner;
-    } corners[] = { { 1, { 0, 0, 52, 52 } }, { 2, { 588, 0, 640, 52 } }, { 3, { 588, 428, 640, 480 } },
-        { 4, { 0, 428, 52, 480 } } };
+    } corners[] = { { 1, { 0, 0, 58, 58 } }, { 2, { 582, 0, 640, 58 } }, { 3, { 582, 422, 640, 480 } },
+        { 4, { 0, 422, 58, 480 } } };
     for (const auto& c : corners) {
         RecordingLines lines;
         Score score(c.myPlayer, &lines);
@@ -220,7 +220,7 @@ TEST(Score, SoftwareRenderingRedrawsTheCornerAndTheLinesTheModeShows)
     const struct {
         ScoreFacts myFacts;
         std::vector<int32_t> myLines;
-    } modes[] = { { Mode(0, 0, 1), { 0, 1, 2 } }, { Mode(1, 1, 4), { 0 } }, { Mode(1, 0, 4), { 0, 1 } } };
+    } modes[] = { { Mode(0, 0, 1), { 0, 1, 2 } }, { Mode(1, 1, 4), { 0, 1 } }, { Mode(1, 0, 4), { 0, 1 } } };
     for (const auto& m : modes) {
         RecordingLines lines;
         Score score(2, &lines);

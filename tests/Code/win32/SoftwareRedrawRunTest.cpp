@@ -20,10 +20,9 @@ std::string WithLine(std::string text, const std::string& declaration, const std
     return text.replace(at, text.find('\n', at) - at, line);
 }
 
-// Disabled while the characters' animated limbs reach past the rectangles their radius gives:
-// the frames then keep pieces of the poses before (the first frame that differs is written
-// beside the check's file). Run it with --gtest_also_run_disabled_tests.
-TEST(SoftwareRedrawRun, DISABLED_EveryPlayFrameOverTheCapturedBackgroundEqualsTheFrameDrawnInFull)
+// Any pixel that differs is a rectangle missing or too small, or a restore that is not the
+// background: the first frame that differs is written beside the check's file.
+TEST(SoftwareRedrawRun, EveryPlayFrameOverTheCapturedBackgroundEqualsTheFrameDrawnInFull)
 {
     Installation installation;
     installation.SetSetup(false, 640, 480, 16);

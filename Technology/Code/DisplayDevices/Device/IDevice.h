@@ -108,6 +108,9 @@ public:
                                  const PixelRect& sourceRect, int32_t value) = 0;
     // Software: whole-surface copy; hardware: nothing. value unused.
     virtual void CopyTexture(TextureHandle destination, TextureHandle source, int32_t value) = 0;
+    // Software: every value of a depth texture (a depth buffer's copy) made steps nearer, stopping
+    // at the nearest; other textures and the hardware device are left as they are.
+    virtual void MoveDepthNearer(TextureHandle /*texture*/, uint32_t /*steps*/) {}
     // Attaches a palette to a palette-index texture; false for other textures.
     virtual bool SetTexturePalette(TextureHandle texture, PaletteHandle palette) = 0;
     // Software: sets (key) or clears (null) the source colour key; hardware: sets or clears

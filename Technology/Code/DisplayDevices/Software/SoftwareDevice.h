@@ -80,6 +80,7 @@ public:
     TextureHandle CopyDepthBufferRect(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
     TextureHandle CopyDepthBuffer() override;
     TextureHandle GetDepthBufferTexture() override;
+    void MoveDepthNearer(TextureHandle texture, uint32_t steps) override;
     bool IsHardware() override { return false; }
     void SetGammaRamp(const GammaRamp& ramp) override;
     void GetGammaRamp(GammaRamp& out) override;

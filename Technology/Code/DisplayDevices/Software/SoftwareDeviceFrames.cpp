@@ -244,6 +244,12 @@ TextureHandle SwDevice::CopyDepthBuffer()
     return myContext.GetDepthBuffer() ? myResources.CopySurface(*myContext.GetDepthBuffer(), nullptr) : TextureHandle();
 }
 
+void SwDevice::MoveDepthNearer(const TextureHandle texture, const uint32_t steps)
+{
+    if (SwTexture* const found = myResources.FindTexture(texture))
+        found->MoveDepthNearer(steps);
+}
+
 TextureHandle SwDevice::GetDepthBufferTexture() { return myResources.WrapSurface(myContext.GetDepthBuffer()); }
 
 } // namespace Vandrel

@@ -103,7 +103,9 @@ std::unique_ptr<SwTexture> SwTexture::CopyOf(DDraw7::IDirectDraw& directDraw, DD
         return nullptr;
     DDraw7::SurfaceDesc request;
     request.myFlags = DDraw7::SD_CAPS | DDraw7::SD_HEIGHT | DDraw7::SD_WIDTH | DDraw7::SD_PIXELFORMAT;
-    request.myCaps = DDraw7::SCAPS_TEXTURE | DDraw7::SCAPS_SYSTEMMEMORY;
+    // A depth buffer's copy is a depth surface: no texture takes a depth format.
+    const bool depth = (sourceDesc.myPixelFormat.myFlags & DDraw7::PF_ZBUFFER) != 0;
+    request.myCaps = (depth ? DDraw7::SCAPS_ZBUFFER : DDraw7::SCAPS_TEXTURE) | DDraw7::SCAPS_SYSTEMMEMORY;
     request.myWidth = static_cast<uint32_t>(copied.myRight - copied.myLeft);
     request.myHeight = static_cast<uint32_t>(copied.myBottom - copied.myTop);
     request.myPixelFormat = sourceDesc.myPixelFormat;
@@ -177,6 +179,23 @@ void SwTexture::CopyFrom(const SwTexture& source)
     const auto from = source.GetSurface();
     if (destination && from)
         destination->Blt(nullptr, from.get(), nullptr, DDraw7::BLT_WAIT, nullptr);
+}
+
+void SwTexture::MoveDepthNearer(const uint32_t steps)
+{
+    const auto surface = GetSurface();
+    DDraw7::SurfaceDesc locked;
+    if (!surface || DDraw7::Failed(surface->Lock(nullptr, locked, DDraw7::LOCK_WAIT)))
+        return;
+    if ((locked.myPixelFormat.myFlags & DDraw7::PF_ZBUFFER) && locked.myPixelFormat.myBitCount == 16 &&
+        locked.mySurface) {
+        for (uint32_t y = 0; y < locked.myHeight; ++y) {
+            auto* const row = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(locked.mySurface) + size_t{y} * locked.myPitch);
+            for (uint32_t x = 0; x < locked.myWidth; ++x)
+                row[x] = static_cast<uint16_t>(row[x] > steps ? row[x] - steps : 0);
+        }
+    }
+    surface->Unlock(nullptr);
 }
 
 void SwTexture::CopyRectFrom(const PixelRect& destinationRect, const SwTexture& source, const PixelRect& sourceRect)

@@ -51,6 +51,8 @@ public:
 
     // Blits the whole of source onto this texture.
     void CopyFrom(const SwTexture& source);
+    // A 16-bit depth surface's values made steps nearer, none below 0; nothing for other formats.
+    void MoveDepthNearer(uint32_t steps);
     // Blits sourceRect of source onto destinationRect of this texture, each rectangle first
     // clipped to its own surface; nothing when either becomes empty.
     void CopyRectFrom(const PixelRect& destinationRect, const SwTexture& source, const PixelRect& sourceRect);
