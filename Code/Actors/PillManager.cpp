@@ -314,9 +314,17 @@ void PillManager::AddDirtyRects()
         myFlowerManager->AddDirtyRects();
     if (GetDirtyRects() == nullptr)
         return;
-    for (const DropRecord& drop : myDrops)
-        if (drop.myActive)
-            AddSphereDirtyRect(GameToScene(drop.myOrigin), DROP_RECT_RADIUS, 1);
+    for (const DropRecord& drop : myDrops) {
+        if (!drop.myActive)
+            continue;
+        AddSphereDirtyRect(GameToScene(drop.myOrigin), DROP_RECT_RADIUS, 1);
+        // The pellets fly from there, bursting out or thrown high to the thief, and go far
+        // beyond that sphere: each is drawn again where it is, with its shadow.
+        for (const std::unique_ptr<Pill>& pill : drop.myPellets) {
+            AddEntityDirtyRect(pill->GetModelEntity(), DROP_PELLET_RECT_RADIUS);
+            AddEntityDirtyRect(pill->GetShadowEntity(), DROP_PELLET_RECT_RADIUS);
+        }
+    }
 }
 
 void PillManager::AddWaveDirtyRect(const int wave)

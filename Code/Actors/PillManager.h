@@ -69,6 +69,8 @@ public:
     void AddWaveDirtyRect(int wave);
     // The scene radius about a drop's origin that its pellets stay within: 48 game units and a margin.
     static constexpr float DROP_RECT_RADIUS = 0.05f * 48.0f + 2.0f;
+    // Around each dropped pellet in flight: its largest quad's half diagonal, and a margin.
+    static constexpr float DROP_PELLET_RECT_RADIUS = 1.5f;
 
     // Pellets shown or armed (not done).
     int CountRemaining() const;

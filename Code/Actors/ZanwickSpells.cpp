@@ -22,6 +22,12 @@
 
 namespace {
 
+// The wizard is one of our tall characters, whose swinging arms and height reach past the
+// sphere of the sizes: its rectangle is that sphere grown this much about a point this far
+// (scene units) above its feet.
+constexpr float MODEL_RECT_GROWTH = 2.5f;
+const Vector MODEL_RECT_LIFT(0.0f, 0.0f, -1.5f);
+
 constexpr float PI = std::numbers::pi_v<float>;
 constexpr int16_t PLAYING = 10;
 const char* const BANNERS[] = { "zanwick_bouncybouncy", "zanwick_dontstop", "zanwick_shrinkray", "zanwick_supergrip",
@@ -79,7 +85,8 @@ void Zanwick::Load()
 
 void Zanwick::AddDirtyRect() const
 {
-    AddEntityDirtyRect(GetModelEntity(), PhysicsSizes::HatPickupDistance() * 2.0f * SCENE_SCALE + 1.0f);
+    AddEntityDirtyRect(GetModelEntity(), (PhysicsSizes::HatPickupDistance() * 2.0f * SCENE_SCALE + 1.0f) * MODEL_RECT_GROWTH,
+        MODEL_RECT_LIFT);
 }
 
 void Zanwick::PlayAnimation(const int32_t animation)
