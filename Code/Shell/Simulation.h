@@ -54,6 +54,10 @@ public:
     // full (the level shown, from a cleared screen, not presented); look sees it in the back
     // buffer; then the level is hidden and both buffers are put back as they were.
     void DrawInFull(const std::function<void()>& look);
+    // Software rendering, for timing: each frame from now drawn in full (cleared, the scenery
+    // drawn, nothing restored) or, when false again, over the captured background once more.
+    void SetDrawnInFull(bool full);
+    bool IsDrawnInFull() const { return myDrawnInFull; }
     // Destroys what Init made, in order; every global it set is null after.
     void Shutdown();
 
@@ -138,6 +142,7 @@ private:
     PreferenceBrowser myBrowser;
     std::string myBrowserText;
     float myAnimationTime = 0.0f;
+    bool myDrawnInFull = false;
     std::function<void(uint64_t)> myFrameObserver;
 };
 

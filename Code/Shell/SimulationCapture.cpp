@@ -92,6 +92,10 @@ void Simulation::RestoreDirtyRects()
     // A new state shows, hides and moves much at once, and what was drawn while the level
     // changed lies outside every rectangle: the first tick of each state puts the whole
     // background back.
+    if (myDrawnInFull) {
+        mySoftwareSupport->ClearRects();
+        return;
+    }
     if (state != myRestoredState)
         mySoftwareSupport->RequestFullRedraw(1);
     myRestoredState = state;
@@ -143,6 +147,17 @@ void Simulation::DrawInFull(const std::function<void()>& look)
         back->CopyFrom(colour, 0);
     if (depthBuffer && depth)
         depthBuffer->CopyFrom(depth, 0);
+}
+
+void Simulation::SetDrawnInFull(const bool full)
+{
+    if (!mySoftwareSupport || full == myDrawnInFull)
+        return;
+    myDrawnInFull = full;
+    if (IArena* const arena = GetNetSession().GetClientArenaToChange())
+        arena->ShowLevelObjects(full);
+    if (!full)
+        mySoftwareSupport->RequestFullRedraw(1);
 }
 
 void Simulation::RenderForCapture(const double time)

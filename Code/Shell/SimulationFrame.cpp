@@ -143,7 +143,7 @@ void Simulation::RenderScenes(const uint32_t tick)
 // a game, where nothing restores anything.
 void Simulation::ChooseSoftwareClear()
 {
-    const bool clear = !myGame || (myGame->IsFrontEndActive() && myGame->IsCaptureOff());
+    const bool clear = !myGame || (myGame->IsFrontEndActive() && myGame->IsCaptureOff()) || myDrawnInFull;
     theDisplay->SetClearMode(clear ? Vandrel::CLEAR_MODE_CLEAR : 0);
     myRenderMode = clear ? Vandrel::VIEW_CLEAR_DEPTH_AND_STENCIL : Vandrel::VIEW_CLEAR_NONE;
 }

@@ -21,7 +21,8 @@ bool ReadOption(const std::string& word, const std::string* const value, Program
     const bool stateLog = word == "--state-log";
     const bool result = word == "--result";
     const bool redrawCheck = word == "--redraw-check";
-    if (!frames && !shots && !stateLog && !result && !redrawCheck)
+    const bool redrawBench = word == "--redraw-bench";
+    if (!frames && !shots && !stateLog && !result && !redrawCheck && !redrawBench)
         return false;
     if (value == nullptr)
         options.myError = word + " needs a value";
@@ -35,8 +36,12 @@ bool ReadOption(const std::string& word, const std::string* const value, Program
         options.myError = "--result takes a file";
     else if (redrawCheck && (value->empty() || value->size() > MAX_RESULT_PATH))
         options.myError = "--redraw-check takes a file";
+    else if (redrawBench && (value->empty() || value->size() > MAX_RESULT_PATH))
+        options.myError = "--redraw-bench takes a file";
     else if (redrawCheck)
         options.myRedrawCheck = *value;
+    else if (redrawBench)
+        options.myRedrawBench = *value;
     else if (result)
         options.myResultFile = *value;
     else if (shots)

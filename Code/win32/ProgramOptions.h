@@ -22,6 +22,9 @@ struct ProgramOptions {
     // Software rendering: the file that gets a line per round frame compared with the frame
     // drawn in full; empty for none.
     std::string myRedrawCheck;
+    // Software rendering: the file that gets the play frames' times with the rectangles and
+    // drawn in full, in turns; empty for none.
+    std::string myRedrawBench;
     // The rest, joined with single blanks.
     std::string myCommandLine;
     // Empty when the options were good, else the line to print.
@@ -33,6 +36,6 @@ constexpr size_t MAX_SCREENSHOT_FOLDER = 4096;
 constexpr size_t MAX_STATE_LOG_PATH = 4096;
 constexpr size_t MAX_RESULT_PATH = 4096;
 
-// "--frames N" (N from 1 to MAX_FRAMES), "--screenshot DIR", "--state-log FILE", "--result FILE"
-// and "--redraw-check FILE" anywhere among the arguments, and "--no-intro".
+// "--frames N" (N from 1 to MAX_FRAMES), "--screenshot DIR", "--state-log FILE", "--result FILE",
+// "--redraw-check FILE" and "--redraw-bench FILE" anywhere among the arguments, and "--no-intro".
 ProgramOptions ParseProgramOptions(const std::vector<std::string>& arguments);

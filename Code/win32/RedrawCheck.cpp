@@ -10,6 +10,7 @@
 #include "Technology/Code/Base/ImageHandler/Image.h"
 #include "Technology/Code/Vandrel/Display.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -76,7 +77,63 @@ private:
     bool myShown = false;
 };
 
+// Play frames timed in blocks, with the rectangles and drawn in full by turns.
+class RedrawBench {
+public:
+    explicit RedrawBench(const std::string& file) : myLog(std::fopen(file.c_str(), "w"))
+    {
+        if (!myLog)
+            std::fprintf(stderr, "%s: could not write %s\n", PRODUCT_TITLE, file.c_str());
+    }
+
+    void OnFrame()
+    {
+        Simulation& simulation = TheSimulation();
+        const ShellGame* const game = simulation.GetGame();
+        const SoftwareSupport* const support = simulation.GetSoftwareSupport();
+        const bool playing = myLog && game && support && support->IsCaptured() && !game->IsFrontEndActive() &&
+                             game->GetState() == PLAY_STATE;
+        if (!playing) {
+            simulation.SetDrawnInFull(false);
+            myCount = 0;
+            return;
+        }
+        const Clock::time_point now = Clock::now();
+        if (++myCount == 1) {
+            myStart = now;
+            return;
+        }
+        if (myCount < BENCH_BLOCK_FRAMES)
+            return;
+        const double seconds = std::chrono::duration<double>(now - myStart).count();
+        std::fprintf(myLog.get(), "%s %llu %.6f\n", simulation.IsDrawnInFull() ? "full" : "rects",
+            static_cast<unsigned long long>(myCount - 1), seconds);
+        std::fflush(myLog.get());
+        simulation.SetDrawnInFull(!simulation.IsDrawnInFull());
+        myCount = 0;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr int32_t PLAY_STATE = 10;
+    struct Closer {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+
+    std::unique_ptr<std::FILE, Closer> myLog;
+    uint64_t myCount = 0;
+    Clock::time_point myStart;
+};
+
 } // namespace
+
+std::function<void(uint64_t)> MakeRedrawBench(const std::string& file)
+{
+    if (file.empty())
+        return {};
+    const auto bench = std::make_shared<RedrawBench>(file);
+    return [bench](uint64_t) { bench->OnFrame(); };
+}
 
 std::function<void(uint64_t)> MakeRedrawCheck(const std::string& file)
 {

@@ -11,3 +11,10 @@
 // that differs is also written beside it, as file + ".dirty.png" and file + ".full.png". Empty
 // for an empty file name.
 std::function<void(uint64_t frame)> MakeRedrawCheck(const std::string& file);
+
+// The frame observer of a timing run: in software rendering, the play frames (state 10) go in
+// blocks of BENCH_BLOCK_FRAMES, drawn with the rectangles and drawn in full in turns; after each
+// block the line "<rects|full> <frames> <seconds>" goes to the file (made anew), the block's first
+// frame left out, since it changes over. Empty for an empty file name.
+constexpr uint64_t BENCH_BLOCK_FRAMES = 100;
+std::function<void(uint64_t frame)> MakeRedrawBench(const std::string& file);

@@ -195,6 +195,8 @@ int RunProgram(const int argc, char** const argv)
     IntroWanted() = options.myPlayIntro;
     std::function<void(uint64_t)> recorder = MakeRunRecorder(options.myScreenshotFolder, options.myStateLog);
     std::function<void(uint64_t)> check = MakeRedrawCheck(options.myRedrawCheck);
+    if (!check)
+        check = MakeRedrawBench(options.myRedrawBench);
     std::function<void(uint64_t)> observer = recorder;
     if (check)
         observer = [recorder, check](const uint64_t frame) {

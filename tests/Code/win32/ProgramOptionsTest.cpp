@@ -15,6 +15,7 @@ TEST(ProgramOptions, TakesFramesScreenshotsTheStateLogAndTheResultOutOfTheComman
         std::string myStateLog = {};
         std::string myResult = {};
         std::string myRedrawCheck = {};
+        std::string myRedrawBench = {};
     } cases[] = {
         {{}, 0, "", "", ""},
         {{"!"}, 0, "", "!", ""},
@@ -41,6 +42,9 @@ TEST(ProgramOptions, TakesFramesScreenshotsTheStateLogAndTheResultOutOfTheComman
         {{"--redraw-check"}, 0, "", "", "--redraw-check needs a value"},
         {{"--redraw-check", ""}, 0, "", "", "--redraw-check takes a file"},
         {{"--redraw-check", std::string(4097, 'c')}, 0, "", "", "--redraw-check takes a file"},
+        {{"Castle/Level1", "--redraw-bench", "times.txt"}, 0, "", "Castle/Level1", "", "", "", "", "times.txt"},
+        {{"--redraw-bench"}, 0, "", "", "--redraw-bench needs a value"},
+        {{"--redraw-bench", std::string(4097, 'b')}, 0, "", "", "--redraw-bench takes a file"},
     };
     for (const auto& c : cases) {
         const ProgramOptions options = ParseProgramOptions(c.myArguments);
@@ -52,6 +56,7 @@ TEST(ProgramOptions, TakesFramesScreenshotsTheStateLogAndTheResultOutOfTheComman
         EXPECT_EQ(options.myStateLog, c.myStateLog) << c.myCommandLine;
         EXPECT_EQ(options.myResultFile, c.myResult) << c.myCommandLine;
         EXPECT_EQ(options.myRedrawCheck, c.myRedrawCheck) << c.myCommandLine;
+        EXPECT_EQ(options.myRedrawBench, c.myRedrawBench) << c.myCommandLine;
         EXPECT_EQ(options.myCommandLine, c.myCommandLine);
     }
 }
