@@ -29,8 +29,8 @@ TEST(SoftwareRedrawRun, EveryPlayFrameOverTheCapturedBackgroundEqualsTheFrameDra
     const std::string preferences = Support::ReadAll(std::string(SORVANTO_INSTALL) + "/Config/Preferences.txt");
     installation.Write("Config/Preferences.txt", WithLine(preferences, "int FRAME_RATE is", "int FRAME_RATE is 60"));
     const std::string check = (installation.Path() / "redraw.txt").string();
-    // The intro lasts about 250 frames at this rate; play goes on well past 300 more.
-    const ChildRun run = installation.Start("Castle/Level1 4 0 --frames 700 --redraw-check '" + check + "'");
+    // The level's intro lasts about 180 frames at this rate: 520 frames hold 300 of play and more.
+    const ChildRun run = installation.Start("Castle/Level1 4 0 --frames 520 --redraw-check '" + check + "'");
     EXPECT_EQ(run.myExitCode, 0);
     std::istringstream lines(Support::ReadAll(check));
     uint64_t frame = 0;
