@@ -248,12 +248,9 @@ void Arena::AddDirtyRects()
         myFruit->AddDirtyRects();
     mySpells.AddDirtyRects();
     for (int32_t slot = 0; slot < PLAYER_SLOTS; ++slot) {
-        if (myPlayers[slot] == nullptr)
+        if (myPlayers[slot] == nullptr || !myPlayers[slot]->IsVisible())
             continue;
-        if (myPlayers[slot]->IsVisible())
-            myPlayers[slot]->AddDirtyRects();
-        // A panel stays on screen while its player is away (caught, or between lives), and its
-        // texts are drawn every frame and may change meanwhile.
+        myPlayers[slot]->AddDirtyRects();
         if (myPanels[slot])
             myPanels[slot]->AddDirtyRects();
     }
