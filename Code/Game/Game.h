@@ -311,6 +311,8 @@ private:
     void InstallSession();
     // Releases and deletes the loading picture when shown; true when it was.
     bool DeleteLoadingScreen();
+    // Software rendering: the background captured anew as a page opens, no actor left on it.
+    void RecaptureUnderPage();
     // A page over a game still in session leaves none of its score panels on screen.
     static void HideScorePanels();
     void LoadStartPages();

@@ -23,8 +23,7 @@ void Game::LoadPage(const std::string& file)
     if (theDisplay != nullptr)
         theDisplay->SetClearColour(START_UP_CLEAR_COLOUR);
     if (mySoftware)
-        if (SoftwareSupport* const support = TheSimulation().GetSoftwareSupport())
-            support->Recapture();
+        RecaptureUnderPage();
     myFrontEndActive = 1;
     myUi->InvalidateCapture();
     myUi->SetActive(true);
@@ -47,6 +46,21 @@ void Game::CloseFrontEnd()
     myFrontEndActive = 0;
     myUi->SetActive(false);
     myUi->Reset();
+}
+
+void Game::RecaptureUnderPage()
+{
+    SoftwareSupport* const support = TheSimulation().GetSoftwareSupport();
+    if (support == nullptr)
+        return;
+    support->Recapture();
+    // The capture shows the actors again for play; every page opens over a finished level,
+    // where the hardware frame draws none of them, and the frames under a page are kept, so an
+    // actor shown now would stay on the page's background.
+    if (IArena* const arena = GetNetSession().GetClientArenaToChange()) {
+        arena->HideActors();
+        arena->ShowLevelObjects(false);
+    }
 }
 
 void Game::HideScorePanels()
