@@ -9,12 +9,27 @@
 #include <map>
 #include "Platform/Win32/WinKeyboard.h"
 #include "Platform/Win32/WinPicture.h"
+#include "Platform/Win32/WinSdlDriver.h"
 #include "Platform/Win32/WinTimer.h"
 #include "Platform/Win32/WinWindowProcedures.h"
 
 namespace Platform::Win32 {
 
 namespace {
+
+// SDL's own wait on a driver without a native one looks every millisecond: a paused window
+// would keep a few per cent of a core busy. Slices of this length answer soon enough.
+constexpr uint32_t WAIT_SLICE_MS = 10;
+
+void WaitInSlices(const uint32_t milliseconds)
+{
+    for (uint32_t waited = 0; waited < milliseconds; waited += WAIT_SLICE_MS) {
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+            return;
+        SDL_Delay(std::min(WAIT_SLICE_MS, milliseconds - waited));
+    }
+}
 
 // What the queue remembers of a window made with a class.
 struct Procedure {
@@ -263,7 +278,10 @@ bool WaitMessage(const uint32_t milliseconds)
         return false;
     }
     // The event stays in SDL's queue for the next peek.
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint32_t>(milliseconds, INT32_MAX)));
+    if (IsDisplaylessDriver())
+        WaitInSlices(milliseconds);
+    else
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint32_t>(milliseconds, INT32_MAX)));
     TakeEvents();
     return !TheQueue().myMessages.empty();
 }

@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 #include <cstring>
 #include <map>
+#include "Platform/Win32/WinSdlDriver.h"
 
 namespace Platform::Win32 {
 
@@ -24,11 +25,7 @@ std::map<HWND, Canvas>& Canvases()
 
 // Drivers without a display draw through SDL's own software renderer, which needs no graphics
 // library.
-bool WantsSoftwareRenderer()
-{
-    const char* const driver = SDL_GetCurrentVideoDriver();
-    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-}
+bool WantsSoftwareRenderer() { return IsDisplaylessDriver(); }
 
 Canvas* CanvasOf(const HWND window, const int32_t width, const int32_t height)
 {
