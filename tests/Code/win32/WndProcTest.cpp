@@ -265,6 +265,8 @@ TEST_F(WinMainRun, TheExitCodeIsTheQuitMessagesOrZeroForTheQuitFlag)
 TEST_F(WinMainRun, AWindowWithoutTheFocusWaitsForItsNextMessageInsteadOfSpinning)
 {
     constexpr auto PAUSE = std::chrono::milliseconds(600);
+    // The frame that lost the focus finishes first; under load that alone takes tens of ms.
+    constexpr auto SETTLE = std::chrono::milliseconds(200);
     uint64_t frames = 0;
     double busy = -1.0;
     std::thread closer;
@@ -275,9 +277,10 @@ TEST_F(WinMainRun, AWindowWithoutTheFocusWaitsForItsNextMessageInsteadOfSpinning
         WndProc(MainWindow(), Win32::WM_ACTIVATE, Win32::WA_INACTIVE, 0);
         clockid_t mainThread{};
         ASSERT_EQ(pthread_getcpuclockid(pthread_self(), &mainThread), 0);
-        // Watches the main thread's time through the pause, then closes the window from
-        // outside, as a window manager would.
-        closer = std::thread([&busy, mainThread, PAUSE] {
+        // Watches the main thread's time through the pause, once the frame in progress is
+        // done, then closes the window from outside, as a window manager would.
+        closer = std::thread([&busy, mainThread, PAUSE, SETTLE] {
+            std::this_thread::sleep_for(SETTLE);
             const double before = CpuSeconds(mainThread);
             std::this_thread::sleep_for(PAUSE);
             busy = CpuSeconds(mainThread) - before;
