@@ -248,10 +248,13 @@ void Arena::AddDirtyRects()
         myFruit->AddDirtyRects();
     mySpells.AddDirtyRects();
     for (int32_t slot = 0; slot < PLAYER_SLOTS; ++slot) {
-        if (myPlayers[slot] == nullptr || !myPlayers[slot]->IsVisible())
+        if (myPlayers[slot] == nullptr)
             continue;
-        myPlayers[slot]->AddDirtyRects();
-        if (myPanels[slot])
+        if (myPlayers[slot]->IsVisible())
+            myPlayers[slot]->AddDirtyRects();
+        // A panel stays on screen while its player is away (caught, or between lives), and its
+        // texts are drawn every frame and may change meanwhile.
+        if (myPanels[slot] && myPanels[slot]->IsVisible())
             myPanels[slot]->AddDirtyRects();
     }
     for (const std::unique_ptr<Ghost>& ghost : myGhosts)

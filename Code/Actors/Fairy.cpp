@@ -28,6 +28,9 @@ constexpr float CAGE_SCALE = 0.05f;
 constexpr float QUEEN_CAGE_GROWTH = 1.95f;
 // The fairies' redraw spheres sit this far from their model's origin (scene units).
 const Vector FAIRY_RECT_OFFSET(0.0f, 0.0f, 3.5f);
+// Our fairies' beating wings reach past the sphere of their size, and they fly near the camera:
+// the model's sphere is grown this much.
+constexpr float FAIRY_RECT_GROWTH = 2.0f;
 constexpr double CAGE_DESCENT_SECONDS = 2.0;
 constexpr double BREAK_OUT_SECONDS = 0.3;
 constexpr double FLY_AWAY_SECONDS = 2.0;
@@ -388,7 +391,7 @@ void Fairy::AddDirtyRects() const
     if (GetModelEntity() == nullptr)
         return;
     const float size = PhysicsSizes::FairySize() * 2.0f * SCENE_SCALE;
-    AddEntityDirtyRect(GetModelEntity(), size + (myState == 3 ? 5.8f : 1.2f), FAIRY_RECT_OFFSET);
+    AddEntityDirtyRect(GetModelEntity(), (size + (myState == 3 ? 5.8f : 1.2f)) * FAIRY_RECT_GROWTH, FAIRY_RECT_OFFSET);
     if (myState == 4 || myState == 5)
         GetCageConst().AddDirtyRects(false);
 }
@@ -514,10 +517,10 @@ void FairyQueen::AddDirtyRects() const
         return;
     const float size = PhysicsSizes::FairySize() * 2.0f * SCENE_SCALE;
     if (myState == 0) {
-        AddEntityDirtyRect(GetModelEntity(), size + 6.8f, FAIRY_RECT_OFFSET);
+        AddEntityDirtyRect(GetModelEntity(), (size + 6.8f) * FAIRY_RECT_GROWTH, FAIRY_RECT_OFFSET);
         return;
     }
     GetCageConst().AddDirtyRects(true);
     if (myState == 2)
-        AddEntityDirtyRect(GetModelEntity(), size + 2.8f, FAIRY_RECT_OFFSET);
+        AddEntityDirtyRect(GetModelEntity(), (size + 2.8f) * FAIRY_RECT_GROWTH, FAIRY_RECT_OFFSET);
 }

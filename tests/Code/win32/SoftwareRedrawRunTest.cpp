@@ -9,7 +9,7 @@ namespace {
 using namespace ProgramRun;
 
 constexpr int32_t PLAYING = 10;
-constexpr int32_t PLAY_FRAMES = 300;
+constexpr int32_t PLAY_FRAMES = 900;
 
 std::string WithLine(std::string text, const std::string& declaration, const std::string& line)
 {
@@ -29,8 +29,9 @@ TEST(SoftwareRedrawRun, EveryPlayFrameOverTheCapturedBackgroundEqualsTheFrameDra
     const std::string preferences = Support::ReadAll(std::string(SORVANTO_INSTALL) + "/Config/Preferences.txt");
     installation.Write("Config/Preferences.txt", WithLine(preferences, "int FRAME_RATE is", "int FRAME_RATE is 60"));
     const std::string check = (installation.Path() / "redraw.txt").string();
-    // The level's intro lasts about 180 frames at this rate: 520 frames hold 300 of play and more.
-    const ChildRun run = installation.Start("Castle/Level1 4 0 --frames 520 --redraw-check '" + check + "'");
+    // The level's intro lasts about 180 frames at this rate: 1,150 frames hold 900 of play and
+    // more, with the first fairy's delivery (from about the 900th frame).
+    const ChildRun run = installation.Start("Castle/Level1 4 0 --frames 1150 --redraw-check '" + check + "'");
     EXPECT_EQ(run.myExitCode, 0);
     std::istringstream lines(Support::ReadAll(check));
     uint64_t frame = 0;
