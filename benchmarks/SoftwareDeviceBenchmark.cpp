@@ -68,21 +68,11 @@ double theTurnCpuMs = 0.0;
 constexpr double TURN_SECONDS = 0.4;
 constexpr int ROUNDS = 5;
 
-// One side's turn: frames of the scene for TURN_SECONDS after one to warm up, their rate, and
-// on the last round the last frame written and checked.
-template <class Scene, class Rig, class Finish>
-double Turn(benchmark::State& state, Rig& rig, Finish finish, const std::string& name, const bool last,
-            const FrameCheck::Expectation& expectation)
+// Frames for TURN_SECONDS after one to warm up: their rate, and the CPU time a frame in
+// theTurnCpuMs.
+template <class Frame>
+double TimeFrames(Frame& frame)
 {
-    if (!rig.Open()) {
-        state.SkipWithError("the device does not open at 640 x 480");
-        return 0.0;
-    }
-    Scene scene(rig.Device());
-    const auto frame = [&] {
-        scene.DrawFrame();
-        finish();
-    };
     frame();
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
@@ -96,9 +86,28 @@ double Turn(benchmark::State& state, Rig& rig, Finish finish, const std::string&
     }
     theTurnCpuMs =
         1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC / static_cast<double>(frames);
+    return static_cast<double>(frames) / seconds;
+}
+
+// One side's turn: the scene's frames timed, and on the last round the last frame written and
+// checked.
+template <class Scene, class Rig, class Finish>
+double Turn(benchmark::State& state, Rig& rig, Finish finish, const std::string& name, const bool last,
+            const FrameCheck::Expectation& expectation)
+{
+    if (!rig.Open()) {
+        state.SkipWithError("the device does not open at 640 x 480");
+        return 0.0;
+    }
+    Scene scene(rig.Device());
+    const auto frame = [&] {
+        scene.DrawFrame();
+        finish();
+    };
+    const double fps = TimeFrames(frame);
     if (last)
         CheckFrame(state, FrameCheck::Read(rig.Device()), name, expectation);
-    return static_cast<double>(frames) / seconds;
+    return fps;
 }
 
 // The software device on threads, its rasteriser perspective-correct or affine.
@@ -138,25 +147,13 @@ double BareTurn(benchmark::State& state, const std::string& name, const bool las
         scene->DrawFrame();
         D3D8::FinishGl();
     };
-    frame();
-    using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    const std::clock_t cpuStart = std::clock();
-    int64_t frames = 0;
-    double seconds = 0.0;
-    while (seconds < TURN_SECONDS) {
-        frame();
-        ++frames;
-        seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    }
-    theTurnCpuMs =
-        1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC / static_cast<double>(frames);
+    const double fps = TimeFrames(frame);
     if (last) {
         scene->Draw();
         CheckFrame(state, FrameCheck::Read(*scene, GridScene::WIDTH, GridScene::HEIGHT), name,
                    GridScene::Expectation());
     }
-    return static_cast<double>(frames) / seconds;
+    return fps;
 }
 
 double Median(std::vector<double> values)
