@@ -206,10 +206,13 @@ private:
     // every one drawn.
     Plane myZ;
     int64_t myZStep;
+    bool myZVarying;                  // otherwise myZFixed throughout
+    int64_t myZFixed;
     Plane myChannels[CHANNELS];
     int64_t myChannelSteps[CHANNELS];
-    bool myVarying[CHANNELS];         // interpolated; otherwise myFixed throughout
-    int64_t myFixed[CHANNELS];
+    int64_t myFixed[CHANNELS];        // the channels that are not interpolated, throughout
+    int myVarying[CHANNELS];          // the interpolated ones, in order
+    int myVaryingCount;
     Plane myS[STAGES];
     Plane myT[STAGES];
     Plane myQ;
@@ -280,22 +283,38 @@ bool Triangle::Setup(const State& state, const Vertex& a, const Vertex& b, const
     const Vertex& v0 = *sorted[0];
     const Vertex& v1 = *sorted[1];
     const Vertex& v2 = *sorted[2];
+    // A value the same at the three corners lies on a level plane: every span starts with it and
+    // steps by nothing, so it is taken once here.
+    const bool finiteArea = std::isfinite(inverseArea);
+    const auto level = [finiteArea](const float a, const float b, const float c) {
+        return finiteArea && std::isfinite(a) && a == b && b == c;
+    };
     if (state.myDepthEnable) {
-        myZ = plane(std::clamp(v0.myZ, 0.0f, 1.0f), std::clamp(v1.myZ, 0.0f, 1.0f), std::clamp(v2.myZ, 0.0f, 1.0f));
-        myZStep = StepOf(myZ, Z_SCALE);
+        const float z0 = std::clamp(v0.myZ, 0.0f, 1.0f);
+        const float z1 = std::clamp(v1.myZ, 0.0f, 1.0f);
+        const float z2 = std::clamp(v2.myZ, 0.0f, 1.0f);
+        myZVarying = !level(z0, z1, z2);
+        if (myZVarying) {
+            myZ = plane(z0, z1, z2);
+            myZStep = StepOf(myZ, Z_SCALE);
+        } else {
+            myZFixed = static_cast<int64_t>(z0 * Z_SCALE);
+        }
     }
     const uint32_t groups = GroupsOf(state);
+    myVaryingCount = 0;
     for (int channel = 0; channel < CHANNELS; ++channel) {
         const int attribute = channel; // the channels are the first attributes, in order
-        myVarying[channel] = false;
         myFixed[channel] = 0;
         if (!(groups & GroupOf(channel)))
             continue;
-        if (state.myFlat)
-            myFixed[channel] = static_cast<int64_t>(std::clamp(provoking.myA[attribute], 0.0f, ChannelHigh(channel)) *
+        const float a0 = v0.myA[attribute];
+        if (state.myFlat || level(a0, v1.myA[attribute], v2.myA[attribute]))
+            myFixed[channel] = static_cast<int64_t>(std::clamp(state.myFlat ? provoking.myA[attribute] : a0, 0.0f,
+                                                               ChannelHigh(channel)) *
                                                     ChannelScale(channel));
         else {
-            myVarying[channel] = true;
+            myVarying[myVaryingCount++] = channel;
             myChannels[channel] = plane(v0.myA[attribute], v1.myA[attribute], v2.myA[attribute]);
             myChannelSteps[channel] = StepOf(myChannels[channel], ChannelScale(channel));
         }
@@ -412,21 +431,22 @@ void Triangle::DrawSpan(const State& state, const PixelRules& rules, const SpanF
 
     int64_t z = 0;
     int64_t zStep = 0;
-    if (DEPTH)
+    if (DEPTH && myZVarying)
         between(myZ, myZStep, 1.0f, Z_SCALE, z, zStep);
+    else if (DEPTH)
+        z = myZFixed;
     constexpr int USED = KIND == PLAIN_PIXELS ? C_SPECULAR_RED : CHANNELS;
     int64_t channels[CHANNELS];
-    int64_t channelSteps[CHANNELS];
-    for (int channel = 0; channel < USED; ++channel) {
-        if (myVarying[channel]) {
+    int64_t channelSteps[CHANNELS] = {};
+    std::copy(myFixed, myFixed + CHANNELS, channels);
+    for (int k = 0; k < myVaryingCount; ++k) {
+        const int channel = myVarying[k];
+        if (channel < USED)
             between(myChannels[channel], myChannelSteps[channel], ChannelHigh(channel), ChannelScale(channel),
                     channels[channel], channelSteps[channel]);
-        } else {
-            channels[channel] = myFixed[channel];
-            channelSteps[channel] = 0;
-        }
     }
-    const int stages = TEX ? state.myActiveStages : 0;
+    // The eight-pixel loops draw one stage.
+    const int stages = !TEX ? 0 : KIND == EIGHT_PIXELS ? 1 : state.myActiveStages;
     int64_t u[STAGES] = {};
     int64_t v[STAGES] = {};
     float s[STAGES] = {};
