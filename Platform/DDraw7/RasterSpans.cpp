@@ -1,7 +1,10 @@
 // The eight-pixel span loops, written once over vectors of the compiler's own and built for
-// the baseline (SSE2) and for AVX2.
+// the baseline (SSE2) and for AVX2; only the steps between bytes and words differ between the
+// two builds.
 #include "Platform/DDraw7/RasterSpans.h"
+#include <bit>
 #include <cstring>
+#include <emmintrin.h>
 #include "Platform/DDraw7/DDraw7Types.h"
 #include "Platform/DDraw7/RasterPixels.h"
 
@@ -23,74 +26,150 @@ typedef float F32 __attribute__((vector_size(32)));
 
 #define SORVANTO_LANES_INLINE [[gnu::always_inline]] inline
 
-// Red, green, blue and alpha of eight pixels, 0..255 each.
+// Eight pixels' channels, 0..255 each, as 16-bit words in the order of the bytes of a pixel
+// (blue, green, red, alpha), four pixels a vector: myLow holds pixels 0, 1, 4 and 5, myHigh
+// pixels 2, 3, 6 and 7, the order in which bytes widen to words within the halves of a 32-byte
+// register. Every rule works on each channel alone, so the order only has to come back out.
+typedef uint16_t W16 __attribute__((vector_size(32)));
+
 struct Pixels {
-    U16 myR;
-    U16 myG;
-    U16 myB;
-    U16 myA;
+    W16 myLow;
+    W16 myHigh;
 };
 
-SORVANTO_LANES_INLINE U16 Narrow(const U32 value) { return __builtin_convertvector(value, U16); }
+// The halves of eight lanes and back, and the SSE2 steps between bytes and words that both
+// builds share (the 32-byte forms of the baseline build are pairs of 16-byte registers).
+typedef uint32_t U32x4 __attribute__((vector_size(16)));
 
-SORVANTO_LANES_INLINE Pixels Unpack(const U32 argb)
+SORVANTO_LANES_INLINE __m128i LowHalf(const U32 v) { return std::bit_cast<__m128i>(U32x4{v[0], v[1], v[2], v[3]}); }
+SORVANTO_LANES_INLINE __m128i HighHalf(const U32 v) { return std::bit_cast<__m128i>(U32x4{v[4], v[5], v[6], v[7]}); }
+template <class Vector>
+SORVANTO_LANES_INLINE Vector Join(const __m128i low, const __m128i high)
 {
-    return Pixels{Narrow((argb >> 16) & 0xFF), Narrow((argb >> 8) & 0xFF), Narrow(argb & 0xFF), Narrow(argb >> 24)};
+    const U32x4 a = std::bit_cast<U32x4>(low);
+    const U32x4 b = std::bit_cast<U32x4>(high);
+    return std::bit_cast<Vector>(__builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7));
 }
 
+// WIDE: built for AVX2, whose byte and word steps span both halves of a register at once.
+template <bool WIDE>
+SORVANTO_LANES_INLINE Pixels Unpack(const U32 argb)
+{
+    if constexpr (WIDE) {
+        typedef uint8_t B8 __attribute__((vector_size(32)));
+        const B8 bytes = std::bit_cast<B8>(argb);
+        const B8 zero = {};
+        const B8 low = __builtin_shufflevector(bytes, zero, 0, 32, 1, 33, 2, 34, 3, 35, 4, 36, 5, 37, 6, 38, 7, 39,
+                                               16, 48, 17, 49, 18, 50, 19, 51, 20, 52, 21, 53, 22, 54, 23, 55);
+        const B8 high = __builtin_shufflevector(bytes, zero, 8, 40, 9, 41, 10, 42, 11, 43, 12, 44, 13, 45, 14, 46, 15,
+                                                47, 24, 56, 25, 57, 26, 58, 27, 59, 28, 60, 29, 61, 30, 62, 31, 63);
+        return Pixels{std::bit_cast<W16>(low), std::bit_cast<W16>(high)};
+    } else {
+        const __m128i first = LowHalf(argb);
+        const __m128i second = HighHalf(argb);
+        const __m128i zero = _mm_setzero_si128();
+        return Pixels{Join<W16>(_mm_unpacklo_epi8(first, zero), _mm_unpacklo_epi8(second, zero)),
+                      Join<W16>(_mm_unpackhi_epi8(first, zero), _mm_unpackhi_epi8(second, zero))};
+    }
+}
+
+template <bool WIDE>
 SORVANTO_LANES_INLINE U32 Pack(const Pixels& p, const uint32_t alphaMask)
 {
-    const auto wide = [](const U16 value) { return __builtin_convertvector(value, U32); };
-    return ((wide(p.myA) << 24) & alphaMask) | wide(p.myR) << 16 | wide(p.myG) << 8 | wide(p.myB);
+    U32 packed;
+    if constexpr (WIDE) {
+        typedef uint8_t B8 __attribute__((vector_size(32)));
+        const B8 low = std::bit_cast<B8>(p.myLow);
+        const B8 high = std::bit_cast<B8>(p.myHigh);
+        packed = std::bit_cast<U32>(__builtin_shufflevector(low, high, 0, 2, 4, 6, 8, 10, 12, 14, 32, 34, 36, 38, 40,
+                                                            42, 44, 46, 16, 18, 20, 22, 24, 26, 28, 30, 48, 50, 52,
+                                                            54, 56, 58, 60, 62));
+    } else {
+        const U32 low = std::bit_cast<U32>(p.myLow);
+        const U32 high = std::bit_cast<U32>(p.myHigh);
+        packed = Join<U32>(_mm_packus_epi16(LowHalf(low), LowHalf(high)),
+                           _mm_packus_epi16(HighHalf(low), HighHalf(high)));
+    }
+    return packed & (alphaMask | 0xFFFFFFu);
+}
+
+// Pixels from the lanes' channels in 16.16 fixed point, 0..255 in their whole parts.
+SORVANTO_LANES_INLINE Pixels FromChannels(const I32 red, const I32 green, const I32 blue, const I32 alpha)
+{
+    const U32 high = U32{} + 0xFFFF0000u;
+    const U32 blueGreen = reinterpret_cast<const U32&>(blue) >> 16 | (reinterpret_cast<const U32&>(green) & high);
+    const U32 redAlpha = reinterpret_cast<const U32&>(red) >> 16 | (reinterpret_cast<const U32&>(alpha) & high);
+    const U32 low = __builtin_shufflevector(blueGreen, redAlpha, 0, 8, 1, 9, 4, 12, 5, 13);
+    const U32 upper = __builtin_shufflevector(blueGreen, redAlpha, 2, 10, 3, 11, 6, 14, 7, 15);
+    return Pixels{std::bit_cast<W16>(low), std::bit_cast<W16>(upper)};
 }
 
 // a x b / 255 rounded, as the per-pixel rules compute it; every step stays within 16 bits.
-SORVANTO_LANES_INLINE U16 Mul(const U16 a, const U16 b)
+SORVANTO_LANES_INLINE W16 Mul(const W16 a, const W16 b)
 {
-    const U16 t = a * b + 128;
+    const W16 t = a * b + 128;
     return (t + (t >> 8)) >> 8;
 }
 
 SORVANTO_LANES_INLINE Pixels Mul(const Pixels& a, const Pixels& b)
 {
-    return Pixels{Mul(a.myR, b.myR), Mul(a.myG, b.myG), Mul(a.myB, b.myB), Mul(a.myA, b.myA)};
+    return Pixels{Mul(a.myLow, b.myLow), Mul(a.myHigh, b.myHigh)};
 }
 
-SORVANTO_LANES_INLINE Pixels Inverse(const Pixels& p)
+SORVANTO_LANES_INLINE Pixels Inverse(const Pixels& p) { return Pixels{255 - p.myLow, 255 - p.myHigh}; }
+
+// Each pixel's alpha in all four of its channels.
+SORVANTO_LANES_INLINE W16 AlphaOf(const W16 p)
 {
-    return Pixels{255 - p.myR, 255 - p.myG, 255 - p.myB, 255 - p.myA};
+    return __builtin_shufflevector(p, p, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
 }
 
-SORVANTO_LANES_INLINE Pixels All(const U16 value) { return Pixels{value, value, value, value}; }
+SORVANTO_LANES_INLINE Pixels AlphaOf(const Pixels& p) { return Pixels{AlphaOf(p.myLow), AlphaOf(p.myHigh)}; }
 
 SORVANTO_LANES_INLINE Pixels Factor(const uint32_t factor, const Pixels& source, const Pixels& destination)
 {
     switch (factor) {
-    case BLEND_ZERO: return All(U16{} + 0);
+    case BLEND_ZERO: return Pixels{W16{}, W16{}};
     case BLEND_SRCCOLOR: return source;
     case BLEND_INVSRCCOLOR: return Inverse(source);
-    case BLEND_SRCALPHA: return All(source.myA);
-    case BLEND_INVSRCALPHA: return All(255 - source.myA);
-    case BLEND_DESTALPHA: return All(destination.myA);
-    case BLEND_INVDESTALPHA: return All(255 - destination.myA);
+    case BLEND_SRCALPHA: return AlphaOf(source);
+    case BLEND_INVSRCALPHA: return Inverse(AlphaOf(source));
+    case BLEND_DESTALPHA: return AlphaOf(destination);
+    case BLEND_INVDESTALPHA: return Inverse(AlphaOf(destination));
     case BLEND_DESTCOLOR: return destination;
     case BLEND_INVDESTCOLOR: return Inverse(destination);
-    default: return All(U16{} + 255);
+    default: return Pixels{W16{} + 255, W16{} + 255};
     }
 }
 
-SORVANTO_LANES_INLINE U16 SaturatedSum(const U16 a, const U16 b)
+SORVANTO_LANES_INLINE W16 SaturatedSum(const W16 a, const W16 b)
 {
-    const U16 sum = a + b;
-    return sum > 255 ? U16{} + 255 : sum;
+    const W16 sum = a + b;
+    return sum > 255 ? W16{} + 255 : sum;
 }
 
 SORVANTO_LANES_INLINE Pixels Blend(const SpanRules& rules, const Pixels& source, const Pixels& destination)
 {
     const Pixels s = Mul(source, Factor(rules.mySourceBlend, source, destination));
     const Pixels d = Mul(destination, Factor(rules.myDestinationBlend, source, destination));
-    return Pixels{SaturatedSum(s.myR, d.myR), SaturatedSum(s.myG, d.myG), SaturatedSum(s.myB, d.myB),
-                  SaturatedSum(s.myA, d.myA)};
+    return Pixels{SaturatedSum(s.myLow, d.myLow), SaturatedSum(s.myHigh, d.myHigh)};
+}
+
+// The fog colour over the pixels' red, green and blue by the fog factors (255 unfogged); alpha
+// stays.
+SORVANTO_LANES_INLINE Pixels Fog(const Pixels& p, const I32 fog, const W16 fogColour)
+{
+    const U32 f = reinterpret_cast<const U32&>(fog);
+    const U32 twice = f >> 16 | (f & 0xFFFF0000u);
+    const U32 lowPairs = __builtin_shufflevector(twice, twice, 0, 0, 1, 1, 4, 4, 5, 5);
+    const U32 highPairs = __builtin_shufflevector(twice, twice, 2, 2, 3, 3, 6, 6, 7, 7);
+    const W16 alpha = {0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF};
+    const auto one = [&](const W16 value, const U32 pairs) {
+        const W16 factor = std::bit_cast<W16>(pairs);
+        const W16 fogged = Mul(value, factor) + Mul(fogColour, 255 - factor);
+        return (fogged & ~alpha) | (value & alpha);
+    };
+    return Pixels{one(p.myLow, lowPairs), one(p.myHigh, highPairs)};
 }
 
 // All lanes set where the compare passes (of depth or alpha).
@@ -174,7 +253,7 @@ SORVANTO_LANES_INLINE F32 Steps(float& value, const float step)
     return F32{a, b, c, d, e, f, g, h};
 }
 
-template <SpanProgram PROGRAM, bool PERSPECTIVE, bool DEPTH, bool BLEND>
+template <SpanProgram PROGRAM, bool PERSPECTIVE, bool DEPTH, bool BLEND, bool WIDE>
 SORVANTO_LANES_INLINE void SpanBody(const SpanRules& rules, const SpanStart& span)
 {
     const I32 lane = {0, 1, 2, 3, 4, 5, 6, 7};
@@ -189,6 +268,9 @@ SORVANTO_LANES_INLINE void SpanBody(const SpanRules& rules, const SpanStart& spa
     float t = span.myT;
     float q = span.myQ;
     I32 fog = span.myFog + lane * span.myFogStep;
+    const auto fogChannel = [&](const int c) { return static_cast<uint16_t>(rules.myFogColour[c]); };
+    const W16 fogColour = {fogChannel(2), fogChannel(1), fogChannel(0), 0, fogChannel(2), fogChannel(1), fogChannel(0), 0,
+                           fogChannel(2), fogChannel(1), fogChannel(0), 0, fogChannel(2), fogChannel(1), fogChannel(0), 0};
     const uint32_t alphaMask = rules.myAlphaMask;
     // The target's pixels read back with the alpha the rules give a target without one.
     const uint32_t destinationAlpha = alphaMask ? 0u : 0xFF000000u;
@@ -208,9 +290,8 @@ SORVANTO_LANES_INLINE void SpanBody(const SpanRules& rules, const SpanStart& spa
             pass &= Passes(rules.myDepthFunc, pixelZ, oldZ);
         }
         Pixels result;
-        const auto channel = [&](const int c) { return Narrow(reinterpret_cast<const U32&>(colour[c]) >> 16); };
         if (PROGRAM == SpanProgram::DIFFUSE) {
-            result = Pixels{channel(0), channel(1), channel(2), channel(3)};
+            result = FromChannels(colour[0], colour[1], colour[2], colour[3]);
         } else {
             if (PERSPECTIVE) {
                 const F32 sLanes = Steps(s, span.mySStep);
@@ -222,30 +303,26 @@ SORVANTO_LANES_INLINE void SpanBody(const SpanRules& rules, const SpanStart& spa
                 v = Fixed(tLanes * w, drawn);
             }
             const U32 index = ((v >> 16) & rules.myHeightMask) << rules.myWidthShift | ((u >> 16) & rules.myWidthMask);
-            const Pixels texel = Unpack(Gather(rules.myTexels, index));
+            const Pixels texel = Unpack<WIDE>(Gather(rules.myTexels, index));
             if (PROGRAM == SpanProgram::TEXTURE) {
                 result = texel;
             } else {
-                const Pixels diffuse{channel(0), channel(1), channel(2),
-                                     PROGRAM == SpanProgram::MODULATE_ALPHA ? channel(3) : U16{} + 255};
-                result = Mul(texel, diffuse);
-                if (PROGRAM == SpanProgram::MODULATE)
-                    result.myA = texel.myA;
+                // Alpha times 255 is the texel's own alpha.
+                const I32 alpha = PROGRAM == SpanProgram::MODULATE_ALPHA ? colour[3] : I32{} + (255 << 16);
+                result = Mul(texel, FromChannels(colour[0], colour[1], colour[2], alpha));
             }
         }
-        if (rules.myFog) {
-            const U16 f = Narrow(reinterpret_cast<const U32&>(fog) >> 16);
-            const U16 rest = 255 - f;
-            result.myR = Mul(result.myR, f) + Mul(U16{} + static_cast<uint16_t>(rules.myFogColour[0]), rest);
-            result.myG = Mul(result.myG, f) + Mul(U16{} + static_cast<uint16_t>(rules.myFogColour[1]), rest);
-            result.myB = Mul(result.myB, f) + Mul(U16{} + static_cast<uint16_t>(rules.myFogColour[2]), rest);
+        if (rules.myFog)
+            result = Fog(result, fog, fogColour);
+        if (rules.myAlphaTest) {
+            const U32 alpha = Pack<WIDE>(result, 0xFF000000u) >> 24;
+            pass &= Passes(rules.myAlphaFunc, reinterpret_cast<const I32&>(alpha),
+                           I32{} + static_cast<int32_t>(rules.myAlphaRef));
         }
-        if (rules.myAlphaTest)
-            pass &= Passes(rules.myAlphaFunc, __builtin_convertvector(result.myA, I32), I32{} + static_cast<int32_t>(rules.myAlphaRef));
         if (BLEND)
-            result = Blend(rules, result, Unpack(old | destinationAlpha));
+            result = Blend(rules, result, Unpack<WIDE>(old | destinationAlpha));
         const U32 passed = reinterpret_cast<const U32&>(pass);
-        StoreLanes(pixels, (Pack(result, alphaMask) & passed) | (old & ~passed), touched);
+        StoreLanes(pixels, (Pack<WIDE>(result, alphaMask) & passed) | (old & ~passed), touched);
         if (DEPTH && rules.myDepthWrite)
             StoreLanes(depth, __builtin_convertvector((pixelZ & pass) | (oldZ & ~pass), U16), touched);
         pixels += LANES;
@@ -265,13 +342,13 @@ SORVANTO_LANES_INLINE void SpanBody(const SpanRules& rules, const SpanStart& spa
 template <SpanProgram PROGRAM, bool PERSPECTIVE, bool DEPTH, bool BLEND>
 void Span(const SpanRules& rules, const SpanStart& span)
 {
-    SpanBody<PROGRAM, PERSPECTIVE, DEPTH, BLEND>(rules, span);
+    SpanBody<PROGRAM, PERSPECTIVE, DEPTH, BLEND, false>(rules, span);
 }
 
 template <SpanProgram PROGRAM, bool PERSPECTIVE, bool DEPTH, bool BLEND>
 [[gnu::target("avx2")]] void SpanAvx2(const SpanRules& rules, const SpanStart& span)
 {
-    SpanBody<PROGRAM, PERSPECTIVE, DEPTH, BLEND>(rules, span);
+    SpanBody<PROGRAM, PERSPECTIVE, DEPTH, BLEND, true>(rules, span);
 }
 
 template <SpanProgram PROGRAM, bool PERSPECTIVE, bool DEPTH>
