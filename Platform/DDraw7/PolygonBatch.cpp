@@ -100,14 +100,23 @@ void PolygonBatch::Add(const uint32_t* const references, const int count, const 
 
 void PolygonBatch::DrawRows(const Raster::State& state, const Rect& clip) const
 {
-    const Raster::Vertex* vertices[Raster::MAX_POLYGON];
-    for (const Entry& entry : myEntries) {
-        if (entry.myBottom <= clip.myTop || entry.myTop >= clip.myBottom)
-            continue;
-        for (uint32_t i = 0; i < entry.myCount; ++i)
-            vertices[i] = &At(myIndices[entry.myFirst + i]);
-        Raster::DrawPolygon(state, clip, vertices, static_cast<int>(entry.myCount), At(entry.myProvoking));
-    }
+    struct Rows {
+        const PolygonBatch& myBatch;
+        const Rect& myClip;
+    };
+    const Rows rows{*this, clip};
+    const auto source = [](const void* context, const int i, const Raster::Vertex** vertices,
+                           const Raster::Vertex*& provoking) {
+        const Rows& of = *static_cast<const Rows*>(context);
+        const Entry& entry = of.myBatch.myEntries[static_cast<size_t>(i)];
+        if (entry.myBottom <= of.myClip.myTop || entry.myTop >= of.myClip.myBottom)
+            return 0;
+        for (uint32_t k = 0; k < entry.myCount; ++k)
+            vertices[k] = &of.myBatch.At(of.myBatch.myIndices[entry.myFirst + k]);
+        provoking = &of.myBatch.At(entry.myProvoking);
+        return static_cast<int>(entry.myCount);
+    };
+    Raster::DrawPolygons(state, clip, static_cast<int>(myEntries.size()), source, &rows);
 }
 
 int PolygonBatch::Bands(const Rect& area, const int threads, const double pixels, const size_t polygons)

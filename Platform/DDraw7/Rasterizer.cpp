@@ -2,6 +2,7 @@
 #include "Platform/DDraw7/Rasterizer.h"
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include "Platform/DDraw7/RasterPixels.h"
 #include "Platform/DDraw7/RasterSpans.h"
 
@@ -103,21 +104,24 @@ int64_t StepOf(const Plane& plane, const float scale)
     return static_cast<int64_t>(std::clamp(plane.myDx * scale, -1.0e18f, 1.0e18f));
 }
 
-// The texture level a stage samples for the triangle: the mip level for its texels per pixel
-// and the filter of magnification or minification.
-TextureView ChooseLevel(const Stage& stage, const float texelsPerPixelSquared)
+// More than one texel a pixel (a level of detail above 0) minifies.
+bool Minified(const float texelsPerPixelSquared) { return texelsPerPixelSquared > 1.0f; }
+
+// The mip level a stage (with a texture) samples for a triangle of so many texels a pixel.
+int LevelOf(const Stage& stage, const float texelsPerPixelSquared)
 {
-    TextureView view;
-    if (stage.myLevelCount <= 0)
-        return view;
-    // More than one texel a pixel (a level of detail above 0) minifies.
-    const bool minified = texelsPerPixelSquared > 1.0f;
     int level = 0;
     // The level nearest to the level of detail, half the base 2 logarithm: the whole part of
     // log2(2 x) / 2, the exponent of 2 x halved.
-    if (stage.myMipFilter != TFP_NONE && minified)
+    if (stage.myMipFilter != TFP_NONE && Minified(texelsPerPixelSquared))
         level = (static_cast<int>((std::bit_cast<uint32_t>(2.0f * texelsPerPixelSquared) >> 23) & 0xFF) - 127) / 2;
-    level = std::clamp(level, std::min(stage.myMaxMipLevel, stage.myLevelCount - 1), stage.myLevelCount - 1);
+    return std::clamp(level, std::min(stage.myMaxMipLevel, stage.myLevelCount - 1), stage.myLevelCount - 1);
+}
+
+// A level of the stage's texture, sampled with the filter of minification or magnification.
+TextureView ViewOf(const Stage& stage, const int level, const bool minified)
+{
+    TextureView view;
     const TextureLevel& chosen = stage.myLevels[level];
     view.myTexels = chosen.myTexels;
     view.myWidth = chosen.myWidth;
@@ -128,6 +132,15 @@ TextureView ChooseLevel(const Stage& stage, const float texelsPerPixelSquared)
     view.myLinear = filter != TFG_POINT && filter != 0;
     PrepareView(view);
     return view;
+}
+
+// The texture level a stage samples for the triangle: the mip level for its texels per pixel
+// and the filter of magnification or minification.
+TextureView ChooseLevel(const Stage& stage, const float texelsPerPixelSquared)
+{
+    if (stage.myLevelCount <= 0)
+        return TextureView();
+    return ViewOf(stage, LevelOf(stage, texelsPerPixelSquared), Minified(texelsPerPixelSquared));
 }
 
 // Channels of the span cursor, in 16.16 fixed point, kept within their ranges at both ends of
@@ -163,14 +176,115 @@ constexpr float Z_SCALE = 65535.0f * 65536.0f;
 float ChannelHigh(const int channel) { return channel == C_FOG ? 1.0f : 255.0f; }
 float ChannelScale(const int channel) { return channel == C_FOG ? 255.0f * 65536.0f : 65536.0f; }
 
+// What the polygons of one draw share, worked out once for all of them: the pixel rules but
+// for the first stage's view, the eight-pixel loop of the draw's states (when the view allows
+// it), and each stage's view of the level its last triangle sampled.
+class DrawShared {
+public:
+    explicit DrawShared(const State& state);
+    const State& StateOf() const { return myState; }
+    // The view a stage with a texture samples for a triangle of so many texels a pixel.
+    const TextureView& View(int stage, float texelsPerPixelSquared);
+    PixelRules Rules(const TextureView* views) const;
+    // The eight-pixel loop for a triangle of the first stage's view, null when it needs another,
+    // and the loop's rules.
+    SpanFunction FastSpan(const TextureView& view, SpanRules& fastRules) const;
+
+private:
+    struct LastView {
+        int myLevel = -1;
+        bool myMinified = false;
+        TextureView myView;
+    };
+
+    const State& myState;
+    PixelRules myRules;
+    SpanRules myFastRules;          // but for the texture
+    SpanFunction myFast = nullptr;  // null when the states need another loop
+    LastView myViews[STAGES];
+};
+
+PixelRules RulesWithoutViews(const State& state)
+{
+    const TextureView none[STAGES];
+    return MakeRules(state, none);
+}
+
+DrawShared::DrawShared(const State& state) : myState(state), myRules(RulesWithoutViews(state))
+{
+    const bool textured = state.myActiveStages > 0;
+    const PixelRules& rules = myRules;
+    if (state.myTarget.myBytes != 4 || !rules.myArgb32 || rules.mySpecular ||
+        (textured && rules.myProgram == StageProgram::GENERAL))
+        return;
+    SpanProgram program = SpanProgram::DIFFUSE;
+    if (textured)
+        program = rules.myProgram == StageProgram::TEXTURE ? SpanProgram::TEXTURE
+                  : rules.myModulateAlpha                  ? SpanProgram::MODULATE_ALPHA
+                                                           : SpanProgram::MODULATE;
+    myFastRules.myDepthFunc = rules.myDepthFunc;
+    myFastRules.myDepthWrite = rules.myDepthWrite;
+    myFastRules.mySourceBlend = rules.mySourceBlend;
+    myFastRules.myDestinationBlend = rules.myDestinationBlend;
+    myFastRules.myAlphaMask = rules.myAlphaMask;
+    myFastRules.myFog = rules.myFog;
+    myFastRules.myFogColour[0] = rules.myFogColour.myR;
+    myFastRules.myFogColour[1] = rules.myFogColour.myG;
+    myFastRules.myFogColour[2] = rules.myFogColour.myB;
+    myFastRules.myAlphaTest = rules.myAlphaTest;
+    myFastRules.myAlphaFunc = rules.myAlphaFunc;
+    myFastRules.myAlphaRef = rules.myAlphaRef;
+    const bool depth = state.myDepthEnable && state.myDepth.myValues;
+    myFast = ChooseSpan(program, textured && state.myPerspective, depth, rules.myBlend, rules.mySourceBlend,
+                        rules.myDestinationBlend);
+}
+
+const TextureView& DrawShared::View(const int stage, const float texelsPerPixelSquared)
+{
+    const Stage& of = myState.myStages[stage];
+    const int level = LevelOf(of, texelsPerPixelSquared);
+    const bool minified = Minified(texelsPerPixelSquared);
+    LastView& last = myViews[stage];
+    if (last.myLevel != level || last.myMinified != minified) {
+        last.myLevel = level;
+        last.myMinified = minified;
+        last.myView = ViewOf(of, level, minified);
+    }
+    return last.myView;
+}
+
+PixelRules DrawShared::Rules(const TextureView* const views) const
+{
+    PixelRules rules = myRules;
+    if (myState.myActiveStages > 0)
+        rules.myView = views[0];
+    return rules;
+}
+
+SpanFunction DrawShared::FastSpan(const TextureView& view, SpanRules& fastRules) const
+{
+    if (!myFast)
+        return nullptr;
+    fastRules = myFastRules;
+    if (myState.myActiveStages > 0) {
+        if (!view.myMasked || view.myLinear)
+            return nullptr;
+        fastRules.myTexels = view.myTexels;
+        fastRules.myWidthMask = static_cast<uint32_t>(view.myWidth - 1);
+        fastRules.myHeightMask = static_cast<uint32_t>(view.myHeight - 1);
+        fastRules.myWidthShift = view.myWidthShift;
+    }
+    return myFast;
+}
+
 // The span functions inline into the row loop, which holds the pixel rules.
 #define SORVANTO_SPAN_INLINE [[gnu::always_inline]] inline
 
 class Triangle {
 public:
     // False when nothing of it can be drawn.
-    bool Setup(const State& state, const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& provoking);
-    void Draw(const State& state, const Rect& clip) const;
+    bool Setup(DrawShared& shared, const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& provoking);
+    void Draw(const DrawShared& shared, const Rect& clip) const;
 
 private:
     // How the spans are drawn: by the general per-pixel rules, by the short per-pixel loop of
@@ -185,8 +299,6 @@ private:
     SORVANTO_SPAN_INLINE void DrawSpan(const State& state, const PixelRules& rules, SpanFunction fast,
                                        const SpanRules& fastRules, int32_t clipRight, int32_t row, int32_t left,
                                        int32_t right) const;
-    // The eight-pixel loop that draws the triangle's spans, null when it needs another.
-    SpanFunction FastSpan(const State& state, const PixelRules& rules, SpanRules& fastRules) const;
     // Whether any of the triangle's rows lies within the clip.
     bool ReachesRows(const Rect& clip) const;
     template <uint32_t BYTES, bool DEPTH, int TEX>
@@ -195,7 +307,7 @@ private:
                                               int64_t zStep, int64_t u, int64_t v, uint8_t* pixel,
                                               uint16_t* depth) const;
     template <uint32_t BYTES, bool DEPTH>
-    void DrawWithTextures(const State& state, const Rect& clip, const PixelRules& rules) const;
+    void DrawWithTextures(const DrawShared& shared, const Rect& clip, const PixelRules& rules) const;
 
     int32_t myX[3] = {};
     int32_t myY[3] = {};
@@ -231,8 +343,9 @@ Plane MakePlane(const float a0, const float a1, const float a2, const float dx1,
     return plane;
 }
 
-bool Triangle::Setup(const State& state, const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& provoking)
+bool Triangle::Setup(DrawShared& shared, const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& provoking)
 {
+    const State& state = shared.StateOf();
     const Vertex* sorted[3] = {&a, &b, &c};
     for (const Vertex* v : sorted)
         if (!(std::fabs(v->myX) < MAX_COORDINATE && std::fabs(v->myY) < MAX_COORDINATE))
@@ -338,7 +451,7 @@ bool Triangle::Setup(const State& state, const Vertex& a, const Vertex& b, const
             const float dv2 = (vs[2] - vs[0]) * h;
             texelsSquared = std::fabs((du1 * dv2 - du2 * dv1) / area);
         }
-        myViews[s] = ChooseLevel(stage, texelsSquared);
+        myViews[s] = stage.myLevelCount > 0 ? shared.View(s, texelsSquared) : TextureView();
         const float w = static_cast<float>(myViews[s].myWidth);
         const float h = static_cast<float>(myViews[s].myHeight);
         if (state.myPerspective) {
@@ -438,7 +551,7 @@ void Triangle::DrawSpan(const State& state, const PixelRules& rules, const SpanF
     constexpr int USED = KIND == PLAIN_PIXELS ? C_SPECULAR_RED : CHANNELS;
     int64_t channels[CHANNELS];
     int64_t channelSteps[CHANNELS] = {};
-    std::copy(myFixed, myFixed + CHANNELS, channels);
+    std::memcpy(channels, myFixed, sizeof channels);
     for (int k = 0; k < myVaryingCount; ++k) {
         const int channel = myVarying[k];
         if (channel < USED)
@@ -552,42 +665,6 @@ void Triangle::DrawSpan(const State& state, const PixelRules& rules, const SpanF
     }
 }
 
-SpanFunction Triangle::FastSpan(const State& state, const PixelRules& rules, SpanRules& fastRules) const
-{
-    const bool textured = state.myActiveStages > 0;
-    if (state.myTarget.myBytes != 4 || !rules.myArgb32 || rules.mySpecular ||
-        (textured && rules.myProgram == StageProgram::GENERAL))
-        return nullptr;
-    SpanProgram program = SpanProgram::DIFFUSE;
-    if (textured) {
-        const TextureView& view = rules.myView;
-        if (!view.myMasked || view.myLinear)
-            return nullptr;
-        fastRules.myTexels = view.myTexels;
-        fastRules.myWidthMask = static_cast<uint32_t>(view.myWidth - 1);
-        fastRules.myHeightMask = static_cast<uint32_t>(view.myHeight - 1);
-        fastRules.myWidthShift = view.myWidthShift;
-        program = rules.myProgram == StageProgram::TEXTURE ? SpanProgram::TEXTURE
-                  : rules.myModulateAlpha                  ? SpanProgram::MODULATE_ALPHA
-                                                           : SpanProgram::MODULATE;
-    }
-    fastRules.myDepthFunc = rules.myDepthFunc;
-    fastRules.myDepthWrite = rules.myDepthWrite;
-    fastRules.mySourceBlend = rules.mySourceBlend;
-    fastRules.myDestinationBlend = rules.myDestinationBlend;
-    fastRules.myAlphaMask = rules.myAlphaMask;
-    fastRules.myFog = rules.myFog;
-    fastRules.myFogColour[0] = rules.myFogColour.myR;
-    fastRules.myFogColour[1] = rules.myFogColour.myG;
-    fastRules.myFogColour[2] = rules.myFogColour.myB;
-    fastRules.myAlphaTest = rules.myAlphaTest;
-    fastRules.myAlphaFunc = rules.myAlphaFunc;
-    fastRules.myAlphaRef = rules.myAlphaRef;
-    const bool depth = state.myDepthEnable && state.myDepth.myValues;
-    return ChooseSpan(program, textured && state.myPerspective, depth, rules.myBlend, rules.mySourceBlend,
-                      rules.myDestinationBlend);
-}
-
 bool Triangle::ReachesRows(const Rect& clip) const
 {
     const auto top = static_cast<int32_t>(CeilDiv(myY[0], SUBPIXELS));
@@ -632,13 +709,14 @@ void Triangle::DrawRows(const State& state, const Rect& clip, const PixelRules& 
 }
 
 template <uint32_t BYTES, bool DEPTH>
-void Triangle::DrawWithTextures(const State& state, const Rect& clip, const PixelRules& rules) const
+void Triangle::DrawWithTextures(const DrawShared& shared, const Rect& clip, const PixelRules& rules) const
 {
+    const State& state = shared.StateOf();
     const bool textured = state.myActiveStages > 0;
     const int tex = !textured ? 0 : state.myPerspective ? 2 : 1;
     if constexpr (BYTES == 4) {
         SpanRules fastRules;
-        if (const SpanFunction fast = FastSpan(state, rules, fastRules)) {
+        if (const SpanFunction fast = shared.FastSpan(rules.myView, fastRules)) {
             if (tex == 0)
                 DrawRows<BYTES, DEPTH, 0, EIGHT_PIXELS>(state, clip, rules, fast, fastRules);
             else if (tex == 1)
@@ -660,16 +738,17 @@ void Triangle::DrawWithTextures(const State& state, const Rect& clip, const Pixe
         DrawRows<BYTES, DEPTH, 2, GENERAL_PIXELS>(state, clip, rules, nullptr, none);
 }
 
-void Triangle::Draw(const State& state, const Rect& clip) const
+void Triangle::Draw(const DrawShared& shared, const Rect& clip) const
 {
     if (!ReachesRows(clip))
         return;
-    const PixelRules rules = MakeRules(state, myViews);
+    const State& state = shared.StateOf();
+    const PixelRules rules = shared.Rules(myViews);
     const bool depth = state.myDepthEnable && state.myDepth.myValues;
     if (state.myTarget.myBytes == 2)
-        depth ? DrawWithTextures<2, true>(state, clip, rules) : DrawWithTextures<2, false>(state, clip, rules);
+        depth ? DrawWithTextures<2, true>(shared, clip, rules) : DrawWithTextures<2, false>(shared, clip, rules);
     else
-        depth ? DrawWithTextures<4, true>(state, clip, rules) : DrawWithTextures<4, false>(state, clip, rules);
+        depth ? DrawWithTextures<4, true>(shared, clip, rules) : DrawWithTextures<4, false>(shared, clip, rules);
 }
 
 #undef SORVANTO_SPAN_INLINE
@@ -726,6 +805,40 @@ void StageViews(const State& state, TextureView* views)
 bool Drawable(const Vertex& v)
 {
     return std::fabs(v.myX) < MAX_COORDINATE && std::fabs(v.myY) < MAX_COORDINATE;
+}
+
+// A polygon of the draw whose shared work is given (see DrawPolygon).
+void DrawSharing(DrawShared& shared, const Rect& clip, const Vertex* const* const vertices, const int count,
+                 const Vertex& provoking)
+{
+    const State& state = shared.StateOf();
+    if (count < 3 || count > MAX_POLYGON)
+        return;
+    // Twice the signed area on the screen: positive runs clockwise (y grows downwards).
+    double area = 0;
+    for (int i = 0; i < count; ++i) {
+        const Vertex& a = *vertices[i];
+        const Vertex& b = *vertices[i + 1 < count ? i + 1 : 0];
+        area += static_cast<double>(a.myX) * b.myY - static_cast<double>(b.myX) * a.myY;
+    }
+    if (area == 0 || (state.myCull == CULL_CW && area > 0) || (state.myCull == CULL_CCW && area < 0))
+        return;
+    if (state.myFill == FILL_POINT || state.myFill == FILL_WIREFRAME) {
+        State clipped = state;
+        clipped.myClip = clip;
+        for (int i = 0; i < count; ++i) {
+            if (state.myFill == FILL_POINT)
+                DrawPoint(clipped, *vertices[i]);
+            else
+                DrawLine(clipped, *vertices[i], *vertices[(i + 1) % count]);
+        }
+        return;
+    }
+    for (int i = 1; i + 1 < count; ++i) {
+        Triangle triangle;
+        if (triangle.Setup(shared, *vertices[0], *vertices[i], *vertices[i + 1], provoking))
+            triangle.Draw(shared, clip);
+    }
 }
 
 } // namespace
@@ -807,32 +920,20 @@ void DrawPolygon(const State& state, const Vertex* const* const vertices, const 
 void DrawPolygon(const State& state, const Rect& clip, const Vertex* const* const vertices, const int count,
                  const Vertex& provoking)
 {
-    if (count < 3 || count > MAX_POLYGON)
-        return;
-    // Twice the signed area on the screen: positive runs clockwise (y grows downwards).
-    double area = 0;
+    DrawShared shared(state);
+    DrawSharing(shared, clip, vertices, count, provoking);
+}
+
+void DrawPolygons(const State& state, const Rect& clip, const int count, const PolygonSource source,
+                  const void* const context)
+{
+    DrawShared shared(state);
+    const Vertex* vertices[MAX_POLYGON];
+    const Vertex* provoking = nullptr;
     for (int i = 0; i < count; ++i) {
-        const Vertex& a = *vertices[i];
-        const Vertex& b = *vertices[(i + 1) % count];
-        area += static_cast<double>(a.myX) * b.myY - static_cast<double>(b.myX) * a.myY;
-    }
-    if (area == 0 || (state.myCull == CULL_CW && area > 0) || (state.myCull == CULL_CCW && area < 0))
-        return;
-    if (state.myFill == FILL_POINT || state.myFill == FILL_WIREFRAME) {
-        State clipped = state;
-        clipped.myClip = clip;
-        for (int i = 0; i < count; ++i) {
-            if (state.myFill == FILL_POINT)
-                DrawPoint(clipped, *vertices[i]);
-            else
-                DrawLine(clipped, *vertices[i], *vertices[(i + 1) % count]);
-        }
-        return;
-    }
-    for (int i = 1; i + 1 < count; ++i) {
-        Triangle triangle;
-        if (triangle.Setup(state, *vertices[0], *vertices[i], *vertices[i + 1], provoking))
-            triangle.Draw(state, clip);
+        const int corners = source(context, i, vertices, provoking);
+        if (corners > 0)
+            DrawSharing(shared, clip, vertices, corners, *provoking);
     }
 }
 

@@ -120,6 +120,13 @@ void DrawPolygon(const State& state, const Vertex* const* vertices, int count, c
 void DrawPolygon(const State& state, const Rect& clip, const Vertex* const* vertices, int count,
                  const Vertex& provoking);
 
+// The polygons of one state that source gives, drawn as DrawPolygon draws each within clip,
+// with the work they share done once: source(context, i, vertices, provoking) fills in polygon
+// i's vertices (up to MAX_POLYGON) and the vertex of its flat colours, and answers how many
+// vertices it has (0: none to draw).
+using PolygonSource = int (*)(const void* context, int i, const Vertex** vertices, const Vertex*& provoking);
+void DrawPolygons(const State& state, const Rect& clip, int count, PolygonSource source, const void* context);
+
 // A line without its last pixel.
 void DrawLine(const State& state, const Vertex& from, const Vertex& to);
 
