@@ -65,6 +65,8 @@ struct TextureView {
     bool myLinear = false;
     // Wrapped both ways on sides of powers of two: addresses are masks.
     bool myMasked = false;
+    // Clamped both ways (to the edge or to the border): addresses are bounded.
+    bool myClamped = false;
     int32_t myWidthShift = 0;
 };
 
@@ -74,6 +76,8 @@ inline void PrepareView(TextureView& view)
     const auto powerOfTwo = [](const int32_t size) { return size > 0 && (size & (size - 1)) == 0; };
     view.myMasked = view.myTexels && view.myAddressU == TADDRESS_WRAP && view.myAddressV == TADDRESS_WRAP &&
                     powerOfTwo(view.myWidth) && powerOfTwo(view.myHeight);
+    const auto clamps = [](const uint32_t mode) { return mode == TADDRESS_CLAMP || mode == TADDRESS_BORDER; };
+    view.myClamped = view.myTexels && clamps(view.myAddressU) && clamps(view.myAddressV);
     view.myWidthShift = 0;
     while ((1 << view.myWidthShift) < view.myWidth)
         ++view.myWidthShift;

@@ -302,7 +302,19 @@ SORVANTO_LANES_INLINE void SpanBody(const SpanRules& rules, const SpanStart& spa
                 u = Fixed(sLanes * w, drawn);
                 v = Fixed(tLanes * w, drawn);
             }
-            const U32 index = ((v >> 16) & rules.myHeightMask) << rules.myWidthShift | ((u >> 16) & rules.myWidthMask);
+            U32 index;
+            if (!PERSPECTIVE && rules.myClamped) {
+                const auto bounded = [](const U32 coordinate, const uint32_t last) {
+                    const I32 whole = reinterpret_cast<const I32&>(coordinate) >> 16;
+                    const I32 high = I32{} + static_cast<int32_t>(last);
+                    const I32 low = whole < 0 ? I32{} : whole;
+                    return low > high ? high : low;
+                };
+                const I32 at = bounded(v, rules.myHeightMask) * rules.myWidth + bounded(u, rules.myWidthMask);
+                index = reinterpret_cast<const U32&>(at);
+            } else {
+                index = ((v >> 16) & rules.myHeightMask) << rules.myWidthShift | ((u >> 16) & rules.myWidthMask);
+            }
             const Pixels texel = Unpack<WIDE>(Gather(rules.myTexels, index));
             if (PROGRAM == SpanProgram::TEXTURE) {
                 result = texel;

@@ -44,9 +44,14 @@ struct SpanStart {
 // What stays the same over a draw.
 struct SpanRules {
     const uint32_t* myTexels = nullptr;
-    uint32_t myWidthMask = 0;
-    uint32_t myHeightMask = 0;
+    uint32_t myWidthMask = 0;   // the last column and row: masks of wrapped coordinates, bounds of
+    uint32_t myHeightMask = 0;  // clamped ones
     int32_t myWidthShift = 0;
+    // Affine coordinates bounded to the texture instead of wrapped; the caller keeps every
+    // pixel's coordinates within 32 bits (16 whole bits) so that they bound as the general rules
+    // bound them.
+    bool myClamped = false;
+    int32_t myWidth = 0;
     uint32_t myDepthFunc = 0;
     bool myDepthWrite = true;
     uint32_t mySourceBlend = 0;      // resolved factors, as the general blend takes them

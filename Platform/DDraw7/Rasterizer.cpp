@@ -267,8 +267,10 @@ SpanFunction DrawShared::FastSpan(const TextureView& view, SpanRules& fastRules)
         return nullptr;
     fastRules = myFastRules;
     if (myState.myActiveStages > 0) {
-        if (!view.myMasked || view.myLinear)
+        if (!(view.myMasked || (view.myClamped && !myState.myPerspective)) || view.myLinear)
             return nullptr;
+        fastRules.myClamped = !view.myMasked;
+        fastRules.myWidth = view.myWidth;
         fastRules.myTexels = view.myTexels;
         fastRules.myWidthMask = static_cast<uint32_t>(view.myWidth - 1);
         fastRules.myHeightMask = static_cast<uint32_t>(view.myHeight - 1);
@@ -299,6 +301,13 @@ private:
     SORVANTO_SPAN_INLINE void DrawSpan(const State& state, const PixelRules& rules, SpanFunction fast,
                                        const SpanRules& fastRules, int32_t clipRight, int32_t row, int32_t left,
                                        int32_t right) const;
+    // A span by the general rules, for a row the eight-pixel loop cannot take.
+    template <uint32_t BYTES, bool DEPTH, int TEX>
+    [[gnu::noinline]] void DrawSpanGenerally(const State& state, const PixelRules& rules, int32_t row, int32_t left,
+                                             int32_t right) const
+    {
+        DrawSpan<BYTES, DEPTH, TEX, GENERAL_PIXELS>(state, rules, nullptr, SpanRules(), right, row, left, right);
+    }
     // Whether any of the triangle's rows lies within the clip.
     bool ReachesRows(const Rect& clip) const;
     template <uint32_t BYTES, bool DEPTH, int TEX>
@@ -581,6 +590,19 @@ void Triangle::DrawSpan(const State& state, const PixelRules& rules, const SpanF
                      static_cast<ptrdiff_t>(left) * BYTES;
     uint16_t* depth = DEPTH ? state.myDepth.myValues + static_cast<ptrdiff_t>(row) * state.myDepth.myPitch + left
                             : nullptr;
+    // Clamped coordinates take the eight-pixel loop while they stay within its 32 bits.
+    const auto fits = [count](const int64_t start, const int64_t step) {
+        constexpr int64_t LIMIT = int64_t{1} << 31;
+        if (step <= -LIMIT || step >= LIMIT)
+            return false;
+        const int64_t end = start + step * (count - 1);
+        return std::min(start, end) >= -LIMIT && std::max(start, end) < LIMIT;
+    };
+    if (KIND == EIGHT_PIXELS && TEX == 1 && fastRules.myClamped &&
+        !(fits(u[0], myUStep[0]) && fits(v[0], myVStep[0]))) {
+        DrawSpanGenerally<BYTES, DEPTH, TEX>(state, rules, row, left, right);
+        return;
+    }
     if (KIND == EIGHT_PIXELS) {
         SpanStart span;
         span.myPixels = pixel;

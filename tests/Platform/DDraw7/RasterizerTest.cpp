@@ -200,6 +200,51 @@ TEST(RasterizerTest, PerspectiveCorrectTexturesFollowDepthWhileAffineOnesFollowT
     }
 }
 
+TEST(RasterizerTest, ClampedCoordinatesReadTheEdgeTexelsBeyondTheTexture)
+{
+    struct Case {
+        uint32_t myWidth;
+        uint32_t myHeight;
+        uint32_t myAddress;
+        float myFrom; // u at the quad's left and right edges
+        float myTo;
+    };
+    // Sides of powers of two and not, coordinates a little and very far (beyond 32,768 texels)
+    // past both edges.
+    const Case cases[] = {{4, 4, TADDRESS_CLAMP, -0.7f, 1.9f},    {5, 3, TADDRESS_CLAMP, -0.7f, 1.9f},
+                          {5, 3, TADDRESS_BORDER, -0.7f, 1.9f},   {4, 4, TADDRESS_CLAMP, -9000.0f, 9000.0f},
+                          {5, 3, TADDRESS_CLAMP, 7000.0f, -7000.0f}, {5, 3, TADDRESS_CLAMP, 0.05f, 0.95f}};
+    for (const Case& c : cases) {
+        RasterFixture fixture(16, 2);
+        std::vector<uint32_t> texels;
+        for (uint32_t y = 0; y < c.myHeight; ++y)
+            for (uint32_t x = 0; x < c.myWidth; ++x)
+                texels.push_back(0xFF000000u | (40 * x) << 16 | (60 * y) << 8);
+        const auto texture = fixture.Texture(c.myWidth, c.myHeight, texels);
+        UseTexture(fixture, *texture);
+        fixture.Device().SetTextureStageState(0, TSS_ADDRESSU, c.myAddress);
+        fixture.Device().SetTextureStageState(0, TSS_ADDRESSV, c.myAddress);
+        fixture.Device().SetRenderState(RS_TEXTUREPERSPECTIVE, 0);
+        // v from 0.55 to 0.6 down the two rows: one texel row of the texture.
+        fixture.Draw(SCREEN_FORMAT, std::vector<ScreenVertex>{{-0.5f, -0.5f, 0.5f, 1, 0, c.myFrom, 0.55f},
+                                                              {15.5f, -0.5f, 0.5f, 1, 0, c.myTo, 0.55f},
+                                                              {15.5f, 1.5f, 0.5f, 1, 0, c.myTo, 0.6f},
+                                                              {-0.5f, 1.5f, 0.5f, 1, 0, c.myFrom, 0.6f}},
+                     {0, 1, 2, 0, 2, 3});
+        const auto row = static_cast<uint32_t>(0.575 * c.myHeight);
+        for (int32_t x = 0; x < 16; ++x) {
+            const double u = c.myFrom + (c.myTo - c.myFrom) * (x + 0.5) / 16.0;
+            const double texel = u * c.myWidth;
+            if (std::fabs(texel - std::round(texel)) < 0.01)
+                continue;
+            const auto column = static_cast<uint32_t>(std::clamp(std::floor(texel), 0.0, c.myWidth - 1.0));
+            for (int32_t y = 0; y < 2; ++y)
+                EXPECT_EQ(fixture.Pixel(x, y), texels[row * c.myWidth + column] & 0xFFFFFF)
+                    << c.myWidth << " x " << c.myHeight << " from " << c.myFrom << ", pixel " << x << ", " << y;
+        }
+    }
+}
+
 TEST(RasterizerTest, WrappedCoordinatesRunTheShortWayThroughTheSeam)
 {
     // Ten by ten texels, texel (x, y) with red 16 x and green 16 y, on a quad of 8 x 8 pixels
