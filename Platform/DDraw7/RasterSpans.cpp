@@ -260,6 +260,8 @@ SORVANTO_LANES_INLINE void SpanBody(const SpanRules& rules, const SpanStart& spa
     const U32 lanes = reinterpret_cast<const U32&>(lane);
     U32 z = span.myZ + lanes * span.myZStep;
     I32 colour[4];
+    // Unrolled, so that the channels stay in registers.
+#pragma GCC unroll 4
     for (int c = 0; c < 4; ++c)
         colour[c] = span.myColour[c] + lane * span.myColourStep[c];
     U32 u = span.myU + lanes * span.myUStep;
@@ -337,10 +339,14 @@ SORVANTO_LANES_INLINE void SpanBody(const SpanRules& rules, const SpanStart& spa
         StoreLanes(pixels, (Pack<WIDE>(result, alphaMask) & passed) | (old & ~passed), touched);
         if (DEPTH && rules.myDepthWrite)
             StoreLanes(depth, __builtin_convertvector((pixelZ & pass) | (oldZ & ~pass), U16), touched);
+        // Most spans of small triangles end in their first group.
+        if (left <= LANES)
+            break;
         pixels += LANES;
         if (DEPTH)
             depth += LANES;
         z += span.myZStep * LANES;
+#pragma GCC unroll 4
         for (int c = 0; c < 4; ++c)
             colour[c] += span.myColourStep[c] * LANES;
         fog += span.myFogStep * LANES;
