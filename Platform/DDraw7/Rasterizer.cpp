@@ -294,19 +294,25 @@ private:
     enum Kind { GENERAL_PIXELS, PLAIN_PIXELS, EIGHT_PIXELS };
 
     // TEX: 0 untextured, 1 affine, 2 perspective-correct.
+    // base: for the eight-pixel loops, what every span of the triangle starts with.
     template <uint32_t BYTES, bool DEPTH, int TEX, Kind KIND>
     void DrawRows(const State& state, const Rect& clip, const PixelRules& rules, SpanFunction fast,
-                  const SpanRules& fastRules) const;
+                  const SpanRules& fastRules, const SpanStart& base) const;
     template <uint32_t BYTES, bool DEPTH, int TEX, Kind KIND>
     SORVANTO_SPAN_INLINE void DrawSpan(const State& state, const PixelRules& rules, SpanFunction fast,
-                                       const SpanRules& fastRules, int32_t clipRight, int32_t row, int32_t left,
-                                       int32_t right) const;
+                                       const SpanRules& fastRules, const SpanStart& base, int32_t clipRight,
+                                       int32_t row, int32_t left, int32_t right) const;
+    // What every span of the triangle starts with in the eight-pixel loops: the values that do
+    // not vary and the steps of the coordinates.
+    template <bool DEPTH, int TEX>
+    SpanStart SpanBase() const;
     // A span by the general rules, for a row the eight-pixel loop cannot take.
     template <uint32_t BYTES, bool DEPTH, int TEX>
     [[gnu::noinline]] void DrawSpanGenerally(const State& state, const PixelRules& rules, int32_t row, int32_t left,
                                              int32_t right) const
     {
-        DrawSpan<BYTES, DEPTH, TEX, GENERAL_PIXELS>(state, rules, nullptr, SpanRules(), right, row, left, right);
+        DrawSpan<BYTES, DEPTH, TEX, GENERAL_PIXELS>(state, rules, nullptr, SpanRules(), SpanStart(), right, row, left,
+                                                    right);
     }
     // Whether any of the triangle's rows lies within the clip.
     bool ReachesRows(const Rect& clip) const;
@@ -521,8 +527,8 @@ void Triangle::DrawPlainPixels(const State& state, const PixelRules& rules, cons
 
 template <uint32_t BYTES, bool DEPTH, int TEX, Triangle::Kind KIND>
 void Triangle::DrawSpan(const State& state, const PixelRules& rules, const SpanFunction fast,
-                        const SpanRules& fastRules, const int32_t clipRight, const int32_t row, const int32_t left,
-                        const int32_t right) const
+                        const SpanRules& fastRules, [[maybe_unused]] const SpanStart& base, const int32_t clipRight,
+                        const int32_t row, const int32_t left, const int32_t right) const
 {
     const int32_t count = right - left;
     const float fy = static_cast<float>(row) - myY0 + SAMPLE_OFFSET;
@@ -550,6 +556,58 @@ void Triangle::DrawSpan(const State& state, const PixelRules& rules, const SpanF
         const auto end = static_cast<int64_t>(std::clamp(plane.At(last, fy), 0.0f, high) * scale);
         step = (end - value) / (count - 1);
     };
+    if constexpr (KIND == EIGHT_PIXELS) {
+        // Clamped coordinates take the eight-pixel loop while they stay within its 32 bits.
+        const auto fits = [count](const int64_t start, const int64_t step) {
+            constexpr int64_t LIMIT = int64_t{1} << 31;
+            if (step <= -LIMIT || step >= LIMIT)
+                return false;
+            const int64_t end = start + step * (count - 1);
+            return std::min(start, end) >= -LIMIT && std::max(start, end) < LIMIT;
+        };
+        SpanStart span = base;
+        int64_t value = 0;
+        int64_t step = 0;
+        if (DEPTH && myZVarying) {
+            between(myZ, myZStep, 1.0f, Z_SCALE, value, step);
+            span.myZ = static_cast<uint32_t>(value);
+            span.myZStep = static_cast<uint32_t>(step);
+        }
+        for (int k = 0; k < myVaryingCount; ++k) {
+            const int channel = myVarying[k];
+            between(myChannels[channel], myChannelSteps[channel], ChannelHigh(channel), ChannelScale(channel), value,
+                    step);
+            if (channel < C_SPECULAR_RED) {
+                span.myColour[channel] = static_cast<int32_t>(value);
+                span.myColourStep[channel] = static_cast<int32_t>(step);
+            } else if (channel == C_FOG) {
+                span.myFog = static_cast<int32_t>(value);
+                span.myFogStep = static_cast<int32_t>(step);
+            }
+        }
+        if (TEX == 2) {
+            span.myS = myS[0].At(first, fy);
+            span.myT = myT[0].At(first, fy);
+            span.myQ = myQ.At(first, fy);
+        } else if (TEX == 1) {
+            const int64_t u = ToFixed(myS[0].At(first, fy));
+            const int64_t v = ToFixed(myT[0].At(first, fy));
+            if (fastRules.myClamped && !(fits(u, myUStep[0]) && fits(v, myVStep[0]))) {
+                DrawSpanGenerally<BYTES, DEPTH, TEX>(state, rules, row, left, right);
+                return;
+            }
+            span.myU = static_cast<uint32_t>(u);
+            span.myV = static_cast<uint32_t>(v);
+        }
+        span.myPixels = state.myTarget.myPixels + static_cast<ptrdiff_t>(row) * state.myTarget.myPitch +
+                        static_cast<ptrdiff_t>(left) * BYTES;
+        span.myDepth = DEPTH ? state.myDepth.myValues + static_cast<ptrdiff_t>(row) * state.myDepth.myPitch + left
+                             : nullptr;
+        span.myCount = count;
+        span.myRoom = clipRight - left;
+        fast(fastRules, span);
+        return;
+    }
 
     int64_t z = 0;
     int64_t zStep = 0;
@@ -567,8 +625,7 @@ void Triangle::DrawSpan(const State& state, const PixelRules& rules, const SpanF
             between(myChannels[channel], myChannelSteps[channel], ChannelHigh(channel), ChannelScale(channel),
                     channels[channel], channelSteps[channel]);
     }
-    // The eight-pixel loops draw one stage.
-    const int stages = !TEX ? 0 : KIND == EIGHT_PIXELS ? 1 : state.myActiveStages;
+    const int stages = TEX ? state.myActiveStages : 0;
     int64_t u[STAGES] = {};
     int64_t v[STAGES] = {};
     float s[STAGES] = {};
@@ -590,49 +647,6 @@ void Triangle::DrawSpan(const State& state, const PixelRules& rules, const SpanF
                      static_cast<ptrdiff_t>(left) * BYTES;
     uint16_t* depth = DEPTH ? state.myDepth.myValues + static_cast<ptrdiff_t>(row) * state.myDepth.myPitch + left
                             : nullptr;
-    // Clamped coordinates take the eight-pixel loop while they stay within its 32 bits.
-    const auto fits = [count](const int64_t start, const int64_t step) {
-        constexpr int64_t LIMIT = int64_t{1} << 31;
-        if (step <= -LIMIT || step >= LIMIT)
-            return false;
-        const int64_t end = start + step * (count - 1);
-        return std::min(start, end) >= -LIMIT && std::max(start, end) < LIMIT;
-    };
-    if (KIND == EIGHT_PIXELS && TEX == 1 && fastRules.myClamped &&
-        !(fits(u[0], myUStep[0]) && fits(v[0], myVStep[0]))) {
-        DrawSpanGenerally<BYTES, DEPTH, TEX>(state, rules, row, left, right);
-        return;
-    }
-    if (KIND == EIGHT_PIXELS) {
-        SpanStart span;
-        span.myPixels = pixel;
-        span.myDepth = depth;
-        span.myCount = count;
-        span.myRoom = clipRight - left;
-        span.myZ = static_cast<uint32_t>(z);
-        span.myZStep = static_cast<uint32_t>(zStep);
-        for (int c = 0; c < 4; ++c) {
-            span.myColour[c] = static_cast<int32_t>(channels[c]);
-            span.myColourStep[c] = static_cast<int32_t>(channelSteps[c]);
-        }
-        span.myFog = static_cast<int32_t>(channels[C_FOG]);
-        span.myFogStep = static_cast<int32_t>(channelSteps[C_FOG]);
-        if (TEX == 2) {
-            span.myS = s[0];
-            span.myT = t[0];
-            span.myQ = q;
-            span.mySStep = myS[0].myDx;
-            span.myTStep = myT[0].myDx;
-            span.myQStep = myQ.myDx;
-        } else {
-            span.myU = static_cast<uint32_t>(u[0]);
-            span.myV = static_cast<uint32_t>(v[0]);
-            span.myUStep = static_cast<uint32_t>(myUStep[0]);
-            span.myVStep = static_cast<uint32_t>(myVStep[0]);
-        }
-        fast(fastRules, span);
-        return;
-    }
     if (KIND == PLAIN_PIXELS) {
         DrawPlainPixels<BYTES, DEPTH, TEX>(state, rules, count, channels, channelSteps, z, zStep, u[0], v[0], pixel,
                                            depth);
@@ -694,9 +708,29 @@ bool Triangle::ReachesRows(const Rect& clip) const
     return std::max(top, clip.myTop) < std::min(bottom, clip.myBottom);
 }
 
+template <bool DEPTH, int TEX>
+SpanStart Triangle::SpanBase() const
+{
+    SpanStart base;
+    if (DEPTH && !myZVarying)
+        base.myZ = static_cast<uint32_t>(myZFixed);
+    for (int c = 0; c < 4; ++c)
+        base.myColour[c] = static_cast<int32_t>(myFixed[c]);
+    base.myFog = static_cast<int32_t>(myFixed[C_FOG]);
+    if (TEX == 2) {
+        base.mySStep = myS[0].myDx;
+        base.myTStep = myT[0].myDx;
+        base.myQStep = myQ.myDx;
+    } else if (TEX == 1) {
+        base.myUStep = static_cast<uint32_t>(myUStep[0]);
+        base.myVStep = static_cast<uint32_t>(myVStep[0]);
+    }
+    return base;
+}
+
 template <uint32_t BYTES, bool DEPTH, int TEX, Triangle::Kind KIND>
 void Triangle::DrawRows(const State& state, const Rect& clip, const PixelRules& rules, const SpanFunction fast,
-                        const SpanRules& fastRules) const
+                        const SpanRules& fastRules, const SpanStart& base) const
 {
     const int32_t top = static_cast<int32_t>(CeilDiv(myY[0], SUBPIXELS));
     const int32_t middle = static_cast<int32_t>(CeilDiv(myY[1], SUBPIXELS));
@@ -723,7 +757,7 @@ void Triangle::DrawRows(const State& state, const Rect& clip, const PixelRules& 
         const int64_t left = std::max<int64_t>(myLongEdgeLeft ? a : b, clip.myLeft);
         const int64_t right = std::min<int64_t>(myLongEdgeLeft ? b : a, clip.myRight);
         if (left < right)
-            DrawSpan<BYTES, DEPTH, TEX, KIND>(state, rules, fast, fastRules, clip.myRight, row,
+            DrawSpan<BYTES, DEPTH, TEX, KIND>(state, rules, fast, fastRules, base, clip.myRight, row,
                                               static_cast<int32_t>(left), static_cast<int32_t>(right));
         longEdge.Step();
         shortEdge.Step();
@@ -740,24 +774,25 @@ void Triangle::DrawWithTextures(const DrawShared& shared, const Rect& clip, cons
         SpanRules fastRules;
         if (const SpanFunction fast = shared.FastSpan(rules.myView, fastRules)) {
             if (tex == 0)
-                DrawRows<BYTES, DEPTH, 0, EIGHT_PIXELS>(state, clip, rules, fast, fastRules);
+                DrawRows<BYTES, DEPTH, 0, EIGHT_PIXELS>(state, clip, rules, fast, fastRules, SpanBase<DEPTH, 0>());
             else if (tex == 1)
-                DrawRows<BYTES, DEPTH, 1, EIGHT_PIXELS>(state, clip, rules, fast, fastRules);
+                DrawRows<BYTES, DEPTH, 1, EIGHT_PIXELS>(state, clip, rules, fast, fastRules, SpanBase<DEPTH, 1>());
             else
-                DrawRows<BYTES, DEPTH, 2, EIGHT_PIXELS>(state, clip, rules, fast, fastRules);
+                DrawRows<BYTES, DEPTH, 2, EIGHT_PIXELS>(state, clip, rules, fast, fastRules, SpanBase<DEPTH, 2>());
             return;
         }
     }
     const SpanRules none;
+    const SpanStart noBase;
     const bool plain = !state.mySpecular && !state.myFog && (!textured || state.myProgram != StageProgram::GENERAL);
     if (tex == 0)
-        plain ? DrawRows<BYTES, DEPTH, 0, PLAIN_PIXELS>(state, clip, rules, nullptr, none)
-              : DrawRows<BYTES, DEPTH, 0, GENERAL_PIXELS>(state, clip, rules, nullptr, none);
+        plain ? DrawRows<BYTES, DEPTH, 0, PLAIN_PIXELS>(state, clip, rules, nullptr, none, noBase)
+              : DrawRows<BYTES, DEPTH, 0, GENERAL_PIXELS>(state, clip, rules, nullptr, none, noBase);
     else if (tex == 1)
-        plain ? DrawRows<BYTES, DEPTH, 1, PLAIN_PIXELS>(state, clip, rules, nullptr, none)
-              : DrawRows<BYTES, DEPTH, 1, GENERAL_PIXELS>(state, clip, rules, nullptr, none);
+        plain ? DrawRows<BYTES, DEPTH, 1, PLAIN_PIXELS>(state, clip, rules, nullptr, none, noBase)
+              : DrawRows<BYTES, DEPTH, 1, GENERAL_PIXELS>(state, clip, rules, nullptr, none, noBase);
     else
-        DrawRows<BYTES, DEPTH, 2, GENERAL_PIXELS>(state, clip, rules, nullptr, none);
+        DrawRows<BYTES, DEPTH, 2, GENERAL_PIXELS>(state, clip, rules, nullptr, none, noBase);
 }
 
 void Triangle::Draw(const DrawShared& shared, const Rect& clip) const
