@@ -100,15 +100,30 @@ void PolygonBatch::Add(const uint32_t* const references, const int count, const 
 
 void PolygonBatch::DrawRows(const Raster::State& state, const Rect& clip) const
 {
+    Draw(state, clip, nullptr, myEntries.size());
+}
+
+void PolygonBatch::DrawEntries(const Raster::State& state, const Rect& clip, const uint32_t* const entries,
+                               const size_t count) const
+{
+    Draw(state, clip, entries, count);
+}
+
+// entries null: all of them.
+void PolygonBatch::Draw(const Raster::State& state, const Rect& clip, const uint32_t* const entries,
+                        const size_t count) const
+{
     struct Rows {
         const PolygonBatch& myBatch;
         const Rect& myClip;
+        const uint32_t* myEntries;
     };
-    const Rows rows{*this, clip};
+    const Rows rows{*this, clip, entries};
     const auto source = [](const void* context, const int i, const Raster::Vertex** vertices,
                            const Raster::Vertex*& provoking) {
         const Rows& of = *static_cast<const Rows*>(context);
-        const Entry& entry = of.myBatch.myEntries[static_cast<size_t>(i)];
+        const size_t at = of.myEntries ? of.myEntries[i] : static_cast<size_t>(i);
+        const Entry& entry = of.myBatch.myEntries[at];
         if (entry.myBottom <= of.myClip.myTop || entry.myTop >= of.myClip.myBottom)
             return 0;
         for (uint32_t k = 0; k < entry.myCount; ++k)
@@ -116,7 +131,49 @@ void PolygonBatch::DrawRows(const Raster::State& state, const Rect& clip) const
         provoking = &of.myBatch.At(entry.myProvoking);
         return static_cast<int>(entry.myCount);
     };
-    Raster::DrawPolygons(state, clip, static_cast<int>(myEntries.size()), source, &rows);
+    Raster::DrawPolygons(state, clip, static_cast<int>(count), source, &rows);
+}
+
+void BandLists::Start(const Rect& area, const int bands)
+{
+    myArea = area;
+    myCount = bands;
+    if (myBands.size() < static_cast<size_t>(bands))
+        myBands.resize(static_cast<size_t>(bands));
+    for (int i = 0; i < bands; ++i) {
+        myBands[static_cast<size_t>(i)].myRuns.clear();
+        myBands[static_cast<size_t>(i)].myEntries.clear();
+    }
+}
+
+int BandLists::BandOf(const int32_t row) const
+{
+    const int64_t rows = myArea.myBottom - myArea.myTop;
+    int band = static_cast<int>((int64_t{row} - myArea.myTop) * myCount / rows);
+    while (band + 1 < myCount && PolygonBatch::Band(myArea, myCount, band + 1).myTop <= row)
+        ++band;
+    return band;
+}
+
+void BandLists::Add(const uint32_t draw, const uint32_t batch, const PolygonBatch& polygons)
+{
+    for (size_t i = 0; i < polygons.Polygons(); ++i) {
+        int32_t top = 0;
+        int32_t bottom = 0;
+        polygons.RowsOf(i, top, bottom);
+        top = std::max(top, myArea.myTop);
+        bottom = std::min(bottom, myArea.myBottom);
+        if (top >= bottom)
+            continue;
+        const int last = BandOf(bottom - 1);
+        for (int b = BandOf(top); b <= last; ++b) {
+            Band& band = myBands[static_cast<size_t>(b)];
+            if (band.myRuns.empty() || band.myRuns.back().myDraw != draw || band.myRuns.back().myBatch != batch)
+                band.myRuns.push_back(Run{draw, batch, static_cast<uint32_t>(band.myEntries.size()), 0});
+            band.myEntries.push_back(static_cast<uint32_t>(i));
+            ++band.myRuns.back().myCount;
+        }
+    }
 }
 
 int PolygonBatch::Bands(const Rect& area, const int threads, const double pixels, const size_t polygons)

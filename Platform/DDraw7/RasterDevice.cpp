@@ -82,15 +82,19 @@ void RasterDevice::Settle()
         const Rect whole{0, 0, static_cast<int32_t>(myTarget->Width()), static_cast<int32_t>(myTarget->Height())};
         const int threads = RasterThreads();
         const int bands = PolygonBatch::Bands(whole, threads, pixels, polygons);
+        myBandLists.Start(whole, bands);
+        for (size_t d = 0; d < queued; ++d)
+            for (int p = 0; p < myQueue[d]->myPieces; ++p)
+                myBandLists.Add(static_cast<uint32_t>(d), static_cast<uint32_t>(p),
+                                myQueue[d]->myBatches[static_cast<size_t>(p)]);
         auto band = [&](const int i) {
             const Rect rows = PolygonBatch::Band(whole, bands, i);
-            for (size_t d = 0; d < queued; ++d) {
-                const QueuedDraw& draw = *myQueue[d];
+            const uint32_t* const entries = myBandLists.Entries(i);
+            for (const BandLists::Run& run : myBandLists.RunsOf(i)) {
+                const QueuedDraw& draw = *myQueue[run.myDraw];
                 const Rect clip = Intersect(draw.myState.myClip, rows);
-                if (clip.myTop >= clip.myBottom)
-                    continue;
-                for (int p = 0; p < draw.myPieces; ++p)
-                    draw.myBatches[static_cast<size_t>(p)].DrawRows(draw.myState, clip);
+                if (clip.myTop < clip.myBottom)
+                    draw.myBatches[run.myBatch].DrawEntries(draw.myState, clip, entries + run.myFirst, run.myCount);
             }
         };
         myWorkers.Run(threads, bands, band);

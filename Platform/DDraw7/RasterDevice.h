@@ -101,6 +101,7 @@ private:
     std::vector<std::unique_ptr<QueuedDraw>> myQueue;
     size_t myQueued = 0;
     std::vector<std::shared_ptr<MemorySurface>> myAwaited;
+    BandLists myBandLists; // the queue's polygons by bands, while it is drawn
     RasterWorkers myWorkers;
 };
 
