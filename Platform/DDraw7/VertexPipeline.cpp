@@ -84,6 +84,8 @@ float PlaneDistance(const ClipVertex& v, const int plane)
 uint32_t Outcode(const ClipVertex& v)
 {
     uint32_t code = 0;
+    // Unrolled, so that each plane's distance is worked out directly.
+#pragma GCC unroll 8
     for (int plane = 0; plane < CLIP_PLANES; ++plane)
         if (PlaneDistance(v, plane) < 0)
             code |= 1u << plane;
@@ -154,32 +156,51 @@ VertexPipeline::VertexPipeline(const DeviceStates& states, const VertexLayout& l
     }
     for (uint32_t s = 0; s < STAGES && states.myStageStates[s][TSS_COLOROP] != TOP_DISABLE; ++s)
         ++myStageCount;
+    const bool colourVertex = rs[RS_COLORVERTEX] != 0;
+    const RenderState sourceStates[SOURCES] = {RS_AMBIENTMATERIALSOURCE, RS_DIFFUSEMATERIALSOURCE,
+                                               RS_SPECULARMATERIALSOURCE, RS_EMISSIVEMATERIALSOURCE};
+    const Material& material = states.myMaterial;
+    const ColourValue* const colours[SOURCES] = {&material.myAmbient, &material.myDiffuse, &material.mySpecular,
+                                                 &material.myEmissive};
+    for (int i = 0; i < SOURCES; ++i) {
+        const uint32_t source = rs[sourceStates[i]];
+        mySources[i] = colourVertex && source == MCS_COLOR1 && layout.myDiffuse >= 0    ? FROM_DIFFUSE
+                       : colourVertex && source == MCS_COLOR2 && layout.mySpecular >= 0 ? FROM_SPECULAR
+                                                                                         : FROM_MATERIAL;
+        const Rgba colour = FromValue(*colours[i]);
+        const float channels[4] = {colour.myR, colour.myG, colour.myB, colour.myA};
+        std::copy(channels, channels + 4, myMaterialColours[i]);
+    }
+    const Rgba ambient = FromArgbWord(rs[RS_AMBIENT]);
+    const float ambientChannels[4] = {ambient.myR, ambient.myG, ambient.myB, ambient.myA};
+    std::copy(ambientChannels, ambientChannels + 4, myAmbient);
 }
 
 void VertexPipeline::LightVertex(const float* position, const float* normal, const uint32_t diffuse,
-                           const uint32_t specular, const bool hasDiffuse, const bool hasSpecular,
-                           float* colours) const
+                                 const uint32_t specular, float* colours) const
 {
-    const auto& rs = myStates.myRenderStates;
     const Material& material = myStates.myMaterial;
-    const bool colourVertex = rs[RS_COLORVERTEX] != 0;
-    const auto source = [&](const RenderState state, const ColourValue& fallback) {
-        if (colourVertex && rs[state] == MCS_COLOR1 && hasDiffuse)
+    const auto source = [&](const int i) {
+        if (mySources[i] == FROM_DIFFUSE)
             return FromArgbWord(diffuse);
-        if (colourVertex && rs[state] == MCS_COLOR2 && hasSpecular)
+        if (mySources[i] == FROM_SPECULAR)
             return FromArgbWord(specular);
-        return FromValue(fallback);
+        const float* const c = myMaterialColours[i];
+        return Rgba{c[0], c[1], c[2], c[3]};
     };
-    const Rgba ambientSource = source(RS_AMBIENTMATERIALSOURCE, material.myAmbient);
-    const Rgba diffuseSource = source(RS_DIFFUSEMATERIALSOURCE, material.myDiffuse);
-    const Rgba specularSource = source(RS_SPECULARMATERIALSOURCE, material.mySpecular);
-    const Rgba emissiveSource = source(RS_EMISSIVEMATERIALSOURCE, material.myEmissive);
+    const Rgba ambientSource = source(AMBIENT_SOURCE);
+    const Rgba diffuseSource = source(DIFFUSE_SOURCE);
+    const Rgba specularSource = source(SPECULAR_SOURCE);
+    const Rgba emissiveSource = source(EMISSIVE_SOURCE);
 
-    Rgba ambient = FromArgbWord(rs[RS_AMBIENT]);
+    Rgba ambient{myAmbient[0], myAmbient[1], myAmbient[2], myAmbient[3]};
     Rgba lit;
     Rgba shine;
+    // Only highlights look towards the eye.
+    const bool highlights = mySpecularLighting && material.myPower > 0;
     float towardsEye[3] = {-position[0], -position[1], -position[2]};
-    Normalise(towardsEye);
+    if (highlights)
+        Normalise(towardsEye);
     for (int i = 0; i < myLightCount; ++i) {
         const CameraLight& light = myLights[i];
         float towards[3];
@@ -216,7 +237,7 @@ void VertexPipeline::LightVertex(const float* position, const float* normal, con
         lit.myR += light.myLight.myDiffuse.myRed * facing * attenuation;
         lit.myG += light.myLight.myDiffuse.myGreen * facing * attenuation;
         lit.myB += light.myLight.myDiffuse.myBlue * facing * attenuation;
-        if (mySpecularLighting && material.myPower > 0) {
+        if (highlights) {
             float half[3] = {towards[0] + towardsEye[0], towards[1] + towardsEye[1], towards[2] + towardsEye[2]};
             Normalise(half);
             const float highlight = std::pow(std::max(0.0f, Dot(normal, half)), material.myPower) * attenuation;
@@ -307,7 +328,7 @@ void VertexPipeline::Process(const uint8_t* const vertex, ClipVertex& out) const
             Normalise(normal);
     }
     if (myLighting) {
-        LightVertex(camera, hasNormal ? normal : nullptr, diffuse, specular, hasDiffuse, hasSpecular, out.myA);
+        LightVertex(camera, hasNormal ? normal : nullptr, diffuse, specular, out.myA);
     } else {
         SetArgb(out.myA + RED, diffuse);
         out.myA[ALPHA] = static_cast<float>(diffuse >> 24);

@@ -41,8 +41,8 @@ public:
     static bool ClipLine(ClipVertex& from, ClipVertex& to);
 
 private:
-    void LightVertex(const float* position, const float* normal, uint32_t diffuse, uint32_t specular, bool hasDiffuse,
-               bool hasSpecular, float* colours) const;
+    void LightVertex(const float* position, const float* normal, uint32_t diffuse, uint32_t specular,
+                     float* colours) const;
     void TextureCoordinates(const uint8_t* vertex, const float* cameraPosition, const float* cameraNormal,
                             float* attributes) const;
 
@@ -54,8 +54,16 @@ private:
         float myCosPhi;
     };
 
+    // Where the lighting takes each of the material's ambient, diffuse, specular and emissive
+    // colours from: the vertex's diffuse or specular colour, or the material (its colour kept).
+    enum Source { FROM_MATERIAL, FROM_DIFFUSE, FROM_SPECULAR };
+    enum { AMBIENT_SOURCE, DIFFUSE_SOURCE, SPECULAR_SOURCE, EMISSIVE_SOURCE, SOURCES };
+
     const DeviceStates& myStates;
     const VertexLayout& myLayout;
+    Source mySources[SOURCES] = {};
+    float myMaterialColours[SOURCES][4] = {}; // red, green, blue, alpha
+    float myAmbient[4] = {};                  // the ambient light state's
     Viewport myViewport;
     Matrix myWorldView;
     Matrix myWorldViewProjection;
