@@ -11,15 +11,6 @@ using namespace ProgramRun;
 constexpr int32_t PLAYING = 10;
 constexpr int32_t PLAY_FRAMES = 900;
 
-std::string WithLine(std::string text, const std::string& declaration, const std::string& line)
-{
-    const size_t at = text.find(declaration);
-    EXPECT_NE(at, std::string::npos) << declaration;
-    if (at == std::string::npos)
-        return text;
-    return text.replace(at, text.find('\n', at) - at, line);
-}
-
 // Any pixel that differs is a rectangle missing or too small, or a restore that is not the
 // background: the first frame that differs is written beside the check's file.
 TEST(SoftwareRedrawRun, EveryPlayFrameOverTheCapturedBackgroundEqualsTheFrameDrawnInFull)
@@ -27,7 +18,7 @@ TEST(SoftwareRedrawRun, EveryPlayFrameOverTheCapturedBackgroundEqualsTheFrameDra
     Installation installation;
     installation.SetSetup(false, 640, 480, 16);
     const std::string preferences = Support::ReadAll(std::string(SORVANTO_INSTALL) + "/Config/Preferences.txt");
-    installation.Write("Config/Preferences.txt", WithLine(preferences, "int FRAME_RATE is", "int FRAME_RATE is 60"));
+    installation.Write("Config/Preferences.txt", Replaced(preferences, "int FRAME_RATE is -1", "int FRAME_RATE is 60"));
     const std::string check = (installation.Path() / "redraw.txt").string();
     // The level's intro lasts about 180 frames at this rate: 1,150 frames hold 900 of play and
     // more, with the first fairy's delivery (from about the 900th frame).
