@@ -14,6 +14,34 @@ namespace Platform::D3D8 {
 // video cannot start.
 bool StartGlVideo();
 
+// The resources of one kind alive on a context. The device keeps plain pointers to the
+// resources set on it and must not follow one released meanwhile; counting the releases lets
+// it skip the look-up while nothing of the kind has gone since it last found one alive.
+class GlLiveSet {
+public:
+    void Insert(const void* resource) { myResources.insert(resource); }
+    void Erase(const void* resource)
+    {
+        myResources.erase(resource);
+        ++myReleases;
+    }
+    // Whether resource is alive. liveAt belongs to the caller's pointer (0 for one not yet
+    // found alive) and remembers when it was last found so.
+    bool Holds(const void* resource, uint64_t& liveAt) const
+    {
+        if (liveAt == myReleases + 1)
+            return true;
+        if (!myResources.count(resource))
+            return false;
+        liveAt = myReleases + 1;
+        return true;
+    }
+
+private:
+    std::unordered_set<const void*> myResources;
+    uint64_t myReleases = 0;
+};
+
 class GlContext {
 public:
     // A compatibility-profile context on window (an SDL_Window* made with SDL_WINDOW_OPENGL),
@@ -34,11 +62,10 @@ public:
     int FirstWidth() const { return myFirstWidth; }
     int FirstHeight() const { return myFirstHeight; }
 
-    // The resources alive on the context, by kind (the device keeps plain pointers to set
-    // resources and must not follow one that was released meanwhile).
-    std::unordered_set<const void*>& LiveTextures() { return myLiveTextures; }
-    std::unordered_set<const void*>& LiveVertexBuffers() { return myLiveVertexBuffers; }
-    std::unordered_set<const void*>& LiveIndexBuffers() { return myLiveIndexBuffers; }
+    // The resources alive on the context, by kind.
+    GlLiveSet& LiveTextures() { return myLiveTextures; }
+    GlLiveSet& LiveVertexBuffers() { return myLiveVertexBuffers; }
+    GlLiveSet& LiveIndexBuffers() { return myLiveIndexBuffers; }
 
 private:
     GlContext() = default;
@@ -49,9 +76,9 @@ private:
     int myFirstHeight = 0;
     SDL_GLContext myContext = nullptr;
     GlFunctions myGl;
-    std::unordered_set<const void*> myLiveTextures;
-    std::unordered_set<const void*> myLiveVertexBuffers;
-    std::unordered_set<const void*> myLiveIndexBuffers;
+    GlLiveSet myLiveTextures;
+    GlLiveSet myLiveVertexBuffers;
+    GlLiveSet myLiveIndexBuffers;
 };
 
 } // namespace Platform::D3D8

@@ -452,9 +452,13 @@ Result GlDevice::SetRenderState(RenderState state, uint32_t value)
 
 Result GlDevice::SetTexture(uint32_t stage, ITexture* texture)
 {
-    if (stage >= STAGES || (texture && !myContext->LiveTextures().count(texture)))
+    if (stage >= STAGES)
+        return ERR_INVALIDCALL;
+    uint64_t liveAt = texture == myTextures[stage] ? myTexturesLiveAt[stage] : 0;
+    if (texture && !myContext->LiveTextures().Holds(texture, liveAt))
         return ERR_INVALIDCALL;
     myTextures[stage] = texture;
+    myTexturesLiveAt[stage] = liveAt;
     return OK;
 }
 
@@ -507,18 +511,22 @@ Result GlDevice::SetVertexShader(uint32_t vertexFormat)
 
 Result GlDevice::SetStreamSource(uint32_t stream, IVertexBuffer* buffer, uint32_t stride)
 {
-    if (stream != 0 || (buffer && !myContext->LiveVertexBuffers().count(buffer)))
+    uint64_t liveAt = buffer == myStream ? myStreamLiveAt : 0;
+    if (stream != 0 || (buffer && !myContext->LiveVertexBuffers().Holds(buffer, liveAt)))
         return ERR_INVALIDCALL;
     myStream = buffer;
+    myStreamLiveAt = liveAt;
     myStride = stride;
     return OK;
 }
 
 Result GlDevice::SetIndices(IIndexBuffer* buffer, uint32_t baseVertex)
 {
-    if (buffer && !myContext->LiveIndexBuffers().count(buffer))
+    uint64_t liveAt = buffer == myIndices ? myIndicesLiveAt : 0;
+    if (buffer && !myContext->LiveIndexBuffers().Holds(buffer, liveAt))
         return ERR_INVALIDCALL;
     myIndices = buffer;
+    myIndicesLiveAt = liveAt;
     myBaseVertex = baseVertex;
     return OK;
 }
@@ -526,7 +534,8 @@ Result GlDevice::SetIndices(IIndexBuffer* buffer, uint32_t baseVertex)
 GlTexture* GlDevice::LiveTexture(uint32_t stage) const
 {
     ITexture* const texture = myTextures[stage];
-    return texture && myContext->LiveTextures().count(texture) ? static_cast<GlTexture*>(texture) : nullptr;
+    return texture && myContext->LiveTextures().Holds(texture, myTexturesLiveAt[stage]) ? static_cast<GlTexture*>(texture)
+                                                                                          : nullptr;
 }
 
 float GlDevice::StateFloat(RenderState state) const

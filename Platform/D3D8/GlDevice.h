@@ -112,6 +112,10 @@ private:
     std::array<uint32_t, 256> myRenderStates = {};
     std::array<std::array<uint32_t, STAGE_STATES>, STAGES> myStageStates = {};
     std::array<ITexture*, STAGES> myTextures = {};
+    // When each set resource was last found alive (GlLiveSet::Holds); a memo, hence mutable.
+    mutable std::array<uint64_t, STAGES> myTexturesLiveAt = {};
+    uint64_t myStreamLiveAt = 0;
+    uint64_t myIndicesLiveAt = 0;
     Matrix myWorld;
     Matrix myView;
     Matrix myProjection;

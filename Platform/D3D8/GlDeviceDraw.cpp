@@ -183,8 +183,8 @@ Result GlDevice::Submit(uint32_t type, uint32_t primitiveCount, uint32_t first, 
         return ERR_INVALIDCALL;
     }
     const VertexLayout layout = DecodeVertexFormat(myVertexFormat);
-    const bool streamLive = myStream && myContext->LiveVertexBuffers().count(myStream);
-    const bool indicesLive = myIndices && myContext->LiveIndexBuffers().count(myIndices);
+    const bool streamLive = myStream && myContext->LiveVertexBuffers().Holds(myStream, myStreamLiveAt);
+    const bool indicesLive = myIndices && myContext->LiveIndexBuffers().Holds(myIndices, myIndicesLiveAt);
     if (!myInScene || !layout.myValid || !streamLive || myStride < layout.mySize || (indexed && !indicesLive) ||
         primitiveCount > 0x1000000)
         return ERR_INVALIDCALL;

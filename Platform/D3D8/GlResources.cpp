@@ -39,7 +39,7 @@ std::shared_ptr<GlTexture> GlTexture::Create(std::shared_ptr<GlContext> context,
         return nullptr;
     const uint32_t count = levels == 0 ? FullChain(width, height) : std::min(levels, FullChain(width, height));
     std::shared_ptr<GlTexture> texture(new GlTexture(context));
-    context->LiveTextures().insert(static_cast<ITexture*>(texture.get()));
+    context->LiveTextures().Insert(static_cast<ITexture*>(texture.get()));
     texture->myPixel = pixel;
     context->Use();
     const GlFunctions& gl = context->Gl();
@@ -61,7 +61,7 @@ std::shared_ptr<GlTexture> GlTexture::Create(std::shared_ptr<GlContext> context,
 
 GlTexture::~GlTexture()
 {
-    myContext->LiveTextures().erase(static_cast<ITexture*>(this));
+    myContext->LiveTextures().Erase(static_cast<ITexture*>(this));
     myContext->Use();
     myContext->Gl().glDeleteTextures(1, &myId);
 }
@@ -192,7 +192,7 @@ std::shared_ptr<GlBuffer<Interface>> GlBuffer<Interface>::Create(std::shared_ptr
     if (length == 0)
         return nullptr;
     std::shared_ptr<GlBuffer> buffer(new GlBuffer(context, target));
-    buffer->Registry().insert(static_cast<Interface*>(buffer.get()));
+    buffer->Registry().Insert(static_cast<Interface*>(buffer.get()));
     buffer->myBytes.assign(length, 0);
     context->Use();
     const GlFunctions& gl = context->Gl();
@@ -206,7 +206,7 @@ std::shared_ptr<GlBuffer<Interface>> GlBuffer<Interface>::Create(std::shared_ptr
 template <class Interface>
 GlBuffer<Interface>::~GlBuffer()
 {
-    Registry().erase(static_cast<Interface*>(this));
+    Registry().Erase(static_cast<Interface*>(this));
     myContext->Use();
     myContext->Gl().glDeleteBuffers(1, &myId);
 }
@@ -243,7 +243,7 @@ Result GlBuffer<Interface>::Unlock()
 }
 
 template <class Interface>
-std::unordered_set<const void*>& GlBuffer<Interface>::Registry() const
+GlLiveSet& GlBuffer<Interface>::Registry() const
 {
     return myTarget == GL_ELEMENT_ARRAY_BUFFER ? myContext->LiveIndexBuffers() : myContext->LiveVertexBuffers();
 }

@@ -103,7 +103,7 @@ public:
 
 private:
     GlBuffer(std::shared_ptr<GlContext> context, GLenum target) : myContext(std::move(context)), myTarget(target) {}
-    std::unordered_set<const void*>& Registry() const;
+    GlLiveSet& Registry() const;
 
     std::shared_ptr<GlContext> myContext;
     GLenum myTarget;
