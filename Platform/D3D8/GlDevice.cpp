@@ -129,6 +129,8 @@ GlDevice::~GlDevice()
     const GlFunctions& gl = myContext->Gl();
     gl.glDeleteSamplers(GlProgramKey::STAGES, mySamplers);
     gl.glDeleteVertexArrays(1, &myVertexArray);
+    if (myFrameDrawn)
+        gl.glDeleteSync(myFrameDrawn);
 }
 
 bool GlDevice::MakeTarget(const PresentParameters& parameters)
@@ -234,9 +236,19 @@ Result GlDevice::Reset(const PresentParameters& parameters)
     return OK;
 }
 
+// A present lets the program run at most one frame ahead of the drawing, as display drivers
+// do: the next frame is built while this one is drawn, and a driver that queues frames without
+// waiting (Mesa's on an offscreen window) neither piles them up nor lets the input lag behind.
 Result GlDevice::Present()
 {
     myTarget->Present();
+    const GlFunctions& gl = myContext->Gl();
+    if (myFrameDrawn) {
+        constexpr GLuint64 A_SECOND = 1000000000;
+        gl.glClientWaitSync(myFrameDrawn, GL_SYNC_FLUSH_COMMANDS_BIT, A_SECOND);
+        gl.glDeleteSync(myFrameDrawn);
+    }
+    myFrameDrawn = gl.glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     return OK;
 }
 

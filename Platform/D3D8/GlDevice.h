@@ -108,6 +108,7 @@ private:
     PresentParameters myParameters;
     GammaRamp myGammaRamp;
     bool myInScene = false;
+    GLsync myFrameDrawn = nullptr; // signalled once the last presented frame is drawn
 
     std::array<uint32_t, 256> myRenderStates = {};
     std::array<std::array<uint32_t, STAGE_STATES>, STAGES> myStageStates = {};

@@ -24,7 +24,7 @@ namespace Platform::D3D8 {
     F(glUniformMatrix3fv) F(glUniformMatrix4fv) F(glGenFramebuffers) F(glDeleteFramebuffers) F(glBindFramebuffer)   \
     F(glFramebufferRenderbuffer) F(glFramebufferTexture2D) F(glCheckFramebufferStatus) F(glGenRenderbuffers)         \
     F(glDeleteRenderbuffers) F(glBindRenderbuffer) F(glRenderbufferStorage) F(glBlitFramebuffer)                     \
-    F(glProvokingVertex) F(glLineWidth)
+    F(glProvokingVertex) F(glLineWidth) F(glFenceSync) F(glClientWaitSync) F(glDeleteSync)
 
 struct GlFunctions {
 #define SORVANTO_GL_POINTER(name) decltype(&::name) name = nullptr;
