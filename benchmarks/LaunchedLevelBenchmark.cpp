@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ constexpr int MAX_START_FRAMES = 8192;
 constexpr int PLAY_STATE = 10;
 constexpr double TARGET_FPS = 60.0;
 constexpr const char* BASELINE_VARIABLE = "SORVANTO_BASELINE_PROGRAM";
+constexpr const char* FREE_FRAME_RATE = "int FRAME_RATE is -1";
+constexpr const char* FIXED_FRAME_RATE = "int FRAME_RATE is 60";
 
 namespace fs = std::filesystem;
 
@@ -37,6 +40,15 @@ fs::path MakeInstallation(const bool hardware)
         else
             fs::create_symlink(entry.path(), copy);
     }
+    // A fixed step: the intro then lasts the same count of frames in every run, however fast
+    // they come, so the runs' difference is play frames alone.
+    const fs::path preferences = folder / "Config/Preferences.txt";
+    std::ifstream original(source / "Config/Preferences.txt");
+    std::string text((std::istreambuf_iterator<char>(original)), std::istreambuf_iterator<char>());
+    if (const size_t at = text.find(FREE_FRAME_RATE); at != std::string::npos)
+        text.replace(at, std::string(FREE_FRAME_RATE).size(), FIXED_FRAME_RATE);
+    fs::remove(preferences);
+    std::ofstream(preferences) << text;
     const fs::path setup = folder / "Config/SetupInfo.txt";
     fs::remove(setup);
     std::ofstream(setup) << "{\n Resolution 640 480\n Depth 16\n Hardware " << (hardware ? "true" : "false")
