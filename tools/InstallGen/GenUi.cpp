@@ -1,5 +1,6 @@
 // The installation's UI files: the styles with their materials and pictures, the packed-image
 // declarations, and a gallery of every kind of widget that the UI library's tests use.
+#include "tools/InstallGen/CharacterColours.h"
 #include "tools/InstallGen/InstallGen.h"
 #include "tools/InstallGen/MapPictures.h"
 #include "Technology/Code/Base/ImageHandler/PNGFormat.h"
@@ -7,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <vector>
+
+using namespace InstallGen;
 
 namespace {
 
@@ -117,8 +120,9 @@ std::string PictureStyles(const std::string& root)
         const char* myName;
         uint32_t myFill;
     };
-    constexpr Picture CHARACTERS[] = { { "gubboIcon", 0xFF3070E0 }, { "gubjnrIcon", 0xFF40C040 },
-        { "gubbinaIcon", 0xFFE060A0 }, { "profgubIcon", 0xFF9060D0 }, { "babygubIcon", 0xFFF0D040 },
+    // A character's pictures wear its model's colour, so that the one chosen is the one that plays.
+    constexpr Picture CHARACTERS[] = { { "gubboIcon", GUBBO.myMain }, { "gubjnrIcon", GUB_JNR.myMain },
+        { "gubbinaIcon", GUBBINA.myMain }, { "profgubIcon", PROFESSOR_GUB.myMain }, { "babygubIcon", BABY_GUB.myMain },
         { "randomIcon", 0xFFB0B0B0 }, { "cpuIcon", 0xFF606060 }, { "emptyIcon", 0x00000000 } };
     constexpr Picture WORLDS[] = { { "forestIcon", 0xFF208030 }, { "mineIcon", 0xFF806040 },
         { "snowIcon", 0xFFE0E8F0 }, { "graveyardIcon", 0xFF505060 }, { "labIcon", 0xFF6030A0 },

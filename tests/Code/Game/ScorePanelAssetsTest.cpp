@@ -1,4 +1,5 @@
-// The installation's score fonts, font material, lead indicator and player icons load at their sizes.
+// The installation's score fonts, font material, lead indicator and player icons load at their sizes,
+// and the characters' icons and set-up pictures wear the models' colours.
 #include "Technology/Code/Base/ImageHandler/ImageHandler.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,33 @@ TEST(ScorePanelAssets, EachIconWearsItsCharactersColours)
         EXPECT_EQ(RgbAt(*icon, 16, 16), mainColour) << name << std::hex << " " << RgbAt(*icon, 16, 16);
         // 13 pixels out from the middle, on the ring.
         EXPECT_EQ(RgbAt(*icon, 16, 3), accentColour) << name << std::hex << " " << RgbAt(*icon, 16, 3);
+    }
+}
+
+// The pictures the set-up pages show for a character, on its row and large beside the page, are
+// filled with its model's main colour: the character a player picks looks like the one that plays.
+TEST(ScorePanelAssets, TheSetUpPagesPicturesWearTheModelsMainColour)
+{
+    const struct {
+        const char* myCharacter;
+        const char* myPicture;
+    } cases[] = {
+        { "Gubbo", "gubboIcon" },
+        { "Gubbina", "gubbinaIcon" },
+        { "Gub_Jnr", "gubjnrIcon" },
+        { "ProfessorGub", "profgubIcon" },
+        { "BabyGub", "babygubIcon" },
+    };
+    for (const auto& c : cases) {
+        const std::string character = std::string("assets/Characters/") + c.myCharacter + "/" + c.myCharacter;
+        const std::unique_ptr<Image> main = LoadTexture(character + "_main.png");
+        const std::unique_ptr<Image> small = LoadTexture(std::string("assets/Ui/Styles/") + c.myPicture + ".png");
+        const std::unique_ptr<Image> large = LoadTexture(std::string("assets/Ui/Styles/big_") + c.myPicture + ".png");
+        ASSERT_TRUE(main && small && large) << c.myCharacter;
+        const uint32_t mainColour = RgbAt(*main, main->myWidth / 2, main->myHeight / 2);
+        // The pictures are 32 and 128 texels wide, a one-texel border round their fill.
+        EXPECT_EQ(RgbAt(*small, 16, 16), mainColour) << c.myPicture << std::hex << " " << RgbAt(*small, 16, 16);
+        EXPECT_EQ(RgbAt(*large, 64, 64), mainColour) << c.myPicture << std::hex << " " << RgbAt(*large, 64, 64);
     }
 }
 

@@ -22,9 +22,9 @@ namespace {
 
 using namespace ProgramRun;
 
-// The pictures' fills, as the installation draws them.
-constexpr uint32_t GUBBO_RGB = 0x3070E0;
-constexpr uint32_t GUBBINA_RGB = 0xE060A0;
+// The pictures' fills, as the installation draws them: a character's is its model's main colour.
+constexpr uint32_t GUBBO_RGB = 0x3CB43C;
+constexpr uint32_t GUBBINA_RGB = 0xE0509A;
 constexpr uint32_t CPU_RGB = 0x606060;
 constexpr uint32_t RANDOM_RGB = 0xB0B0B0;
 constexpr uint32_t FOREST_RGB = 0x208030;
