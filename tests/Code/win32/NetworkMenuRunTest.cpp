@@ -64,8 +64,11 @@ TEST_P(NetworkMenuRun, AHostedHeadToHeadOfThreeRoundsPlaysToItsEndAndReturnsToTh
         Tap("networkmultiplayerFrame", "btnHost", SDL_SCANCODE_RETURN, "network-type"),
         JoinGubboAlone("serverJoinFrame", "btnStartGame", "host-rows"),
         StartThreeGames("setup"),
-        // The lobby waits for the host's Return; the computer takes the places left.
-        { { "", "", [&] { joined = theGame->myJoinedPlayers; }, "lobby", [] { return InState(ROUND_LOBBY); } } },
+        // The lobby waits for the host's Return; the computer takes the places left. The host's
+        // own join is counted once its server's answer is back, which may be a few ticks into
+        // the lobby (the Return is taken only after a guard of its own).
+        { { "", "", [&] { joined = theGame->myJoinedPlayers; }, "lobby",
+            [] { return InState(ROUND_LOBBY) && theGame->myJoinedPlayers != 0; } } },
         TapWhen([] { return InState(ROUND_LOBBY); }, SDL_SCANCODE_RETURN),
         EndRound(0),
         EndRound(1),
