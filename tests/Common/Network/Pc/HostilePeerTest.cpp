@@ -20,7 +20,9 @@
 namespace WinSock = Platform::WinSock;
 
 namespace {
-constexpr uint32_t ARRIVAL_WAIT_MS = 5000;
+// A bound on the waits for what is still on its way; a loaded machine with the sanitizers takes
+// several seconds over a thousand packs, a quiet one well under one.
+constexpr uint32_t ARRIVAL_WAIT_MS = 15000;
 // Kind 120 carries a running count, as a stand-in for the game's reliable messages.
 constexpr uint8_t COUNTED = 120;
 using Clock = std::chrono::steady_clock;
