@@ -13,9 +13,7 @@ namespace {
 constexpr uint32_t WA_INACTIVE = 0;
 constexpr uint32_t WA_ACTIVE = 1;
 constexpr uint32_t WA_CLICKACTIVE = 2;
-// Whole-screen restores after a fullscreen toggle (a flipped screen has two buffers to mend),
-// and after the window comes back.
-constexpr uint32_t FULLSCREEN_REDRAWS = 2;
+// Whole-screen restores after a toggle to the window, and after the window comes back.
 constexpr uint32_t WINDOWED_REDRAWS = 1;
 constexpr uint32_t ACTIVATION_REDRAWS = 3;
 constexpr int32_t UI_REDRAWS = 2;
@@ -31,7 +29,7 @@ void Simulation::ToggleFullscreen()
     myFullscreen = !myFullscreen;
     if (mySoftwareSupport) {
         mySoftwareSupport->Recapture();
-        mySoftwareSupport->RequestFullRedraw(myFullscreen ? FULLSCREEN_REDRAWS : WINDOWED_REDRAWS);
+        mySoftwareSupport->RequestFullRedraw(myFullscreen ? SoftwareSupport::FULLSCREEN_REDRAWS : WINDOWED_REDRAWS);
     }
 }
 

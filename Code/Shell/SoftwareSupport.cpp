@@ -17,11 +17,8 @@ constexpr float OUTLINE_DISTANCE = 2.0f;
 const Vandrel::Colour OUTLINE_COLOUR{1.0f, 1.0f, 1.0f, 1.0f};
 // The device's render option that the capture turns off.
 constexpr int32_t CAPTURE_OPTION = 1;
+// The clear mode that keeps what the last frame left.
 constexpr int32_t CLEAR_MODE_KEEP = 0;
-constexpr int32_t CLEAR_MODE_CLEAR = 1;
-constexpr int32_t RENDER_MODE_CLEAR = 0;
-constexpr int32_t RENDER_MODE_KEEP = 3;
-constexpr uint32_t FULLSCREEN_REDRAWS = 2;
 // How much nearer the restored depth is than the captured one (see myRestoredDepth).
 constexpr uint32_t RESTORED_DEPTH_STEPS = 1;
 
@@ -132,8 +129,8 @@ void SoftwareSupport::DrawOutlines()
 void SoftwareSupport::Recapture()
 {
     const bool option = myDisplay.GetRenderOption(CAPTURE_OPTION);
-    myDisplay.SetClearMode(CLEAR_MODE_CLEAR);
-    myHost.SetRenderMode(RENDER_MODE_CLEAR);
+    myDisplay.SetClearMode(Vandrel::CLEAR_MODE_CLEAR);
+    myHost.SetRenderMode(Vandrel::VIEW_CLEAR_DEPTH_AND_STENCIL);
     myDisplay.SetRenderOption(CAPTURE_OPTION, false);
     myHost.RenderForCapture(0.0);
     myHost.HideActors();
@@ -145,7 +142,7 @@ void SoftwareSupport::Recapture()
     myHost.ShowActors(myHost.GetRecapture());
     myHost.SetRecapture(true);
     myDisplay.SetClearMode(CLEAR_MODE_KEEP);
-    myHost.SetRenderMode(RENDER_MODE_KEEP);
+    myHost.SetRenderMode(Vandrel::VIEW_CLEAR_NONE);
     myDisplay.SetRenderOption(CAPTURE_OPTION, option);
     if (myHost.IsFullscreen())
         RequestFullRedraw(FULLSCREEN_REDRAWS);

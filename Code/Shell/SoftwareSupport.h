@@ -34,6 +34,8 @@ public:
 
 class SoftwareSupport : public IDirtyRects {
 public:
+    // Whole-screen restores after a capture in fullscreen: a flipped screen has two buffers.
+    static constexpr uint32_t FULLSCREEN_REDRAWS = 2;
     // Both must outlive the support. Nothing is restored until the first Recapture.
     SoftwareSupport(Vandrel::Display& display, ICaptureHost& host);
     ~SoftwareSupport() override;
