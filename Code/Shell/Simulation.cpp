@@ -37,6 +37,10 @@ namespace {
 constexpr uint32_t MAX_COMPUTER_NAME = 30;
 // The front-end music's volume when there is no game to hold the player's.
 constexpr float MUSIC_VOLUME = 0.5f;
+// The display's colour codes: 32-bit colour, and the 16-bit colour software rendering plays in.
+constexpr int32_t COLOUR_CODE_32 = 1;
+constexpr int32_t COLOUR_CODE_16 = 2;
+constexpr int32_t SOFTWARE_COLOUR_BITS = 16;
 
 // The simulation whose game clock the world's rules read, from Init to Shutdown.
 const Simulation* theWorldClock = nullptr;
@@ -136,12 +140,12 @@ bool Simulation::Init(void* const window)
     const SetupInfo& setup = SetupInfo::Instance();
     *debug.mySoftware = !setup.IsHardware();
     *debug.myFullscreen = !setup.IsWindowed();
-    myColourCode = setup.GetDepth() == 16 ? 2 : 1;
+    myColourCode = setup.GetDepth() == SOFTWARE_COLOUR_BITS ? COLOUR_CODE_16 : COLOUR_CODE_32;
     mySoftware = !setup.IsHardware();
     if (mySoftware)
         CreateSoftwareSupport();
     if (*debug.mySoftware)
-        myColourCode = 2;
+        myColourCode = COLOUR_CODE_16;
     *debug.myScreenWidth = static_cast<int>(setup.GetWidth());
     *debug.myScreenHeight = static_cast<int>(setup.GetHeight());
     ScreenWidth() = setup.GetWidth();
@@ -181,6 +185,11 @@ void Simulation::OpenDisplay(void* const window, bool& opened)
     opened = theDisplay->Open(window, kind, myFullscreen);
     if (!opened)
         return;
+    // The software device's window draws at the desktop's depth and its pictures are made in
+    // that format, which its blitters need the screen to keep: its full screen plays at that
+    // depth too, and only a 16-bit desktop plays in 16-bit colour.
+    if (mySoftware && theDisplay->GetBitsPerPixel() != SOFTWARE_COLOUR_BITS)
+        myColourCode = COLOUR_CODE_32;
     const int32_t width = static_cast<int32_t>(ScreenWidth());
     const int32_t height = static_cast<int32_t>(ScreenHeight());
     if (theDisplay->CheckMode(myFullscreen, width, height, myColourCode, 0, false))

@@ -118,6 +118,8 @@ private:
     void RestoreDirtyRects();
     void RedrawAllWhenDue();
     void RenderScenes(uint32_t tick);
+    // In the front end over a captured page: the next frames restore that page whole.
+    void RestorePageBackground();
 
     Entity* myLight = nullptr;
     bool mySoftware = false;

@@ -31,6 +31,15 @@ void Simulation::ToggleFullscreen()
         mySoftwareSupport->Recapture();
         mySoftwareSupport->RequestFullRedraw(myFullscreen ? SoftwareSupport::FULLSCREEN_REDRAWS : WINDOWED_REDRAWS);
     }
+    RestorePageBackground();
+}
+
+// The display's new surfaces start empty, and the UI would otherwise only repair the rectangles
+// its widgets change: the page's captured background is put back whole.
+void Simulation::RestorePageBackground()
+{
+    if (myGame && myGame->GetState() == RoundStateValue::FRONT_END && myGame->IsBackgroundCaptured())
+        myGame->SetBackgroundRedraws(UI_REDRAWS);
 }
 
 void Simulation::ReapplyWindowMode()
@@ -71,8 +80,7 @@ void Simulation::OnActivate(const uint32_t state)
         return;
     }
     PausedFlag() = false;
-    if (myGame && myGame->GetState() == RoundStateValue::FRONT_END && myGame->IsBackgroundCaptured())
-        myGame->SetBackgroundRedraws(UI_REDRAWS);
+    RestorePageBackground();
     if (theInputManager && (state == WA_ACTIVE || state == WA_CLICKACTIVE)) {
         theInputManager->AcquireAll();
         if (mySoftware && mySoftwareSupport && myGame && myGame->GetState() != RoundStateValue::FRONT_END)

@@ -7,6 +7,7 @@
 #include "tests/Technology/Code/Input/InputFixture.h"
 
 #include "Code/Game/Game.h"
+#include "Code/Shell/Simulation.h"
 #include "Code/Shell/ShellFlags.h"
 #include "Code/UtilityExtensions/EngineGlobals.h"
 #include "Code/win32/FrameShot.h"
@@ -37,6 +38,8 @@ struct ButtonBox {
 
 constexpr uint32_t FOCUS_RGB = 0xFFE040;
 constexpr uint32_t BUTTON_RGB = 0x203060;
+// The main menu's frame picture, inside its border.
+constexpr uint32_t MENU_FRAME_RGB = 0x102040;
 
 class FrontEndRun : public MenuRunTest {
 protected:
@@ -123,6 +126,54 @@ TEST_P(FrontEndRun, TheJoysticksSecondButtonShowsTheQuitPageItsStickPicksYesAndI
     };
     EXPECT_EQ(Run(actions), (std::vector<std::string>{ "menuFrame", "quitFrame" }));
 }
+
+// The software device on a 32-bit desktop (the offscreen driver's): its full screen keeps the
+// window's depth, so that the pictures made before the switch still draw, and the page's captured
+// background is put back whole on the new surfaces. (SDL's offscreen driver gives the hardware
+// device no full-screen mode.)
+using SoftwareFrontEndRun = FrontEndRun;
+
+// Ctrl+Tab on the main menu to full screen and back: each time the menu shows whole, its frame
+// and buttons on the start-up blue, and so does the next page opened.
+TEST_P(SoftwareFrontEndRun, SwitchingToFullScreenAndBackKeepsThePagesWhole)
+{
+    const auto fullscreen = [](const bool on) { return [on] { return TheSimulation().IsFullscreen() == on; }; };
+    const auto ctrlTab = [](const std::function<bool()>& before) {
+        return std::vector<Action> {
+            { "menuFrame", "btnStory", [] { PushKey(SDL_SCANCODE_LCTRL, true); }, "", before },
+            { "", "", [] { PushKey(SDL_SCANCODE_TAB, true); }, "", {} },
+            { "", "", [] { PushKey(SDL_SCANCODE_TAB, false); }, "", {} },
+            { "", "", [] { PushKey(SDL_SCANCODE_LCTRL, false); }, "", {} },
+        };
+    };
+    const std::vector<Action> actions = Join({
+        ctrlTab(fullscreen(false)),
+        { { "menuFrame", "btnStory", [] {}, "fullscreen", fullscreen(true) } },
+        ctrlTab(fullscreen(true)),
+        { { "menuFrame", "btnStory", [] {}, "windowed", fullscreen(false) } },
+        OpenTheAdventureMenu(),
+        Tap("multiadventureFrame", "btnLocalGame", SDL_SCANCODE_UP, "nextpage"),
+        Tap("multiadventureFrame", "btnExit", SDL_SCANCODE_RETURN),
+        QuitFromTheMainMenu(),
+    });
+    Run(actions);
+    for (const char* shot : { "fullscreen", "windowed" }) {
+        ExpectButton(shot, { 0, 68, 176, 26 }, true);
+        for (const int y : { 42, 16, -10, -36, -62, -88 })
+            ExpectButton(shot, { 0, y, 176, 26 }, false);
+        // The menu's frame, drawn only into the captured background: left of the buttons, and
+        // above them where the title stands.
+        ExpectPixel(shot, 200, 240, MENU_FRAME_RGB);
+        ExpectPixel(shot, 200, 130, MENU_FRAME_RGB);
+        ExpectPixel(shot, 600, 400, START_UP_BLUE);
+    }
+    ExpectButton("nextpage", { 0, 20 }, true);
+    ExpectButton("nextpage", { 0, -20 }, false);
+    ExpectPixel("nextpage", 600, 400, START_UP_BLUE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Software, SoftwareFrontEndRun, ::testing::Values(false),
+                         [](const ::testing::TestParamInfo<bool>&) { return "Software"; });
 
 INSTANTIATE_TEST_SUITE_P(BothDevices, FrontEndRun, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Hardware" : "Software"; });
