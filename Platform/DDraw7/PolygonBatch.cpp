@@ -103,12 +103,6 @@ void PolygonBatch::DrawRows(const Raster::State& state, const Rect& clip) const
     Draw(state, clip, nullptr, myEntries.size());
 }
 
-void PolygonBatch::DrawEntries(const Raster::State& state, const Rect& clip, const uint32_t* const entries,
-                               const size_t count) const
-{
-    Draw(state, clip, entries, count);
-}
-
 // entries null: all of them.
 void PolygonBatch::Draw(const Raster::State& state, const Rect& clip, const uint32_t* const entries,
                         const size_t count) const
@@ -134,46 +128,14 @@ void PolygonBatch::Draw(const Raster::State& state, const Rect& clip, const uint
     Raster::DrawPolygons(state, clip, static_cast<int>(count), source, &rows);
 }
 
-void BandLists::Start(const Rect& area, const int bands)
+void PolygonBatch::DrawReaching(const Raster::State& state, const Rect& clip, std::vector<uint32_t>& entries) const
 {
-    myArea = area;
-    myCount = bands;
-    if (myBands.size() < static_cast<size_t>(bands))
-        myBands.resize(static_cast<size_t>(bands));
-    for (int i = 0; i < bands; ++i) {
-        myBands[static_cast<size_t>(i)].myRuns.clear();
-        myBands[static_cast<size_t>(i)].myEntries.clear();
-    }
-}
-
-int BandLists::BandOf(const int32_t row) const
-{
-    const int64_t rows = myArea.myBottom - myArea.myTop;
-    int band = static_cast<int>((int64_t{row} - myArea.myTop) * myCount / rows);
-    while (band + 1 < myCount && PolygonBatch::Band(myArea, myCount, band + 1).myTop <= row)
-        ++band;
-    return band;
-}
-
-void BandLists::Add(const uint32_t draw, const uint32_t batch, const PolygonBatch& polygons)
-{
-    for (size_t i = 0; i < polygons.Polygons(); ++i) {
-        int32_t top = 0;
-        int32_t bottom = 0;
-        polygons.RowsOf(i, top, bottom);
-        top = std::max(top, myArea.myTop);
-        bottom = std::min(bottom, myArea.myBottom);
-        if (top >= bottom)
-            continue;
-        const int last = BandOf(bottom - 1);
-        for (int b = BandOf(top); b <= last; ++b) {
-            Band& band = myBands[static_cast<size_t>(b)];
-            if (band.myRuns.empty() || band.myRuns.back().myDraw != draw || band.myRuns.back().myBatch != batch)
-                band.myRuns.push_back(Run{draw, batch, static_cast<uint32_t>(band.myEntries.size()), 0});
-            band.myEntries.push_back(static_cast<uint32_t>(i));
-            ++band.myRuns.back().myCount;
-        }
-    }
+    entries.clear();
+    for (size_t i = 0; i < myEntries.size(); ++i)
+        if (myEntries[i].myBottom > clip.myTop && myEntries[i].myTop < clip.myBottom)
+            entries.push_back(static_cast<uint32_t>(i));
+    if (!entries.empty())
+        Draw(state, clip, entries.data(), entries.size());
 }
 
 int PolygonBatch::Bands(const Rect& area, const int threads, const double pixels, const size_t polygons)

@@ -24,14 +24,9 @@ public:
     size_t Polygons() const { return myEntries.size(); }
     // Draws the polygons that reach the rows of clip (within the state's clip).
     void DrawRows(const Raster::State& state, const Rect& clip) const;
-    // Draws the polygons numbered in entries (in order) that reach the rows of clip.
-    void DrawEntries(const Raster::State& state, const Rect& clip, const uint32_t* entries, size_t count) const;
-    // The rows polygon i may be drawn on, from top to before bottom.
-    void RowsOf(const size_t i, int32_t& top, int32_t& bottom) const
-    {
-        top = myEntries[i].myTop;
-        bottom = myEntries[i].myBottom;
-    }
+    // Draws the polygons that reach the rows of clip, listing them in entries first: the list
+    // is quicker to go through than the polygons themselves.
+    void DrawReaching(const Raster::State& state, const Rect& clip, std::vector<uint32_t>& entries) const;
 
     // Draws the batches' polygons, batch by batch, on up to threads threads.
     static void DrawInOrder(const Raster::State& state, const PolygonBatch* batches, int count,
@@ -64,39 +59,6 @@ private:
     std::vector<uint32_t> myIndices;
     std::vector<Entry> myEntries;
     double myPixels = 0;
-};
-
-// The polygons of a queue of draws sorted into the bands of rows they reach, each band's in the
-// order they came, so that a band draws only what reaches it.
-class BandLists {
-public:
-    // A run of one batch's polygons in a band.
-    struct Run {
-        uint32_t myDraw = 0;
-        uint32_t myBatch = 0;
-        uint32_t myFirst = 0; // in Entries()
-        uint32_t myCount = 0;
-    };
-
-    // Empty lists for the bands of the area.
-    void Start(const Rect& area, int bands);
-    // The polygons of the batch (batch number batch of draw number draw), after those added
-    // before.
-    void Add(uint32_t draw, uint32_t batch, const PolygonBatch& polygons);
-    const std::vector<Run>& RunsOf(int band) const { return myBands[static_cast<size_t>(band)].myRuns; }
-    const uint32_t* Entries(int band) const { return myBands[static_cast<size_t>(band)].myEntries.data(); }
-
-private:
-    struct Band {
-        std::vector<Run> myRuns;
-        std::vector<uint32_t> myEntries;
-    };
-
-    int BandOf(int32_t row) const;
-
-    Rect myArea;
-    int myCount = 0;
-    std::vector<Band> myBands;
 };
 
 } // namespace Platform::DDraw7

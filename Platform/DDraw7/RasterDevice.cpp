@@ -1,7 +1,10 @@
 // The software device: states, clears and draws through the vertex pipeline and rasteriser.
 #include "Platform/DDraw7/RasterDevice.h"
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <limits>
+#include <thread>
 #include <utility>
 #include "Platform/DDraw7/MemoryDirect3D.h"
 
@@ -33,8 +36,14 @@ Viewport WholeOf(const MemorySurface& surface)
 // Fewer vertices or triangles than this a thread are not worth sharing out.
 constexpr uint32_t MIN_SHARED_VERTICES = 512;
 constexpr uint32_t MIN_SHARED_TRIANGLES = 512;
-// Nor are clears of fewer pixels than this in all.
-constexpr size_t MIN_SHARED_CLEAR = 65536;
+// Queued draws whose vertices wait are shared out in about this many runs a thread, so that a
+// thread with light draws takes more of them.
+constexpr int WAITING_RUNS_PER_THREAD = 4;
+
+uint32_t TriangleCount(const uint32_t type, const uint32_t elementCount)
+{
+    return elementCount < 3 ? 0 : type == PT_TRIANGLELIST ? elementCount / 3 : elementCount - 2;
+}
 
 Rect Intersect(const Rect& a, const Rect& b)
 {
@@ -70,38 +79,97 @@ void RasterDevice::Await(MemorySurface& surface)
 void RasterDevice::Settle()
 {
     const size_t queued = std::exchange(myQueued, 0);
-    if (queued > 0) {
-        double pixels = 0;
-        size_t polygons = 0;
-        for (size_t d = 0; d < queued; ++d)
-            for (int p = 0; p < myQueue[d]->myPieces; ++p) {
-                pixels += myQueue[d]->myBatches[static_cast<size_t>(p)].Pixels();
-                polygons += myQueue[d]->myBatches[static_cast<size_t>(p)].Polygons();
-            }
-        // Bands over the whole target, each draw cut to its own clip within them.
-        const Rect whole{0, 0, static_cast<int32_t>(myTarget->Width()), static_cast<int32_t>(myTarget->Height())};
-        const int threads = RasterThreads();
-        const int bands = PolygonBatch::Bands(whole, threads, pixels, polygons);
-        myBandLists.Start(whole, bands);
-        for (size_t d = 0; d < queued; ++d)
-            for (int p = 0; p < myQueue[d]->myPieces; ++p)
-                myBandLists.Add(static_cast<uint32_t>(d), static_cast<uint32_t>(p),
-                                myQueue[d]->myBatches[static_cast<size_t>(p)]);
-        auto band = [&](const int i) {
-            const Rect rows = PolygonBatch::Band(whole, bands, i);
-            const uint32_t* const entries = myBandLists.Entries(i);
-            for (const BandLists::Run& run : myBandLists.RunsOf(i)) {
-                const QueuedDraw& draw = *myQueue[run.myDraw];
-                const Rect clip = Intersect(draw.myState.myClip, rows);
-                if (clip.myTop < clip.myBottom)
-                    draw.myBatches[run.myBatch].DrawEntries(draw.myState, clip, entries + run.myFirst, run.myCount);
-            }
-        };
-        myWorkers.Run(threads, bands, band);
-    }
+    if (queued > 0)
+        DrawQueued(queued);
     for (const std::shared_ptr<MemorySurface>& surface : myAwaited)
         surface->ForgetDraws(this);
     myAwaited.clear();
+}
+
+void RasterDevice::DrawQueued(const size_t queued)
+{
+    const int threads = RasterThreads();
+    // Bands over the whole target, each draw cut to its own clip within them.
+    const Rect whole{0, 0, static_cast<int32_t>(myTarget->Width()), static_cast<int32_t>(myTarget->Height())};
+    myWaiting.clear();
+    uint32_t vertices = 0;
+    for (size_t d = 0; d < queued; ++d)
+        if (myQueue[d]->myPipeline) {
+            myWaiting.push_back(static_cast<uint32_t>(d));
+            vertices += myQueue[d]->myVertexCount;
+        }
+    // The waiting draws' vertices are worked through in runs of draws, and the bands drawn
+    // after them in the same job, so that the threads wake once; the bands start when every
+    // run has finished. Too few vertices to share are worked through here, and the bands
+    // shared out as the pixels and polygons ask.
+    const auto waiting = static_cast<int>(myWaiting.size());
+    int runs = 0;
+    int bands = 0;
+    if (threads > 1 && vertices >= MIN_SHARED_VERTICES) {
+        runs = std::min(waiting, threads * WAITING_RUNS_PER_THREAD);
+        bands = PolygonBatch::Bands(whole, threads, std::numeric_limits<double>::infinity(), queued + 1);
+    } else {
+        for (const uint32_t d : myWaiting)
+            WorkThrough(*myQueue[d]);
+        // A clear's rectangles count as polygons.
+        double pixels = 0;
+        size_t polygons = 0;
+        for (size_t d = 0; d < queued; ++d) {
+            const QueuedDraw& draw = *myQueue[d];
+            if (draw.myClear) {
+                pixels += static_cast<double>(draw.myClear->Pixels());
+                polygons += draw.myClear->myAreas.size();
+            }
+            for (int p = 0; p < draw.myPieces; ++p) {
+                pixels += draw.myBatches[static_cast<size_t>(p)].Pixels();
+                polygons += draw.myBatches[static_cast<size_t>(p)].Polygons();
+            }
+        }
+        bands = PolygonBatch::Bands(whole, threads, pixels, polygons);
+    }
+    if (myBandEntries.size() < static_cast<size_t>(bands))
+        myBandEntries.resize(static_cast<size_t>(bands));
+    std::atomic<int> worked{0};
+    auto piece = [&](const int i) {
+        if (i < runs) {
+            const auto first = static_cast<int>(int64_t{waiting} * i / runs);
+            const auto end = static_cast<int>(int64_t{waiting} * (i + 1) / runs);
+            for (int k = first; k < end; ++k)
+                WorkThrough(*myQueue[myWaiting[static_cast<size_t>(k)]]);
+            worked.fetch_add(1, std::memory_order_release);
+            return;
+        }
+        // The runs are taken before any band, so those not yet finished are being worked on.
+        while (worked.load(std::memory_order_acquire) < runs)
+            std::this_thread::yield();
+        DrawBand(queued, PolygonBatch::Band(whole, bands, i - runs), myBandEntries[static_cast<size_t>(i - runs)]);
+    };
+    myWorkers.Run(threads, runs + bands, piece);
+}
+
+void RasterDevice::DrawBand(const size_t queued, const Rect& rows, BandEntries& entries)
+{
+    for (size_t d = 0; d < queued; ++d) {
+        const QueuedDraw& draw = *myQueue[d];
+        if (draw.myClear) {
+            draw.myClear->Rows(rows);
+            continue;
+        }
+        const Rect clip = Intersect(draw.myState.myClip, rows);
+        if (clip.myTop >= clip.myBottom)
+            continue;
+        for (int p = 0; p < draw.myPieces; ++p)
+            draw.myBatches[static_cast<size_t>(p)].DrawReaching(draw.myState, clip, entries.myEntries);
+    }
+}
+
+void RasterDevice::WorkThrough(QueuedDraw& draw)
+{
+    const VertexPipeline& pipeline = *draw.myPipeline;
+    ProcessVertices(pipeline, draw.myBytes.data(), draw.myVertexCount, 1, draw.myScreen, draw.myClipVertices);
+    draw.myPieces = GatherTriangles(pipeline, draw.myType, draw.myIndexed ? draw.myIndices.data() : nullptr,
+                                    draw.myElementCount, 1, draw.myScreen, draw.myClipVertices, draw.myBatches);
+    draw.myPipeline.reset();
 }
 
 Result RasterDevice::EnumTextureFormats(const std::function<bool(const PixelFormat&)>& callback)
@@ -164,47 +232,75 @@ Result RasterDevice::Clear(const uint32_t count, const Rect* const rects, const 
     MemorySurface* const depth = DepthSurface();
     if ((flags & CLEAR_ZBUFFER) && !depth)
         return FAIL;
-    Settle();
+    const bool queue = RasterThreads() > 1;
+    if (!queue)
+        Settle();
+    QueuedDraw* queued = nullptr;
+    if (queue) {
+        queued = &NextQueued();
+        queued->myPipeline.reset();
+        queued->myPieces = 0;
+    }
+    ClearWork& clear = queue ? queued->myClear.emplace() : myImmediateClear;
     const Rect viewport{static_cast<int32_t>(myViewport.myX), static_cast<int32_t>(myViewport.myY),
                         static_cast<int32_t>(myViewport.myX + myViewport.myWidth),
                         static_cast<int32_t>(myViewport.myY + myViewport.myHeight)};
-    const uint32_t pixel = myLayout->FromArgb(colour);
-    const uint16_t depthValue = static_cast<uint16_t>(std::clamp(z, 0.0f, 1.0f) * 65535.0f + 0.5f);
-    const uint32_t bytes = myTarget->BytesPerPixel();
-    const uint32_t areas = rects ? count : 1;
-    const int threads = RasterThreads();
-    for (uint32_t i = 0; i < areas; ++i) {
+    clear.myTarget = Raster::Target{myTarget->Pixels(), myTarget->Pitch(), myTarget->BytesPerPixel(), myLayout.get()};
+    if (depth)
+        clear.myDepth = Raster::DepthBuffer{reinterpret_cast<uint16_t*>(depth->Pixels()), depth->Pitch() / 2};
+    clear.myFlags = flags;
+    clear.myDepthValue = static_cast<uint16_t>(std::clamp(z, 0.0f, 1.0f) * 65535.0f + 0.5f);
+    clear.myAreas.clear();
+    size_t widest = 0;
+    for (uint32_t i = 0; i < (rects ? count : 1); ++i) {
         const Rect area = rects ? Intersect(rects[i], viewport) : viewport;
         if (area.myLeft >= area.myRight || area.myTop >= area.myBottom)
             continue;
-        const auto width = static_cast<size_t>(area.myRight - area.myLeft);
-        // One row of the colour, copied onto every row.
-        myClearRow.resize(width * bytes);
-        for (size_t x = 0; x < width; ++x)
-            StorePixel(myClearRow.data() + x * bytes, bytes, pixel);
-        const auto clearRows = [&](const int32_t top, const int32_t bottom) {
-            for (int32_t y = top; y < bottom; ++y) {
-                if (flags & CLEAR_TARGET)
-                    std::memcpy(myTarget->Pixels() + static_cast<ptrdiff_t>(y) * myTarget->Pitch() +
-                                    static_cast<ptrdiff_t>(area.myLeft) * bytes,
-                                myClearRow.data(), myClearRow.size());
-                if (flags & CLEAR_ZBUFFER) {
-                    auto* const row =
-                        reinterpret_cast<uint16_t*>(depth->Pixels() + static_cast<ptrdiff_t>(y) * depth->Pitch());
-                    std::fill(row + area.myLeft, row + area.myRight, depthValue);
-                }
-            }
-        };
-        const int32_t rows = area.myBottom - area.myTop;
-        const int pieces = width * static_cast<size_t>(rows) < MIN_SHARED_CLEAR ? 1 : std::min(threads, rows);
-        auto piece = [&](const int k) {
-            clearRows(area.myTop + static_cast<int32_t>(int64_t{rows} * k / pieces),
-                      area.myTop + static_cast<int32_t>(int64_t{rows} * (k + 1) / pieces));
-        };
-        myWorkers.Run(threads, pieces, piece);
+        clear.myAreas.push_back(area);
+        widest = std::max(widest, static_cast<size_t>(area.myRight - area.myLeft));
+    }
+    // One row of the colour, copied onto every row.
+    const uint32_t pixel = myLayout->FromArgb(colour);
+    const uint32_t bytes = clear.myTarget.myBytes;
+    clear.myRow.resize(widest * bytes);
+    for (size_t x = 0; x < widest; ++x)
+        StorePixel(clear.myRow.data() + x * bytes, bytes, pixel);
+    if (queue) {
+        if (flags & CLEAR_TARGET)
+            Await(*myTarget);
+        if (flags & CLEAR_ZBUFFER)
+            Await(*depth);
+    } else {
+        clear.Rows(Rect{0, 0, static_cast<int32_t>(myTarget->Width()), static_cast<int32_t>(myTarget->Height())});
     }
     myTarget->Touch();
     return OK;
+}
+
+size_t RasterDevice::ClearWork::Pixels() const
+{
+    size_t pixels = 0;
+    for (const Rect& area : myAreas)
+        pixels += static_cast<size_t>(area.myRight - area.myLeft) * static_cast<size_t>(area.myBottom - area.myTop);
+    return pixels;
+}
+
+void RasterDevice::ClearWork::Rows(const Rect& rows) const
+{
+    const uint32_t bytes = myTarget.myBytes;
+    for (const Rect& area : myAreas) {
+        const auto width = static_cast<size_t>(area.myRight - area.myLeft);
+        for (int32_t y = std::max(area.myTop, rows.myTop); y < std::min(area.myBottom, rows.myBottom); ++y) {
+            if (myFlags & CLEAR_TARGET)
+                std::memcpy(myTarget.myPixels + static_cast<ptrdiff_t>(y) * myTarget.myPitch +
+                                static_cast<ptrdiff_t>(area.myLeft) * bytes,
+                            myRow.data(), width * bytes);
+            if (myFlags & CLEAR_ZBUFFER) {
+                uint16_t* const row = myDepth.myValues + static_cast<ptrdiff_t>(y) * myDepth.myPitch;
+                std::fill(row + area.myLeft, row + area.myRight, myDepthValue);
+            }
+        }
+    }
 }
 
 Result RasterDevice::SetViewport(const Viewport& viewport)
@@ -343,16 +439,17 @@ void RasterDevice::ResolveState(Raster::State& out)
     Raster::ClassifyStages(out);
 }
 
-void RasterDevice::AddTriangle(PolygonBatch& batch, const VertexPipeline& pipeline, const bool transformed,
-                               const uint32_t a, const uint32_t b, const uint32_t c) const
+void RasterDevice::AddTriangle(PolygonBatch& batch, const VertexPipeline& pipeline,
+                               const std::vector<ClipVertex>& clip, const uint32_t a, const uint32_t b,
+                               const uint32_t c)
 {
-    if (transformed) {
+    if (pipeline.Layout().myTransformed) {
         batch.AddTriangle(a, b, c);
         return;
     }
-    const ClipVertex& va = myClipVertices[a];
-    const ClipVertex& vb = myClipVertices[b];
-    const ClipVertex& vc = myClipVertices[c];
+    const ClipVertex& va = clip[a];
+    const ClipVertex& vb = clip[b];
+    const ClipVertex& vc = clip[c];
     if (va.myOutside & vb.myOutside & vc.myOutside)
         return;
     if (!(va.myOutside | vb.myOutside | vc.myOutside)) {
@@ -396,21 +493,22 @@ void RasterDevice::DrawPoint(const Raster::State& state, const bool transformed,
         Raster::DrawPoint(state, myScreenVertices[a]);
 }
 
-void RasterDevice::ProcessVertices(const VertexPipeline& pipeline, const VertexLayout& layout,
-                                   const uint8_t* const bytes, const uint32_t count, const int threads,
-                                   std::vector<Raster::Vertex>& screen)
+void RasterDevice::ProcessVertices(const VertexPipeline& pipeline, const uint8_t* const bytes, const uint32_t count,
+                                   const int threads, std::vector<Raster::Vertex>& screen,
+                                   std::vector<ClipVertex>& clip)
 {
+    const VertexLayout& layout = pipeline.Layout();
     screen.resize(count);
-    myClipVertices.resize(count);
+    clip.resize(count);
     const auto process = [&](const uint32_t first, const uint32_t end) {
         for (uint32_t i = first; i < end; ++i) {
             const uint8_t* const vertex = bytes + static_cast<size_t>(i) * layout.myStride;
             if (layout.myTransformed) {
                 pipeline.Transformed(vertex, screen[i]);
             } else {
-                pipeline.Process(vertex, myClipVertices[i]);
-                if (!myClipVertices[i].myOutside)
-                    pipeline.ToScreen(myClipVertices[i], screen[i]);
+                pipeline.Process(vertex, clip[i]);
+                if (!clip[i].myOutside)
+                    pipeline.ToScreen(clip[i], screen[i]);
             }
         }
     };
@@ -424,12 +522,13 @@ void RasterDevice::ProcessVertices(const VertexPipeline& pipeline, const VertexL
         process(0, count);
 }
 
-int RasterDevice::GatherTriangles(const VertexPipeline& pipeline, const bool transformed, const uint32_t type,
-                                  const uint16_t* const indices, const uint32_t elementCount, const int threads,
-                                  const std::vector<Raster::Vertex>& screen, std::vector<PolygonBatch>& batches)
+int RasterDevice::GatherTriangles(const VertexPipeline& pipeline, const uint32_t type, const uint16_t* const indices,
+                                  const uint32_t elementCount, const int threads,
+                                  const std::vector<Raster::Vertex>& screen, const std::vector<ClipVertex>& clip,
+                                  std::vector<PolygonBatch>& batches)
 {
     const uint32_t vertexCount = static_cast<uint32_t>(screen.size());
-    const uint32_t triangles = elementCount < 3 ? 0 : type == PT_TRIANGLELIST ? elementCount / 3 : elementCount - 2;
+    const uint32_t triangles = TriangleCount(type, elementCount);
     const auto at = [indices](const uint32_t k) { return indices ? static_cast<uint32_t>(indices[k]) : k; };
     // The triangles from first to before end into the batch.
     const auto gather = [&](PolygonBatch& batch, const uint32_t first, const uint32_t end) {
@@ -442,7 +541,7 @@ int RasterDevice::GatherTriangles(const VertexPipeline& pipeline, const bool tra
             if (type == PT_TRIANGLESTRIP && (k & 1))
                 std::swap(a, b);
             if (a < vertexCount && b < vertexCount && c < vertexCount)
-                AddTriangle(batch, pipeline, transformed, a, b, c);
+                AddTriangle(batch, pipeline, clip, a, b, c);
         }
     };
     const int pieces =
@@ -457,6 +556,40 @@ int RasterDevice::GatherTriangles(const VertexPipeline& pipeline, const bool tra
     return pieces;
 }
 
+RasterDevice::QueuedDraw& RasterDevice::NextQueued()
+{
+    if (myQueue.size() == myQueued)
+        myQueue.push_back(std::make_unique<QueuedDraw>());
+    return *myQueue[myQueued++];
+}
+
+const Raster::State& RasterDevice::Queue(const VertexLayout& layout, const uint32_t type, const uint8_t* const bytes,
+                                         const uint32_t vertexCount, const uint16_t* const indices,
+                                         const uint32_t elementCount, const int threads)
+{
+    QueuedDraw& draw = NextQueued();
+    draw.myClear.reset();
+    ResolveState(draw.myState);
+    // A draw that would not be shared out among the threads waits with the others.
+    if (vertexCount / MIN_SHARED_VERTICES < 2 && TriangleCount(type, elementCount) / MIN_SHARED_TRIANGLES < 2) {
+        const VertexPipeline& pipeline = draw.myPipeline.emplace(myStates, layout, myViewport);
+        draw.myType = type;
+        draw.myVertexCount = vertexCount;
+        draw.myElementCount = elementCount;
+        draw.myIndexed = indices != nullptr;
+        draw.myBytes.assign(bytes, bytes + static_cast<size_t>(vertexCount) * pipeline.Layout().myStride);
+        if (indices)
+            draw.myIndices.assign(indices, indices + elementCount);
+        return draw.myState;
+    }
+    draw.myPipeline.reset();
+    const VertexPipeline pipeline(myStates, layout, myViewport);
+    ProcessVertices(pipeline, bytes, vertexCount, threads, draw.myScreen, myClipVertices);
+    draw.myPieces =
+        GatherTriangles(pipeline, type, indices, elementCount, threads, draw.myScreen, myClipVertices, draw.myBatches);
+    return draw.myState;
+}
+
 Result RasterDevice::Draw(const uint32_t type, IVertexBuffer& buffer, const uint32_t startVertex,
                           const uint32_t vertexCount, const uint16_t* const indices, const uint32_t elementCount)
 {
@@ -469,21 +602,10 @@ Result RasterDevice::Draw(const uint32_t type, IVertexBuffer& buffer, const uint
         return ERR_INVALIDPARAMS;
     if (type < PT_POINTLIST || type > PT_TRIANGLEFAN)
         return ERR_INVALIDPARAMS;
-    Raster::State state;
-    ResolveState(state);
     const int threads = RasterThreads();
-    const VertexPipeline pipeline(myStates, layout, myViewport);
     const uint8_t* const bytes = vertices->Bytes() + static_cast<size_t>(startVertex) * layout.myStride;
-    const bool transformed = layout.myTransformed;
     if (threads > 1 && type >= PT_TRIANGLELIST) {
-        if (myQueue.size() == myQueued)
-            myQueue.push_back(std::make_unique<QueuedDraw>());
-        QueuedDraw& draw = *myQueue[myQueued];
-        draw.myState = state;
-        ProcessVertices(pipeline, layout, bytes, vertexCount, threads, draw.myScreen);
-        draw.myPieces = GatherTriangles(pipeline, transformed, type, indices, elementCount, threads, draw.myScreen,
-                                        draw.myBatches);
-        ++myQueued;
+        const Raster::State& state = Queue(layout, type, bytes, vertexCount, indices, elementCount, threads);
         Await(*myTarget);
         if (MemorySurface* const depth = DepthSurface())
             Await(*depth);
@@ -496,7 +618,11 @@ Result RasterDevice::Draw(const uint32_t type, IVertexBuffer& buffer, const uint
     }
     // Drawn now, after what the queue holds.
     Settle();
-    ProcessVertices(pipeline, layout, bytes, vertexCount, threads, myScreenVertices);
+    Raster::State state;
+    ResolveState(state);
+    const VertexPipeline pipeline(myStates, layout, myViewport);
+    const bool transformed = layout.myTransformed;
+    ProcessVertices(pipeline, bytes, vertexCount, threads, myScreenVertices, myClipVertices);
     const auto at = [&](const uint32_t k) { return indices ? static_cast<uint32_t>(indices[k]) : k; };
     const auto valid = [vertexCount](const uint32_t index) { return index < vertexCount; };
     switch (type) {
@@ -515,7 +641,7 @@ Result RasterDevice::Draw(const uint32_t type, IVertexBuffer& buffer, const uint
     }
     default: {
         const int pieces =
-            GatherTriangles(pipeline, transformed, type, indices, elementCount, threads, myScreenVertices, myBatches);
+            GatherTriangles(pipeline, type, indices, elementCount, threads, myScreenVertices, myClipVertices, myBatches);
         PolygonBatch::DrawInOrder(state, myBatches.data(), pieces, myWorkers, threads);
         break;
     }

@@ -1,10 +1,12 @@
 // The software device of the real layer: it keeps the states it is given and draws vertex
 // buffers into its render target (and the target's attached depth buffer) with the CPU
-// rasteriser. On more than one thread it queues a scene's triangles and draws them all at once
-// in bands of rows shared among the threads: at the end of the scene, before a clear, a line
-// or a point, and before anything else reads or changes the pixels it draws with.
+// rasteriser. On more than one thread it queues a scene's triangles and clears and draws them
+// all at once in bands of rows shared among the threads (the vertices of small draws worked
+// through on the threads as well): at the end of the scene, before a line or a point, and
+// before anything else reads or changes the pixels it draws with.
 #pragma once
 #include <memory>
+#include <optional>
 #include <vector>
 #include "Platform/DDraw7/DeviceStates.h"
 #include "Platform/DDraw7/MemorySurface.h"
@@ -36,7 +38,7 @@ public:
     Result BeginScene() override;
     Result EndScene() override;
     // Clears the rectangles (the viewport when none) within the viewport; asking for the depth
-    // buffer without one fails.
+    // buffer without one fails. On more than one thread the clear is queued.
     Result Clear(uint32_t count, const Rect* rects, uint32_t flags, uint32_t colour, float z,
                  uint32_t stencil) override;
     // The viewport must lie within the target.
@@ -57,16 +59,56 @@ public:
                                   const uint16_t* indices, uint32_t indexCount, uint32_t flags) override;
 
 private:
-    // A draw waiting in the queue, with its own vertices.
+    // A clear of rectangles of the target's colour or depth, or both.
+    struct ClearWork {
+        Raster::Target myTarget;
+        Raster::DepthBuffer myDepth;
+        uint32_t myFlags = 0;
+        uint16_t myDepthValue = 0;
+        std::vector<Rect> myAreas; // within the target
+        std::vector<uint8_t> myRow; // the colour's pixels, as wide as the widest area
+        size_t Pixels() const;
+        // Clears what lies in the rows.
+        void Rows(const Rect& rows) const;
+    };
+
+    // A draw waiting in the queue, with its own vertices, or a clear (myClear set).
     struct QueuedDraw {
+        std::optional<ClearWork> myClear;
         Raster::State myState;
         std::vector<Raster::Vertex> myScreen;
         std::vector<PolygonBatch> myBatches;
         int myPieces = 0;
+        // A small draw keeps a copy of its input, and its vertices are worked through when the
+        // queue is drawn, many draws' at once on the threads: set while they wait.
+        std::optional<VertexPipeline> myPipeline;
+        uint32_t myType = 0;
+        uint32_t myVertexCount = 0;
+        uint32_t myElementCount = 0;
+        bool myIndexed = false;
+        std::vector<uint8_t> myBytes;
+        std::vector<uint16_t> myIndices;
+        std::vector<ClipVertex> myClipVertices;
     };
 
     // Draws the queue.
     void Settle() override;
+    // Draws the first queued draws, working through the vertices of those that wait.
+    void DrawQueued(size_t queued);
+    // The vertices and triangles of a waiting draw.
+    void WorkThrough(QueuedDraw& draw);
+    // One band's list of polygons. Apart, so that threads filling neighbouring bands do not
+    // share a cache line.
+    struct alignas(64) BandEntries {
+        std::vector<uint32_t> myEntries;
+    };
+    QueuedDraw& NextQueued();
+    // Draws what of the first queued draws reaches the rows.
+    void DrawBand(size_t queued, const Rect& rows, BandEntries& entries);
+    // Queues the draw in the states set, its vertices worked through now or, for a small draw,
+    // later; answers the state it is drawn in.
+    const Raster::State& Queue(const VertexLayout& layout, uint32_t type, const uint8_t* bytes, uint32_t vertexCount,
+                               const uint16_t* indices, uint32_t elementCount, int threads);
     // The surface's pixels are drawn with by the queue: held until it is drawn.
     void Await(MemorySurface& surface);
     MemorySurface* DepthSurface() const;
@@ -74,16 +116,16 @@ private:
     Result Draw(uint32_t type, IVertexBuffer& buffer, uint32_t startVertex, uint32_t vertexCount,
                 const uint16_t* indices, uint32_t elementCount);
     // Fills the clip-space and screen vertices of the draw.
-    void ProcessVertices(const VertexPipeline& pipeline, const VertexLayout& layout, const uint8_t* bytes,
-                         uint32_t count, int threads, std::vector<Raster::Vertex>& screen);
+    void ProcessVertices(const VertexPipeline& pipeline, const uint8_t* bytes, uint32_t count, int threads,
+                         std::vector<Raster::Vertex>& screen, std::vector<ClipVertex>& clip);
     // Gathers the triangles of the list, strip or fan (indices null: the vertices in order)
     // into batches over the screen vertices; answers how many batches it filled.
-    int GatherTriangles(const VertexPipeline& pipeline, bool transformed, uint32_t type, const uint16_t* indices,
+    int GatherTriangles(const VertexPipeline& pipeline, uint32_t type, const uint16_t* indices,
                         uint32_t elementCount, int threads, const std::vector<Raster::Vertex>& screen,
-                        std::vector<PolygonBatch>& batches);
+                        const std::vector<ClipVertex>& clip, std::vector<PolygonBatch>& batches);
     // Adds the triangle, clipped where it must be, to the batch.
-    void AddTriangle(PolygonBatch& batch, const VertexPipeline& pipeline, bool transformed, uint32_t a, uint32_t b,
-                     uint32_t c) const;
+    static void AddTriangle(PolygonBatch& batch, const VertexPipeline& pipeline, const std::vector<ClipVertex>& clip,
+                            uint32_t a, uint32_t b, uint32_t c);
     void DrawLine(const Raster::State& state, const VertexPipeline& pipeline, bool transformed, uint32_t a,
                   uint32_t b);
     void DrawPoint(const Raster::State& state, bool transformed, uint32_t a);
@@ -96,12 +138,13 @@ private:
     std::vector<ClipVertex> myClipVertices;
     std::vector<Raster::Vertex> myScreenVertices;
     std::vector<PolygonBatch> myBatches;
-    std::vector<uint8_t> myClearRow;
     // The queue: the first myQueued draws, the rest kept for their storage.
     std::vector<std::unique_ptr<QueuedDraw>> myQueue;
     size_t myQueued = 0;
+    std::vector<uint32_t> myWaiting; // the queued draws whose vertices wait, while the queue is drawn
     std::vector<std::shared_ptr<MemorySurface>> myAwaited;
-    BandLists myBandLists; // the queue's polygons by bands, while it is drawn
+    std::vector<BandEntries> myBandEntries; // the bands', while the queue is drawn
+    ClearWork myImmediateClear;             // a clear done at once
     RasterWorkers myWorkers;
 };
 

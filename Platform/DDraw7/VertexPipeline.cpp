@@ -108,8 +108,14 @@ ClipVertex Lerp(const ClipVertex& a, const ClipVertex& b, const float t)
 } // namespace
 
 VertexPipeline::VertexPipeline(const DeviceStates& states, const VertexLayout& layout, const Viewport& viewport)
-    : myStates(states), myLayout(layout), myViewport(viewport)
+    : myLayout(layout), myViewport(viewport)
 {
+    myPower = states.myMaterial.myPower;
+    for (int s = 0; s < STAGES; ++s) {
+        myCoordinateIndices[s] = states.myStageStates[s][TSS_TEXCOORDINDEX];
+        myTransformFlags[s] = states.myStageStates[s][TSS_TEXTURETRANSFORMFLAGS];
+        myTextureMatrices[s] = states.myTextureMatrices[s];
+    }
     myWorldView = Multiply(states.myWorld, states.myView);
     myWorldViewProjection = Multiply(myWorldView, states.myProjection);
     // Normals go by the inverse transpose of the world-view rotation and scale.
@@ -179,7 +185,6 @@ VertexPipeline::VertexPipeline(const DeviceStates& states, const VertexLayout& l
 void VertexPipeline::LightVertex(const float* position, const float* normal, const uint32_t diffuse,
                                  const uint32_t specular, float* colours) const
 {
-    const Material& material = myStates.myMaterial;
     const auto source = [&](const int i) {
         if (mySources[i] == FROM_DIFFUSE)
             return FromArgbWord(diffuse);
@@ -197,7 +202,7 @@ void VertexPipeline::LightVertex(const float* position, const float* normal, con
     Rgba lit;
     Rgba shine;
     // Only highlights look towards the eye.
-    const bool highlights = mySpecularLighting && material.myPower > 0;
+    const bool highlights = mySpecularLighting && myPower > 0;
     float towardsEye[3] = {-position[0], -position[1], -position[2]};
     if (highlights)
         Normalise(towardsEye);
@@ -240,7 +245,7 @@ void VertexPipeline::LightVertex(const float* position, const float* normal, con
         if (highlights) {
             float half[3] = {towards[0] + towardsEye[0], towards[1] + towardsEye[1], towards[2] + towardsEye[2]};
             Normalise(half);
-            const float highlight = std::pow(std::max(0.0f, Dot(normal, half)), material.myPower) * attenuation;
+            const float highlight = std::pow(std::max(0.0f, Dot(normal, half)), myPower) * attenuation;
             shine.myR += light.myLight.mySpecular.myRed * highlight;
             shine.myG += light.myLight.mySpecular.myGreen * highlight;
             shine.myB += light.myLight.mySpecular.myBlue * highlight;
@@ -260,7 +265,7 @@ void VertexPipeline::TextureCoordinates(const uint8_t* const vertex, const float
                                         const float* const cameraNormal, float* const attributes) const
 {
     for (int s = 0; s < std::min(myStageCount, STAGES); ++s) {
-        const uint32_t index = myStates.myStageStates[s][TSS_TEXCOORDINDEX];
+        const uint32_t index = myCoordinateIndices[s];
         const uint32_t generation = index & 0xFFFF0000u;
         const uint32_t set = index & 0xFFFF;
         float in[4] = {0, 0, 1, 0};
@@ -282,11 +287,11 @@ void VertexPipeline::TextureCoordinates(const uint8_t* const vertex, const float
             in[0] = ReadFloat(at);
             in[1] = ReadFloat(at + 4);
         }
-        const uint32_t flags = myStates.myStageStates[s][TSS_TEXTURETRANSFORMFLAGS];
+        const uint32_t flags = myTransformFlags[s];
         const uint32_t count = flags & 0xFF;
         float out[4] = {in[0], in[1], in[2], in[3]};
         if (count >= 1 && count <= 4) {
-            Transform(in, in[3], myStates.myTextureMatrices[s], out);
+            Transform(in, in[3], myTextureMatrices[s], out);
             if (count == 1)
                 out[1] = 0;
             if ((flags & TTFF_PROJECTED) && count >= 2 && out[count - 1] != 0) {

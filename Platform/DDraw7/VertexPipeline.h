@@ -24,8 +24,11 @@ constexpr int MAX_CLIPPED = 3 + CLIP_PLANES;
 
 class VertexPipeline {
 public:
-    // Takes the matrices, lights and states of one draw.
+    // Takes the matrices, lights and states of one draw: a copy of what it needs, so that the
+    // pipeline may work on after the states have changed.
     VertexPipeline(const DeviceStates& states, const VertexLayout& layout, const Viewport& viewport);
+
+    const VertexLayout& Layout() const { return myLayout; }
 
     // A vertex of the layout in clip space with its lit colours, fog and stage coordinates.
     void Process(const uint8_t* vertex, ClipVertex& out) const;
@@ -59,8 +62,11 @@ private:
     enum Source { FROM_MATERIAL, FROM_DIFFUSE, FROM_SPECULAR };
     enum { AMBIENT_SOURCE, DIFFUSE_SOURCE, SPECULAR_SOURCE, EMISSIVE_SOURCE, SOURCES };
 
-    const DeviceStates& myStates;
-    const VertexLayout& myLayout;
+    VertexLayout myLayout;
+    float myPower = 0;                                  // the material's
+    uint32_t myCoordinateIndices[Raster::STAGES] = {}; // each stage's coordinate set and generation
+    uint32_t myTransformFlags[Raster::STAGES] = {};
+    Matrix myTextureMatrices[Raster::STAGES];
     Source mySources[SOURCES] = {};
     float myMaterialColours[SOURCES][4] = {}; // red, green, blue, alpha
     float myAmbient[4] = {};                  // the ambient light state's

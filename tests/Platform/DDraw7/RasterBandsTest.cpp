@@ -1,8 +1,11 @@
 // The software device draws the same frame with any number of threads: overlapping, blended,
 // depth-tested and textured triangles across the borders of the bands, clipped ones, and
-// clears shared among the threads; the draws it queues on threads are drawn before their
-// pixels are read or changed another way.
+// clears shared among the threads, many small draws; the draws it queues on threads are drawn
+// before their pixels are read or changed another way, with what they were given.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstring>
+#include <utility>
 #include "Platform/DDraw7/RasterWorkers.h"
 #include "RasterFixture.h"
 
@@ -164,6 +167,145 @@ TEST(RasterBandsTest, QueuedDrawsAreDrawnBeforeTheirPixelsAreReadOrChangedInTheS
     EXPECT_EQ(fixture.Pixel(10, 4), 0x00FF00u);
     EXPECT_EQ(fixture.Pixel(10, 20), 0u); // no texture: opaque black
     EXPECT_EQ(fixture.Pixel(50, 20), 0x0000FFu);
+}
+
+// A rectangle of one colour at depth z.
+std::vector<ScreenVertex> Rectangle(const float left, const float top, const float right, const float bottom,
+                                    const float z, const uint32_t colour)
+{
+    return {{left, top, z, 1, colour, 0, 0},     {right, top, z, 1, colour, 0, 0},
+            {right, bottom, z, 1, colour, 0, 0}, {left, top, z, 1, colour, 0, 0},
+            {right, bottom, z, 1, colour, 0, 0}, {left, bottom, z, 1, colour, 0, 0}};
+}
+
+// Clears in a scene come between the draws before and after them, the colour's and the
+// depth's alike, each within its rectangles.
+TEST(RasterBandsTest, ClearsInASceneComeBetweenTheDrawsAroundThem)
+{
+    SetRasterThreads(4);
+    RasterFixture fixture(96, 96);
+    IDirect3DDevice& device = fixture.Device();
+    const auto nearLeft = fixture.Buffer(SCREEN_FORMAT, Rectangle(0, 0, 48, 96, 0.2f, 0xFF00FF00));
+    const auto farAll = fixture.Buffer(SCREEN_FORMAT, Rectangle(0, 0, 96, 96, 0.5f, 0xFF0000FF));
+    const Rect corners[] = {{0, 0, 10, 10}, {86, 86, 96, 96}};
+    ASSERT_EQ(device.BeginScene(), OK);
+    ASSERT_EQ(device.Clear(0, nullptr, CLEAR_TARGET | CLEAR_ZBUFFER, 0xFF0000, 1.0f, 0), OK);
+    ASSERT_EQ(device.DrawPrimitiveVB(PT_TRIANGLELIST, *nearLeft, 0, 6, 0), OK);
+    // Without this the far rectangle would stay behind the near one on the left.
+    ASSERT_EQ(device.Clear(0, nullptr, CLEAR_ZBUFFER, 0, 1.0f, 0), OK);
+    ASSERT_EQ(device.DrawPrimitiveVB(PT_TRIANGLELIST, *farAll, 0, 6, 0), OK);
+    ASSERT_EQ(device.Clear(2, corners, CLEAR_TARGET, 0xFFFF00, 1.0f, 0), OK);
+    ASSERT_EQ(device.EndScene(), OK);
+    SetRasterThreads(0);
+    const std::vector<uint32_t> pixels = fixture.Pixels();
+    for (int32_t y = 0; y < 96; ++y)
+        for (int32_t x = 0; x < 96; ++x) {
+            const bool corner = (x < 10 && y < 10) || (x >= 86 && y >= 86);
+            ASSERT_EQ(pixels[static_cast<size_t>(y * 96 + x)], corner ? 0xFFFF00u : 0x0000FFu) << x << ", " << y;
+        }
+}
+
+// Many small lit draws, each with its own world transform and material, blended over each
+// other: the frame of a game's scene of small meshes.
+std::vector<uint32_t> SmallDrawsFrame(const int threads)
+{
+    SetRasterThreads(threads);
+    RasterFixture fixture(96, 80);
+    Random random;
+    IDirect3DDevice& device = fixture.Device();
+    device.SetTransform(TS_PROJECTION, Perspective());
+    device.SetRenderState(RS_LIGHTING, 1);
+    device.SetRenderState(RS_COLORVERTEX, 0);
+    device.SetRenderState(RS_ALPHABLENDENABLE, 1);
+    device.SetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
+    device.SetRenderState(RS_DESTBLEND, BLEND_INVSRCALPHA);
+    Light light;
+    light.myDiffuse = ColourValue{1, 1, 1, 1};
+    light.myAmbient = ColourValue{0.2f, 0.2f, 0.2f, 1};
+    light.myDirection = Vector3{0.3f, -0.2f, 1};
+    device.SetLight(0, light);
+    device.LightEnable(0, true);
+    // A square of two triangles facing the camera, the z of its corners apart, so that the
+    // squares cross each other.
+    std::vector<WorldVertex> square;
+    for (const auto& [x, y] : {std::pair{-1, -1}, std::pair{1, -1}, std::pair{1, 1}, std::pair{-1, 1}})
+        square.push_back(WorldVertex{static_cast<float>(x), static_cast<float>(y), 0.3f * static_cast<float>(x * y),
+                                     {0, 0, -1}, 0});
+    const auto buffer = fixture.Buffer(WORLD_FORMAT, square);
+    const uint16_t indices[] = {0, 1, 2, 0, 2, 3};
+    EXPECT_EQ(device.BeginScene(), OK);
+    for (int i = 0; i < 400; ++i) {
+        Matrix world;
+        const float z = random.Next(2, 9);
+        const float size = random.Next(0.1f, 1.5f);
+        world.myM[0][0] = world.myM[1][1] = world.myM[2][2] = size;
+        world.myM[3][0] = random.Next(-z, z);
+        world.myM[3][1] = random.Next(-z, z);
+        world.myM[3][2] = z;
+        world.myM[3][3] = 1;
+        device.SetTransform(TS_WORLD, world);
+        Material material;
+        material.myDiffuse = ColourValue{random.Next(0, 1), random.Next(0, 1), random.Next(0, 1), random.Next(0.3f, 1)};
+        material.myAmbient = ColourValue{random.Next(0, 1), random.Next(0, 1), random.Next(0, 1), 1};
+        device.SetMaterial(material);
+        EXPECT_EQ(device.DrawIndexedPrimitiveVB(PT_TRIANGLELIST, *buffer, 0, 4, indices, 6, 0), OK);
+    }
+    EXPECT_EQ(device.EndScene(), OK);
+    SetRasterThreads(0);
+    return fixture.Pixels();
+}
+
+TEST(RasterBandsTest, AFrameOfManySmallDrawsIsTheSameWithAnyNumberOfThreads)
+{
+    const std::vector<uint32_t> one = SmallDrawsFrame(1);
+    size_t drawn = 0;
+    for (const uint32_t pixel : one)
+        drawn += pixel != 0;
+    ASSERT_GT(drawn, one.size() / 2);
+    for (const int threads : {2, 3, MAX_RASTER_THREADS})
+        EXPECT_TRUE(SmallDrawsFrame(threads) == one) << threads << " threads";
+}
+
+// A queued draw is drawn with the vertices, indices and states it was given, though the
+// buffer, the indices and the states change before the queue is drawn: alone, and among
+// enough small draws that their vertices are shared among the threads.
+TEST(RasterBandsTest, AQueuedDrawKeepsTheVerticesIndicesAndStatesItWasGiven)
+{
+    for (const int draws : {1, 200}) {
+        SetRasterThreads(4);
+        RasterFixture fixture(64, 64);
+        IDirect3DDevice& device = fixture.Device();
+        // The left half of the view (the transforms start as they are: clip space is the world's).
+        const std::vector<WorldVertex> left = {{-1, -1, 0.5f, {0, 0, -1}, 0xFF0000}, {0, -1, 0.5f, {0, 0, -1}, 0xFF0000},
+                                               {0, 1, 0.5f, {0, 0, -1}, 0xFF0000}, {-1, 1, 0.5f, {0, 0, -1}, 0xFF0000}};
+        const auto buffer = fixture.Buffer(WORLD_FORMAT, left);
+        uint16_t indices[] = {0, 1, 2, 0, 2, 3};
+        ASSERT_EQ(device.BeginScene(), OK);
+        for (int i = 0; i < draws; ++i)
+            ASSERT_EQ(device.DrawIndexedPrimitiveVB(PT_TRIANGLELIST, *buffer, 0, 4, indices, 6, 0), OK);
+        // The buffer now holds the right half in blue, the indices name one corner, and the
+        // world moves everything out of the view.
+        void* bytes = nullptr;
+        uint32_t size = 0;
+        ASSERT_EQ(buffer->Lock(LOCK_WRITEONLY, bytes, size), OK);
+        std::vector<WorldVertex> right = left;
+        for (WorldVertex& vertex : right) {
+            vertex.myX += 1;
+            vertex.myColour = 0x0000FF;
+        }
+        std::memcpy(bytes, right.data(), right.size() * sizeof(WorldVertex));
+        buffer->Unlock();
+        std::fill(std::begin(indices), std::end(indices), uint16_t{0});
+        Matrix away;
+        for (int i = 0; i < 4; ++i)
+            away.myM[i][i] = 1;
+        away.myM[3][0] = 5;
+        device.SetTransform(TS_WORLD, away);
+        ASSERT_EQ(device.EndScene(), OK);
+        SetRasterThreads(0);
+        EXPECT_EQ(fixture.Pixel(10, 32), 0xFF0000u) << draws << " draws";
+        EXPECT_EQ(fixture.Pixel(50, 32), 0u) << draws << " draws";
+    }
 }
 
 } // namespace
