@@ -176,6 +176,10 @@ uint32_t SetWindowLong(const HWND window, const int32_t index, const uint32_t va
     GetWindowRect(window, outer);
     const uint32_t old = state->myStyle;
     state->myStyle = value;
+    // SDL keeps a full-screen window's border as it was and puts the window back that way: a
+    // framed style ends full screen first, so that the frame comes back with the window.
+    if (HasFrame(value) && (SDL_GetWindowFlags(Sdl(window)) & SDL_WINDOW_FULLSCREEN) != 0)
+        SDL_SetWindowFullscreen(Sdl(window), 0);
     SDL_SetWindowBordered(Sdl(window), HasFrame(value) ? SDL_TRUE : SDL_FALSE);
     const Rect client = ClientOf(outer, value);
     if (HasArea(client))

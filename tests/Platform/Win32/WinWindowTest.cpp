@@ -1,6 +1,7 @@
 // Windows over SDL's offscreen driver: frames, styles, placement and the desktop.
 #include "Platform/Win32/WinWindow.h"
 
+#include <SDL2/SDL.h>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -69,6 +70,22 @@ TEST_F(WinWindowTest, APopupStyleKeepsTheOuterRectangleAndLosesTheFrame)
     EXPECT_EQ(SetWindowLong(myWindow, GWL_STYLE, WS_OVERLAPPED), fullscreen);
     EXPECT_EQ(Client(), (Rect{0, 0, 640, 480}));
     EXPECT_FALSE(IsWindowVisible(myWindow));
+}
+
+// SDL leaves a full-screen window's border alone and restores the window as it was: the frame
+// a window's style gives back after full screen must end full screen to show. (The offscreen
+// driver draws no borders, so only full screen's end shows here.)
+TEST_F(WinWindowTest, AFramedStyleEndsFullScreen)
+{
+    SDL_Window* const window = static_cast<SDL_Window*>(myWindow);
+    SetWindowLong(myWindow, GWL_STYLE, WS_POPUP | WS_VISIBLE | WS_SYSMENU);
+    ASSERT_EQ(SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN), 0);
+    ASSERT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+    SetWindowLong(myWindow, GWL_STYLE, WS_POPUP | WS_VISIBLE);
+    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+
+    SetWindowLong(myWindow, GWL_STYLE, WS_OVERLAPPED | WS_VISIBLE);
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
 }
 
 TEST_F(WinWindowTest, OnlyTheStyleIndexIsKept)
