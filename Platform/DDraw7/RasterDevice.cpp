@@ -94,7 +94,7 @@ void RasterDevice::DrawQueued(const size_t queued)
     myWaiting.clear();
     uint32_t vertices = 0;
     for (size_t d = 0; d < queued; ++d)
-        if (myQueue[d]->myPipeline) {
+        if (myQueue[d]->myWaits) {
             myWaiting.push_back(static_cast<uint32_t>(d));
             vertices += myQueue[d]->myVertexCount;
         }
@@ -165,11 +165,11 @@ void RasterDevice::DrawBand(const size_t queued, const Rect& rows, BandEntries& 
 
 void RasterDevice::WorkThrough(QueuedDraw& draw)
 {
-    const VertexPipeline& pipeline = *draw.myPipeline;
+    const VertexPipeline pipeline(draw.myVertexStates, draw.myLayout, draw.myViewport);
     ProcessVertices(pipeline, draw.myBytes.data(), draw.myVertexCount, 1, draw.myScreen, draw.myClipVertices);
     draw.myPieces = GatherTriangles(pipeline, draw.myType, draw.myIndexed ? draw.myIndices.data() : nullptr,
                                     draw.myElementCount, 1, draw.myScreen, draw.myClipVertices, draw.myBatches);
-    draw.myPipeline.reset();
+    draw.myWaits = false;
 }
 
 Result RasterDevice::EnumTextureFormats(const std::function<bool(const PixelFormat&)>& callback)
@@ -238,7 +238,7 @@ Result RasterDevice::Clear(const uint32_t count, const Rect* const rects, const 
     QueuedDraw* queued = nullptr;
     if (queue) {
         queued = &NextQueued();
-        queued->myPipeline.reset();
+        queued->myWaits = false;
         queued->myPieces = 0;
     }
     ClearWork& clear = queue ? queued->myClear.emplace() : myImmediateClear;
@@ -572,18 +572,22 @@ const Raster::State& RasterDevice::Queue(const VertexLayout& layout, const uint3
     ResolveState(draw.myState);
     // A draw that would not be shared out among the threads waits with the others.
     if (vertexCount / MIN_SHARED_VERTICES < 2 && TriangleCount(type, elementCount) / MIN_SHARED_TRIANGLES < 2) {
-        const VertexPipeline& pipeline = draw.myPipeline.emplace(myStates, layout, myViewport);
+        draw.myWaits = true;
+        draw.myVertexStates.Read(myStates);
+        draw.myLayout = layout;
+        draw.myViewport = myViewport;
         draw.myType = type;
         draw.myVertexCount = vertexCount;
         draw.myElementCount = elementCount;
         draw.myIndexed = indices != nullptr;
-        draw.myBytes.assign(bytes, bytes + static_cast<size_t>(vertexCount) * pipeline.Layout().myStride);
+        draw.myBytes.assign(bytes, bytes + static_cast<size_t>(vertexCount) * layout.myStride);
         if (indices)
             draw.myIndices.assign(indices, indices + elementCount);
         return draw.myState;
     }
-    draw.myPipeline.reset();
-    const VertexPipeline pipeline(myStates, layout, myViewport);
+    draw.myWaits = false;
+    myVertexStates.Read(myStates);
+    const VertexPipeline pipeline(myVertexStates, layout, myViewport);
     ProcessVertices(pipeline, bytes, vertexCount, threads, draw.myScreen, myClipVertices);
     draw.myPieces =
         GatherTriangles(pipeline, type, indices, elementCount, threads, draw.myScreen, myClipVertices, draw.myBatches);
@@ -620,7 +624,8 @@ Result RasterDevice::Draw(const uint32_t type, IVertexBuffer& buffer, const uint
     Settle();
     Raster::State state;
     ResolveState(state);
-    const VertexPipeline pipeline(myStates, layout, myViewport);
+    myVertexStates.Read(myStates);
+    const VertexPipeline pipeline(myVertexStates, layout, myViewport);
     const bool transformed = layout.myTransformed;
     ProcessVertices(pipeline, bytes, vertexCount, threads, myScreenVertices, myClipVertices);
     const auto at = [&](const uint32_t k) { return indices ? static_cast<uint32_t>(indices[k]) : k; };

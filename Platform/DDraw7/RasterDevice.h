@@ -80,8 +80,11 @@ private:
         std::vector<PolygonBatch> myBatches;
         int myPieces = 0;
         // A small draw keeps a copy of its input, and its vertices are worked through when the
-        // queue is drawn, many draws' at once on the threads: set while they wait.
-        std::optional<VertexPipeline> myPipeline;
+        // queue is drawn, many draws' at once on the threads.
+        bool myWaits = false;
+        VertexStates myVertexStates;
+        VertexLayout myLayout;
+        Viewport myViewport;
         uint32_t myType = 0;
         uint32_t myVertexCount = 0;
         uint32_t myElementCount = 0;
@@ -133,6 +136,7 @@ private:
     std::shared_ptr<MemorySurface> myTarget;
     std::unique_ptr<PixelLayout> myLayout;
     DeviceStates myStates;
+    VertexStates myVertexStates; // of a draw worked through at once
     Viewport myViewport;
     bool myInScene = false;
     std::vector<ClipVertex> myClipVertices;

@@ -107,13 +107,45 @@ ClipVertex Lerp(const ClipVertex& a, const ClipVertex& b, const float t)
 
 } // namespace
 
-VertexPipeline::VertexPipeline(const DeviceStates& states, const VertexLayout& layout, const Viewport& viewport)
+void VertexStates::Read(const DeviceStates& states)
+{
+    const auto& rs = states.myRenderStates;
+    myWorld = states.myWorld;
+    myView = states.myView;
+    myProjection = states.myProjection;
+    myMaterial = states.myMaterial;
+    myLighting = rs[RS_LIGHTING] != 0;
+    myLightCount = 0;
+    for (uint32_t i = 0; myLighting && i < DeviceStates::LIGHTS; ++i)
+        if (states.myLightEnabled[i])
+            myLights[myLightCount++] = states.myLights[i];
+    myNormalise = rs[RS_NORMALIZENORMALS] != 0;
+    mySpecular = rs[RS_SPECULARENABLE] != 0;
+    myFog = rs[RS_FOGENABLE] != 0 && rs[RS_FOGVERTEXMODE] != FOG_NONE;
+    myRangeFog = rs[RS_RANGEFOGENABLE] != 0;
+    myColourVertex = rs[RS_COLORVERTEX] != 0;
+    myFogStart = states.Float(RS_FOGSTART);
+    myFogEnd = states.Float(RS_FOGEND);
+    myAmbient = rs[RS_AMBIENT];
+    const RenderState sources[] = {RS_AMBIENTMATERIALSOURCE, RS_DIFFUSEMATERIALSOURCE, RS_SPECULARMATERIALSOURCE,
+                                   RS_EMISSIVEMATERIALSOURCE};
+    for (int i = 0; i < 4; ++i)
+        myMaterialSources[i] = rs[sources[i]];
+    for (int s = 0; s < STAGES; ++s) {
+        myColourOps[s] = states.myStageStates[s][TSS_COLOROP];
+        myCoordinateIndices[s] = states.myStageStates[s][TSS_TEXCOORDINDEX];
+        myTransformFlags[s] = states.myStageStates[s][TSS_TEXTURETRANSFORMFLAGS];
+        myTextureMatrices[s] = states.myTextureMatrices[s];
+    }
+}
+
+VertexPipeline::VertexPipeline(const VertexStates& states, const VertexLayout& layout, const Viewport& viewport)
     : myLayout(layout), myViewport(viewport)
 {
     myPower = states.myMaterial.myPower;
     for (int s = 0; s < STAGES; ++s) {
-        myCoordinateIndices[s] = states.myStageStates[s][TSS_TEXCOORDINDEX];
-        myTransformFlags[s] = states.myStageStates[s][TSS_TEXTURETRANSFORMFLAGS];
+        myCoordinateIndices[s] = states.myCoordinateIndices[s];
+        myTransformFlags[s] = states.myTransformFlags[s];
         myTextureMatrices[s] = states.myTextureMatrices[s];
     }
     myWorldView = Multiply(states.myWorld, states.myView);
@@ -132,20 +164,17 @@ VertexPipeline::VertexPipeline(const DeviceStates& states, const VertexLayout& l
         for (int j = 0; j < 3; ++j)
             myNormalMatrix[i][j] = cofactor[i][j] * inverse;
 
-    const auto& rs = states.myRenderStates;
-    myLighting = rs[RS_LIGHTING] != 0 && !layout.myTransformed;
-    myNormalise = rs[RS_NORMALIZENORMALS] != 0;
-    mySpecularLighting = rs[RS_SPECULARENABLE] != 0;
-    myFog = rs[RS_FOGENABLE] != 0 && rs[RS_FOGVERTEXMODE] != FOG_NONE;
-    myRangeFog = rs[RS_RANGEFOGENABLE] != 0;
-    myFogStart = states.Float(RS_FOGSTART);
-    myFogEnd = states.Float(RS_FOGEND);
-    for (uint32_t i = 0; myLighting && i < DeviceStates::LIGHTS; ++i) {
-        if (!states.myLightEnabled[i])
-            continue;
+    myLighting = states.myLighting && !layout.myTransformed;
+    myNormalise = states.myNormalise;
+    mySpecularLighting = states.mySpecular;
+    myFog = states.myFog;
+    myRangeFog = states.myRangeFog;
+    myFogStart = states.myFogStart;
+    myFogEnd = states.myFogEnd;
+    for (uint32_t i = 0; myLighting && i < states.myLightCount; ++i) {
         CameraLight& light = myLights[myLightCount++];
-        light.myLight = states.myLights[i];
         const Light& source = states.myLights[i];
+        light.myLight = source;
         const float position[3] = {source.myPosition.myX, source.myPosition.myY, source.myPosition.myZ};
         const float direction[3] = {source.myDirection.myX, source.myDirection.myY, source.myDirection.myZ};
         float moved[4];
@@ -160,24 +189,21 @@ VertexPipeline::VertexPipeline(const DeviceStates& states, const VertexLayout& l
         light.myCosTheta = std::cos(source.myTheta * 0.5f);
         light.myCosPhi = std::cos(source.myPhi * 0.5f);
     }
-    for (uint32_t s = 0; s < STAGES && states.myStageStates[s][TSS_COLOROP] != TOP_DISABLE; ++s)
+    for (int s = 0; s < STAGES && states.myColourOps[s] != TOP_DISABLE; ++s)
         ++myStageCount;
-    const bool colourVertex = rs[RS_COLORVERTEX] != 0;
-    const RenderState sourceStates[SOURCES] = {RS_AMBIENTMATERIALSOURCE, RS_DIFFUSEMATERIALSOURCE,
-                                               RS_SPECULARMATERIALSOURCE, RS_EMISSIVEMATERIALSOURCE};
     const Material& material = states.myMaterial;
     const ColourValue* const colours[SOURCES] = {&material.myAmbient, &material.myDiffuse, &material.mySpecular,
                                                  &material.myEmissive};
     for (int i = 0; i < SOURCES; ++i) {
-        const uint32_t source = rs[sourceStates[i]];
-        mySources[i] = colourVertex && source == MCS_COLOR1 && layout.myDiffuse >= 0    ? FROM_DIFFUSE
-                       : colourVertex && source == MCS_COLOR2 && layout.mySpecular >= 0 ? FROM_SPECULAR
-                                                                                         : FROM_MATERIAL;
+        const uint32_t source = states.myMaterialSources[i];
+        mySources[i] = states.myColourVertex && source == MCS_COLOR1 && layout.myDiffuse >= 0    ? FROM_DIFFUSE
+                       : states.myColourVertex && source == MCS_COLOR2 && layout.mySpecular >= 0 ? FROM_SPECULAR
+                                                                                                  : FROM_MATERIAL;
         const Rgba colour = FromValue(*colours[i]);
         const float channels[4] = {colour.myR, colour.myG, colour.myB, colour.myA};
         std::copy(channels, channels + 4, myMaterialColours[i]);
     }
-    const Rgba ambient = FromArgbWord(rs[RS_AMBIENT]);
+    const Rgba ambient = FromArgbWord(states.myAmbient);
     const float ambientChannels[4] = {ambient.myR, ambient.myG, ambient.myB, ambient.myA};
     std::copy(ambientChannels, ambientChannels + 4, myAmbient);
 }

@@ -2,6 +2,7 @@
 // coordinates (generated and transformed), clipping against the view volume and the mapping
 // to the viewport. Pre-transformed vertices pass straight to the screen.
 #pragma once
+#include <array>
 #include <cstdint>
 #include "Platform/DDraw7/DeviceStates.h"
 #include "Platform/DDraw7/Rasterizer.h"
@@ -22,11 +23,38 @@ struct ClipVertex {
 constexpr int CLIP_PLANES = 7;
 constexpr int MAX_CLIPPED = 3 + CLIP_PLANES;
 
+// What the vertex work reads of the device's states, copied, so that a draw's vertices may be
+// worked through after the states have changed.
+struct VertexStates {
+    // Copies what a draw in the states reads (of the lights, the enabled ones when lighting).
+    void Read(const DeviceStates& states);
+
+    Matrix myWorld;
+    Matrix myView;
+    Matrix myProjection;
+    Material myMaterial;
+    std::array<Light, DeviceStates::LIGHTS> myLights; // the enabled lights in order
+    uint32_t myLightCount = 0;
+    bool myLighting = false;
+    bool myNormalise = false;
+    bool mySpecular = false;
+    bool myFog = false; // vertex fog
+    bool myRangeFog = false;
+    bool myColourVertex = false;
+    float myFogStart = 0;
+    float myFogEnd = 1;
+    uint32_t myAmbient = 0;
+    uint32_t myMaterialSources[4] = {}; // ambient, diffuse, specular and emissive
+    uint32_t myColourOps[Raster::STAGES] = {};
+    uint32_t myCoordinateIndices[Raster::STAGES] = {}; // each stage's coordinate set and generation
+    uint32_t myTransformFlags[Raster::STAGES] = {};
+    Matrix myTextureMatrices[Raster::STAGES];
+};
+
 class VertexPipeline {
 public:
-    // Takes the matrices, lights and states of one draw: a copy of what it needs, so that the
-    // pipeline may work on after the states have changed.
-    VertexPipeline(const DeviceStates& states, const VertexLayout& layout, const Viewport& viewport);
+    // Takes the matrices, lights and states of one draw: a copy of what it needs.
+    VertexPipeline(const VertexStates& states, const VertexLayout& layout, const Viewport& viewport);
 
     const VertexLayout& Layout() const { return myLayout; }
 
