@@ -8,20 +8,36 @@ namespace Platform::DDraw7 {
 
 namespace {
 
-// Below this many pixels in all a draw stays on the calling thread: waking the workers would
-// cost more than it saves.
+// A band takes at least this many pixels of work: below it in all a draw stays on the calling
+// thread, and smaller work takes fewer bands, and wakes fewer workers, since a wake-up costs
+// more than a band of fewer pixels saves.
 constexpr double MIN_SHARED_PIXELS = 4096;
 // Bands per thread, so that a thread with light bands takes more of them, and the fewest rows
 // in a band.
 constexpr int BANDS_PER_THREAD = 2;
 constexpr int MIN_BAND_ROWS = 8;
 
+// Rows are kept within this of 0.
+constexpr float ROW_LIMIT = 1 << 30;
+
 // A row at or above (floor) or below (ceiling) a screen coordinate, within the int range.
 int32_t RowOf(const float y, const bool up)
 {
-    constexpr float LIMIT = 1 << 30;
     const float row = up ? std::floor(y) : std::ceil(y);
-    return static_cast<int32_t>(std::clamp(row, -LIMIT, LIMIT));
+    return static_cast<int32_t>(std::clamp(row, -ROW_LIMIT, ROW_LIMIT));
+}
+
+// The same for a coordinate within ROW_LIMIT, without a call to the library.
+int32_t FloorRow(const float y)
+{
+    const auto row = static_cast<int32_t>(y);
+    return static_cast<float>(row) > y ? row - 1 : row;
+}
+
+int32_t CeilingRow(const float y)
+{
+    const auto row = static_cast<int32_t>(y);
+    return static_cast<float>(row) < y ? row + 1 : row;
 }
 
 } // namespace
@@ -42,8 +58,33 @@ const Raster::Vertex& PolygonBatch::At(const uint32_t reference) const
 
 void PolygonBatch::AddTriangle(const uint32_t a, const uint32_t b, const uint32_t c)
 {
-    const uint32_t references[3] = {a, b, c};
-    Add(references, 3, a);
+    // The common case the short way: a screen triangle within the int range (not a number
+    // fails the test too); Add takes the rest.
+    const Raster::Vertex& va = myScreen[a];
+    const Raster::Vertex& vb = myScreen[b];
+    const Raster::Vertex& vc = myScreen[c];
+    const float top = std::min(std::min(va.myY, vb.myY), vc.myY);
+    const float bottom = std::max(std::max(va.myY, vb.myY), vc.myY);
+    if (!(top >= -ROW_LIMIT && bottom <= ROW_LIMIT)) {
+        const uint32_t references[3] = {a, b, c};
+        Add(references, 3, a);
+        return;
+    }
+    Entry entry;
+    entry.myFirst = static_cast<uint32_t>(myIndices.size());
+    entry.myCount = 3;
+    entry.myProvoking = a;
+    entry.myTop = FloorRow(top);
+    entry.myBottom = CeilingRow(bottom) + 2;
+    const float area = std::fabs((vb.myX - va.myX) * (vc.myY - va.myY) - (vc.myX - va.myX) * (vb.myY - va.myY));
+    if (std::isfinite(area))
+        myPixels += std::min(static_cast<double>(area) * 0.5, static_cast<double>(1 << 30));
+    const size_t at = myIndices.size();
+    myIndices.resize(at + 3);
+    myIndices[at] = a;
+    myIndices[at + 1] = b;
+    myIndices[at + 2] = c;
+    myEntries.push_back(entry);
 }
 
 void PolygonBatch::AddPolygon(const Raster::Vertex* const vertices, const int count, const Raster::Vertex& provoking)
@@ -141,8 +182,9 @@ void PolygonBatch::DrawReaching(const Raster::State& state, const Rect& clip, st
 int PolygonBatch::Bands(const Rect& area, const int threads, const double pixels, const size_t polygons)
 {
     const int32_t rows = area.myBottom - area.myTop;
-    const int bands = std::min(threads * BANDS_PER_THREAD, rows / MIN_BAND_ROWS);
-    if (threads <= 1 || bands <= 1 || pixels < MIN_SHARED_PIXELS || polygons < 2)
+    const double byPixels = std::min(pixels / MIN_SHARED_PIXELS, static_cast<double>(threads * BANDS_PER_THREAD));
+    const int bands = std::min({threads * BANDS_PER_THREAD, rows / MIN_BAND_ROWS, static_cast<int>(byPixels)});
+    if (threads <= 1 || bands <= 1 || polygons < 2)
         return 1;
     return bands;
 }

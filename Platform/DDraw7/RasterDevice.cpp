@@ -259,12 +259,12 @@ Result RasterDevice::Clear(const uint32_t count, const Rect* const rects, const 
         clear.myAreas.push_back(area);
         widest = std::max(widest, static_cast<size_t>(area.myRight - area.myLeft));
     }
-    // One row of the colour, copied onto every row.
     const uint32_t pixel = myLayout->FromArgb(colour);
     const uint32_t bytes = clear.myTarget.myBytes;
     clear.myRow.resize(widest * bytes);
     for (size_t x = 0; x < widest; ++x)
         StorePixel(clear.myRow.data() + x * bytes, bytes, pixel);
+    clear.myDepthRow.assign(flags & CLEAR_ZBUFFER ? widest : 0, clear.myDepthValue);
     if (queue) {
         if (flags & CLEAR_TARGET)
             Await(*myTarget);
@@ -295,10 +295,9 @@ void RasterDevice::ClearWork::Rows(const Rect& rows) const
                 std::memcpy(myTarget.myPixels + static_cast<ptrdiff_t>(y) * myTarget.myPitch +
                                 static_cast<ptrdiff_t>(area.myLeft) * bytes,
                             myRow.data(), width * bytes);
-            if (myFlags & CLEAR_ZBUFFER) {
-                uint16_t* const row = myDepth.myValues + static_cast<ptrdiff_t>(y) * myDepth.myPitch;
-                std::fill(row + area.myLeft, row + area.myRight, myDepthValue);
-            }
+            if (myFlags & CLEAR_ZBUFFER)
+                std::memcpy(myDepth.myValues + static_cast<ptrdiff_t>(y) * myDepth.myPitch + area.myLeft,
+                            myDepthRow.data(), width * sizeof(uint16_t));
         }
     }
 }

@@ -66,7 +66,10 @@ private:
         uint32_t myFlags = 0;
         uint16_t myDepthValue = 0;
         std::vector<Rect> myAreas; // within the target
-        std::vector<uint8_t> myRow; // the colour's pixels, as wide as the widest area
+        // The colour's pixels and the depth's values, as wide as the widest area, copied onto
+        // each row (quicker than filling it).
+        std::vector<uint8_t> myRow;
+        std::vector<uint16_t> myDepthRow;
         size_t Pixels() const;
         // Clears what lies in the rows.
         void Rows(const Rect& rows) const;
