@@ -29,7 +29,8 @@ uint32_t ReadWord(const uint8_t* const at)
     return value;
 }
 
-void Transform(const float* in, const float w, const Matrix& m, float* out)
+// Inlined: a vertex takes it up to four times.
+[[gnu::always_inline]] inline void Transform(const float* in, const float w, const Matrix& m, float* out)
 {
     for (int c = 0; c < 4; ++c)
         out[c] = in[0] * m.myM[0][c] + in[1] * m.myM[1][c] + in[2] * m.myM[2][c] + w * m.myM[3][c];
