@@ -79,11 +79,9 @@ void PolygonBatch::AddTriangle(const uint32_t a, const uint32_t b, const uint32_
     const float area = std::fabs((vb.myX - va.myX) * (vc.myY - va.myY) - (vc.myX - va.myX) * (vb.myY - va.myY));
     if (std::isfinite(area))
         myPixels += std::min(static_cast<double>(area) * 0.5, static_cast<double>(1 << 30));
-    const size_t at = myIndices.size();
-    myIndices.resize(at + 3);
-    myIndices[at] = a;
-    myIndices[at + 1] = b;
-    myIndices[at + 2] = c;
+    myIndices.push_back(a);
+    myIndices.push_back(b);
+    myIndices.push_back(c);
     myEntries.push_back(entry);
 }
 

@@ -69,7 +69,8 @@ Rgba FromArgbWord(const uint32_t argb)
 }
 
 // The signed distance inside each clipping plane: 0 <= z <= w, |x|, |y| <= guard band x w, w > 0.
-float PlaneDistance(const ClipVertex& v, const int plane)
+// Inlined, so that a known plane takes its own line.
+[[gnu::always_inline]] inline float PlaneDistance(const ClipVertex& v, const int plane)
 {
     switch (plane) {
     case 0: return v.myZ;
