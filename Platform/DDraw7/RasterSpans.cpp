@@ -215,6 +215,16 @@ SORVANTO_LANES_INLINE U32 Gather(const uint32_t* const texels, const U32 index)
                texels[index[4]], texels[index[5]], texels[index[6]], texels[index[7]]};
 }
 
+// Whether every lane of a compare's result is set, by folding the lanes' halves together.
+SORVANTO_LANES_INLINE bool AllSet(const I32 mask)
+{
+    typedef int32_t I32x4 __attribute__((vector_size(16)));
+    typedef int64_t I64x2 __attribute__((vector_size(16)));
+    const I32x4 four = __builtin_shufflevector(mask, mask, 0, 1, 2, 3) & __builtin_shufflevector(mask, mask, 4, 5, 6, 7);
+    const I64x2 two = std::bit_cast<I64x2>(four);
+    return (two[0] & two[1]) == -1;
+}
+
 // The coordinates of the lanes that draw in 16.16 fixed point, rounded down as the general
 // loop rounds them, modulo 2^32 (all the masked addressing reads).
 SORVANTO_LANES_INLINE U32 Fixed(const F32 value, const I32 drawn)
@@ -222,10 +232,7 @@ SORVANTO_LANES_INLINE U32 Fixed(const F32 value, const I32 drawn)
     const F32 bounded = value < -1.0e12f ? F32{} - 1.0e12f : (1.0e12f < value ? F32{} + 1.0e12f : value);
     const F32 scaled = (drawn ? bounded : F32{}) * 65536.0f;
     const I32 converts = (scaled >= -2147483648.0f) & (scaled < 2147483648.0f);
-    bool all = true;
-    for (int i = 0; i < LANES; ++i)
-        all &= converts[i] != 0;
-    if (!all) {
+    if (!AllSet(converts)) {
         U32 out;
         for (int i = 0; i < LANES; ++i)
             out[i] = static_cast<uint32_t>(ToFixed(drawn[i] ? value[i] : 0.0f));
@@ -253,8 +260,16 @@ SORVANTO_LANES_INLINE F32 Steps(float& value, const float step)
     return F32{a, b, c, d, e, f, g, h};
 }
 
+// What the spans of a triangle share besides the rules and steps.
+struct SpanShared {
+    W16 myFogColour;
+    uint32_t myAlphaMask;
+    uint32_t myDestinationAlpha; // the alpha the rules give a target without one
+};
+
 template <SpanProgram PROGRAM, bool PERSPECTIVE, bool DEPTH, bool BLEND, bool WIDE>
-SORVANTO_LANES_INLINE void SpanBody(const SpanRules& rules, const SpanStart& span)
+SORVANTO_LANES_INLINE void SpanBody(const SpanRules& rules, const SpanSteps& steps, const SpanShared& shared,
+                                    const SpanStart& span)
 {
     const I32 lane = {0, 1, 2, 3, 4, 5, 6, 7};
     const U32 lanes = reinterpret_cast<const U32&>(lane);
@@ -263,19 +278,16 @@ SORVANTO_LANES_INLINE void SpanBody(const SpanRules& rules, const SpanStart& spa
     // Unrolled, so that the channels stay in registers.
 #pragma GCC unroll 4
     for (int c = 0; c < 4; ++c)
-        colour[c] = span.myColour[c] + lane * span.myColourStep[c];
-    U32 u = span.myU + lanes * span.myUStep;
-    U32 v = span.myV + lanes * span.myVStep;
+        colour[c] = span.myChannel[c] + lane * span.myChannelStep[c];
+    U32 u = span.myU + lanes * steps.myUStep;
+    U32 v = span.myV + lanes * steps.myVStep;
     float s = span.myS;
     float t = span.myT;
     float q = span.myQ;
-    I32 fog = span.myFog + lane * span.myFogStep;
-    const auto fogChannel = [&](const int c) { return static_cast<uint16_t>(rules.myFogColour[c]); };
-    const W16 fogColour = {fogChannel(2), fogChannel(1), fogChannel(0), 0, fogChannel(2), fogChannel(1), fogChannel(0), 0,
-                           fogChannel(2), fogChannel(1), fogChannel(0), 0, fogChannel(2), fogChannel(1), fogChannel(0), 0};
-    const uint32_t alphaMask = rules.myAlphaMask;
-    // The target's pixels read back with the alpha the rules give a target without one.
-    const uint32_t destinationAlpha = alphaMask ? 0u : 0xFF000000u;
+    I32 fog = span.myChannel[SPAN_FOG] + lane * span.myChannelStep[SPAN_FOG];
+    const W16 fogColour = shared.myFogColour;
+    const uint32_t alphaMask = shared.myAlphaMask;
+    const uint32_t destinationAlpha = shared.myDestinationAlpha;
     auto* pixels = reinterpret_cast<uint32_t*>(span.myPixels);
     uint16_t* depth = span.myDepth;
     int32_t room = span.myRoom;
@@ -296,9 +308,9 @@ SORVANTO_LANES_INLINE void SpanBody(const SpanRules& rules, const SpanStart& spa
             result = FromChannels(colour[0], colour[1], colour[2], colour[3]);
         } else {
             if (PERSPECTIVE) {
-                const F32 sLanes = Steps(s, span.mySStep);
-                const F32 tLanes = Steps(t, span.myTStep);
-                const F32 qLanes = Steps(q, span.myQStep);
+                const F32 sLanes = Steps(s, steps.mySStep);
+                const F32 tLanes = Steps(t, steps.myTStep);
+                const F32 qLanes = Steps(q, steps.myQStep);
                 const F32 w = qLanes != 0 ? 1.0f / qLanes : F32{};
                 const I32 drawn = lane < n;
                 u = Fixed(sLanes * w, drawn);
@@ -348,25 +360,42 @@ SORVANTO_LANES_INLINE void SpanBody(const SpanRules& rules, const SpanStart& spa
         z += span.myZStep * LANES;
 #pragma GCC unroll 4
         for (int c = 0; c < 4; ++c)
-            colour[c] += span.myColourStep[c] * LANES;
-        fog += span.myFogStep * LANES;
+            colour[c] += span.myChannelStep[c] * LANES;
+        fog += span.myChannelStep[SPAN_FOG] * LANES;
         if (!PERSPECTIVE) {
-            u += span.myUStep * LANES;
-            v += span.myVStep * LANES;
+            u += steps.myUStep * LANES;
+            v += steps.myVStep * LANES;
         }
     }
 }
 
-template <SpanProgram PROGRAM, bool PERSPECTIVE, bool DEPTH, bool BLEND>
-void Span(const SpanRules& rules, const SpanStart& span)
+template <SpanProgram PROGRAM, bool PERSPECTIVE, bool DEPTH, bool BLEND, bool WIDE>
+SORVANTO_LANES_INLINE void SpansBody(const SpanRules& rules, const SpanSteps& steps, const SpanStart* const spans,
+                                     const int count)
 {
-    SpanBody<PROGRAM, PERSPECTIVE, DEPTH, BLEND, false>(rules, span);
+    const auto fogChannel = [&](const int c) { return static_cast<uint16_t>(rules.myFogColour[c]); };
+    const uint16_t red = fogChannel(0);
+    const uint16_t green = fogChannel(1);
+    const uint16_t blue = fogChannel(2);
+    SpanShared shared;
+    shared.myFogColour = W16{blue, green, red, 0, blue, green, red, 0, blue, green, red, 0, blue, green, red, 0};
+    shared.myAlphaMask = rules.myAlphaMask;
+    shared.myDestinationAlpha = rules.myAlphaMask ? 0u : 0xFF000000u;
+    for (int i = 0; i < count; ++i)
+        SpanBody<PROGRAM, PERSPECTIVE, DEPTH, BLEND, WIDE>(rules, steps, shared, spans[i]);
 }
 
 template <SpanProgram PROGRAM, bool PERSPECTIVE, bool DEPTH, bool BLEND>
-[[gnu::target("avx2")]] void SpanAvx2(const SpanRules& rules, const SpanStart& span)
+void Span(const SpanRules& rules, const SpanSteps& steps, const SpanStart* const spans, const int count)
 {
-    SpanBody<PROGRAM, PERSPECTIVE, DEPTH, BLEND, true>(rules, span);
+    SpansBody<PROGRAM, PERSPECTIVE, DEPTH, BLEND, false>(rules, steps, spans, count);
+}
+
+template <SpanProgram PROGRAM, bool PERSPECTIVE, bool DEPTH, bool BLEND>
+[[gnu::target("avx2")]] void SpanAvx2(const SpanRules& rules, const SpanSteps& steps, const SpanStart* const spans,
+                                      const int count)
+{
+    SpansBody<PROGRAM, PERSPECTIVE, DEPTH, BLEND, true>(rules, steps, spans, count);
 }
 
 template <SpanProgram PROGRAM, bool PERSPECTIVE, bool DEPTH>

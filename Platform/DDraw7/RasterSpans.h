@@ -11,6 +11,9 @@ namespace Platform::DDraw7::Raster {
 
 enum class SpanProgram { DIFFUSE, TEXTURE, MODULATE, MODULATE_ALPHA };
 
+// The channels a span interpolates besides depth, in 16.16 fixed point.
+enum SpanChannel { SPAN_RED, SPAN_GREEN, SPAN_BLUE, SPAN_ALPHA, SPAN_FOG, SPAN_CHANNELS };
+
 // The span's values at its first pixel and their steps a pixel, in 16.16 fixed point. Depth
 // and coordinates wrap round at 32 bits: the depth stays within them, and a masked coordinate
 // only reads bits the wrap keeps.
@@ -23,19 +26,21 @@ struct SpanStart {
     int32_t myRoom = 0;
     uint32_t myZ = 0;
     uint32_t myZStep = 0;
-    int32_t myColour[4] = {};     // red, green, blue, alpha
-    int32_t myColourStep[4] = {};
-    int32_t myFog = 0;            // 255 unfogged .. 0 all fog colour
-    int32_t myFogStep = 0;
+    int32_t myChannel[SPAN_CHANNELS] = {}; // red, green, blue, alpha 0..255; fog 255 unfogged .. 0 all fog colour
+    int32_t myChannelStep[SPAN_CHANNELS] = {};
     uint32_t myU = 0;
     uint32_t myV = 0;
-    uint32_t myUStep = 0;
-    uint32_t myVStep = 0;
     // Perspective-correct: the coordinates over w and 1 / w, stepped one pixel at a time as the
     // general loop steps them, so that every pixel's value is the same to the bit.
     float myS = 0;
     float myT = 0;
     float myQ = 0;
+};
+
+// The steps a pixel of the coordinates, the same over a triangle's spans.
+struct SpanSteps {
+    uint32_t myUStep = 0;
+    uint32_t myVStep = 0;
     float mySStep = 0;
     float myTStep = 0;
     float myQStep = 0;
@@ -64,7 +69,8 @@ struct SpanRules {
     uint32_t myAlphaRef = 0;
 };
 
-using SpanFunction = void (*)(const SpanRules& rules, const SpanStart& span);
+// Draws count spans, of rows apart.
+using SpanFunction = void (*)(const SpanRules& rules, const SpanSteps& steps, const SpanStart* spans, int count);
 
 // The loop for the program, affine or perspective-correct, with or without the depth test and
 // blending; null when the blend factors need the general rules.

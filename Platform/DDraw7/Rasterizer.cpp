@@ -2,6 +2,7 @@
 #include "Platform/DDraw7/Rasterizer.h"
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include "Platform/DDraw7/RasterPixels.h"
 #include "Platform/DDraw7/RasterSpans.h"
@@ -102,6 +103,55 @@ struct Plane {
 int64_t StepOf(const Plane& plane, const float scale)
 {
     return static_cast<int64_t>(std::clamp(plane.myDx * scale, -1.0e18f, 1.0e18f));
+}
+
+// A channel's plane as the spans start it on each row: its step a pixel in the channel's fixed
+// point and the channel's top, worked out once a triangle.
+struct RowPlane {
+    Plane myPlane;
+    int64_t myStep;
+    int64_t myLimit;     // the top in fixed point
+    float myHigh;
+    float myScale;
+    bool myStepFits;     // the step lies within the channel's range
+};
+
+RowPlane MakeRowPlane(const Plane& plane, const float high, const float scale)
+{
+    RowPlane row;
+    row.myPlane = plane;
+    row.myStep = StepOf(plane, scale);
+    row.myLimit = static_cast<int64_t>(high * scale);
+    row.myHigh = high;
+    row.myScale = scale;
+    row.myStepFits = row.myStep >= -row.myLimit && row.myStep <= row.myLimit;
+    return row;
+}
+
+// A row plane's value at a span's first pixel (x first, y fy from the first vertex), clamped,
+// and its step: the plane's step when the last pixel (x last) stays in range, none when the span
+// would change by less than a unit (of 16 fraction bits) out of range; otherwise between the
+// clamped values at both ends, stepping toward zero so that the last pixel does not pass its
+// value.
+[[gnu::always_inline]] inline void StartOnRow(const RowPlane& row, const float first, const float last,
+                                              const float fy, const int32_t count, int64_t& value, int64_t& step)
+{
+    value = static_cast<int64_t>(std::clamp(row.myPlane.At(first, fy), 0.0f, row.myHigh) * row.myScale);
+    step = 0;
+    if (count == 1)
+        return;
+    if (row.myStepFits) {
+        const int64_t change = row.myStep * (count - 1);
+        const int64_t end = value + change;
+        if (end >= 0 && end <= row.myLimit) {
+            step = row.myStep;
+            return;
+        }
+        if (change > -65536 && change < 65536)
+            return;
+    }
+    const auto end = static_cast<int64_t>(std::clamp(row.myPlane.At(last, fy), 0.0f, row.myHigh) * row.myScale);
+    step = (end - value) / (count - 1);
 }
 
 // More than one texel a pixel (a level of detail above 0) minifies.
@@ -293,26 +343,35 @@ private:
     // untextured or short-way draws without specular or fog, or by the eight-pixel loops.
     enum Kind { GENERAL_PIXELS, PLAIN_PIXELS, EIGHT_PIXELS };
 
+    // The spans of the rows within clip, top to bottom: action(row, left, right).
+    template <class Action>
+    SORVANTO_SPAN_INLINE void WalkRows(const Rect& clip, Action&& action) const;
     // TEX: 0 untextured, 1 affine, 2 perspective-correct.
-    // base: for the eight-pixel loops, what every span of the triangle starts with.
     template <uint32_t BYTES, bool DEPTH, int TEX, Kind KIND>
-    void DrawRows(const State& state, const Rect& clip, const PixelRules& rules, SpanFunction fast,
-                  const SpanRules& fastRules, const SpanStart& base) const;
+    void DrawRows(const State& state, const Rect& clip, const PixelRules& rules) const;
+    template <uint32_t BYTES, bool DEPTH, int TEX>
+    void DrawRowsByEights(const State& state, const Rect& clip, const PixelRules& rules, SpanFunction fast,
+                          const SpanRules& fastRules) const;
+    // A span by the per-pixel rules of the kind.
     template <uint32_t BYTES, bool DEPTH, int TEX, Kind KIND>
-    SORVANTO_SPAN_INLINE void DrawSpan(const State& state, const PixelRules& rules, SpanFunction fast,
-                                       const SpanRules& fastRules, const SpanStart& base, int32_t clipRight,
-                                       int32_t row, int32_t left, int32_t right) const;
-    // What every span of the triangle starts with in the eight-pixel loops: the values that do
-    // not vary and the steps of the coordinates.
+    SORVANTO_SPAN_INLINE void DrawSpan(const State& state, const PixelRules& rules, int32_t row, int32_t left,
+                                       int32_t right) const;
+    // A span's start for the eight-pixel loops from base (what every span of the triangle starts
+    // with); false when the span was drawn by the general rules instead.
+    template <uint32_t BYTES, bool DEPTH, int TEX>
+    SORVANTO_SPAN_INLINE bool StartSpan(const State& state, const PixelRules& rules, const SpanRules& fastRules,
+                                        const SpanStart& base, int32_t clipRight, int32_t row, int32_t left,
+                                        int32_t right, SpanStart& span) const;
+    // What every span of the triangle starts with in the eight-pixel loops, the values that do
+    // not vary, and the steps of the coordinates.
     template <bool DEPTH, int TEX>
-    SpanStart SpanBase() const;
+    void SpanBase(SpanStart& base, SpanSteps& steps) const;
     // A span by the general rules, for a row the eight-pixel loop cannot take.
     template <uint32_t BYTES, bool DEPTH, int TEX>
     [[gnu::noinline]] void DrawSpanGenerally(const State& state, const PixelRules& rules, int32_t row, int32_t left,
                                              int32_t right) const
     {
-        DrawSpan<BYTES, DEPTH, TEX, GENERAL_PIXELS>(state, rules, nullptr, SpanRules(), SpanStart(), right, row, left,
-                                                    right);
+        DrawSpan<BYTES, DEPTH, TEX, GENERAL_PIXELS>(state, rules, row, left, right);
     }
     // Whether any of the triangle's rows lies within the clip.
     bool ReachesRows(const Rect& clip) const;
@@ -331,12 +390,10 @@ private:
     bool myLongEdgeLeft = false;
     // Set up for what the state uses, and left as they come otherwise: a triangle is made for
     // every one drawn.
-    Plane myZ;
-    int64_t myZStep;
+    RowPlane myZ;
     bool myZVarying;                  // otherwise myZFixed throughout
     int64_t myZFixed;
-    Plane myChannels[CHANNELS];
-    int64_t myChannelSteps[CHANNELS];
+    RowPlane myChannels[CHANNELS];
     int64_t myFixed[CHANNELS];        // the channels that are not interpolated, throughout
     int myVarying[CHANNELS];          // the interpolated ones, in order
     int myVaryingCount;
@@ -423,8 +480,7 @@ bool Triangle::Setup(DrawShared& shared, const Vertex& a, const Vertex& b, const
         const float z2 = std::clamp(v2.myZ, 0.0f, 1.0f);
         myZVarying = !level(z0, z1, z2);
         if (myZVarying) {
-            myZ = plane(z0, z1, z2);
-            myZStep = StepOf(myZ, Z_SCALE);
+            myZ = MakeRowPlane(plane(z0, z1, z2), 1.0f, Z_SCALE);
         } else {
             myZFixed = static_cast<int64_t>(z0 * Z_SCALE);
         }
@@ -443,8 +499,8 @@ bool Triangle::Setup(DrawShared& shared, const Vertex& a, const Vertex& b, const
                                                     ChannelScale(channel));
         else {
             myVarying[myVaryingCount++] = channel;
-            myChannels[channel] = plane(v0.myA[attribute], v1.myA[attribute], v2.myA[attribute]);
-            myChannelSteps[channel] = StepOf(myChannels[channel], ChannelScale(channel));
+            myChannels[channel] = MakeRowPlane(plane(v0.myA[attribute], v1.myA[attribute], v2.myA[attribute]),
+                                               ChannelHigh(channel), ChannelScale(channel));
         }
     }
     if (state.myPerspective)
@@ -525,94 +581,78 @@ void Triangle::DrawPlainPixels(const State& state, const PixelRules& rules, cons
     }
 }
 
-template <uint32_t BYTES, bool DEPTH, int TEX, Triangle::Kind KIND>
-void Triangle::DrawSpan(const State& state, const PixelRules& rules, const SpanFunction fast,
-                        const SpanRules& fastRules, [[maybe_unused]] const SpanStart& base, const int32_t clipRight,
-                        const int32_t row, const int32_t left, const int32_t right) const
+template <uint32_t BYTES, bool DEPTH, int TEX>
+bool Triangle::StartSpan(const State& state, const PixelRules& rules, const SpanRules& fastRules,
+                         const SpanStart& base, const int32_t clipRight, const int32_t row, const int32_t left,
+                         const int32_t right, SpanStart& span) const
 {
     const int32_t count = right - left;
     const float fy = static_cast<float>(row) - myY0 + SAMPLE_OFFSET;
     const float first = static_cast<float>(left) - myX0 + SAMPLE_OFFSET;
     const float last = static_cast<float>(right - 1) - myX0 + SAMPLE_OFFSET;
-    // From the plane's value at the first pixel, clamped, by the plane's step when the last
-    // pixel stays in range, or held when the span would change by less than a unit (of 16
-    // fraction bits) out of range; otherwise between the clamped values at both ends, stepping
-    // toward zero so that the last pixel does not pass its value.
-    const auto between = [&](const Plane& plane, const int64_t gradient, const float high, const float scale,
-                             int64_t& value, int64_t& step) {
-        value = static_cast<int64_t>(std::clamp(plane.At(first, fy), 0.0f, high) * scale);
-        step = 0;
-        if (count == 1)
-            return;
-        const auto limit = static_cast<int64_t>(high * scale);
-        if (gradient >= -limit && gradient <= limit) {
-            const int64_t change = gradient * (count - 1);
-            const int64_t end = value + change;
-            if (end >= 0 && end <= limit)
-                step = gradient;
-            if ((end >= 0 && end <= limit) || (change > -65536 && change < 65536))
-                return;
-        }
-        const auto end = static_cast<int64_t>(std::clamp(plane.At(last, fy), 0.0f, high) * scale);
-        step = (end - value) / (count - 1);
+    // Clamped coordinates take the eight-pixel loop while they stay within its 32 bits.
+    const auto fits = [count](const int64_t start, const int64_t step) {
+        constexpr int64_t LIMIT = int64_t{1} << 31;
+        if (step <= -LIMIT || step >= LIMIT)
+            return false;
+        const int64_t end = start + step * (count - 1);
+        return std::min(start, end) >= -LIMIT && std::max(start, end) < LIMIT;
     };
-    if constexpr (KIND == EIGHT_PIXELS) {
-        // Clamped coordinates take the eight-pixel loop while they stay within its 32 bits.
-        const auto fits = [count](const int64_t start, const int64_t step) {
-            constexpr int64_t LIMIT = int64_t{1} << 31;
-            if (step <= -LIMIT || step >= LIMIT)
-                return false;
-            const int64_t end = start + step * (count - 1);
-            return std::min(start, end) >= -LIMIT && std::max(start, end) < LIMIT;
-        };
-        SpanStart span = base;
-        int64_t value = 0;
-        int64_t step = 0;
-        if (DEPTH && myZVarying) {
-            between(myZ, myZStep, 1.0f, Z_SCALE, value, step);
-            span.myZ = static_cast<uint32_t>(value);
-            span.myZStep = static_cast<uint32_t>(step);
+    int64_t u = 0;
+    int64_t v = 0;
+    if (TEX == 1) {
+        u = ToFixed(myS[0].At(first, fy));
+        v = ToFixed(myT[0].At(first, fy));
+        if (fastRules.myClamped && !(fits(u, myUStep[0]) && fits(v, myVStep[0]))) {
+            DrawSpanGenerally<BYTES, DEPTH, TEX>(state, rules, row, left, right);
+            return false;
         }
-        for (int k = 0; k < myVaryingCount; ++k) {
-            const int channel = myVarying[k];
-            between(myChannels[channel], myChannelSteps[channel], ChannelHigh(channel), ChannelScale(channel), value,
-                    step);
-            if (channel < C_SPECULAR_RED) {
-                span.myColour[channel] = static_cast<int32_t>(value);
-                span.myColourStep[channel] = static_cast<int32_t>(step);
-            } else if (channel == C_FOG) {
-                span.myFog = static_cast<int32_t>(value);
-                span.myFogStep = static_cast<int32_t>(step);
-            }
-        }
-        if (TEX == 2) {
-            span.myS = myS[0].At(first, fy);
-            span.myT = myT[0].At(first, fy);
-            span.myQ = myQ.At(first, fy);
-        } else if (TEX == 1) {
-            const int64_t u = ToFixed(myS[0].At(first, fy));
-            const int64_t v = ToFixed(myT[0].At(first, fy));
-            if (fastRules.myClamped && !(fits(u, myUStep[0]) && fits(v, myVStep[0]))) {
-                DrawSpanGenerally<BYTES, DEPTH, TEX>(state, rules, row, left, right);
-                return;
-            }
-            span.myU = static_cast<uint32_t>(u);
-            span.myV = static_cast<uint32_t>(v);
-        }
-        span.myPixels = state.myTarget.myPixels + static_cast<ptrdiff_t>(row) * state.myTarget.myPitch +
-                        static_cast<ptrdiff_t>(left) * BYTES;
-        span.myDepth = DEPTH ? state.myDepth.myValues + static_cast<ptrdiff_t>(row) * state.myDepth.myPitch + left
-                             : nullptr;
-        span.myCount = count;
-        span.myRoom = clipRight - left;
-        fast(fastRules, span);
-        return;
     }
+    span = base;
+    int64_t value = 0;
+    int64_t step = 0;
+    if (DEPTH && myZVarying) {
+        StartOnRow(myZ, first, last, fy, count, value, step);
+        span.myZ = static_cast<uint32_t>(value);
+        span.myZStep = static_cast<uint32_t>(step);
+    }
+    for (int k = 0; k < myVaryingCount; ++k) {
+        const int channel = myVarying[k];
+        StartOnRow(myChannels[channel], first, last, fy, count, value, step);
+        // Only the colour and fog vary on the triangles of these loops.
+        const int slot = channel < C_SPECULAR_RED ? channel : SPAN_FOG;
+        span.myChannel[slot] = static_cast<int32_t>(value);
+        span.myChannelStep[slot] = static_cast<int32_t>(step);
+    }
+    if (TEX == 2) {
+        span.myS = myS[0].At(first, fy);
+        span.myT = myT[0].At(first, fy);
+        span.myQ = myQ.At(first, fy);
+    } else if (TEX == 1) {
+        span.myU = static_cast<uint32_t>(u);
+        span.myV = static_cast<uint32_t>(v);
+    }
+    span.myPixels = state.myTarget.myPixels + static_cast<ptrdiff_t>(row) * state.myTarget.myPitch +
+                    static_cast<ptrdiff_t>(left) * BYTES;
+    span.myDepth =
+        DEPTH ? state.myDepth.myValues + static_cast<ptrdiff_t>(row) * state.myDepth.myPitch + left : nullptr;
+    span.myCount = count;
+    span.myRoom = clipRight - left;
+    return true;
+}
 
+template <uint32_t BYTES, bool DEPTH, int TEX, Triangle::Kind KIND>
+void Triangle::DrawSpan(const State& state, const PixelRules& rules, const int32_t row, const int32_t left,
+                        const int32_t right) const
+{
+    const int32_t count = right - left;
+    const float fy = static_cast<float>(row) - myY0 + SAMPLE_OFFSET;
+    const float first = static_cast<float>(left) - myX0 + SAMPLE_OFFSET;
+    const float last = static_cast<float>(right - 1) - myX0 + SAMPLE_OFFSET;
     int64_t z = 0;
     int64_t zStep = 0;
     if (DEPTH && myZVarying)
-        between(myZ, myZStep, 1.0f, Z_SCALE, z, zStep);
+        StartOnRow(myZ, first, last, fy, count, z, zStep);
     else if (DEPTH)
         z = myZFixed;
     constexpr int USED = KIND == PLAIN_PIXELS ? C_SPECULAR_RED : CHANNELS;
@@ -622,8 +662,7 @@ void Triangle::DrawSpan(const State& state, const PixelRules& rules, const SpanF
     for (int k = 0; k < myVaryingCount; ++k) {
         const int channel = myVarying[k];
         if (channel < USED)
-            between(myChannels[channel], myChannelSteps[channel], ChannelHigh(channel), ChannelScale(channel),
-                    channels[channel], channelSteps[channel]);
+            StartOnRow(myChannels[channel], first, last, fy, count, channels[channel], channelSteps[channel]);
     }
     const int stages = TEX ? state.myActiveStages : 0;
     int64_t u[STAGES] = {};
@@ -709,28 +748,25 @@ bool Triangle::ReachesRows(const Rect& clip) const
 }
 
 template <bool DEPTH, int TEX>
-SpanStart Triangle::SpanBase() const
+void Triangle::SpanBase(SpanStart& base, SpanSteps& steps) const
 {
-    SpanStart base;
     if (DEPTH && !myZVarying)
         base.myZ = static_cast<uint32_t>(myZFixed);
     for (int c = 0; c < 4; ++c)
-        base.myColour[c] = static_cast<int32_t>(myFixed[c]);
-    base.myFog = static_cast<int32_t>(myFixed[C_FOG]);
+        base.myChannel[c] = static_cast<int32_t>(myFixed[c]);
+    base.myChannel[SPAN_FOG] = static_cast<int32_t>(myFixed[C_FOG]);
     if (TEX == 2) {
-        base.mySStep = myS[0].myDx;
-        base.myTStep = myT[0].myDx;
-        base.myQStep = myQ.myDx;
+        steps.mySStep = myS[0].myDx;
+        steps.myTStep = myT[0].myDx;
+        steps.myQStep = myQ.myDx;
     } else if (TEX == 1) {
-        base.myUStep = static_cast<uint32_t>(myUStep[0]);
-        base.myVStep = static_cast<uint32_t>(myVStep[0]);
+        steps.myUStep = static_cast<uint32_t>(myUStep[0]);
+        steps.myVStep = static_cast<uint32_t>(myVStep[0]);
     }
-    return base;
 }
 
-template <uint32_t BYTES, bool DEPTH, int TEX, Triangle::Kind KIND>
-void Triangle::DrawRows(const State& state, const Rect& clip, const PixelRules& rules, const SpanFunction fast,
-                        const SpanRules& fastRules, const SpanStart& base) const
+template <class Action>
+SORVANTO_SPAN_INLINE void Triangle::WalkRows(const Rect& clip, Action&& action) const
 {
     const int32_t top = static_cast<int32_t>(CeilDiv(myY[0], SUBPIXELS));
     const int32_t middle = static_cast<int32_t>(CeilDiv(myY[1], SUBPIXELS));
@@ -757,11 +793,42 @@ void Triangle::DrawRows(const State& state, const Rect& clip, const PixelRules& 
         const int64_t left = std::max<int64_t>(myLongEdgeLeft ? a : b, clip.myLeft);
         const int64_t right = std::min<int64_t>(myLongEdgeLeft ? b : a, clip.myRight);
         if (left < right)
-            DrawSpan<BYTES, DEPTH, TEX, KIND>(state, rules, fast, fastRules, base, clip.myRight, row,
-                                              static_cast<int32_t>(left), static_cast<int32_t>(right));
+            action(row, static_cast<int32_t>(left), static_cast<int32_t>(right));
         longEdge.Step();
         shortEdge.Step();
     }
+}
+
+template <uint32_t BYTES, bool DEPTH, int TEX, Triangle::Kind KIND>
+void Triangle::DrawRows(const State& state, const Rect& clip, const PixelRules& rules) const
+{
+    WalkRows(clip, [&](const int32_t row, const int32_t left, const int32_t right) {
+        DrawSpan<BYTES, DEPTH, TEX, KIND>(state, rules, row, left, right);
+    });
+}
+
+template <uint32_t BYTES, bool DEPTH, int TEX>
+void Triangle::DrawRowsByEights(const State& state, const Rect& clip, const PixelRules& rules,
+                                const SpanFunction fast, const SpanRules& fastRules) const
+{
+    SpanStart base;
+    SpanSteps steps;
+    SpanBase<DEPTH, TEX>(base, steps);
+    // The spans go to the loop a few rows at a time; their storage is written before it is read.
+    constexpr int BATCH = 8;
+    alignas(SpanStart) std::byte storage[BATCH * sizeof(SpanStart)];
+    auto* const batch = reinterpret_cast<SpanStart*>(storage);
+    int queued = 0;
+    WalkRows(clip, [&](const int32_t row, const int32_t left, const int32_t right) {
+        if (StartSpan<BYTES, DEPTH, TEX>(state, rules, fastRules, base, clip.myRight, row, left, right,
+                                         batch[queued]) &&
+            ++queued == BATCH) {
+            fast(fastRules, steps, batch, queued);
+            queued = 0;
+        }
+    });
+    if (queued > 0)
+        fast(fastRules, steps, batch, queued);
 }
 
 template <uint32_t BYTES, bool DEPTH>
@@ -774,25 +841,23 @@ void Triangle::DrawWithTextures(const DrawShared& shared, const Rect& clip, cons
         SpanRules fastRules;
         if (const SpanFunction fast = shared.FastSpan(rules.myView, fastRules)) {
             if (tex == 0)
-                DrawRows<BYTES, DEPTH, 0, EIGHT_PIXELS>(state, clip, rules, fast, fastRules, SpanBase<DEPTH, 0>());
+                DrawRowsByEights<BYTES, DEPTH, 0>(state, clip, rules, fast, fastRules);
             else if (tex == 1)
-                DrawRows<BYTES, DEPTH, 1, EIGHT_PIXELS>(state, clip, rules, fast, fastRules, SpanBase<DEPTH, 1>());
+                DrawRowsByEights<BYTES, DEPTH, 1>(state, clip, rules, fast, fastRules);
             else
-                DrawRows<BYTES, DEPTH, 2, EIGHT_PIXELS>(state, clip, rules, fast, fastRules, SpanBase<DEPTH, 2>());
+                DrawRowsByEights<BYTES, DEPTH, 2>(state, clip, rules, fast, fastRules);
             return;
         }
     }
-    const SpanRules none;
-    const SpanStart noBase;
     const bool plain = !state.mySpecular && !state.myFog && (!textured || state.myProgram != StageProgram::GENERAL);
     if (tex == 0)
-        plain ? DrawRows<BYTES, DEPTH, 0, PLAIN_PIXELS>(state, clip, rules, nullptr, none, noBase)
-              : DrawRows<BYTES, DEPTH, 0, GENERAL_PIXELS>(state, clip, rules, nullptr, none, noBase);
+        plain ? DrawRows<BYTES, DEPTH, 0, PLAIN_PIXELS>(state, clip, rules)
+              : DrawRows<BYTES, DEPTH, 0, GENERAL_PIXELS>(state, clip, rules);
     else if (tex == 1)
-        plain ? DrawRows<BYTES, DEPTH, 1, PLAIN_PIXELS>(state, clip, rules, nullptr, none, noBase)
-              : DrawRows<BYTES, DEPTH, 1, GENERAL_PIXELS>(state, clip, rules, nullptr, none, noBase);
+        plain ? DrawRows<BYTES, DEPTH, 1, PLAIN_PIXELS>(state, clip, rules)
+              : DrawRows<BYTES, DEPTH, 1, GENERAL_PIXELS>(state, clip, rules);
     else
-        DrawRows<BYTES, DEPTH, 2, GENERAL_PIXELS>(state, clip, rules, nullptr, none, noBase);
+        DrawRows<BYTES, DEPTH, 2, GENERAL_PIXELS>(state, clip, rules);
 }
 
 void Triangle::Draw(const DrawShared& shared, const Rect& clip) const
