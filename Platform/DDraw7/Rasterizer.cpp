@@ -41,8 +41,9 @@ float ShortWay(const float value, const float reference)
 
 // A stage's coordinates of a polygon's vertices, the wrapped ones taken the short way from the
 // first vertex's.
-void StageCoordinates(const Stage& stage, const int u, const int v, const Vertex* const* vertices, const int count,
-                      float* us, float* vs)
+[[gnu::always_inline]] inline void StageCoordinates(const Stage& stage, const int u, const int v,
+                                                    const Vertex* const* vertices, const int count, float* us,
+                                                    float* vs)
 {
     for (int i = 0; i < count; ++i) {
         us[i] = vertices[i]->myA[u];
@@ -227,18 +228,26 @@ float ChannelHigh(const int channel) { return channel == C_FOG ? 1.0f : 255.0f; 
 float ChannelScale(const int channel) { return channel == C_FOG ? 255.0f * 65536.0f : 65536.0f; }
 
 // What the polygons of one draw share, worked out once for all of them: the pixel rules but
-// for the first stage's view, the eight-pixel loop of the draw's states (when the view allows
-// it), and each stage's view of the level its last triangle sampled.
+// for the first stage's view, the channels the draw reads, the eight-pixel loop of the draw's
+// states (when the view allows it), and each stage's view of the level its last triangle
+// sampled.
 class DrawShared {
 public:
     explicit DrawShared(const State& state);
     const State& StateOf() const { return myState; }
-    // The view a stage with a texture samples for a triangle of so many texels a pixel.
+    // The channels the draw reads, in order.
+    const int* Channels() const { return myChannels; }
+    int ChannelCount() const { return myChannelCount; }
+    // Whether a stage samples the same view whatever a triangle's texels per pixel.
+    bool ViewFixed(const int stage) const { return myViewFixed[stage]; }
+    // The view a stage with a texture samples for a triangle of so many texels a pixel; the
+    // stage's current view until the next call for it.
     const TextureView& View(int stage, float texelsPerPixelSquared);
     PixelRules Rules(const TextureView* views) const;
-    // The eight-pixel loop for a triangle of the first stage's view, null when it needs another,
-    // and the loop's rules.
-    SpanFunction FastSpan(const TextureView& view, SpanRules& fastRules) const;
+    // The eight-pixel loop for the triangles of the first stage's current view, null when they
+    // need another, and the loop's rules.
+    SpanFunction FastSpan() const { return myFastForView; }
+    const SpanRules& FastRules() const { return myFastRulesForView; }
 
 private:
     struct LastView {
@@ -247,10 +256,17 @@ private:
         TextureView myView;
     };
 
+    void ChooseFastSpan(const TextureView& view);
+
     const State& myState;
     PixelRules myRules;
+    int myChannels[CHANNELS] = {};
+    int myChannelCount = 0;
+    bool myViewFixed[STAGES] = {};
     SpanRules myFastRules;          // but for the texture
     SpanFunction myFast = nullptr;  // null when the states need another loop
+    SpanRules myFastRulesForView;
+    SpanFunction myFastForView = nullptr;
     LastView myViews[STAGES];
 };
 
@@ -262,6 +278,15 @@ PixelRules RulesWithoutViews(const State& state)
 
 DrawShared::DrawShared(const State& state) : myState(state), myRules(RulesWithoutViews(state))
 {
+    const uint32_t groups = GroupsOf(state);
+    for (int channel = 0; channel < CHANNELS; ++channel)
+        if (groups & GroupOf(channel))
+            myChannels[myChannelCount++] = channel;
+    const auto linear = [](const uint32_t filter) { return filter != TFG_POINT && filter != 0; };
+    for (int s = 0; s < state.myActiveStages; ++s) {
+        const Stage& stage = state.myStages[s];
+        myViewFixed[s] = stage.myMipFilter == TFP_NONE && linear(stage.myMinFilter) == linear(stage.myMagFilter);
+    }
     const bool textured = state.myActiveStages > 0;
     const PixelRules& rules = myRules;
     if (state.myTarget.myBytes != 4 || !rules.myArgb32 || rules.mySpecular ||
@@ -287,6 +312,11 @@ DrawShared::DrawShared(const State& state) : myState(state), myRules(RulesWithou
     const bool depth = state.myDepthEnable && state.myDepth.myValues;
     myFast = ChooseSpan(program, textured && state.myPerspective, depth, rules.myBlend, rules.mySourceBlend,
                         rules.myDestinationBlend);
+    // Textured, the loop waits for the first stage's view (none without a texture).
+    if (!textured) {
+        myFastForView = myFast;
+        myFastRulesForView = myFastRules;
+    }
 }
 
 const TextureView& DrawShared::View(const int stage, const float texelsPerPixelSquared)
@@ -299,6 +329,8 @@ const TextureView& DrawShared::View(const int stage, const float texelsPerPixelS
         last.myLevel = level;
         last.myMinified = minified;
         last.myView = ViewOf(of, level, minified);
+        if (stage == 0)
+            ChooseFastSpan(last.myView);
     }
     return last.myView;
 }
@@ -311,22 +343,20 @@ PixelRules DrawShared::Rules(const TextureView* const views) const
     return rules;
 }
 
-SpanFunction DrawShared::FastSpan(const TextureView& view, SpanRules& fastRules) const
+void DrawShared::ChooseFastSpan(const TextureView& view)
 {
-    if (!myFast)
-        return nullptr;
-    fastRules = myFastRules;
-    if (myState.myActiveStages > 0) {
-        if (!(view.myMasked || (view.myClamped && !myState.myPerspective)) || view.myLinear)
-            return nullptr;
-        fastRules.myClamped = !view.myMasked;
-        fastRules.myWidth = view.myWidth;
-        fastRules.myTexels = view.myTexels;
-        fastRules.myWidthMask = static_cast<uint32_t>(view.myWidth - 1);
-        fastRules.myHeightMask = static_cast<uint32_t>(view.myHeight - 1);
-        fastRules.myWidthShift = view.myWidthShift;
-    }
-    return myFast;
+    myFastForView = nullptr;
+    if (!myFast || !(view.myMasked || (view.myClamped && !myState.myPerspective)) || view.myLinear)
+        return;
+    myFastForView = myFast;
+    SpanRules& rules = myFastRulesForView;
+    rules = myFastRules;
+    rules.myClamped = !view.myMasked;
+    rules.myWidth = view.myWidth;
+    rules.myTexels = view.myTexels;
+    rules.myWidthMask = static_cast<uint32_t>(view.myWidth - 1);
+    rules.myHeightMask = static_cast<uint32_t>(view.myHeight - 1);
+    rules.myWidthShift = view.myWidthShift;
 }
 
 // The span functions inline into the row loop, which holds the pixel rules.
@@ -350,8 +380,7 @@ private:
     template <uint32_t BYTES, bool DEPTH, int TEX, Kind KIND>
     void DrawRows(const State& state, const Rect& clip, const PixelRules& rules) const;
     template <uint32_t BYTES, bool DEPTH, int TEX>
-    void DrawRowsByEights(const State& state, const Rect& clip, const PixelRules& rules, SpanFunction fast,
-                          const SpanRules& fastRules) const;
+    void DrawRowsByEights(const DrawShared& shared, const Rect& clip, SpanFunction fast) const;
     // A span by the per-pixel rules of the kind.
     template <uint32_t BYTES, bool DEPTH, int TEX, Kind KIND>
     SORVANTO_SPAN_INLINE void DrawSpan(const State& state, const PixelRules& rules, int32_t row, int32_t left,
@@ -359,19 +388,20 @@ private:
     // A span's start for the eight-pixel loops from base (what every span of the triangle starts
     // with); false when the span was drawn by the general rules instead.
     template <uint32_t BYTES, bool DEPTH, int TEX>
-    SORVANTO_SPAN_INLINE bool StartSpan(const State& state, const PixelRules& rules, const SpanRules& fastRules,
-                                        const SpanStart& base, int32_t clipRight, int32_t row, int32_t left,
-                                        int32_t right, SpanStart& span) const;
+    SORVANTO_SPAN_INLINE bool StartSpan(const DrawShared& shared, const SpanRules& fastRules, const SpanStart& base,
+                                        int32_t clipRight, int32_t row, int32_t left, int32_t right,
+                                        SpanStart& span) const;
     // What every span of the triangle starts with in the eight-pixel loops, the values that do
     // not vary, and the steps of the coordinates.
     template <bool DEPTH, int TEX>
     void SpanBase(SpanStart& base, SpanSteps& steps) const;
     // A span by the general rules, for a row the eight-pixel loop cannot take.
     template <uint32_t BYTES, bool DEPTH, int TEX>
-    [[gnu::noinline]] void DrawSpanGenerally(const State& state, const PixelRules& rules, int32_t row, int32_t left,
+    [[gnu::noinline]] void DrawSpanGenerally(const DrawShared& shared, int32_t row, int32_t left,
                                              int32_t right) const
     {
-        DrawSpan<BYTES, DEPTH, TEX, GENERAL_PIXELS>(state, rules, row, left, right);
+        const PixelRules rules = shared.Rules(myViews);
+        DrawSpan<BYTES, DEPTH, TEX, GENERAL_PIXELS>(shared.StateOf(), rules, row, left, right);
     }
     // Whether any of the triangle's rows lies within the clip.
     bool ReachesRows(const Rect& clip) const;
@@ -381,7 +411,7 @@ private:
                                               int64_t zStep, int64_t u, int64_t v, uint8_t* pixel,
                                               uint16_t* depth) const;
     template <uint32_t BYTES, bool DEPTH>
-    void DrawWithTextures(const DrawShared& shared, const Rect& clip, const PixelRules& rules) const;
+    void DrawWithTextures(const DrawShared& shared, const Rect& clip) const;
 
     int32_t myX[3] = {};
     int32_t myY[3] = {};
@@ -485,13 +515,12 @@ bool Triangle::Setup(DrawShared& shared, const Vertex& a, const Vertex& b, const
             myZFixed = static_cast<int64_t>(z0 * Z_SCALE);
         }
     }
-    const uint32_t groups = GroupsOf(state);
     myVaryingCount = 0;
-    for (int channel = 0; channel < CHANNELS; ++channel) {
-        const int attribute = channel; // the channels are the first attributes, in order
+    for (int channel = 0; channel < CHANNELS; ++channel)
         myFixed[channel] = 0;
-        if (!(groups & GroupOf(channel)))
-            continue;
+    for (int k = 0; k < shared.ChannelCount(); ++k) {
+        const int channel = shared.Channels()[k];
+        const int attribute = channel; // the channels are the first attributes, in order
         const float a0 = v0.myA[attribute];
         if (state.myFlat || level(a0, v1.myA[attribute], v2.myA[attribute]))
             myFixed[channel] = static_cast<int64_t>(std::clamp(state.myFlat ? provoking.myA[attribute] : a0, 0.0f,
@@ -513,7 +542,7 @@ bool Triangle::Setup(DrawShared& shared, const Vertex& a, const Vertex& b, const
         StageCoordinates(stage, s == 0 ? U0 : U1, s == 0 ? V0 : V1, corners, 3, us, vs);
         // Texels per pixel from the triangle's area in both spaces, on the largest level.
         float texelsSquared = 0;
-        if (stage.myLevelCount > 0) {
+        if (stage.myLevelCount > 0 && !shared.ViewFixed(s)) {
             const float w = static_cast<float>(stage.myLevels[0].myWidth);
             const float h = static_cast<float>(stage.myLevels[0].myHeight);
             const float du1 = (us[1] - us[0]) * w;
@@ -582,10 +611,11 @@ void Triangle::DrawPlainPixels(const State& state, const PixelRules& rules, cons
 }
 
 template <uint32_t BYTES, bool DEPTH, int TEX>
-bool Triangle::StartSpan(const State& state, const PixelRules& rules, const SpanRules& fastRules,
-                         const SpanStart& base, const int32_t clipRight, const int32_t row, const int32_t left,
-                         const int32_t right, SpanStart& span) const
+bool Triangle::StartSpan(const DrawShared& shared, const SpanRules& fastRules, const SpanStart& base,
+                         const int32_t clipRight, const int32_t row, const int32_t left, const int32_t right,
+                         SpanStart& span) const
 {
+    const State& state = shared.StateOf();
     const int32_t count = right - left;
     const float fy = static_cast<float>(row) - myY0 + SAMPLE_OFFSET;
     const float first = static_cast<float>(left) - myX0 + SAMPLE_OFFSET;
@@ -604,7 +634,7 @@ bool Triangle::StartSpan(const State& state, const PixelRules& rules, const Span
         u = ToFixed(myS[0].At(first, fy));
         v = ToFixed(myT[0].At(first, fy));
         if (fastRules.myClamped && !(fits(u, myUStep[0]) && fits(v, myVStep[0]))) {
-            DrawSpanGenerally<BYTES, DEPTH, TEX>(state, rules, row, left, right);
+            DrawSpanGenerally<BYTES, DEPTH, TEX>(shared, row, left, right);
             return false;
         }
     }
@@ -808,9 +838,9 @@ void Triangle::DrawRows(const State& state, const Rect& clip, const PixelRules& 
 }
 
 template <uint32_t BYTES, bool DEPTH, int TEX>
-void Triangle::DrawRowsByEights(const State& state, const Rect& clip, const PixelRules& rules,
-                                const SpanFunction fast, const SpanRules& fastRules) const
+void Triangle::DrawRowsByEights(const DrawShared& shared, const Rect& clip, const SpanFunction fast) const
 {
+    const SpanRules& fastRules = shared.FastRules();
     SpanStart base;
     SpanSteps steps;
     SpanBase<DEPTH, TEX>(base, steps);
@@ -820,8 +850,7 @@ void Triangle::DrawRowsByEights(const State& state, const Rect& clip, const Pixe
     auto* const batch = reinterpret_cast<SpanStart*>(storage);
     int queued = 0;
     WalkRows(clip, [&](const int32_t row, const int32_t left, const int32_t right) {
-        if (StartSpan<BYTES, DEPTH, TEX>(state, rules, fastRules, base, clip.myRight, row, left, right,
-                                         batch[queued]) &&
+        if (StartSpan<BYTES, DEPTH, TEX>(shared, fastRules, base, clip.myRight, row, left, right, batch[queued]) &&
             ++queued == BATCH) {
             fast(fastRules, steps, batch, queued);
             queued = 0;
@@ -832,23 +861,23 @@ void Triangle::DrawRowsByEights(const State& state, const Rect& clip, const Pixe
 }
 
 template <uint32_t BYTES, bool DEPTH>
-void Triangle::DrawWithTextures(const DrawShared& shared, const Rect& clip, const PixelRules& rules) const
+void Triangle::DrawWithTextures(const DrawShared& shared, const Rect& clip) const
 {
     const State& state = shared.StateOf();
     const bool textured = state.myActiveStages > 0;
     const int tex = !textured ? 0 : state.myPerspective ? 2 : 1;
     if constexpr (BYTES == 4) {
-        SpanRules fastRules;
-        if (const SpanFunction fast = shared.FastSpan(rules.myView, fastRules)) {
+        if (const SpanFunction fast = shared.FastSpan()) {
             if (tex == 0)
-                DrawRowsByEights<BYTES, DEPTH, 0>(state, clip, rules, fast, fastRules);
+                DrawRowsByEights<BYTES, DEPTH, 0>(shared, clip, fast);
             else if (tex == 1)
-                DrawRowsByEights<BYTES, DEPTH, 1>(state, clip, rules, fast, fastRules);
+                DrawRowsByEights<BYTES, DEPTH, 1>(shared, clip, fast);
             else
-                DrawRowsByEights<BYTES, DEPTH, 2>(state, clip, rules, fast, fastRules);
+                DrawRowsByEights<BYTES, DEPTH, 2>(shared, clip, fast);
             return;
         }
     }
+    const PixelRules rules = shared.Rules(myViews);
     const bool plain = !state.mySpecular && !state.myFog && (!textured || state.myProgram != StageProgram::GENERAL);
     if (tex == 0)
         plain ? DrawRows<BYTES, DEPTH, 0, PLAIN_PIXELS>(state, clip, rules)
@@ -865,12 +894,11 @@ void Triangle::Draw(const DrawShared& shared, const Rect& clip) const
     if (!ReachesRows(clip))
         return;
     const State& state = shared.StateOf();
-    const PixelRules rules = shared.Rules(myViews);
     const bool depth = state.myDepthEnable && state.myDepth.myValues;
     if (state.myTarget.myBytes == 2)
-        depth ? DrawWithTextures<2, true>(shared, clip, rules) : DrawWithTextures<2, false>(shared, clip, rules);
+        depth ? DrawWithTextures<2, true>(shared, clip) : DrawWithTextures<2, false>(shared, clip);
     else
-        depth ? DrawWithTextures<4, true>(shared, clip, rules) : DrawWithTextures<4, false>(shared, clip, rules);
+        depth ? DrawWithTextures<4, true>(shared, clip) : DrawWithTextures<4, false>(shared, clip);
 }
 
 #undef SORVANTO_SPAN_INLINE
