@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <xmmintrin.h>
 #include "Platform/DDraw7/RasterPixels.h"
 #include "Platform/DDraw7/RasterSpans.h"
 
@@ -134,25 +135,77 @@ RowPlane MakeRowPlane(const Plane& plane, const float high, const float scale)
 // would change by less than a unit (of 16 fraction bits) out of range; otherwise between the
 // clamped values at both ends, stepping toward zero so that the last pixel does not pass its
 // value.
+// The step from the value at the first pixel, for a span of more than one pixel.
+[[gnu::always_inline]] inline int64_t StepOnRow(const RowPlane& row, const int64_t value, const float last,
+                                                const float fy, const int32_t count)
+{
+    if (row.myStepFits) {
+        const int64_t change = row.myStep * (count - 1);
+        const int64_t end = value + change;
+        if (end >= 0 && end <= row.myLimit)
+            return row.myStep;
+        if (change > -65536 && change < 65536)
+            return 0;
+    }
+    const auto end = static_cast<int64_t>(std::clamp(row.myPlane.At(last, fy), 0.0f, row.myHigh) * row.myScale);
+    return (end - value) / (count - 1);
+}
+
 [[gnu::always_inline]] inline void StartOnRow(const RowPlane& row, const float first, const float last,
                                               const float fy, const int32_t count, int64_t& value, int64_t& step)
 {
     value = static_cast<int64_t>(std::clamp(row.myPlane.At(first, fy), 0.0f, row.myHigh) * row.myScale);
-    step = 0;
-    if (count == 1)
-        return;
-    if (row.myStepFits) {
-        const int64_t change = row.myStep * (count - 1);
-        const int64_t end = value + change;
-        if (end >= 0 && end <= row.myLimit) {
-            step = row.myStep;
-            return;
-        }
-        if (change > -65536 && change < 65536)
-            return;
+    step = count == 1 ? 0 : StepOnRow(row, value, last, fy, count);
+}
+
+// Four lanes of floats and of 32-bit integers.
+typedef float F4 __attribute__((vector_size(16)));
+typedef int32_t I4 __attribute__((vector_size(16)));
+typedef uint32_t U4 __attribute__((vector_size(16)));
+
+// The planes of a triangle's span channels and coordinates side by side, to start a row's span
+// four lanes at a time as a plane starts it alone: the span's red, green, blue and alpha; its
+// fog and depth; the first stage's coordinates over w and 1 / w. A value the same all over lies
+// on a level plane.
+struct RowLanes {
+    F4 myBase[3];
+    F4 myDx[3];
+    F4 myDy[3];
+};
+
+// The lanes' tops and scales: the colour's, then the fog's and the depth's.
+constexpr F4 COLOUR_HIGH = {255.0f, 255.0f, 255.0f, 255.0f};
+constexpr F4 COLOUR_SCALE = {65536.0f, 65536.0f, 65536.0f, 65536.0f};
+constexpr F4 FOG_DEPTH_HIGH = {1.0f, 1.0f, 0.0f, 0.0f};
+constexpr F4 FOG_DEPTH_SCALE = {255.0f * 65536.0f, 65535.0f * 65536.0f, 0.0f, 0.0f};
+
+// The lanes' values at (x, y) from the first vertex, as Plane::At gives each.
+[[gnu::always_inline]] inline F4 LanesAt(const RowLanes& lanes, const int i, const F4 x, const F4 y)
+{
+    return lanes.myBase[i] + lanes.myDx[i] * x + lanes.myDy[i] * y;
+}
+
+// Values clamped to 0 .. high and scaled to fixed point as a plane's are, in the 32 bits they
+// keep (WIDE: values up to 2^32, else below 2^31); false when a value is not a number (which the
+// planes alone take their own way).
+template <bool WIDE>
+[[gnu::always_inline]] inline bool LanesFixed(const F4 value, const F4 high, const F4 scale, U4& fixed)
+{
+    // For numbers as std::clamp: the fixed point of a zero of either sign is 0.
+    const F4 clamped = std::bit_cast<F4>(
+        _mm_min_ps(_mm_max_ps(std::bit_cast<__m128>(value), _mm_setzero_ps()), std::bit_cast<__m128>(high)));
+    const F4 scaled = clamped * scale;
+    if (WIDE) {
+        // The top bit taken off before the conversion and put back after.
+        const F4 top = F4{} + 2147483648.0f;
+        const I4 high32 = scaled >= top;
+        const I4 whole = __builtin_convertvector(high32 ? scaled - top : scaled, I4);
+        fixed = reinterpret_cast<const U4&>(whole) ^ (reinterpret_cast<const U4&>(high32) & 0x80000000u);
+    } else {
+        const I4 whole = __builtin_convertvector(scaled, I4);
+        fixed = reinterpret_cast<const U4&>(whole);
     }
-    const auto end = static_cast<int64_t>(std::clamp(row.myPlane.At(last, fy), 0.0f, row.myHigh) * row.myScale);
-    step = (end - value) / (count - 1);
+    return _mm_movemask_ps(_mm_cmpunord_ps(std::bit_cast<__m128>(value), std::bit_cast<__m128>(value))) == 0;
 }
 
 // More than one texel a pixel (a level of detail above 0) minifies.
@@ -427,6 +480,12 @@ private:
     int64_t myFixed[CHANNELS];        // the channels that are not interpolated, throughout
     int myVarying[CHANNELS];          // the interpolated ones, in order
     int myVaryingCount;
+    // For the eight-pixel loops: the span's channels and coordinates lane by lane, and the
+    // lanes that vary with their row planes.
+    RowLanes myLanes;
+    int myVaryingLanes[SPAN_CHANNELS + 1];
+    const RowPlane* myVaryingRows[SPAN_CHANNELS + 1];
+    int myVaryingLaneCount;
     Plane myS[STAGES];
     Plane myT[STAGES];
     Plane myQ;
@@ -504,6 +563,22 @@ bool Triangle::Setup(DrawShared& shared, const Vertex& a, const Vertex& b, const
     const auto level = [finiteArea](const float a, const float b, const float c) {
         return finiteArea && std::isfinite(a) && a == b && b == c;
     };
+    myLanes = RowLanes();
+    myVaryingLaneCount = 0;
+    // A plane into its lane of the eight-pixel loops' starts, and among the varying ones.
+    float* const bases = reinterpret_cast<float*>(myLanes.myBase);
+    float* const dxs = reinterpret_cast<float*>(myLanes.myDx);
+    float* const dys = reinterpret_cast<float*>(myLanes.myDy);
+    const auto toLane = [&](const int lane, const Plane& at, const RowPlane* varying) {
+        bases[lane] = at.myBase;
+        dxs[lane] = at.myDx;
+        dys[lane] = at.myDy;
+        if (varying) {
+            myVaryingLanes[myVaryingLaneCount] = lane;
+            myVaryingRows[myVaryingLaneCount++] = varying;
+        }
+    };
+    constexpr int Z_LANE = SPAN_FOG + 1;
     if (state.myDepthEnable) {
         const float z0 = std::clamp(v0.myZ, 0.0f, 1.0f);
         const float z1 = std::clamp(v1.myZ, 0.0f, 1.0f);
@@ -511,8 +586,10 @@ bool Triangle::Setup(DrawShared& shared, const Vertex& a, const Vertex& b, const
         myZVarying = !level(z0, z1, z2);
         if (myZVarying) {
             myZ = MakeRowPlane(plane(z0, z1, z2), 1.0f, Z_SCALE);
+            toLane(Z_LANE, myZ.myPlane, state.myDepth.myValues ? &myZ : nullptr);
         } else {
             myZFixed = static_cast<int64_t>(z0 * Z_SCALE);
+            toLane(Z_LANE, Plane{z0, 0.0f, 0.0f}, nullptr);
         }
     }
     myVaryingCount = 0;
@@ -522,14 +599,19 @@ bool Triangle::Setup(DrawShared& shared, const Vertex& a, const Vertex& b, const
         const int channel = shared.Channels()[k];
         const int attribute = channel; // the channels are the first attributes, in order
         const float a0 = v0.myA[attribute];
-        if (state.myFlat || level(a0, v1.myA[attribute], v2.myA[attribute]))
-            myFixed[channel] = static_cast<int64_t>(std::clamp(state.myFlat ? provoking.myA[attribute] : a0, 0.0f,
-                                                               ChannelHigh(channel)) *
-                                                    ChannelScale(channel));
-        else {
+        // Only the colour and fog have lanes: the eight-pixel loops take no specular.
+        const int lane = channel < C_SPECULAR_RED ? channel : channel == C_FOG ? SPAN_FOG : -1;
+        if (state.myFlat || level(a0, v1.myA[attribute], v2.myA[attribute])) {
+            const float value = state.myFlat ? provoking.myA[attribute] : a0;
+            myFixed[channel] = static_cast<int64_t>(std::clamp(value, 0.0f, ChannelHigh(channel)) * ChannelScale(channel));
+            if (lane >= 0)
+                toLane(lane, Plane{value, 0.0f, 0.0f}, nullptr);
+        } else {
             myVarying[myVaryingCount++] = channel;
             myChannels[channel] = MakeRowPlane(plane(v0.myA[attribute], v1.myA[attribute], v2.myA[attribute]),
                                                ChannelHigh(channel), ChannelScale(channel));
+            if (lane >= 0)
+                toLane(lane, myChannels[channel].myPlane, &myChannels[channel]);
         }
     }
     if (state.myPerspective)
@@ -564,6 +646,13 @@ bool Triangle::Setup(DrawShared& shared, const Vertex& a, const Vertex& b, const
             myVStep[s] = ToFixed(myT[s].myDx);
         }
     }
+    constexpr int COORDINATE_LANE = 8;
+    if (state.myActiveStages > 0) {
+        toLane(COORDINATE_LANE, myS[0], nullptr);
+        toLane(COORDINATE_LANE + 1, myT[0], nullptr);
+    }
+    if (state.myPerspective)
+        toLane(COORDINATE_LANE + 2, myQ, nullptr);
     return true;
 }
 
@@ -628,40 +717,60 @@ bool Triangle::StartSpan(const DrawShared& shared, const SpanRules& fastRules, c
         const int64_t end = start + step * (count - 1);
         return std::min(start, end) >= -LIMIT && std::max(start, end) < LIMIT;
     };
+    const F4 x = F4{} + first;
+    const F4 y = F4{} + fy;
+    const F4 coordinates = LanesAt(myLanes, 2, x, y);
     int64_t u = 0;
     int64_t v = 0;
     if (TEX == 1) {
-        u = ToFixed(myS[0].At(first, fy));
-        v = ToFixed(myT[0].At(first, fy));
+        u = ToFixed(coordinates[0]);
+        v = ToFixed(coordinates[1]);
         if (fastRules.myClamped && !(fits(u, myUStep[0]) && fits(v, myVStep[0]))) {
             DrawSpanGenerally<BYTES, DEPTH, TEX>(shared, row, left, right);
             return false;
         }
     }
-    span = base;
-    int64_t value = 0;
-    int64_t step = 0;
-    if (DEPTH && myZVarying) {
-        StartOnRow(myZ, first, last, fy, count, value, step);
-        span.myZ = static_cast<uint32_t>(value);
-        span.myZStep = static_cast<uint32_t>(step);
+    U4 colour;
+    U4 fogDepth;
+    if (LanesFixed<false>(LanesAt(myLanes, 0, x, y), COLOUR_HIGH, COLOUR_SCALE, colour) &
+        LanesFixed<true>(LanesAt(myLanes, 1, x, y), FOG_DEPTH_HIGH, FOG_DEPTH_SCALE, fogDepth)) {
+        std::memcpy(span.myChannel, &colour, sizeof colour);
+        span.myChannel[SPAN_FOG] = static_cast<int32_t>(fogDepth[0]);
+        span.myZ = fogDepth[1];
+        // The steps in the 32 bits the loops keep.
+        uint32_t steps[8] = {};
+        if (count > 1)
+            for (int k = 0; k < myVaryingLaneCount; ++k) {
+                const int lane = myVaryingLanes[k];
+                const uint32_t value = lane < 4 ? colour[lane] : fogDepth[lane - 4];
+                steps[lane] = static_cast<uint32_t>(StepOnRow(*myVaryingRows[k], value, last, fy, count));
+            }
+        std::memcpy(span.myChannelStep, steps, sizeof span.myChannelStep);
+        span.myZStep = steps[SPAN_CHANNELS];
+    } else {
+        // A value that is not a number: plane by plane.
+        span = base;
+        int64_t value = 0;
+        int64_t step = 0;
+        if (DEPTH && myZVarying) {
+            StartOnRow(myZ, first, last, fy, count, value, step);
+            span.myZ = static_cast<uint32_t>(value);
+            span.myZStep = static_cast<uint32_t>(step);
+        }
+        for (int k = 0; k < myVaryingCount; ++k) {
+            const int channel = myVarying[k];
+            StartOnRow(myChannels[channel], first, last, fy, count, value, step);
+            // Only the colour and fog vary on the triangles of these loops.
+            const int slot = channel < C_SPECULAR_RED ? channel : SPAN_FOG;
+            span.myChannel[slot] = static_cast<int32_t>(value);
+            span.myChannelStep[slot] = static_cast<int32_t>(step);
+        }
     }
-    for (int k = 0; k < myVaryingCount; ++k) {
-        const int channel = myVarying[k];
-        StartOnRow(myChannels[channel], first, last, fy, count, value, step);
-        // Only the colour and fog vary on the triangles of these loops.
-        const int slot = channel < C_SPECULAR_RED ? channel : SPAN_FOG;
-        span.myChannel[slot] = static_cast<int32_t>(value);
-        span.myChannelStep[slot] = static_cast<int32_t>(step);
-    }
-    if (TEX == 2) {
-        span.myS = myS[0].At(first, fy);
-        span.myT = myT[0].At(first, fy);
-        span.myQ = myQ.At(first, fy);
-    } else if (TEX == 1) {
-        span.myU = static_cast<uint32_t>(u);
-        span.myV = static_cast<uint32_t>(v);
-    }
+    span.myS = coordinates[0];
+    span.myT = coordinates[1];
+    span.myQ = coordinates[2];
+    span.myU = static_cast<uint32_t>(u);
+    span.myV = static_cast<uint32_t>(v);
     span.myPixels = state.myTarget.myPixels + static_cast<ptrdiff_t>(row) * state.myTarget.myPitch +
                     static_cast<ptrdiff_t>(left) * BYTES;
     span.myDepth =
