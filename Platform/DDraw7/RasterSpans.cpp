@@ -243,29 +243,44 @@ SORVANTO_LANES_INLINE U32 Fixed(const F32 value, const I32 drawn)
     return reinterpret_cast<const U32&>(floored);
 }
 
-// The value at each lane, stepped one lane at a time as the general loop steps it (a sum
-// rounded at every step), and the value beyond the last lane. Built in registers: lanes stored
-// one by one and read back whole would stall on the store.
-SORVANTO_LANES_INLINE F32 Steps(float& value, const float step)
-{
-    const float a = value;
-    const float b = a + step;
-    const float c = b + step;
-    const float d = c + step;
-    const float e = d + step;
-    const float f = e + step;
-    const float g = f + step;
-    const float h = g + step;
-    value = h + step;
-    return F32{a, b, c, d, e, f, g, h};
-}
-
 // What the spans of a triangle share besides the rules and steps.
 struct SpanShared {
     W16 myFogColour;
     uint32_t myAlphaMask;
     uint32_t myDestinationAlpha; // the alpha the rules give a target without one
 };
+
+typedef float F4 __attribute__((vector_size(16)));
+
+// The coordinates over w and 1 / w side by side ({s, t, q, unused}) at each lane, stepped one
+// lane at a time as the general loop steps each (a sum rounded at every step), and the values
+// beyond the last lane; then lane by lane.
+SORVANTO_LANES_INLINE void Steps(F4& at, const F4 step, F32& s, F32& t, F32& q)
+{
+    const F4 p0 = at;
+    const F4 p1 = p0 + step;
+    const F4 p2 = p1 + step;
+    const F4 p3 = p2 + step;
+    const F4 p4 = p3 + step;
+    const F4 p5 = p4 + step;
+    const F4 p6 = p5 + step;
+    const F4 p7 = p6 + step;
+    at = p7 + step;
+    const F4 st01 = __builtin_shufflevector(p0, p1, 0, 4, 1, 5);
+    const F4 st23 = __builtin_shufflevector(p2, p3, 0, 4, 1, 5);
+    const F4 st45 = __builtin_shufflevector(p4, p5, 0, 4, 1, 5);
+    const F4 st67 = __builtin_shufflevector(p6, p7, 0, 4, 1, 5);
+    const F4 q01 = __builtin_shufflevector(p0, p1, 2, 6, 2, 6);
+    const F4 q23 = __builtin_shufflevector(p2, p3, 2, 6, 2, 6);
+    const F4 q45 = __builtin_shufflevector(p4, p5, 2, 6, 2, 6);
+    const F4 q67 = __builtin_shufflevector(p6, p7, 2, 6, 2, 6);
+    const auto join = [](const F4 low, const F4 high) {
+        return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+    };
+    s = join(__builtin_shufflevector(st01, st23, 0, 1, 4, 5), __builtin_shufflevector(st45, st67, 0, 1, 4, 5));
+    t = join(__builtin_shufflevector(st01, st23, 2, 3, 6, 7), __builtin_shufflevector(st45, st67, 2, 3, 6, 7));
+    q = join(__builtin_shufflevector(q01, q23, 0, 1, 4, 5), __builtin_shufflevector(q45, q67, 0, 1, 4, 5));
+}
 
 template <SpanProgram PROGRAM, bool PERSPECTIVE, bool DEPTH, bool BLEND, bool WIDE>
 SORVANTO_LANES_INLINE void SpanBody(const SpanRules& rules, const SpanSteps& steps, const SpanShared& shared,
@@ -281,9 +296,8 @@ SORVANTO_LANES_INLINE void SpanBody(const SpanRules& rules, const SpanSteps& ste
         colour[c] = span.myChannel[c] + lane * span.myChannelStep[c];
     U32 u = span.myU + lanes * steps.myUStep;
     U32 v = span.myV + lanes * steps.myVStep;
-    float s = span.myS;
-    float t = span.myT;
-    float q = span.myQ;
+    F4 coordinates = {span.myS, span.myT, span.myQ, 0.0f};
+    const F4 coordinateSteps = {steps.mySStep, steps.myTStep, steps.myQStep, 0.0f};
     I32 fog = span.myChannel[SPAN_FOG] + lane * span.myChannelStep[SPAN_FOG];
     const W16 fogColour = shared.myFogColour;
     const uint32_t alphaMask = shared.myAlphaMask;
@@ -308,9 +322,10 @@ SORVANTO_LANES_INLINE void SpanBody(const SpanRules& rules, const SpanSteps& ste
             result = FromChannels(colour[0], colour[1], colour[2], colour[3]);
         } else {
             if (PERSPECTIVE) {
-                const F32 sLanes = Steps(s, steps.mySStep);
-                const F32 tLanes = Steps(t, steps.myTStep);
-                const F32 qLanes = Steps(q, steps.myQStep);
+                F32 sLanes;
+                F32 tLanes;
+                F32 qLanes;
+                Steps(coordinates, coordinateSteps, sLanes, tLanes, qLanes);
                 const F32 w = qLanes != 0 ? 1.0f / qLanes : F32{};
                 const I32 drawn = lane < n;
                 u = Fixed(sLanes * w, drawn);
