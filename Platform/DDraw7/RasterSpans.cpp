@@ -4,6 +4,7 @@
 #include "Platform/DDraw7/RasterSpans.h"
 #include <bit>
 #include <cstring>
+#include <type_traits>
 #include <emmintrin.h>
 #include "Platform/DDraw7/DDraw7Types.h"
 #include "Platform/DDraw7/RasterPixels.h"
@@ -187,22 +188,22 @@ SORVANTO_LANES_INLINE I32 Passes(const uint32_t func, const I32 z, const I32 sto
     }
 }
 
-// n values of a row into the lanes (the rest zero), and back.
-template <class Vector, class Value>
+// n values of a row into the lanes (the rest zero), and back; COUNT lanes in all.
+template <class Vector, class Value, int COUNT = LANES>
 SORVANTO_LANES_INLINE Vector LoadLanes(const Value* const from, const int n)
 {
     Vector lanes = {};
-    if (n == LANES)
+    if (n == COUNT)
         std::memcpy(&lanes, from, sizeof lanes);
     else
         std::memcpy(&lanes, from, static_cast<size_t>(n) * sizeof(Value));
     return lanes;
 }
 
-template <class Value, class Vector>
+template <class Value, class Vector, int COUNT = LANES>
 SORVANTO_LANES_INLINE void StoreLanes(Value* const to, const Vector& lanes, const int n)
 {
-    if (n == LANES)
+    if (n == COUNT)
         std::memcpy(to, &lanes, sizeof lanes);
     else
         std::memcpy(to, &lanes, static_cast<size_t>(n) * sizeof(Value));
@@ -282,26 +283,95 @@ SORVANTO_LANES_INLINE void Steps(F4& at, const F4 step, F32& s, F32& t, F32& q)
     q = join(__builtin_shufflevector(q01, q23, 0, 1, 4, 5), __builtin_shufflevector(q45, q67, 0, 1, 4, 5));
 }
 
+// A group's interpolated values, lane by lane (the coordinates over w and 1 / w when
+// perspective-correct, else the coordinates).
+struct GroupValues {
+    U32 myZ;
+    I32 myColour[4];
+    I32 myFog;
+    U32 myU;
+    U32 myV;
+    F32 myS;
+    F32 myT;
+    F32 myQ;
+};
+
+// Shades the lanes that draw (all set in drawn) over the target's pixels and depths as they
+// were: old and oldZ come back as they are to be written.
+template <SpanProgram PROGRAM, bool PERSPECTIVE, bool DEPTH, bool BLEND, bool WIDE>
+SORVANTO_LANES_INLINE void ShadeGroup(const SpanRules& rules, const SpanShared& shared, const GroupValues& values,
+                                      const I32 drawn, U32& old, I32& oldZ)
+{
+    I32 pass = drawn;
+    const I32 pixelZ = reinterpret_cast<const I32&>(values.myZ) >> 16 & 0xFFFF;
+    if (DEPTH)
+        pass &= Passes(rules.myDepthFunc, pixelZ, oldZ);
+    const I32* const colour = values.myColour;
+    Pixels result;
+    if (PROGRAM == SpanProgram::DIFFUSE) {
+        result = FromChannels(colour[0], colour[1], colour[2], colour[3]);
+    } else {
+        U32 u = values.myU;
+        U32 v = values.myV;
+        if (PERSPECTIVE) {
+            const F32 w = values.myQ != 0 ? 1.0f / values.myQ : F32{};
+            u = Fixed(values.myS * w, drawn);
+            v = Fixed(values.myT * w, drawn);
+        }
+        U32 index;
+        if (!PERSPECTIVE && rules.myClamped) {
+            const auto bounded = [](const U32 coordinate, const uint32_t last) {
+                const I32 whole = reinterpret_cast<const I32&>(coordinate) >> 16;
+                const I32 high = I32{} + static_cast<int32_t>(last);
+                const I32 low = whole < 0 ? I32{} : whole;
+                return low > high ? high : low;
+            };
+            const I32 at = bounded(v, rules.myHeightMask) * rules.myWidth + bounded(u, rules.myWidthMask);
+            index = reinterpret_cast<const U32&>(at);
+        } else {
+            index = ((v >> 16) & rules.myHeightMask) << rules.myWidthShift | ((u >> 16) & rules.myWidthMask);
+        }
+        const Pixels texel = Unpack<WIDE>(Gather(rules.myTexels, index));
+        if (PROGRAM == SpanProgram::TEXTURE) {
+            result = texel;
+        } else {
+            // Alpha times 255 is the texel's own alpha.
+            const I32 alpha = PROGRAM == SpanProgram::MODULATE_ALPHA ? colour[3] : I32{} + (255 << 16);
+            result = Mul(texel, FromChannels(colour[0], colour[1], colour[2], alpha));
+        }
+    }
+    if (rules.myFog)
+        result = Fog(result, values.myFog, shared.myFogColour);
+    if (rules.myAlphaTest) {
+        const U32 alpha = Pack<WIDE>(result, 0xFF000000u) >> 24;
+        pass &= Passes(rules.myAlphaFunc, reinterpret_cast<const I32&>(alpha),
+                       I32{} + static_cast<int32_t>(rules.myAlphaRef));
+    }
+    if (BLEND)
+        result = Blend(rules, result, Unpack<WIDE>(old | shared.myDestinationAlpha));
+    const U32 passed = reinterpret_cast<const U32&>(pass);
+    old = (Pack<WIDE>(result, shared.myAlphaMask) & passed) | (old & ~passed);
+    if (rules.myDepthWrite)
+        oldZ = (pixelZ & pass) | (oldZ & ~pass);
+}
+
 template <SpanProgram PROGRAM, bool PERSPECTIVE, bool DEPTH, bool BLEND, bool WIDE>
 SORVANTO_LANES_INLINE void SpanBody(const SpanRules& rules, const SpanSteps& steps, const SpanShared& shared,
                                     const SpanStart& span)
 {
     const I32 lane = {0, 1, 2, 3, 4, 5, 6, 7};
     const U32 lanes = reinterpret_cast<const U32&>(lane);
-    U32 z = span.myZ + lanes * span.myZStep;
-    I32 colour[4];
+    GroupValues values;
+    values.myZ = span.myZ + lanes * span.myZStep;
     // Unrolled, so that the channels stay in registers.
 #pragma GCC unroll 4
     for (int c = 0; c < 4; ++c)
-        colour[c] = span.myChannel[c] + lane * span.myChannelStep[c];
-    U32 u = span.myU + lanes * steps.myUStep;
-    U32 v = span.myV + lanes * steps.myVStep;
+        values.myColour[c] = span.myChannel[c] + lane * span.myChannelStep[c];
+    values.myFog = span.myChannel[SPAN_FOG] + lane * span.myChannelStep[SPAN_FOG];
+    values.myU = span.myU + lanes * steps.myUStep;
+    values.myV = span.myV + lanes * steps.myVStep;
     F4 coordinates = {span.myS, span.myT, span.myQ, 0.0f};
     const F4 coordinateSteps = {steps.mySStep, steps.myTStep, steps.myQStep, 0.0f};
-    I32 fog = span.myChannel[SPAN_FOG] + lane * span.myChannelStep[SPAN_FOG];
-    const W16 fogColour = shared.myFogColour;
-    const uint32_t alphaMask = shared.myAlphaMask;
-    const uint32_t destinationAlpha = shared.myDestinationAlpha;
     auto* pixels = reinterpret_cast<uint32_t*>(span.myPixels);
     uint16_t* depth = span.myDepth;
     int32_t room = span.myRoom;
@@ -309,78 +379,113 @@ SORVANTO_LANES_INLINE void SpanBody(const SpanRules& rules, const SpanSteps& ste
         const int n = left < LANES ? left : LANES;
         // Pixels past the span but within the row are read and written back as they were.
         const int touched = room < LANES ? n : LANES;
-        const U32 old = LoadLanes<U32>(pixels, touched);
-        I32 pass = lane < n;
-        const I32 pixelZ = reinterpret_cast<const I32&>(z) >> 16 & 0xFFFF;
+        U32 old = LoadLanes<U32>(pixels, touched);
         I32 oldZ = {};
-        if (DEPTH) {
+        if (DEPTH)
             oldZ = __builtin_convertvector(LoadLanes<U16>(depth, touched), I32);
-            pass &= Passes(rules.myDepthFunc, pixelZ, oldZ);
-        }
-        Pixels result;
-        if (PROGRAM == SpanProgram::DIFFUSE) {
-            result = FromChannels(colour[0], colour[1], colour[2], colour[3]);
-        } else {
-            if (PERSPECTIVE) {
-                F32 sLanes;
-                F32 tLanes;
-                F32 qLanes;
-                Steps(coordinates, coordinateSteps, sLanes, tLanes, qLanes);
-                const F32 w = qLanes != 0 ? 1.0f / qLanes : F32{};
-                const I32 drawn = lane < n;
-                u = Fixed(sLanes * w, drawn);
-                v = Fixed(tLanes * w, drawn);
-            }
-            U32 index;
-            if (!PERSPECTIVE && rules.myClamped) {
-                const auto bounded = [](const U32 coordinate, const uint32_t last) {
-                    const I32 whole = reinterpret_cast<const I32&>(coordinate) >> 16;
-                    const I32 high = I32{} + static_cast<int32_t>(last);
-                    const I32 low = whole < 0 ? I32{} : whole;
-                    return low > high ? high : low;
-                };
-                const I32 at = bounded(v, rules.myHeightMask) * rules.myWidth + bounded(u, rules.myWidthMask);
-                index = reinterpret_cast<const U32&>(at);
-            } else {
-                index = ((v >> 16) & rules.myHeightMask) << rules.myWidthShift | ((u >> 16) & rules.myWidthMask);
-            }
-            const Pixels texel = Unpack<WIDE>(Gather(rules.myTexels, index));
-            if (PROGRAM == SpanProgram::TEXTURE) {
-                result = texel;
-            } else {
-                // Alpha times 255 is the texel's own alpha.
-                const I32 alpha = PROGRAM == SpanProgram::MODULATE_ALPHA ? colour[3] : I32{} + (255 << 16);
-                result = Mul(texel, FromChannels(colour[0], colour[1], colour[2], alpha));
-            }
-        }
-        if (rules.myFog)
-            result = Fog(result, fog, fogColour);
-        if (rules.myAlphaTest) {
-            const U32 alpha = Pack<WIDE>(result, 0xFF000000u) >> 24;
-            pass &= Passes(rules.myAlphaFunc, reinterpret_cast<const I32&>(alpha),
-                           I32{} + static_cast<int32_t>(rules.myAlphaRef));
-        }
-        if (BLEND)
-            result = Blend(rules, result, Unpack<WIDE>(old | destinationAlpha));
-        const U32 passed = reinterpret_cast<const U32&>(pass);
-        StoreLanes(pixels, (Pack<WIDE>(result, alphaMask) & passed) | (old & ~passed), touched);
+        if (PERSPECTIVE)
+            Steps(coordinates, coordinateSteps, values.myS, values.myT, values.myQ);
+        ShadeGroup<PROGRAM, PERSPECTIVE, DEPTH, BLEND, WIDE>(rules, shared, values, lane < n, old, oldZ);
+        StoreLanes(pixels, old, touched);
         if (DEPTH && rules.myDepthWrite)
-            StoreLanes(depth, __builtin_convertvector((pixelZ & pass) | (oldZ & ~pass), U16), touched);
+            StoreLanes(depth, __builtin_convertvector(oldZ, U16), touched);
         // Most spans of small triangles end in their first group.
         if (left <= LANES)
             break;
         pixels += LANES;
         if (DEPTH)
             depth += LANES;
-        z += span.myZStep * LANES;
+        values.myZ += span.myZStep * LANES;
 #pragma GCC unroll 4
         for (int c = 0; c < 4; ++c)
-            colour[c] += span.myChannelStep[c] * LANES;
-        fog += span.myChannelStep[SPAN_FOG] * LANES;
+            values.myColour[c] += span.myChannelStep[c] * LANES;
+        values.myFog += span.myChannelStep[SPAN_FOG] * LANES;
         if (!PERSPECTIVE) {
-            u += steps.myUStep * LANES;
-            v += steps.myVStep * LANES;
+            values.myU += steps.myUStep * LANES;
+            values.myV += steps.myVStep * LANES;
         }
+    }
+}
+
+constexpr int HALF = LANES / 2;
+
+// The coordinates over w and 1 / w of two short spans' first four pixels ({s, t, q, unused}
+// each), stepped one pixel at a time as the general loop steps them, lane by lane: the first
+// span's in the low four lanes, the second's in the high.
+SORVANTO_LANES_INLINE void PairSteps(const F4 a, const F4 b, const F4 step, F32& s, F32& t, F32& q)
+{
+    const F4 a1 = a + step;
+    const F4 a2 = a1 + step;
+    const F4 a3 = a2 + step;
+    const F4 b1 = b + step;
+    const F4 b2 = b1 + step;
+    const F4 b3 = b2 + step;
+    const F4 st01 = __builtin_shufflevector(a, a1, 0, 4, 1, 5);
+    const F4 st23 = __builtin_shufflevector(a2, a3, 0, 4, 1, 5);
+    const F4 st45 = __builtin_shufflevector(b, b1, 0, 4, 1, 5);
+    const F4 st67 = __builtin_shufflevector(b2, b3, 0, 4, 1, 5);
+    const F4 q01 = __builtin_shufflevector(a, a1, 2, 6, 2, 6);
+    const F4 q23 = __builtin_shufflevector(a2, a3, 2, 6, 2, 6);
+    const F4 q45 = __builtin_shufflevector(b, b1, 2, 6, 2, 6);
+    const F4 q67 = __builtin_shufflevector(b2, b3, 2, 6, 2, 6);
+    const auto join = [](const F4 low, const F4 high) {
+        return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+    };
+    s = join(__builtin_shufflevector(st01, st23, 0, 1, 4, 5), __builtin_shufflevector(st45, st67, 0, 1, 4, 5));
+    t = join(__builtin_shufflevector(st01, st23, 2, 3, 6, 7), __builtin_shufflevector(st45, st67, 2, 3, 6, 7));
+    q = join(__builtin_shufflevector(q01, q23, 0, 1, 4, 5), __builtin_shufflevector(q45, q67, 0, 1, 4, 5));
+}
+
+// Two spans of at most four pixels each (on rows apart) as one group: the first in the low
+// four lanes, the second in the high; every lane as the span's own loop gives it.
+template <SpanProgram PROGRAM, bool PERSPECTIVE, bool DEPTH, bool BLEND, bool WIDE>
+SORVANTO_LANES_INLINE void PairBody(const SpanRules& rules, const SpanSteps& steps, const SpanShared& shared,
+                                    const SpanStart& a, const SpanStart& b)
+{
+    typedef uint32_t U32x4 __attribute__((vector_size(16)));
+    typedef uint16_t U16x4 __attribute__((vector_size(8)));
+    const I32 lane = {0, 1, 2, 3, 0, 1, 2, 3};
+    const U32 lanes = reinterpret_cast<const U32&>(lane);
+    const auto pairs = [](const auto x, const auto y) {
+        using Lanes = std::conditional_t<std::is_signed_v<decltype(x)>, I32, U32>;
+        return Lanes{x, x, x, x, y, y, y, y};
+    };
+    GroupValues values;
+    values.myZ = pairs(a.myZ, b.myZ) + lanes * pairs(a.myZStep, b.myZStep);
+#pragma GCC unroll 4
+    for (int c = 0; c < 4; ++c)
+        values.myColour[c] = pairs(a.myChannel[c], b.myChannel[c]) + lane * pairs(a.myChannelStep[c], b.myChannelStep[c]);
+    values.myFog =
+        pairs(a.myChannel[SPAN_FOG], b.myChannel[SPAN_FOG]) + lane * pairs(a.myChannelStep[SPAN_FOG], b.myChannelStep[SPAN_FOG]);
+    values.myU = pairs(a.myU, b.myU) + lanes * steps.myUStep;
+    values.myV = pairs(a.myV, b.myV) + lanes * steps.myVStep;
+    if (PERSPECTIVE) {
+        const F4 coordinateSteps = {steps.mySStep, steps.myTStep, steps.myQStep, 0.0f};
+        PairSteps(F4{a.myS, a.myT, a.myQ, 0.0f}, F4{b.myS, b.myT, b.myQ, 0.0f}, coordinateSteps, values.myS,
+                  values.myT, values.myQ);
+    }
+    auto* const pixelsA = reinterpret_cast<uint32_t*>(a.myPixels);
+    auto* const pixelsB = reinterpret_cast<uint32_t*>(b.myPixels);
+    // Pixels past a span but within its row are read and written back as they were.
+    const int touchedA = a.myRoom < HALF ? a.myCount : HALF;
+    const int touchedB = b.myRoom < HALF ? b.myCount : HALF;
+    U32 old = Join<U32>(std::bit_cast<__m128i>(LoadLanes<U32x4, uint32_t, HALF>(pixelsA, touchedA)),
+                        std::bit_cast<__m128i>(LoadLanes<U32x4, uint32_t, HALF>(pixelsB, touchedB)));
+    I32 oldZ = {};
+    if (DEPTH) {
+        const U16x4 lowZ = LoadLanes<U16x4, uint16_t, HALF>(a.myDepth, touchedA);
+        const U16x4 highZ = LoadLanes<U16x4, uint16_t, HALF>(b.myDepth, touchedB);
+        oldZ = __builtin_convertvector(__builtin_shufflevector(lowZ, highZ, 0, 1, 2, 3, 4, 5, 6, 7), I32);
+    }
+    ShadeGroup<PROGRAM, PERSPECTIVE, DEPTH, BLEND, WIDE>(rules, shared, values, lane < pairs(a.myCount, b.myCount),
+                                                         old, oldZ);
+    StoreLanes<uint32_t, U32x4, HALF>(pixelsA, std::bit_cast<U32x4>(LowHalf(old)), touchedA);
+    StoreLanes<uint32_t, U32x4, HALF>(pixelsB, std::bit_cast<U32x4>(HighHalf(old)), touchedB);
+    if (DEPTH && rules.myDepthWrite) {
+        typedef uint16_t U16 __attribute__((vector_size(16)));
+        const U16 z = __builtin_convertvector(oldZ, U16);
+        StoreLanes<uint16_t, U16x4, HALF>(a.myDepth, __builtin_shufflevector(z, z, 0, 1, 2, 3), touchedA);
+        StoreLanes<uint16_t, U16x4, HALF>(b.myDepth, __builtin_shufflevector(z, z, 4, 5, 6, 7), touchedB);
     }
 }
 
@@ -396,8 +501,22 @@ SORVANTO_LANES_INLINE void SpansBody(const SpanRules& rules, const SpanSteps& st
     shared.myFogColour = W16{blue, green, red, 0, blue, green, red, 0, blue, green, red, 0, blue, green, red, 0};
     shared.myAlphaMask = rules.myAlphaMask;
     shared.myDestinationAlpha = rules.myAlphaMask ? 0u : 0xFF000000u;
-    for (int i = 0; i < count; ++i)
-        SpanBody<PROGRAM, PERSPECTIVE, DEPTH, BLEND, WIDE>(rules, steps, shared, spans[i]);
+    // Short spans two at a time (most rows of small triangles hold only a few pixels), in any
+    // order: the spans lie on rows apart.
+    const SpanStart* waiting = nullptr;
+    for (int i = 0; i < count; ++i) {
+        const SpanStart& span = spans[i];
+        if (span.myCount > HALF) {
+            SpanBody<PROGRAM, PERSPECTIVE, DEPTH, BLEND, WIDE>(rules, steps, shared, span);
+        } else if (waiting) {
+            PairBody<PROGRAM, PERSPECTIVE, DEPTH, BLEND, WIDE>(rules, steps, shared, *waiting, span);
+            waiting = nullptr;
+        } else {
+            waiting = &span;
+        }
+    }
+    if (waiting)
+        SpanBody<PROGRAM, PERSPECTIVE, DEPTH, BLEND, WIDE>(rules, steps, shared, *waiting);
 }
 
 template <SpanProgram PROGRAM, bool PERSPECTIVE, bool DEPTH, bool BLEND>
