@@ -493,12 +493,15 @@ template <SpanProgram PROGRAM, bool PERSPECTIVE, bool DEPTH, bool BLEND, bool WI
 SORVANTO_LANES_INLINE void SpansBody(const SpanRules& rules, const SpanSteps& steps, const SpanStart* const spans,
                                      const int count)
 {
-    const auto fogChannel = [&](const int c) { return static_cast<uint16_t>(rules.myFogColour[c]); };
-    const uint16_t red = fogChannel(0);
-    const uint16_t green = fogChannel(1);
-    const uint16_t blue = fogChannel(2);
     SpanShared shared;
-    shared.myFogColour = W16{blue, green, red, 0, blue, green, red, 0, blue, green, red, 0, blue, green, red, 0};
+    shared.myFogColour = W16{};
+    if (rules.myFog) {
+        const auto fogChannel = [&](const int c) { return static_cast<uint16_t>(rules.myFogColour[c]); };
+        const uint16_t red = fogChannel(0);
+        const uint16_t green = fogChannel(1);
+        const uint16_t blue = fogChannel(2);
+        shared.myFogColour = W16{blue, green, red, 0, blue, green, red, 0, blue, green, red, 0, blue, green, red, 0};
+    }
     shared.myAlphaMask = rules.myAlphaMask;
     shared.myDestinationAlpha = rules.myAlphaMask ? 0u : 0xFF000000u;
     // Short spans two at a time (most rows of small triangles hold only a few pixels), in any

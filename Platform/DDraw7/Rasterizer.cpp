@@ -32,6 +32,9 @@ int64_t FloorDiv(const int64_t n, const int64_t d) // d > 0
 
 int64_t CeilDiv(const int64_t n, const int64_t d) { return -FloorDiv(-n, d); } // d > 0
 
+// The first pixel row (or column) at or after a 28.4 coordinate: the shift rounds down.
+int32_t FirstPixel(const int32_t subpixels) { return (subpixels + SUBPIXELS - 1) >> SUBPIXEL_BITS; }
+
 // The coordinate moved by whole turns to within half a turn of the reference (exactly half a
 // turn away stays).
 float ShortWay(const float value, const float reference)
@@ -486,6 +489,12 @@ private:
     int myVaryingLanes[SPAN_CHANNELS + 1];
     const RowPlane* myVaryingRows[SPAN_CHANNELS + 1];
     int myVaryingLaneCount;
+    // The colour lanes and the fog and depth lanes: whether any of them varies, otherwise their
+    // values throughout.
+    bool myColourVaries;
+    bool myFogDepthVaries;
+    U4 myFixedColour;
+    U4 myFixedFogDepth;
     Plane myS[STAGES];
     Plane myT[STAGES];
     Plane myQ;
@@ -565,6 +574,10 @@ bool Triangle::Setup(DrawShared& shared, const Vertex& a, const Vertex& b, const
     };
     myLanes = RowLanes();
     myVaryingLaneCount = 0;
+    myColourVaries = false;
+    myFogDepthVaries = false;
+    myFixedColour = U4{};
+    myFixedFogDepth = U4{};
     // A plane into its lane of the eight-pixel loops' starts, and among the varying ones.
     float* const bases = reinterpret_cast<float*>(myLanes.myBase);
     float* const dxs = reinterpret_cast<float*>(myLanes.myDx);
@@ -574,6 +587,7 @@ bool Triangle::Setup(DrawShared& shared, const Vertex& a, const Vertex& b, const
         dxs[lane] = at.myDx;
         dys[lane] = at.myDy;
         if (varying) {
+            (lane < 4 ? myColourVaries : myFogDepthVaries) = true;
             myVaryingLanes[myVaryingLaneCount] = lane;
             myVaryingRows[myVaryingLaneCount++] = varying;
         }
@@ -653,6 +667,11 @@ bool Triangle::Setup(DrawShared& shared, const Vertex& a, const Vertex& b, const
     }
     if (state.myPerspective)
         toLane(COORDINATE_LANE + 2, myQ, nullptr);
+    // Level lanes take their values once (a value that is not a number the spans' own way).
+    if (!myColourVaries)
+        myColourVaries = !LanesFixed<false>(myLanes.myBase[0], COLOUR_HIGH, COLOUR_SCALE, myFixedColour);
+    if (!myFogDepthVaries)
+        myFogDepthVaries = !LanesFixed<true>(myLanes.myBase[1], FOG_DEPTH_HIGH, FOG_DEPTH_SCALE, myFixedFogDepth);
     return true;
 }
 
@@ -730,10 +749,14 @@ bool Triangle::StartSpan(const DrawShared& shared, const SpanRules& fastRules, c
             return false;
         }
     }
-    U4 colour;
-    U4 fogDepth;
-    if (LanesFixed<false>(LanesAt(myLanes, 0, x, y), COLOUR_HIGH, COLOUR_SCALE, colour) &
-        LanesFixed<true>(LanesAt(myLanes, 1, x, y), FOG_DEPTH_HIGH, FOG_DEPTH_SCALE, fogDepth)) {
+    U4 colour = myFixedColour;
+    U4 fogDepth = myFixedFogDepth;
+    bool numbers = true;
+    if (myColourVaries)
+        numbers &= LanesFixed<false>(LanesAt(myLanes, 0, x, y), COLOUR_HIGH, COLOUR_SCALE, colour);
+    if (myFogDepthVaries)
+        numbers &= LanesFixed<true>(LanesAt(myLanes, 1, x, y), FOG_DEPTH_HIGH, FOG_DEPTH_SCALE, fogDepth);
+    if (numbers) {
         std::memcpy(span.myChannel, &colour, sizeof colour);
         span.myChannel[SPAN_FOG] = static_cast<int32_t>(fogDepth[0]);
         span.myZ = fogDepth[1];
@@ -881,8 +904,8 @@ void Triangle::DrawSpan(const State& state, const PixelRules& rules, const int32
 
 bool Triangle::ReachesRows(const Rect& clip) const
 {
-    const auto top = static_cast<int32_t>(CeilDiv(myY[0], SUBPIXELS));
-    const auto bottom = static_cast<int32_t>(CeilDiv(myY[2], SUBPIXELS));
+    const int32_t top = FirstPixel(myY[0]);
+    const int32_t bottom = FirstPixel(myY[2]);
     return std::max(top, clip.myTop) < std::min(bottom, clip.myBottom);
 }
 
@@ -907,9 +930,9 @@ void Triangle::SpanBase(SpanStart& base, SpanSteps& steps) const
 template <class Action>
 SORVANTO_SPAN_INLINE void Triangle::WalkRows(const Rect& clip, Action&& action) const
 {
-    const int32_t top = static_cast<int32_t>(CeilDiv(myY[0], SUBPIXELS));
-    const int32_t middle = static_cast<int32_t>(CeilDiv(myY[1], SUBPIXELS));
-    const int32_t bottom = static_cast<int32_t>(CeilDiv(myY[2], SUBPIXELS));
+    const int32_t top = FirstPixel(myY[0]);
+    const int32_t middle = FirstPixel(myY[1]);
+    const int32_t bottom = FirstPixel(myY[2]);
     const int32_t first = std::max(top, clip.myTop);
     const int32_t end = std::min(bottom, clip.myBottom);
     if (first >= end)
