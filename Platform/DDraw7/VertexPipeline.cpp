@@ -188,8 +188,9 @@ VertexPipeline::VertexPipeline(const VertexStates& states, const VertexLayout& l
         if (source.myType == LIGHT_DIRECTIONAL)
             for (float& c : light.myDirection)
                 c = -c;
-        light.myCosTheta = std::cos(source.myTheta * 0.5f);
-        light.myCosPhi = std::cos(source.myPhi * 0.5f);
+        // Only spots read their cone.
+        light.myCosTheta = source.myType == LIGHT_SPOT ? std::cos(source.myTheta * 0.5f) : 1.0f;
+        light.myCosPhi = source.myType == LIGHT_SPOT ? std::cos(source.myPhi * 0.5f) : 1.0f;
     }
     for (int s = 0; s < STAGES && states.myColourOps[s] != TOP_DISABLE; ++s)
         ++myStageCount;
