@@ -1,6 +1,7 @@
 // The software device: transform, near-plane clipping and the viewport, clears, its refusals,
-// lighting, fog, the texture stages and mip levels.
+// lighting (by the angle, and a spot's cones), fog, the texture stages and mip levels.
 #include <gtest/gtest.h>
+#include <cmath>
 #include "RasterFixture.h"
 
 namespace {
@@ -159,6 +160,48 @@ TEST(RasterDeviceTest, LightingShadesByTheAngleToTheLight)
         EXPECT_NEAR(static_cast<int>(pixel & 0xFF), static_cast<int>(255 * c.myFacing), 1);
     }
     EXPECT_EQ(fixture.Device().SetLight(8, Light()), ERR_INVALIDPARAMS);
+}
+
+// A spot at the eye looking along the view lights the corners of a square in front of it at
+// 5/sqrt(187) off its axis (the cosine), facing it at the same cosine: in full inside the
+// inner cone, not at all outside the outer one, and between them by the falloff (here 1, so
+// in proportion to the cosine between the cones' cosines).
+TEST(RasterDeviceTest, ASpotLightsByItsConesAndFalloff)
+{
+    const float cosine = 5.0f / std::sqrt(187.0f);
+    struct Case {
+        float myCosTheta; // half the cones' angles
+        float myCosPhi;
+        float myAttenuation;
+    };
+    for (const Case c : {Case{0.3f, 0.2f, 1.0f}, Case{0.6f, 0.5f, 0.0f},
+                         Case{0.5f, 0.2f, (cosine - 0.2f) / (0.5f - 0.2f)}}) {
+        RasterFixture fixture(4, 4);
+        IDirect3DDevice& device = fixture.Device();
+        device.SetTransform(TS_PROJECTION, Perspective());
+        device.SetRenderState(RS_LIGHTING, 1);
+        device.SetRenderState(RS_COLORVERTEX, 0);
+        Material material;
+        material.myDiffuse = ColourValue{1, 1, 1, 1};
+        device.SetMaterial(material);
+        Light light;
+        light.myType = LIGHT_SPOT;
+        light.myDiffuse = ColourValue{1, 1, 1, 1};
+        light.myDirection = Vector3{0, 0, 1};
+        light.myRange = 100;
+        light.myAttenuation0 = 1;
+        light.myFalloff = 1;
+        light.myTheta = 2 * std::acos(c.myCosTheta);
+        light.myPhi = 2 * std::acos(c.myCosPhi);
+        device.SetLight(0, light);
+        device.LightEnable(0, true);
+        fixture.Draw(WORLD_FORMAT, std::vector<WorldVertex>{At(-9, -9, 5), At(9, -9, 5), At(9, 9, 5), At(-9, 9, 5)},
+                     {0, 1, 2, 0, 2, 3});
+        const uint32_t pixel = fixture.Pixel(1, 1);
+        for (const int shift : {16, 8, 0})
+            EXPECT_NEAR(static_cast<int>((pixel >> shift) & 0xFF), 255 * cosine * c.myAttenuation, 1)
+                << c.myCosTheta << ", " << c.myCosPhi;
+    }
 }
 
 TEST(RasterDeviceTest, FogMixesTowardsTheFogColourByTheVertexFactor)
