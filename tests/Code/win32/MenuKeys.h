@@ -7,6 +7,7 @@
 #include "Common/UI/PC/Frame.h"
 #include "Common/UI/PC/Manager.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -69,7 +70,7 @@ struct Action {
     }
 };
 
-// A key pressed once the page and focus show, and let go a frame later.
+// A key pressed once the page and focus show, and let go at the next step.
 inline std::vector<Action> Tap(const std::string& page, const std::string& focus, const SDL_Scancode key,
     const std::string& shot = std::string())
 {
@@ -95,10 +96,15 @@ inline std::vector<Action> Join(const std::vector<std::vector<Action>>& parts)
     return all;
 }
 
-// Does the actions in turn, each once it has been seen for settle frames in a row; call once a
-// frame. shoot takes the picture an action names before it is done.
+// Does the actions in turn, each once it has been seen for settle frames in a row and a
+// player's pace after the one before; call once a frame. shoot takes the picture an action
+// names before it is done.
 class ActionRunner {
 public:
+    // No hand presses and lets go of a key, or moves from key to key, faster than this. Frames
+    // alone are no measure: the optimised software loop draws a frame in a millisecond or less.
+    static constexpr std::chrono::milliseconds PLAYER_PACE { 20 };
+
     ActionRunner(const std::vector<Action>& actions, const int settle) : myActions(actions), mySettle(settle) {}
 
     void OnFrame(const std::function<void(const std::string&)>& shoot)
@@ -107,13 +113,14 @@ public:
             return;
         const Action& action = myActions[myNext];
         myHeld = action.IsSeen() ? myHeld + 1 : 0;
-        if (myHeld < mySettle)
+        if (myHeld < mySettle || std::chrono::steady_clock::now() - myLastDone < PLAYER_PACE)
             return;
         if (!action.myShot.empty())
             shoot(action.myShot);
         action.myDo();
         ++myNext;
         myHeld = 0;
+        myLastDone = std::chrono::steady_clock::now();
     }
     size_t Done() const { return myNext; }
     size_t Count() const { return myActions.size(); }
@@ -123,6 +130,7 @@ private:
     int mySettle;
     size_t myNext = 0;
     int myHeld = 0;
+    std::chrono::steady_clock::time_point myLastDone;
 };
 
 } // namespace ProgramRun
