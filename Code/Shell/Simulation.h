@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class Camera;
@@ -22,6 +23,13 @@ class SoundManager;
 namespace Input {
 class Manager;
 }
+namespace Vandrel {
+class IElement;
+class IEnvirons;
+}
+
+// The elements a background capture leaves out of its frame.
+using CaptureLeftOut = std::unordered_set<const Vandrel::IElement*>;
 
 // Render ticks count 1/1,200 seconds.
 constexpr double TICKS_PER_SECOND = 20.0 * 60.0;
@@ -48,8 +56,9 @@ public:
     void Tick();
     // The frame; called by Tick only.
     void Render(double frameTime);
-    // One frame at time into the back buffer, not presented (the software support's capture).
-    void RenderForCapture(double time);
+    // One frame at time into the back buffer, not presented (the software support's capture),
+    // without the elements left out.
+    void RenderForCapture(double time, const CaptureLeftOut& leftOut = {});
     // Software rendering, for checks of the restores: the frame just presented drawn again in
     // full (the level shown, from a cleared screen, not presented); look sees it in the back
     // buffer; then the level is hidden and both buffers are put back as they were.
@@ -117,7 +126,7 @@ private:
     void ToggleOutlinesOnKey();
     void RestoreDirtyRects();
     void RedrawAllWhenDue();
-    void RenderScenes(uint32_t tick);
+    void RenderScenes(uint32_t tick, Vandrel::IEnvirons& world, Vandrel::IEnvirons& overlay);
     // In the front end over a captured page: the next frames restore that page whole.
     void RestorePageBackground();
 

@@ -14,6 +14,7 @@
 #include "Code/World/GameMaths.h"
 #include "Code/World/RoundState.h"
 #include "Technology/Code/Vandrel/Display.h"
+#include "Technology/Code/Vandrel/Environs.h"
 
 namespace {
 
@@ -21,6 +22,44 @@ namespace {
 constexpr int32_t STATE_LOADING = 3;
 constexpr int32_t STATE_MAP = 4;
 constexpr int32_t KEY_DOWN = 2;
+
+// A list's visible elements less those a capture leaves out.
+class CaptureEnvirons : public Vandrel::IEnvirons {
+public:
+    CaptureEnvirons(Vandrel::IEnvirons& list, const CaptureLeftOut& leftOut) : myList(list), myLeftOut(leftOut) {}
+    bool Collect(const int32_t type, Vandrel::ElementList& out) override
+    {
+        Vandrel::ElementList all;
+        myList.Collect(type, all);
+        Keep(all, out);
+        return true;
+    }
+    bool CollectForView(const Frustum& frustum, const int32_t type, Vandrel::ElementList& out) override
+    {
+        Vandrel::ElementList all;
+        myList.CollectForView(frustum, type, all);
+        Keep(all, out);
+        return true;
+    }
+
+private:
+    void Keep(const Vandrel::ElementList& all, Vandrel::ElementList& out) const
+    {
+        for (Vandrel::IElement* const element : all)
+            if (myLeftOut.count(element) == 0)
+                out.push_back(element);
+    }
+
+    Vandrel::IEnvirons& myList;
+    const CaptureLeftOut& myLeftOut;
+};
+
+void CollectShown(Env& list, CaptureLeftOut& out)
+{
+    Vandrel::ElementList shown;
+    list.Collect(Vandrel::COMPONENT_VISUAL, shown);
+    out.insert(shown.begin(), shown.end());
+}
 
 class SimulationCaptureHost : public ICaptureHost {
 public:
@@ -30,14 +69,25 @@ public:
     }
     bool IsFullscreen() const override { return mySimulation.IsFullscreen(); }
     void SetRenderMode(const int32_t mode) override { myRenderMode = mode; }
-    void RenderForCapture(const double time) override { mySimulation.RenderForCapture(time); }
+    void RenderForCapture(const double time) override { mySimulation.RenderForCapture(time, myLeftOut); }
+    // Besides the actors the arena hides, a level in play shows its pellets, flowers, fruit,
+    // power-ups, signs and panel lines: each is drawn anew over the background every frame, and
+    // only restored where it changes, so none of them may be in it. The capture draws the
+    // level's scenery alone, and what it leaves out stays as it was.
     void HideActors() override
     {
-        if (IArena* const arena = GetNetSession().GetClientArenaToChange())
-            arena->HideActors();
+        IArena* const arena = GetNetSession().GetClientArenaToChange();
+        if (!arena)
+            return;
+        arena->HideActors();
+        arena->ShowLevelObjects(false);
+        CollectShown(WorldEnv(), myLeftOut);
+        CollectShown(OverlayEnv(), myLeftOut);
+        arena->ShowLevelObjects(true);
     }
     void ShowActors(const bool withPlayers) override
     {
+        myLeftOut.clear();
         if (IArena* const arena = GetNetSession().GetClientArenaToChange())
             arena->ShowActors(withPlayers);
     }
@@ -55,6 +105,8 @@ public:
 private:
     Simulation& mySimulation;
     int32_t& myRenderMode;
+    // From HideActors to ShowActors: what is shown besides the scenery.
+    CaptureLeftOut myLeftOut;
 };
 
 } // namespace
@@ -134,7 +186,7 @@ void Simulation::DrawInFull(const std::function<void()>& look)
     // The poses stay those of the frame presented: no refresh.
     theDisplay->BeginFrame();
     ApplyCamera();
-    RenderScenes(static_cast<uint32_t>(myRenderedFrameTime * TICKS_PER_SECOND));
+    RenderScenes(static_cast<uint32_t>(myRenderedFrameTime * TICKS_PER_SECOND), WorldEnv(), OverlayEnv());
     theDisplay->EndFrameNoPresent();
     ApplyCamera();
     look();
@@ -160,7 +212,7 @@ void Simulation::SetDrawnInFull(const bool full)
         mySoftwareSupport->RequestFullRedraw(1);
 }
 
-void Simulation::RenderForCapture(const double time)
+void Simulation::RenderForCapture(const double time, const CaptureLeftOut& leftOut)
 {
     if (!theDisplay || !theDisplay->GetDevice())
         return;
@@ -171,7 +223,9 @@ void Simulation::RenderForCapture(const double time)
     WorldEnv().MarkAllDirty();
     theDisplay->BeginFrame();
     ApplyCamera();
-    RenderScenes(static_cast<uint32_t>(time * TICKS_PER_SECOND));
+    CaptureEnvirons world(WorldEnv(), leftOut);
+    CaptureEnvirons overlay(OverlayEnv(), leftOut);
+    RenderScenes(static_cast<uint32_t>(time * TICKS_PER_SECOND), world, overlay);
     theDisplay->EndFrameNoPresent();
     ApplyCamera();
 }

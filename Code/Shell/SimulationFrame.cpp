@@ -115,21 +115,21 @@ void Simulation::RenderPass(const uint32_t tick)
         ChooseSoftwareClear();
     theDisplay->BeginFrame();
     ApplyCamera();
-    RenderScenes(tick);
+    RenderScenes(tick, WorldEnv(), OverlayEnv());
     theDisplay->EndFrame();
     // The overlay's camera is the display's until the next pass: the world's goes back now.
     ApplyCamera();
 }
 
-void Simulation::RenderScenes(const uint32_t tick)
+void Simulation::RenderScenes(const uint32_t tick, Vandrel::IEnvirons& world, Vandrel::IEnvirons& overlay)
 {
     theDisplay->SetViewport(WHOLE_SCREEN);
     if (mySoftwareSupport)
         mySoftwareSupport->DrawOutlines();
-    theDisplay->RenderScene(tick, &WorldEnv(), Vandrel::QUEUE_MODE_IN_ORDER, myRenderMode);
+    theDisplay->RenderScene(tick, &world, Vandrel::QUEUE_MODE_IN_ORDER, myRenderMode);
     theDisplay->SetView(nullptr, OverlayView());
     theDisplay->SetViewport(WHOLE_SCREEN);
-    theDisplay->RenderScene(tick, &OverlayEnv(), Vandrel::QUEUE_MODE_IN_ORDER, Vandrel::VIEW_CLEAR_NONE);
+    theDisplay->RenderScene(tick, &overlay, Vandrel::QUEUE_MODE_IN_ORDER, Vandrel::VIEW_CLEAR_NONE);
     if (myGame)
         myGame->DrawUi();
     else
