@@ -153,7 +153,8 @@ TEST_F(MouseTest, AButtonHeldAcrossAnUnacquireIsUpAndItsLateReleaseLowersNoCount
     myManager->AcquireAll();
     InjectButton(SDL_BUTTON_LEFT, false);
     InjectButton(SDL_BUTTON_RIGHT, true);
-    ASSERT_TRUE(notifier.myLog.WaitFor(2));
+    // The late release reaches the notifiers too: the press is the third call.
+    ASSERT_TRUE(notifier.myLog.WaitFor(3));
     EXPECT_EQ(myMouse->GetButtonsDown(), 1);
     EXPECT_EQ(myMouse->GetState().myButtons, 2u);
 }
