@@ -76,20 +76,28 @@ public:
     // level's scenery alone, and what it leaves out stays as it was.
     void HideActors() override
     {
-        IArena* const arena = GetNetSession().GetClientArenaToChange();
-        if (!arena)
-            return;
-        arena->HideActors();
-        arena->ShowLevelObjects(false);
-        CollectShown(WorldEnv(), myLeftOut);
-        CollectShown(OverlayEnv(), myLeftOut);
-        arena->ShowLevelObjects(true);
+        if (IArena* const arena = GetNetSession().GetClientArenaToChange()) {
+            arena->HideActors();
+            LeaveOut(*arena);
+        }
     }
     void ShowActors(const bool withPlayers) override
     {
         myLeftOut.clear();
         if (IArena* const arena = GetNetSession().GetClientArenaToChange())
             arena->ShowActors(withPlayers);
+    }
+    void LeaveActorsOut() override
+    {
+        if (IArena* const arena = GetNetSession().GetClientArenaToChange())
+            LeaveOut(*arena);
+    }
+    // The scenery is in the background from now on, as after ShowActors.
+    void TakeActorsBack() override
+    {
+        myLeftOut.clear();
+        if (IArena* const arena = GetNetSession().GetClientArenaToChange())
+            arena->ShowLevelObjects(false);
     }
     bool GetRecapture() const override
     {
@@ -103,6 +111,15 @@ public:
     }
 
 private:
+    // Whatever shows besides the scenery, the scenery shown for the capture.
+    void LeaveOut(IArena& arena)
+    {
+        arena.ShowLevelObjects(false);
+        CollectShown(WorldEnv(), myLeftOut);
+        CollectShown(OverlayEnv(), myLeftOut);
+        arena.ShowLevelObjects(true);
+    }
+
     Simulation& mySimulation;
     int32_t& myRenderMode;
     // From HideActors to ShowActors: what is shown besides the scenery.

@@ -28,7 +28,7 @@ void Simulation::ToggleFullscreen()
     theDisplay->ChangeMode(!myFullscreen, width, height, myColourCode, 0, false);
     myFullscreen = !myFullscreen;
     if (mySoftwareSupport) {
-        mySoftwareSupport->Recapture();
+        mySoftwareSupport->RecaptureKeepingActors();
         mySoftwareSupport->RequestFullRedraw(myFullscreen ? SoftwareSupport::FULLSCREEN_REDRAWS : WINDOWED_REDRAWS);
     }
     RestorePageBackground();

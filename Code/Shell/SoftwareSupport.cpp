@@ -126,21 +126,32 @@ void SoftwareSupport::DrawOutlines()
     }
 }
 
-void SoftwareSupport::Recapture()
+void SoftwareSupport::Recapture() { Capture(false); }
+
+void SoftwareSupport::RecaptureKeepingActors() { Capture(true); }
+
+void SoftwareSupport::Capture(const bool keepActors)
 {
     const bool option = myDisplay.GetRenderOption(CAPTURE_OPTION);
     myDisplay.SetClearMode(Vandrel::CLEAR_MODE_CLEAR);
     myHost.SetRenderMode(Vandrel::VIEW_CLEAR_DEPTH_AND_STENCIL);
     myDisplay.SetRenderOption(CAPTURE_OPTION, false);
     myHost.RenderForCapture(0.0);
-    myHost.HideActors();
+    if (keepActors)
+        myHost.LeaveActorsOut();
+    else
+        myHost.HideActors();
     myHost.RenderForCapture(0.0);
     myCapturedColour = myDisplay.CopyBackBuffer();
     myCapturedDepth = myDisplay.CopyDepthBuffer();
     myRestoredDepth = myDisplay.CopyDepthBuffer();
     myDisplay.MoveDepthNearer(myRestoredDepth, RESTORED_DEPTH_STEPS);
-    myHost.ShowActors(myHost.GetRecapture());
-    myHost.SetRecapture(true);
+    if (keepActors) {
+        myHost.TakeActorsBack();
+    } else {
+        myHost.ShowActors(myHost.GetRecapture());
+        myHost.SetRecapture(true);
+    }
     myDisplay.SetClearMode(CLEAR_MODE_KEEP);
     myHost.SetRenderMode(Vandrel::VIEW_CLEAR_NONE);
     myDisplay.SetRenderOption(CAPTURE_OPTION, option);

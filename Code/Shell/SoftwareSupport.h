@@ -24,9 +24,13 @@ public:
     virtual void SetRenderMode(int32_t mode) = 0;
     // One frame into the back buffer, not presented.
     virtual void RenderForCapture(double time) = 0;
-    // The client arena's actors, when there is one.
+    // The client arena's actors, when there is one: hidden for the capture (what the arena does
+    // not hide is left out of its frame), then shown.
     virtual void HideActors() = 0;
     virtual void ShowActors(bool withPlayers) = 0;
+    // The same capture with the actors left as they are: only the capture's frame leaves them out.
+    virtual void LeaveActorsOut() = 0;
+    virtual void TakeActorsBack() = 0;
     // The game's recapture flag.
     virtual bool GetRecapture() const = 0;
     virtual void SetRecapture(bool value) = 0;
@@ -68,8 +72,14 @@ public:
     // The background captured anew: a frame with the actors, then one without them, copied;
     // the actors shown again and the frame kept from then on.
     void Recapture();
+    // The same on new surfaces during a level (a full-screen switch): the actors, the texts and
+    // panels keep what they show, and the game's recapture flag stays as it is. Hiding them and
+    // showing them again would lose what only the round's own steps bring back: the timer under
+    // a question, the lead mark, a player who is away.
+    void RecaptureKeepingActors();
 
 private:
+    void Capture(bool keepActors);
     void Restore(const Vandrel::RefPtr<Vandrel::TextureResource>& colour,
         const Vandrel::RefPtr<Vandrel::TextureResource>& depth, const DirtyRect& rect) const;
 

@@ -40,6 +40,12 @@ public:
         myCalls.push_back("hide");
     }
     void ShowActors(const bool withPlayers) override { myCalls.push_back(withPlayers ? "show players" : "show"); }
+    void LeaveActorsOut() override
+    {
+        myHidden = true;
+        myCalls.push_back("leave out");
+    }
+    void TakeActorsBack() override { myCalls.push_back("take back"); }
     bool GetRecapture() const override { return myRecapture; }
     void SetRecapture(const bool value) override
     {
@@ -123,6 +129,24 @@ TEST_F(SoftwareSupportTest, RecaptureRendersHidesRendersCopiesAndShows)
     support.Update();
     EXPECT_EQ(Pixel(320, 240), BACKGROUND_PIXEL);
     EXPECT_EQ(support.GetFullRedraws(), 1u);
+}
+
+TEST_F(SoftwareSupportTest, ARecaptureKeepingTheActorsLeavesThemOutOfItsFrameOnlyAndKeepsTheRecaptureFlag)
+{
+    RecordingHost host(myDisplay);
+    host.myFullscreen = true;
+    myDisplay.SetRenderOption(1, true);
+    SoftwareSupport support(myDisplay, host);
+    support.RecaptureKeepingActors();
+    const std::vector<std::string> expected{"mode 0", "render option 0", "leave out", "render option 0", "take back",
+        "mode 3"};
+    EXPECT_EQ(host.myCalls, expected);
+    EXPECT_FALSE(host.myRecapture);
+    EXPECT_TRUE(myDisplay.GetRenderOption(1));
+    EXPECT_EQ(support.GetFullRedraws(), 2u);
+    DrawActorsEverywhere();
+    support.Update();
+    EXPECT_EQ(Pixel(320, 240), BACKGROUND_PIXEL);
 }
 
 TEST_F(SoftwareSupportTest, UpdateRestoresEachRectangleUntilItsFramesRunOut)

@@ -5,8 +5,11 @@
 #include "tests/Code/win32/ProgramRun.h"
 
 #include "Code/Shell/Simulation.h"
+#include "Code/World/Env.h"
 #include "Code/win32/RedrawCheck.h"
+#include "Technology/Code/Vandrel/TextVisual.h"
 
+#include <algorithm>
 #include <array>
 #include <set>
 #include <sstream>
@@ -16,6 +19,9 @@ namespace {
 using namespace ProgramRun;
 
 constexpr int32_t PLAYING = 10;
+// The score panel's ring about the leader's picture.
+constexpr const char* LEAD_RING = "scorelead";
+constexpr const char* IN_GAME_TEXT = "ingamedisplay";
 constexpr int32_t PLAY_FRAMES = 900;
 
 // Any pixel that differs is a rectangle missing or too small, or a restore that is not the
@@ -50,7 +56,17 @@ TEST(SoftwareRedrawRun, EveryPlayFrameOverTheCapturedBackgroundEqualsTheFrameDra
 // frame before the one drawn, so only the windowed play frames are compared.
 class SoftwareRedrawMenuRun : public MenuRunTest {
 protected:
-    std::vector<Action> CtrlTab(const std::function<bool()>& before)
+    // A head-to-head of Gubbo against three computer players, from the main menu to its first game.
+    static std::vector<Action> StartAMatch()
+    {
+        return Join({
+            OpenTheHeadToHeadMenu(),
+            Tap("multiheadtoheadFrame", "btnLocalGame", SDL_SCANCODE_RETURN),
+            JoinGubboAlone("multiplayerJoinFrame", "btnContinue"),
+            StartThreeGames(),
+        });
+    }
+    static std::vector<Action> CtrlTab(const std::function<bool()>& before)
     {
         return {
             { "", "", [] { PushKey(SDL_SCANCODE_LCTRL, true); }, "", before },
@@ -91,10 +107,7 @@ TEST_P(SoftwareRedrawMenuRun, AfterFullScreenAndBackEveryWindowedFrameEqualsTheF
         return [&played, &switches, phase, frames] { return switches == phase && played[phase] >= frames; };
     };
     const std::vector<Action> actions = Join({
-        OpenTheHeadToHeadMenu(),
-        Tap("multiheadtoheadFrame", "btnLocalGame", SDL_SCANCODE_RETURN),
-        JoinGubboAlone("multiplayerJoinFrame", "btnContinue"),
-        StartThreeGames(),
+        StartAMatch(),
         CtrlTab(playedFor(0, BEFORE)),
         CtrlTab(playedFor(1, IN_FULL_SCREEN)),
         LeaveByTheQuitQuestion(playedFor(2, AFTER)),
@@ -120,6 +133,60 @@ TEST_P(SoftwareRedrawMenuRun, AfterFullScreenAndBackEveryWindowedFrameEqualsTheF
     }
     EXPECT_EQ(differed, 0) << "of " << compared << " frames, the first " << first << ": see " << check << ".dirty.png";
     EXPECT_GE(compared, BEFORE + AFTER);
+}
+
+// Each shown overlay element's name, a text's characters after it, in order.
+std::vector<std::string> ShownOverlay()
+{
+    Vandrel::ElementList shown;
+    OverlayEnv().Collect(Vandrel::COMPONENT_VISUAL, shown);
+    std::vector<std::string> names;
+    for (Vandrel::IElement* const element : shown) {
+        const auto* const visual = dynamic_cast<const Vandrel::TextVisual*>(element->GetComponent());
+        std::string name = dynamic_cast<const Vandrel::BaseElement&>(*element).GetName();
+        for (int32_t line = 0; visual != nullptr && line < visual->GetFilledLineCount(); ++line)
+            for (const Vandrel::TextPair& pair : visual->GetLine(line).myPairs)
+                name += static_cast<char>(pair.myCharacter);
+        names.push_back(name);
+    }
+    return names;
+}
+
+bool Contains(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Under the quit question the round stands still, and nothing in it shows its texts again: a
+// switch to full screen and back keeps the timer, the panels and the leader's ring shown.
+TEST_P(SoftwareRedrawMenuRun, FullScreenAndBackUnderTheQuitQuestionKeepTheOverlayAsItWas)
+{
+    const auto fullscreen = [](const bool on) {
+        return [on] { return InState(ROUND_QUIT_QUESTION) && TheSimulation().IsFullscreen() == on; };
+    };
+    const auto leading = [] { return Playing() && Contains(ShownOverlay(), LEAD_RING); };
+    std::vector<std::string> asked;
+    std::vector<std::string> back;
+    const std::vector<Action> actions = Join({
+        StartAMatch(),
+        TapWhen(leading, SDL_SCANCODE_ESCAPE),
+        { { "", "", [&asked] { asked = ShownOverlay(); }, "", fullscreen(false) } },
+        CtrlTab({}),
+        CtrlTab(fullscreen(true)),
+        { { "", "", [&back] { back = ShownOverlay(); }, "", fullscreen(false) } },
+        TapWhen([] { return InState(ROUND_QUIT_QUESTION); }, SDL_SCANCODE_UP),
+        TapWhen([] { return InState(ROUND_QUIT_QUESTION) && theGame->myCursor == 0; }, SDL_SCANCODE_RETURN),
+        QuitFromTheMainMenu(),
+    });
+    RunMenus("RedrawFrames", actions);
+    EXPECT_TRUE(Contains(asked, LEAD_RING));
+    EXPECT_TRUE(Contains(asked, std::string(IN_GAME_TEXT) + "Do You Wish To Quit?"));
+    // The question's three lines and the playing state's two: its goal's name and number.
+    const auto texts = std::count_if(asked.begin(), asked.end(), [](const std::string& name) {
+        return name.rfind(IN_GAME_TEXT, 0) == 0;
+    });
+    EXPECT_EQ(texts, 5);
+    EXPECT_EQ(back, asked);
 }
 
 INSTANTIATE_TEST_SUITE_P(Software, SoftwareRedrawMenuRun, ::testing::Values(false),
