@@ -253,20 +253,10 @@ struct SpanShared {
 
 typedef float F4 __attribute__((vector_size(16)));
 
-// The coordinates over w and 1 / w side by side ({s, t, q, unused}) at each lane, stepped one
-// lane at a time as the general loop steps each (a sum rounded at every step), and the values
-// beyond the last lane; then lane by lane.
-SORVANTO_LANES_INLINE void Steps(F4& at, const F4 step, F32& s, F32& t, F32& q)
+// Eight lanes' {s, t, q, unused} into the three lane vectors.
+SORVANTO_LANES_INLINE void Transpose(const F4 p0, const F4 p1, const F4 p2, const F4 p3, const F4 p4, const F4 p5,
+                                     const F4 p6, const F4 p7, F32& s, F32& t, F32& q)
 {
-    const F4 p0 = at;
-    const F4 p1 = p0 + step;
-    const F4 p2 = p1 + step;
-    const F4 p3 = p2 + step;
-    const F4 p4 = p3 + step;
-    const F4 p5 = p4 + step;
-    const F4 p6 = p5 + step;
-    const F4 p7 = p6 + step;
-    at = p7 + step;
     const F4 st01 = __builtin_shufflevector(p0, p1, 0, 4, 1, 5);
     const F4 st23 = __builtin_shufflevector(p2, p3, 0, 4, 1, 5);
     const F4 st45 = __builtin_shufflevector(p4, p5, 0, 4, 1, 5);
@@ -281,6 +271,23 @@ SORVANTO_LANES_INLINE void Steps(F4& at, const F4 step, F32& s, F32& t, F32& q)
     s = join(__builtin_shufflevector(st01, st23, 0, 1, 4, 5), __builtin_shufflevector(st45, st67, 0, 1, 4, 5));
     t = join(__builtin_shufflevector(st01, st23, 2, 3, 6, 7), __builtin_shufflevector(st45, st67, 2, 3, 6, 7));
     q = join(__builtin_shufflevector(q01, q23, 0, 1, 4, 5), __builtin_shufflevector(q45, q67, 0, 1, 4, 5));
+}
+
+// The coordinates over w and 1 / w side by side ({s, t, q, unused}) at each lane, stepped one
+// lane at a time as the general loop steps each (a sum rounded at every step), and the values
+// beyond the last lane; then lane by lane.
+SORVANTO_LANES_INLINE void Steps(F4& at, const F4 step, F32& s, F32& t, F32& q)
+{
+    const F4 p0 = at;
+    const F4 p1 = p0 + step;
+    const F4 p2 = p1 + step;
+    const F4 p3 = p2 + step;
+    const F4 p4 = p3 + step;
+    const F4 p5 = p4 + step;
+    const F4 p6 = p5 + step;
+    const F4 p7 = p6 + step;
+    at = p7 + step;
+    Transpose(p0, p1, p2, p3, p4, p5, p6, p7, s, t, q);
 }
 
 // A group's interpolated values, lane by lane (the coordinates over w and 1 / w when
@@ -420,20 +427,7 @@ SORVANTO_LANES_INLINE void PairSteps(const F4 a, const F4 b, const F4 step, F32&
     const F4 b1 = b + step;
     const F4 b2 = b1 + step;
     const F4 b3 = b2 + step;
-    const F4 st01 = __builtin_shufflevector(a, a1, 0, 4, 1, 5);
-    const F4 st23 = __builtin_shufflevector(a2, a3, 0, 4, 1, 5);
-    const F4 st45 = __builtin_shufflevector(b, b1, 0, 4, 1, 5);
-    const F4 st67 = __builtin_shufflevector(b2, b3, 0, 4, 1, 5);
-    const F4 q01 = __builtin_shufflevector(a, a1, 2, 6, 2, 6);
-    const F4 q23 = __builtin_shufflevector(a2, a3, 2, 6, 2, 6);
-    const F4 q45 = __builtin_shufflevector(b, b1, 2, 6, 2, 6);
-    const F4 q67 = __builtin_shufflevector(b2, b3, 2, 6, 2, 6);
-    const auto join = [](const F4 low, const F4 high) {
-        return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
-    };
-    s = join(__builtin_shufflevector(st01, st23, 0, 1, 4, 5), __builtin_shufflevector(st45, st67, 0, 1, 4, 5));
-    t = join(__builtin_shufflevector(st01, st23, 2, 3, 6, 7), __builtin_shufflevector(st45, st67, 2, 3, 6, 7));
-    q = join(__builtin_shufflevector(q01, q23, 0, 1, 4, 5), __builtin_shufflevector(q45, q67, 0, 1, 4, 5));
+    Transpose(a, a1, a2, a3, b, b1, b2, b3, s, t, q);
 }
 
 // Two spans of at most four pixels each (on rows apart) as one group: the first in the low
