@@ -362,21 +362,54 @@ SORVANTO_LANES_INLINE void ShadeGroup(const SpanRules& rules, const SpanShared& 
         oldZ = (pixelZ & pass) | (oldZ & ~pass);
 }
 
-template <SpanProgram PROGRAM, bool PERSPECTIVE, bool DEPTH, bool BLEND, bool WIDE>
-SORVANTO_LANES_INLINE void SpanBody(const SpanRules& rules, const SpanSteps& steps, const SpanShared& shared,
-                                    const SpanStart& span)
+// Each lane's pixels from its span's first times the steps, for a group of one span's eight
+// pixels or of two spans' four: worked out once for the spans of a call.
+struct LaneSteps {
+    U32 myZ;
+    I32 myColour[4];
+    I32 myFog;
+    U32 myU;
+    U32 myV;
+};
+
+SORVANTO_LANES_INLINE LaneSteps StepsOfLanes(const SpanSteps& steps, const I32 lane)
 {
-    const I32 lane = {0, 1, 2, 3, 4, 5, 6, 7};
     const U32 lanes = reinterpret_cast<const U32&>(lane);
-    GroupValues values;
-    values.myZ = span.myZ + lanes * span.myZStep;
-    // Unrolled, so that the channels stay in registers.
+    LaneSteps out;
+    out.myZ = lanes * steps.myZStep;
 #pragma GCC unroll 4
     for (int c = 0; c < 4; ++c)
-        values.myColour[c] = span.myChannel[c] + lane * span.myChannelStep[c];
-    values.myFog = span.myChannel[SPAN_FOG] + lane * span.myChannelStep[SPAN_FOG];
-    values.myU = span.myU + lanes * steps.myUStep;
-    values.myV = span.myV + lanes * steps.myVStep;
+        out.myColour[c] = lane * steps.myChannelStep[c];
+    out.myFog = lane * steps.myChannelStep[SPAN_FOG];
+    out.myU = lanes * steps.myUStep;
+    out.myV = lanes * steps.myVStep;
+    return out;
+}
+
+// A group's values from the first pixels' and the lanes' steps.
+SORVANTO_LANES_INLINE void StartValues(GroupValues& values, const LaneSteps& lanes, const U32 z, const I32 red,
+                                       const I32 green, const I32 blue, const I32 alpha, const I32 fog, const U32 u,
+                                       const U32 v)
+{
+    values.myZ = z + lanes.myZ;
+    values.myColour[0] = red + lanes.myColour[0];
+    values.myColour[1] = green + lanes.myColour[1];
+    values.myColour[2] = blue + lanes.myColour[2];
+    values.myColour[3] = alpha + lanes.myColour[3];
+    values.myFog = fog + lanes.myFog;
+    values.myU = u + lanes.myU;
+    values.myV = v + lanes.myV;
+}
+
+template <SpanProgram PROGRAM, bool PERSPECTIVE, bool DEPTH, bool BLEND, bool WIDE>
+SORVANTO_LANES_INLINE void SpanBody(const SpanRules& rules, const SpanSteps& steps, const SpanShared& shared,
+                                    const LaneSteps& laneSteps, const SpanStart& span)
+{
+    const I32 lane = {0, 1, 2, 3, 4, 5, 6, 7};
+    GroupValues values;
+    const int32_t* const c = span.myChannel;
+    StartValues(values, laneSteps, U32{} + span.myZ, I32{} + c[0], I32{} + c[1], I32{} + c[2], I32{} + c[3],
+                I32{} + c[SPAN_FOG], U32{} + span.myU, U32{} + span.myV);
     F4 coordinates = {span.myS, span.myT, span.myQ, 0.0f};
     const F4 coordinateSteps = {steps.mySStep, steps.myTStep, steps.myQStep, 0.0f};
     auto* pixels = reinterpret_cast<uint32_t*>(span.myPixels);
@@ -402,11 +435,11 @@ SORVANTO_LANES_INLINE void SpanBody(const SpanRules& rules, const SpanSteps& ste
         pixels += LANES;
         if (DEPTH)
             depth += LANES;
-        values.myZ += span.myZStep * LANES;
+        values.myZ += steps.myZStep * LANES;
 #pragma GCC unroll 4
         for (int c = 0; c < 4; ++c)
-            values.myColour[c] += span.myChannelStep[c] * LANES;
-        values.myFog += span.myChannelStep[SPAN_FOG] * LANES;
+            values.myColour[c] += steps.myChannelStep[c] * LANES;
+        values.myFog += steps.myChannelStep[SPAN_FOG] * LANES;
         if (!PERSPECTIVE) {
             values.myU += steps.myUStep * LANES;
             values.myV += steps.myVStep * LANES;
@@ -434,25 +467,19 @@ SORVANTO_LANES_INLINE void PairSteps(const F4 a, const F4 b, const F4 step, F32&
 // four lanes, the second in the high; every lane as the span's own loop gives it.
 template <SpanProgram PROGRAM, bool PERSPECTIVE, bool DEPTH, bool BLEND, bool WIDE>
 SORVANTO_LANES_INLINE void PairBody(const SpanRules& rules, const SpanSteps& steps, const SpanShared& shared,
-                                    const SpanStart& a, const SpanStart& b)
+                                    const LaneSteps& laneSteps, const SpanStart& a, const SpanStart& b)
 {
     typedef uint32_t U32x4 __attribute__((vector_size(16)));
     typedef uint16_t U16x4 __attribute__((vector_size(8)));
     const I32 lane = {0, 1, 2, 3, 0, 1, 2, 3};
-    const U32 lanes = reinterpret_cast<const U32&>(lane);
     const auto pairs = [](const auto x, const auto y) {
         using Lanes = std::conditional_t<std::is_signed_v<decltype(x)>, I32, U32>;
         return Lanes{x, x, x, x, y, y, y, y};
     };
     GroupValues values;
-    values.myZ = pairs(a.myZ, b.myZ) + lanes * pairs(a.myZStep, b.myZStep);
-#pragma GCC unroll 4
-    for (int c = 0; c < 4; ++c)
-        values.myColour[c] = pairs(a.myChannel[c], b.myChannel[c]) + lane * pairs(a.myChannelStep[c], b.myChannelStep[c]);
-    values.myFog =
-        pairs(a.myChannel[SPAN_FOG], b.myChannel[SPAN_FOG]) + lane * pairs(a.myChannelStep[SPAN_FOG], b.myChannelStep[SPAN_FOG]);
-    values.myU = pairs(a.myU, b.myU) + lanes * steps.myUStep;
-    values.myV = pairs(a.myV, b.myV) + lanes * steps.myVStep;
+    const auto channel = [&](const int c) { return pairs(a.myChannel[c], b.myChannel[c]); };
+    StartValues(values, laneSteps, pairs(a.myZ, b.myZ), channel(0), channel(1), channel(2), channel(3),
+                channel(SPAN_FOG), pairs(a.myU, b.myU), pairs(a.myV, b.myV));
     if (PERSPECTIVE) {
         const F4 coordinateSteps = {steps.mySStep, steps.myTStep, steps.myQStep, 0.0f};
         PairSteps(F4{a.myS, a.myT, a.myQ, 0.0f}, F4{b.myS, b.myT, b.myQ, 0.0f}, coordinateSteps, values.myS,
@@ -500,20 +527,22 @@ SORVANTO_LANES_INLINE void SpansBody(const SpanRules& rules, const SpanSteps& st
     shared.myDestinationAlpha = rules.myAlphaMask ? 0u : 0xFF000000u;
     // Short spans two at a time (most rows of small triangles hold only a few pixels), in any
     // order: the spans lie on rows apart.
+    const LaneSteps eight = StepsOfLanes(steps, I32{0, 1, 2, 3, 4, 5, 6, 7});
+    const LaneSteps pair = StepsOfLanes(steps, I32{0, 1, 2, 3, 0, 1, 2, 3});
     const SpanStart* waiting = nullptr;
     for (int i = 0; i < count; ++i) {
         const SpanStart& span = spans[i];
         if (span.myCount > HALF) {
-            SpanBody<PROGRAM, PERSPECTIVE, DEPTH, BLEND, WIDE>(rules, steps, shared, span);
+            SpanBody<PROGRAM, PERSPECTIVE, DEPTH, BLEND, WIDE>(rules, steps, shared, eight, span);
         } else if (waiting) {
-            PairBody<PROGRAM, PERSPECTIVE, DEPTH, BLEND, WIDE>(rules, steps, shared, *waiting, span);
+            PairBody<PROGRAM, PERSPECTIVE, DEPTH, BLEND, WIDE>(rules, steps, shared, pair, *waiting, span);
             waiting = nullptr;
         } else {
             waiting = &span;
         }
     }
     if (waiting)
-        SpanBody<PROGRAM, PERSPECTIVE, DEPTH, BLEND, WIDE>(rules, steps, shared, *waiting);
+        SpanBody<PROGRAM, PERSPECTIVE, DEPTH, BLEND, WIDE>(rules, steps, shared, eight, *waiting);
 }
 
 template <SpanProgram PROGRAM, bool PERSPECTIVE, bool DEPTH, bool BLEND>

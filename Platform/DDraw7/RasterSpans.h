@@ -14,9 +14,9 @@ enum class SpanProgram { DIFFUSE, TEXTURE, MODULATE, MODULATE_ALPHA };
 // The channels a span interpolates besides depth, in 16.16 fixed point.
 enum SpanChannel { SPAN_RED, SPAN_GREEN, SPAN_BLUE, SPAN_ALPHA, SPAN_FOG, SPAN_CHANNELS };
 
-// The span's values at its first pixel and their steps a pixel, in 16.16 fixed point. Depth
-// and coordinates wrap round at 32 bits: the depth stays within them, and a masked coordinate
-// only reads bits the wrap keeps.
+// The span's values at its first pixel, in 16.16 fixed point. Depth and coordinates wrap round
+// at 32 bits: the depth stays within them, and a masked coordinate only reads bits the wrap
+// keeps.
 struct SpanStart {
     uint8_t* myPixels = nullptr;
     uint16_t* myDepth = nullptr;
@@ -25,9 +25,7 @@ struct SpanStart {
     // least the count): loops may read them and write them back unchanged.
     int32_t myRoom = 0;
     uint32_t myZ = 0;
-    uint32_t myZStep = 0;
     int32_t myChannel[SPAN_CHANNELS] = {}; // red, green, blue, alpha 0..255; fog 255 unfogged .. 0 all fog colour
-    int32_t myChannelStep[SPAN_CHANNELS] = {};
     uint32_t myU = 0;
     uint32_t myV = 0;
     // Perspective-correct: the coordinates over w and 1 / w, stepped one pixel at a time as the
@@ -37,8 +35,12 @@ struct SpanStart {
     float myQ = 0;
 };
 
-// The steps a pixel of the coordinates, the same over a triangle's spans.
+// The steps a pixel, the same over the spans drawn together: the coordinates' over a
+// triangle's spans; the depth's and the channels' over the spans of one call (a span of one
+// pixel takes any).
 struct SpanSteps {
+    uint32_t myZStep = 0;
+    int32_t myChannelStep[SPAN_CHANNELS] = {};
     uint32_t myUStep = 0;
     uint32_t myVStep = 0;
     float mySStep = 0;
@@ -69,7 +71,7 @@ struct SpanRules {
     uint32_t myAlphaRef = 0;
 };
 
-// Draws count spans, of rows apart.
+// Draws count spans, of rows apart, with the same steps.
 using SpanFunction = void (*)(const SpanRules& rules, const SpanSteps& steps, const SpanStart* spans, int count);
 
 // The loop for the program, affine or perspective-correct, with or without the depth test and

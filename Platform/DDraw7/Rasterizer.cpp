@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cassert>
 #include <cstring>
 #include <xmmintrin.h>
 #include "Platform/DDraw7/RasterPixels.h"
@@ -441,16 +442,26 @@ private:
     template <uint32_t BYTES, bool DEPTH, int TEX, Kind KIND>
     SORVANTO_SPAN_INLINE void DrawSpan(const State& state, const PixelRules& rules, int32_t row, int32_t left,
                                        int32_t right) const;
+    // What StartSpan did with a row.
+    enum Started {
+        DRAWN,        // by the general rules instead
+        PLANE_STEPS,  // queued: the triangle's planes' steps serve it
+        OWN_STEPS,    // queued: it takes steps of its own, given
+    };
     // A span's start for the eight-pixel loops from base (what every span of the triangle starts
-    // with); false when the span was drawn by the general rules instead.
+    // with); its steps (red, green, blue, alpha, fog, depth) when the planes' own may not serve.
     template <uint32_t BYTES, bool DEPTH, int TEX>
-    SORVANTO_SPAN_INLINE bool StartSpan(const DrawShared& shared, const SpanRules& fastRules, const SpanStart& base,
-                                        int32_t clipRight, int32_t row, int32_t left, int32_t right,
-                                        SpanStart& span) const;
+    SORVANTO_SPAN_INLINE Started StartSpan(const DrawShared& shared, const SpanRules& fastRules, const SpanStart& base,
+                                           bool planeSteps, int32_t clipRight, int32_t row, int32_t left,
+                                           int32_t right, SpanStart& span, uint32_t* steps) const;
     // What every span of the triangle starts with in the eight-pixel loops, the values that do
     // not vary, and the steps of the coordinates.
     template <bool DEPTH, int TEX>
     void SpanBase(SpanStart& base, SpanSteps& steps) const;
+    // Whether every span of the triangle steps its colour, fog and depth by the planes' own steps
+    // (their values at both ends of every span lie within range), as StartSpan would find row by
+    // row.
+    bool PlaneStepsServe() const;
     // A span by the general rules, for a row the eight-pixel loop cannot take.
     template <uint32_t BYTES, bool DEPTH, int TEX>
     [[gnu::noinline]] void DrawSpanGenerally(const DrawShared& shared, int32_t row, int32_t left,
@@ -719,9 +730,10 @@ void Triangle::DrawPlainPixels(const State& state, const PixelRules& rules, cons
 }
 
 template <uint32_t BYTES, bool DEPTH, int TEX>
-bool Triangle::StartSpan(const DrawShared& shared, const SpanRules& fastRules, const SpanStart& base,
-                         const int32_t clipRight, const int32_t row, const int32_t left, const int32_t right,
-                         SpanStart& span) const
+Triangle::Started Triangle::StartSpan(const DrawShared& shared, const SpanRules& fastRules, const SpanStart& base,
+                                      const bool planeSteps, const int32_t clipRight, const int32_t row,
+                                      const int32_t left, const int32_t right, SpanStart& span,
+                                      uint32_t* const steps) const
 {
     const State& state = shared.StateOf();
     const int32_t count = right - left;
@@ -746,7 +758,7 @@ bool Triangle::StartSpan(const DrawShared& shared, const SpanRules& fastRules, c
         v = ToFixed(coordinates[1]);
         if (fastRules.myClamped && !(fits(u, myUStep[0]) && fits(v, myVStep[0]))) {
             DrawSpanGenerally<BYTES, DEPTH, TEX>(shared, row, left, right);
-            return false;
+            return DRAWN;
         }
     }
     U4 colour = myFixedColour;
@@ -756,29 +768,40 @@ bool Triangle::StartSpan(const DrawShared& shared, const SpanRules& fastRules, c
         numbers &= LanesFixed<false>(LanesAt(myLanes, 0, x, y), COLOUR_HIGH, COLOUR_SCALE, colour);
     if (myFogDepthVaries)
         numbers &= LanesFixed<true>(LanesAt(myLanes, 1, x, y), FOG_DEPTH_HIGH, FOG_DEPTH_SCALE, fogDepth);
+    // A span of one pixel takes any steps.
+    Started started = planeSteps || count == 1 ? PLANE_STEPS : OWN_STEPS;
     if (numbers) {
         std::memcpy(span.myChannel, &colour, sizeof colour);
         span.myChannel[SPAN_FOG] = static_cast<int32_t>(fogDepth[0]);
         span.myZ = fogDepth[1];
         // The steps in the 32 bits the loops keep.
-        uint32_t steps[8] = {};
-        if (count > 1)
+        if (started == OWN_STEPS) {
+            std::memset(steps, 0, 8 * sizeof *steps);
             for (int k = 0; k < myVaryingLaneCount; ++k) {
                 const int lane = myVaryingLanes[k];
                 const uint32_t value = lane < 4 ? colour[lane] : fogDepth[lane - 4];
                 steps[lane] = static_cast<uint32_t>(StepOnRow(*myVaryingRows[k], value, last, fy, count));
             }
-        std::memcpy(span.myChannelStep, steps, sizeof span.myChannelStep);
-        span.myZStep = steps[SPAN_CHANNELS];
+        }
+#ifndef NDEBUG
+        if (planeSteps && count > 1)
+            for (int k = 0; k < myVaryingLaneCount; ++k) {
+                const int lane = myVaryingLanes[k];
+                const uint32_t value = lane < 4 ? colour[lane] : fogDepth[lane - 4];
+                assert(StepOnRow(*myVaryingRows[k], value, last, fy, count) == myVaryingRows[k]->myStep);
+            }
+#endif
     } else {
         // A value that is not a number: plane by plane.
         span = base;
+        std::memset(steps, 0, 8 * sizeof *steps);
+        started = OWN_STEPS;
         int64_t value = 0;
         int64_t step = 0;
         if (DEPTH && myZVarying) {
             StartOnRow(myZ, first, last, fy, count, value, step);
             span.myZ = static_cast<uint32_t>(value);
-            span.myZStep = static_cast<uint32_t>(step);
+            steps[SPAN_CHANNELS] = static_cast<uint32_t>(step);
         }
         for (int k = 0; k < myVaryingCount; ++k) {
             const int channel = myVarying[k];
@@ -786,7 +809,7 @@ bool Triangle::StartSpan(const DrawShared& shared, const SpanRules& fastRules, c
             // Only the colour and fog vary on the triangles of these loops.
             const int slot = channel < C_SPECULAR_RED ? channel : SPAN_FOG;
             span.myChannel[slot] = static_cast<int32_t>(value);
-            span.myChannelStep[slot] = static_cast<int32_t>(step);
+            steps[slot] = static_cast<uint32_t>(step);
         }
     }
     span.myS = coordinates[0];
@@ -800,7 +823,7 @@ bool Triangle::StartSpan(const DrawShared& shared, const SpanRules& fastRules, c
         DEPTH ? state.myDepth.myValues + static_cast<ptrdiff_t>(row) * state.myDepth.myPitch + left : nullptr;
     span.myCount = count;
     span.myRoom = clipRight - left;
-    return true;
+    return started;
 }
 
 template <uint32_t BYTES, bool DEPTH, int TEX, Triangle::Kind KIND>
@@ -927,6 +950,64 @@ void Triangle::SpanBase(SpanStart& base, SpanSteps& steps) const
     }
 }
 
+// The lanes whose planes keep the values at both ends of every span of the triangle within
+// range, and whose steps fit, so that a span steps by the plane's own step (see StepOnRow).
+// The rows' values come from pixels inside the triangle taken a little right and below, and
+// lie between the plane's values at the corners so moved; the bound widens that by far more
+// than the rounding of the plane's sums and of the fixed point (relative 2^-16 where it is a
+// few 2^-24) and by a unit a pixel for the truncated step. extent: how far the triangle
+// reaches from its first corner, in pixels, one more each way.
+[[gnu::always_inline]] inline int LanesServe(const RowLanes& lanes, const int i, const F4 corners, const F4 extent,
+                                             const F4 high, const F4 scale)
+{
+    constexpr float ROUNDING = 1.0f / (1 << 16);
+    const auto absolute = [](const F4 v) { return std::bit_cast<F4>(std::bit_cast<U4>(v) & 0x7FFFFFFFu); };
+    const auto lower = [](const F4 a, const F4 b) {
+        return std::bit_cast<F4>(_mm_min_ps(std::bit_cast<__m128>(a), std::bit_cast<__m128>(b)));
+    };
+    const auto upper = [](const F4 a, const F4 b) {
+        return std::bit_cast<F4>(_mm_max_ps(std::bit_cast<__m128>(a), std::bit_cast<__m128>(b)));
+    };
+    const F4 base = lanes.myBase[i];
+    const F4 px = lanes.myDx[i];
+    const F4 py = lanes.myDy[i];
+    const F4 at1 = base + px * corners[0] + py * corners[1];
+    const F4 at2 = base + px * corners[2] + py * corners[3];
+    const F4 moved = (px + py) * SAMPLE_OFFSET;
+    const F4 ax = absolute(px);
+    const F4 reach = absolute(base) + ax * extent[0] + absolute(py) * extent[1];
+    const F4 low = lower(base, lower(at1, at2)) + moved - reach * ROUNDING;
+    const F4 top = upper(base, upper(at1, at2)) + moved + reach * ROUNDING;
+    const F4 unit = 1.0f / scale;
+    const F4 slack = (extent[0] + 1.0f) * (unit + ax * ROUNDING) + absolute(top) * ROUNDING + 5.0f * unit;
+    const I4 serves = (low - slack >= 0.0f) & (top + slack <= high) & (ax <= high * (1.0f - ROUNDING));
+    return _mm_movemask_ps(std::bit_cast<__m128>(serves));
+}
+
+bool Triangle::PlaneStepsServe() const
+{
+    const float toPixels = 1.0f / SUBPIXELS;
+    const float dx1 = static_cast<float>(myX[1] - myX[0]) * toPixels;
+    const float dy1 = static_cast<float>(myY[1] - myY[0]) * toPixels;
+    const float dx2 = static_cast<float>(myX[2] - myX[0]) * toPixels;
+    const float dy2 = static_cast<float>(myY[2] - myY[0]) * toPixels;
+    const F4 extent = {std::max(std::fabs(dx1), std::fabs(dx2)) + 1.0f, std::max(std::fabs(dy1), std::fabs(dy2)) + 1.0f,
+                       0.0f, 0.0f};
+    // Beyond this the sample positions themselves are rounded.
+    if (extent[0] > 65536.0f || extent[1] > 65536.0f)
+        return false;
+    int needed = 0;
+    for (int k = 0; k < myVaryingLaneCount; ++k)
+        needed |= 1 << myVaryingLanes[k];
+    const F4 corners = {dx1, dy1, dx2, dy2};
+    int serving = 0;
+    if (needed & 0xF)
+        serving |= LanesServe(myLanes, 0, corners, extent, COLOUR_HIGH, COLOUR_SCALE);
+    if (needed & 0xF0)
+        serving |= LanesServe(myLanes, 1, corners, extent, FOG_DEPTH_HIGH, FOG_DEPTH_SCALE) << 4;
+    return (serving & needed) == needed;
+}
+
 template <class Action>
 SORVANTO_SPAN_INLINE void Triangle::WalkRows(const Rect& clip, Action&& action) const
 {
@@ -976,14 +1057,39 @@ void Triangle::DrawRowsByEights(const DrawShared& shared, const Rect& clip, cons
     SpanStart base;
     SpanSteps steps;
     SpanBase<DEPTH, TEX>(base, steps);
-    // The spans go to the loop a few rows at a time; their storage is written before it is read.
+    // The spans go to the loop a few rows at a time, all of one call with the same steps: the
+    // planes' own when they serve every row, otherwise those of the rows, a call whenever they
+    // change. Their storage is written before it is read.
+    const bool planeSteps = PlaneStepsServe();
+    uint32_t current[8] = {};
+    if (planeSteps)
+        for (int k = 0; k < myVaryingLaneCount; ++k)
+            current[myVaryingLanes[k]] = static_cast<uint32_t>(myVaryingRows[k]->myStep);
+    const auto useSteps = [&] {
+        std::memcpy(steps.myChannelStep, current, sizeof steps.myChannelStep);
+        steps.myZStep = current[SPAN_CHANNELS];
+    };
+    useSteps();
     constexpr int BATCH = 8;
     alignas(SpanStart) std::byte storage[BATCH * sizeof(SpanStart)];
     auto* const batch = reinterpret_cast<SpanStart*>(storage);
     int queued = 0;
     WalkRows(clip, [&](const int32_t row, const int32_t left, const int32_t right) {
-        if (StartSpan<BYTES, DEPTH, TEX>(shared, fastRules, base, clip.myRight, row, left, right, batch[queued]) &&
-            ++queued == BATCH) {
+        uint32_t own[8];
+        const Started started = StartSpan<BYTES, DEPTH, TEX>(shared, fastRules, base, planeSteps, clip.myRight, row,
+                                                             left, right, batch[queued], own);
+        if (started == DRAWN)
+            return;
+        if (started == OWN_STEPS && std::memcmp(own, current, sizeof current) != 0) {
+            if (queued > 0) {
+                fast(fastRules, steps, batch, queued);
+                batch[0] = batch[queued];
+                queued = 0;
+            }
+            std::memcpy(current, own, sizeof current);
+            useSteps();
+        }
+        if (++queued == BATCH) {
             fast(fastRules, steps, batch, queued);
             queued = 0;
         }
