@@ -1,5 +1,6 @@
 // The defaults of the software device's states.
 #include "Platform/DDraw7/DeviceStates.h"
+#include <xmmintrin.h>
 #include "Platform/Direct3D/StageDefaults.h"
 
 namespace Platform::DDraw7 {
@@ -25,14 +26,14 @@ Matrix IdentityMatrix()
 
 Matrix Multiply(const Matrix& a, const Matrix& b)
 {
+    // A row's four columns side by side, each summed from 0 in the order of k.
     Matrix out;
-    for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 4; ++column) {
-            float sum = 0;
-            for (int k = 0; k < 4; ++k)
-                sum += a.myM[row][k] * b.myM[k][column];
-            out.myM[row][column] = sum;
-        }
+    for (int row = 0; row < 4; ++row) {
+        __m128 sum = _mm_setzero_ps();
+        for (int k = 0; k < 4; ++k)
+            sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(a.myM[row][k]), _mm_loadu_ps(b.myM[k])));
+        _mm_storeu_ps(out.myM[row], sum);
+    }
     return out;
 }
 

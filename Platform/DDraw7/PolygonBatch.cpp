@@ -42,82 +42,48 @@ int32_t CeilingRow(const float y)
 
 } // namespace
 
-void PolygonBatch::Start(const Raster::Vertex* const screen)
+void PolygonBatch::Start(const Raster::Vertex* const screen, const bool rows)
 {
     myScreen = screen;
+    myKeepsRows = rows;
     myOwn.clear();
     myIndices.clear();
-    myEntries.clear();
+    myRows.clear();
     myPixels = 0;
 }
 
-const Raster::Vertex& PolygonBatch::At(const uint32_t reference) const
-{
-    return (reference & OWN) ? myOwn[reference & ~OWN] : myScreen[reference];
-}
-
-void PolygonBatch::AddTriangle(const uint32_t a, const uint32_t b, const uint32_t c)
+void PolygonBatch::KeepRows(const uint32_t a, const uint32_t b, const uint32_t c)
 {
     // The common case the short way: a screen triangle within the int range (not a number
-    // fails the test too); Add takes the rest.
+    // fails the test too).
     const Raster::Vertex& va = myScreen[a];
     const Raster::Vertex& vb = myScreen[b];
     const Raster::Vertex& vc = myScreen[c];
     const float top = std::min(std::min(va.myY, vb.myY), vc.myY);
     const float bottom = std::max(std::max(va.myY, vb.myY), vc.myY);
     if (!(top >= -ROW_LIMIT && bottom <= ROW_LIMIT)) {
-        const uint32_t references[3] = {a, b, c};
-        Add(references, 3, a);
+        const Raster::Vertex triangle[3] = {va, vb, vc};
+        KeepRows(triangle, 3);
         return;
     }
-    Entry entry;
-    entry.myFirst = static_cast<uint32_t>(myIndices.size());
-    entry.myCount = 3;
-    entry.myProvoking = a;
-    entry.myTop = FloorRow(top);
-    entry.myBottom = CeilingRow(bottom) + 2;
+    myRows.push_back(Rows{FloorRow(top), CeilingRow(bottom) + 2});
     const float area = std::fabs((vb.myX - va.myX) * (vc.myY - va.myY) - (vc.myX - va.myX) * (vb.myY - va.myY));
     if (std::isfinite(area))
         myPixels += std::min(static_cast<double>(area) * 0.5, static_cast<double>(1 << 30));
-    myIndices.push_back(a);
-    myIndices.push_back(b);
-    myIndices.push_back(c);
-    myEntries.push_back(entry);
 }
 
-void PolygonBatch::AddPolygon(const Raster::Vertex* const vertices, const int count, const Raster::Vertex& provoking)
+void PolygonBatch::KeepRows(const Raster::Vertex* const vertices, const int count)
 {
-    if (count > Raster::MAX_POLYGON)
-        return;
-    uint32_t references[Raster::MAX_POLYGON];
-    for (int i = 0; i < count; ++i) {
-        references[i] = OWN | static_cast<uint32_t>(myOwn.size());
-        myOwn.push_back(vertices[i]);
-    }
-    const uint32_t provokingReference = OWN | static_cast<uint32_t>(myOwn.size());
-    myOwn.push_back(provoking);
-    Add(references, count, provokingReference);
-}
-
-void PolygonBatch::Add(const uint32_t* const references, const int count, const uint32_t provoking)
-{
-    if (count < 3)
-        return;
-    Entry entry;
-    entry.myFirst = static_cast<uint32_t>(myIndices.size());
-    entry.myCount = static_cast<uint32_t>(count);
-    entry.myProvoking = provoking;
     float top = std::numeric_limits<float>::infinity();
     float bottom = -top;
     double area = 0;
-    const Raster::Vertex& first = At(references[0]);
+    const Raster::Vertex& first = vertices[0];
     for (int i = 0; i < count; ++i) {
-        const Raster::Vertex& v = At(references[i]);
-        myIndices.push_back(references[i]);
+        const Raster::Vertex& v = vertices[i];
         top = std::min(top, v.myY);
         bottom = std::max(bottom, v.myY);
         if (i >= 2) {
-            const Raster::Vertex& previous = At(references[i - 1]);
+            const Raster::Vertex& previous = vertices[i - 1];
             area += std::fabs((previous.myX - first.myX) * (v.myY - first.myY) -
                               (v.myX - first.myX) * (previous.myY - first.myY));
         }
@@ -126,52 +92,79 @@ void PolygonBatch::Add(const uint32_t* const references, const int count, const 
     // points and lines may round half a row further. Positions that are not numbers give no
     // bound.
     if (std::isfinite(top) && std::isfinite(bottom)) {
-        entry.myTop = RowOf(top, true);
-        entry.myBottom = RowOf(bottom, false) + 2;
+        myRows.push_back(Rows{RowOf(top, true), RowOf(bottom, false) + 2});
         if (std::isfinite(area))
             myPixels += std::min(area * 0.5, static_cast<double>(1 << 30));
     } else {
-        entry.myTop = std::numeric_limits<int32_t>::min();
-        entry.myBottom = std::numeric_limits<int32_t>::max();
+        myRows.push_back(Rows{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()});
     }
-    myEntries.push_back(entry);
+}
+
+void PolygonBatch::AddPolygon(const Raster::Vertex* const vertices, const int count, const Raster::Vertex& provoking)
+{
+    if (count < 3 || count > Raster::MAX_POLYGON)
+        return;
+    if (myKeepsRows)
+        KeepRows(vertices, count);
+    myIndices.push_back(OWN | static_cast<uint32_t>(myOwn.size()));
+    myIndices.push_back(static_cast<uint32_t>(count));
+    myIndices.push_back(0);
+    myOwn.insert(myOwn.end(), vertices, vertices + count);
+    myOwn.push_back(provoking);
 }
 
 void PolygonBatch::DrawRows(const Raster::State& state, const Rect& clip) const
 {
-    Draw(state, clip, nullptr, myEntries.size());
+    Draw(state, clip, nullptr, Polygons());
 }
 
 // entries null: all of them.
 void PolygonBatch::Draw(const Raster::State& state, const Rect& clip, const uint32_t* const entries,
                         const size_t count) const
 {
-    struct Rows {
+    struct Context {
         const PolygonBatch& myBatch;
         const Rect& myClip;
         const uint32_t* myEntries;
     };
-    const Rows rows{*this, clip, entries};
-    const auto source = [](const void* context, const int i, const Raster::Vertex** vertices,
+    const Context context{*this, clip, entries};
+    const auto source = [](const void* const from, const int i, const Raster::Vertex** const vertices,
                            const Raster::Vertex*& provoking) {
-        const Rows& of = *static_cast<const Rows*>(context);
+        const Context& of = *static_cast<const Context*>(from);
+        const PolygonBatch& batch = of.myBatch;
         const size_t at = of.myEntries ? of.myEntries[i] : static_cast<size_t>(i);
-        const Entry& entry = of.myBatch.myEntries[at];
-        if (entry.myBottom <= of.myClip.myTop || entry.myTop >= of.myClip.myBottom)
-            return 0;
-        for (uint32_t k = 0; k < entry.myCount; ++k)
-            vertices[k] = &of.myBatch.At(of.myBatch.myIndices[entry.myFirst + k]);
-        provoking = &of.myBatch.At(entry.myProvoking);
-        return static_cast<int>(entry.myCount);
+        if (batch.myKeepsRows) {
+            const Rows& rows = batch.myRows[at];
+            if (rows.myBottom <= of.myClip.myTop || rows.myTop >= of.myClip.myBottom)
+                return 0;
+        }
+        const uint32_t* const words = batch.myIndices.data() + 3 * at;
+        if (words[0] & OWN) {
+            const Raster::Vertex* const own = batch.myOwn.data() + (words[0] & ~OWN);
+            const auto corners = static_cast<int>(words[1]);
+            for (int k = 0; k < corners; ++k)
+                vertices[k] = own + k;
+            provoking = own + corners;
+            return corners;
+        }
+        vertices[0] = batch.myScreen + words[0];
+        vertices[1] = batch.myScreen + words[1];
+        vertices[2] = batch.myScreen + words[2];
+        provoking = vertices[0];
+        return 3;
     };
-    Raster::DrawPolygons(state, clip, static_cast<int>(count), source, &rows);
+    Raster::DrawPolygons(state, clip, static_cast<int>(count), source, &context);
 }
 
 void PolygonBatch::DrawReaching(const Raster::State& state, const Rect& clip, std::vector<uint32_t>& entries) const
 {
+    if (!myKeepsRows) {
+        DrawRows(state, clip);
+        return;
+    }
     entries.clear();
-    for (size_t i = 0; i < myEntries.size(); ++i)
-        if (myEntries[i].myBottom > clip.myTop && myEntries[i].myTop < clip.myBottom)
+    for (size_t i = 0; i < myRows.size(); ++i)
+        if (myRows[i].myBottom > clip.myTop && myRows[i].myTop < clip.myBottom)
             entries.push_back(static_cast<uint32_t>(i));
     if (!entries.empty())
         Draw(state, clip, entries.data(), entries.size());
@@ -205,7 +198,7 @@ void PolygonBatch::DrawInOrder(const Raster::State& state, const PolygonBatch* c
     size_t polygons = 0;
     for (int i = 0; i < count; ++i) {
         pixels += batches[i].myPixels;
-        polygons += batches[i].myEntries.size();
+        polygons += batches[i].Polygons();
     }
     const int bands = Bands(state.myClip, threads, pixels, polygons);
     auto band = [&](const int i) {

@@ -13,15 +13,26 @@ namespace Platform::DDraw7 {
 
 class alignas(64) PolygonBatch {
 public:
-    // Starts an empty batch over the draw's screen vertices, which stay in place until Draw.
-    void Start(const Raster::Vertex* screen);
+    // Starts an empty batch over the draw's screen vertices, which stay in place until Draw;
+    // with rows, the batch keeps the rows each polygon reaches and their area, for drawing by
+    // bands (without, it is drawn whole).
+    void Start(const Raster::Vertex* screen, bool rows);
+    // Room for so many more triangles.
+    void Reserve(size_t triangles) { myIndices.reserve(myIndices.size() + 3 * triangles); }
     // A triangle of screen vertices; a gives the colours of flat shading.
-    void AddTriangle(uint32_t a, uint32_t b, uint32_t c);
+    void AddTriangle(uint32_t a, uint32_t b, uint32_t c)
+    {
+        if (myKeepsRows)
+            KeepRows(a, b, c);
+        myIndices.push_back(a);
+        myIndices.push_back(b);
+        myIndices.push_back(c);
+    }
     // A polygon of up to MAX_POLYGON vertices of its own (copied).
     void AddPolygon(const Raster::Vertex* vertices, int count, const Raster::Vertex& provoking);
-    // The polygons' areas in pixels, a measure of the work.
+    // The polygons' areas in pixels, a measure of the work (0 without rows).
     double Pixels() const { return myPixels; }
-    size_t Polygons() const { return myEntries.size(); }
+    size_t Polygons() const { return myIndices.size() / 3; }
     // Draws the polygons that reach the rows of clip (within the state's clip).
     void DrawRows(const Raster::State& state, const Rect& clip) const;
     // Draws the polygons that reach the rows of clip, listing them in entries first: the list
@@ -40,24 +51,25 @@ public:
 private:
     void Draw(const Raster::State& state, const Rect& clip, const uint32_t* entries, size_t count) const;
 
-    struct Entry {
-        uint32_t myFirst = 0;     // in myIndices
-        uint32_t myCount = 0;
-        uint32_t myProvoking = 0; // a vertex reference
-        int32_t myTop = 0;        // rows that may be drawn, from myTop to before myBottom
+    // Rows that may be drawn, from myTop to before myBottom.
+    struct Rows {
+        int32_t myTop = 0;
         int32_t myBottom = 0;
     };
 
-    // Vertex references name a screen vertex or, with OWN set, one of the batch's own.
+    // Each polygon takes three words of myIndices: a triangle its screen vertices, a polygon of
+    // its own OWN and the first of its vertices in myOwn (the provoking vertex after the last),
+    // then the count.
     static constexpr uint32_t OWN = 0x80000000u;
 
-    const Raster::Vertex& At(uint32_t reference) const;
-    void Add(const uint32_t* references, int count, uint32_t provoking);
+    void KeepRows(uint32_t a, uint32_t b, uint32_t c);
+    void KeepRows(const Raster::Vertex* vertices, int count);
 
     const Raster::Vertex* myScreen = nullptr;
+    bool myKeepsRows = false;
     std::vector<Raster::Vertex> myOwn;
     std::vector<uint32_t> myIndices;
-    std::vector<Entry> myEntries;
+    std::vector<Rows> myRows; // each polygon's, when kept
     double myPixels = 0;
 };
 

@@ -168,7 +168,7 @@ void RasterDevice::WorkThrough(QueuedDraw& draw)
     const VertexPipeline pipeline(draw.myVertexStates, draw.myLayout, draw.myViewport);
     ProcessVertices(pipeline, draw.myBytes.data(), draw.myVertexCount, 1, draw.myScreen, draw.myClipVertices);
     draw.myPieces = GatherTriangles(pipeline, draw.myType, draw.myIndexed ? draw.myIndices.data() : nullptr,
-                                    draw.myElementCount, 1, draw.myScreen, draw.myClipVertices, draw.myBatches);
+                                    draw.myElementCount, 1, true, draw.myScreen, draw.myClipVertices, draw.myBatches);
     draw.myWaits = false;
 }
 
@@ -438,23 +438,9 @@ void RasterDevice::ResolveState(Raster::State& out)
     Raster::ClassifyStages(out);
 }
 
-void RasterDevice::AddTriangle(PolygonBatch& batch, const VertexPipeline& pipeline,
-                               const std::vector<ClipVertex>& clip, const uint32_t a, const uint32_t b,
-                               const uint32_t c)
+void RasterDevice::AddClipped(PolygonBatch& batch, const VertexPipeline& pipeline, const ClipVertex& va,
+                              const ClipVertex& vb, const ClipVertex& vc)
 {
-    if (pipeline.Layout().myTransformed) {
-        batch.AddTriangle(a, b, c);
-        return;
-    }
-    const ClipVertex& va = clip[a];
-    const ClipVertex& vb = clip[b];
-    const ClipVertex& vc = clip[c];
-    if (va.myOutside & vb.myOutside & vc.myOutside)
-        return;
-    if (!(va.myOutside | vb.myOutside | vc.myOutside)) {
-        batch.AddTriangle(a, b, c);
-        return;
-    }
     const ClipVertex triangle[3] = {va, vb, vc};
     ClipVertex clipped[MAX_CLIPPED];
     const int count = VertexPipeline::ClipPolygon(triangle, 3, clipped);
@@ -496,20 +482,10 @@ void RasterDevice::ProcessVertices(const VertexPipeline& pipeline, const uint8_t
                                    const int threads, std::vector<Raster::Vertex>& screen,
                                    std::vector<ClipVertex>& clip)
 {
-    const VertexLayout& layout = pipeline.Layout();
     screen.resize(count);
     clip.resize(count);
     const auto process = [&](const uint32_t first, const uint32_t end) {
-        for (uint32_t i = first; i < end; ++i) {
-            const uint8_t* const vertex = bytes + static_cast<size_t>(i) * layout.myStride;
-            if (layout.myTransformed) {
-                pipeline.Transformed(vertex, screen[i]);
-            } else {
-                pipeline.Process(vertex, clip[i]);
-                if (!clip[i].myOutside)
-                    pipeline.ToScreen(clip[i], screen[i]);
-            }
-        }
+        pipeline.ProcessRange(bytes, first, end, clip.data(), screen.data());
     };
     const int pieces = static_cast<int>(std::min<uint32_t>(static_cast<uint32_t>(threads), count / MIN_SHARED_VERTICES));
     auto piece = [&](const int i) {
@@ -521,35 +497,95 @@ void RasterDevice::ProcessVertices(const VertexPipeline& pipeline, const uint8_t
         process(0, count);
 }
 
+namespace {
+
+// Calls add (a, b, c) for each triangle from first to before end of the list, strip or fan
+// whose vertex indices are at (k) and lie below vertexCount.
+template <class At, class Add>
+[[gnu::always_inline]] inline void ForEachTriangle(const uint32_t type, const At& at, const uint32_t first,
+                                                   const uint32_t end, const uint32_t vertexCount, const Add& add)
+{
+    const auto valid = [vertexCount](const uint32_t a, const uint32_t b, const uint32_t c) {
+        return a < vertexCount && b < vertexCount && c < vertexCount;
+    };
+    if (type == PT_TRIANGLELIST) {
+        for (uint32_t t = first; t < end; ++t) {
+            const uint32_t a = at(3 * t);
+            const uint32_t b = at(3 * t + 1);
+            const uint32_t c = at(3 * t + 2);
+            if (valid(a, b, c))
+                add(a, b, c);
+        }
+    } else if (type == PT_TRIANGLESTRIP) {
+        for (uint32_t t = first; t < end; ++t) {
+            uint32_t a = at(t);
+            uint32_t b = at(t + 1);
+            const uint32_t c = at(t + 2);
+            if (t & 1)
+                std::swap(a, b);
+            if (valid(a, b, c))
+                add(a, b, c);
+        }
+    } else {
+        for (uint32_t t = first; t < end; ++t) {
+            const uint32_t a = at(0);
+            const uint32_t b = at(t + 1);
+            const uint32_t c = at(t + 2);
+            if (valid(a, b, c))
+                add(a, b, c);
+        }
+    }
+}
+
+} // namespace
+
+void RasterDevice::Gather(PolygonBatch& batch, const VertexPipeline& pipeline, const uint32_t type,
+                          const uint16_t* const indices, const uint32_t first, const uint32_t end,
+                          const std::vector<ClipVertex>& clip, const uint32_t vertexCount)
+{
+    batch.Reserve(end - first);
+    const auto each = [&](const auto& at) {
+        if (pipeline.Layout().myTransformed) {
+            ForEachTriangle(type, at, first, end, vertexCount,
+                            [&](const uint32_t a, const uint32_t b, const uint32_t c) { batch.AddTriangle(a, b, c); });
+            return;
+        }
+        // Triangles inside the view volume are taken as they are, those wholly outside a plane
+        // dropped, the rest clipped.
+        const ClipVertex* const vertices = clip.data();
+        ForEachTriangle(type, at, first, end, vertexCount, [&](const uint32_t a, const uint32_t b, const uint32_t c) {
+            const uint32_t oa = vertices[a].myOutside;
+            const uint32_t ob = vertices[b].myOutside;
+            const uint32_t oc = vertices[c].myOutside;
+            if (!(oa | ob | oc))
+                batch.AddTriangle(a, b, c);
+            else if (!(oa & ob & oc))
+                AddClipped(batch, pipeline, vertices[a], vertices[b], vertices[c]);
+        });
+    };
+    if (indices)
+        each([indices](const uint32_t k) { return static_cast<uint32_t>(indices[k]); });
+    else
+        each([](const uint32_t k) { return k; });
+}
+
 int RasterDevice::GatherTriangles(const VertexPipeline& pipeline, const uint32_t type, const uint16_t* const indices,
-                                  const uint32_t elementCount, const int threads,
+                                  const uint32_t elementCount, const int threads, const bool rows,
                                   const std::vector<Raster::Vertex>& screen, const std::vector<ClipVertex>& clip,
                                   std::vector<PolygonBatch>& batches)
 {
     const uint32_t vertexCount = static_cast<uint32_t>(screen.size());
     const uint32_t triangles = TriangleCount(type, elementCount);
-    const auto at = [indices](const uint32_t k) { return indices ? static_cast<uint32_t>(indices[k]) : k; };
-    // The triangles from first to before end into the batch.
-    const auto gather = [&](PolygonBatch& batch, const uint32_t first, const uint32_t end) {
-        batch.Start(screen.data());
-        for (uint32_t t = first; t < end; ++t) {
-            const uint32_t k = type == PT_TRIANGLELIST ? 3 * t : t;
-            uint32_t a = type == PT_TRIANGLEFAN ? at(0) : at(k);
-            uint32_t b = at(k + 1);
-            const uint32_t c = at(k + 2);
-            if (type == PT_TRIANGLESTRIP && (k & 1))
-                std::swap(a, b);
-            if (a < vertexCount && b < vertexCount && c < vertexCount)
-                AddTriangle(batch, pipeline, clip, a, b, c);
-        }
-    };
     const int pieces =
         std::max(1, static_cast<int>(std::min<uint32_t>(static_cast<uint32_t>(threads), triangles / MIN_SHARED_TRIANGLES)));
     if (batches.size() < static_cast<size_t>(pieces))
         batches.resize(static_cast<size_t>(pieces));
+    // The triangles of piece i into its batch.
     auto piece = [&](const int i) {
-        gather(batches[static_cast<size_t>(i)], static_cast<uint32_t>(uint64_t{triangles} * i / pieces),
-               static_cast<uint32_t>(uint64_t{triangles} * (i + 1) / pieces));
+        PolygonBatch& batch = batches[static_cast<size_t>(i)];
+        batch.Start(screen.data(), rows);
+        Gather(batch, pipeline, type, indices, static_cast<uint32_t>(uint64_t{triangles} * i / pieces),
+               static_cast<uint32_t>(uint64_t{triangles} * (i + 1) / pieces), clip, vertexCount);
     };
     myWorkers.Run(threads, pieces, piece);
     return pieces;
@@ -589,7 +625,8 @@ const Raster::State& RasterDevice::Queue(const VertexLayout& layout, const uint3
     const VertexPipeline pipeline(myVertexStates, layout, myViewport);
     ProcessVertices(pipeline, bytes, vertexCount, threads, draw.myScreen, myClipVertices);
     draw.myPieces =
-        GatherTriangles(pipeline, type, indices, elementCount, threads, draw.myScreen, myClipVertices, draw.myBatches);
+        GatherTriangles(pipeline, type, indices, elementCount, threads, true, draw.myScreen, myClipVertices,
+                        draw.myBatches);
     return draw.myState;
 }
 
@@ -645,7 +682,8 @@ Result RasterDevice::Draw(const uint32_t type, IVertexBuffer& buffer, const uint
     }
     default: {
         const int pieces =
-            GatherTriangles(pipeline, type, indices, elementCount, threads, myScreenVertices, myClipVertices, myBatches);
+            GatherTriangles(pipeline, type, indices, elementCount, threads, threads > 1, myScreenVertices,
+                            myClipVertices, myBatches);
         PolygonBatch::DrawInOrder(state, myBatches.data(), pieces, myWorkers, threads);
         break;
     }

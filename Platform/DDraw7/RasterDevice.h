@@ -125,13 +125,17 @@ private:
     void ProcessVertices(const VertexPipeline& pipeline, const uint8_t* bytes, uint32_t count, int threads,
                          std::vector<Raster::Vertex>& screen, std::vector<ClipVertex>& clip);
     // Gathers the triangles of the list, strip or fan (indices null: the vertices in order)
-    // into batches over the screen vertices; answers how many batches it filled.
+    // into batches over the screen vertices, with their rows for drawing by bands or without;
+    // answers how many batches it filled.
     int GatherTriangles(const VertexPipeline& pipeline, uint32_t type, const uint16_t* indices,
-                        uint32_t elementCount, int threads, const std::vector<Raster::Vertex>& screen,
+                        uint32_t elementCount, int threads, bool rows, const std::vector<Raster::Vertex>& screen,
                         const std::vector<ClipVertex>& clip, std::vector<PolygonBatch>& batches);
-    // Adds the triangle, clipped where it must be, to the batch.
-    static void AddTriangle(PolygonBatch& batch, const VertexPipeline& pipeline, const std::vector<ClipVertex>& clip,
-                            uint32_t a, uint32_t b, uint32_t c);
+    // The triangles from first to before end into the batch, clipped where they must be.
+    static void Gather(PolygonBatch& batch, const VertexPipeline& pipeline, uint32_t type, const uint16_t* indices,
+                       uint32_t first, uint32_t end, const std::vector<ClipVertex>& clip, uint32_t vertexCount);
+    // Adds what of a triangle across the view volume's planes lies inside to the batch.
+    static void AddClipped(PolygonBatch& batch, const VertexPipeline& pipeline, const ClipVertex& va,
+                           const ClipVertex& vb, const ClipVertex& vc);
     void DrawLine(const Raster::State& state, const VertexPipeline& pipeline, bool transformed, uint32_t a,
                   uint32_t b);
     void DrawPoint(const Raster::State& state, bool transformed, uint32_t a);

@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <xmmintrin.h>
 
 namespace Platform::DDraw7 {
 
 namespace {
 
 using namespace Raster;
+
+// The lit colours are stored four lanes at a time.
+static_assert(GREEN == RED + 1 && BLUE == RED + 2 && ALPHA == RED + 3);
+static_assert(SPECULAR_GREEN == SPECULAR_RED + 1 && SPECULAR_BLUE == SPECULAR_RED + 2 && FOG == SPECULAR_RED + 3);
 
 // Transformed geometry is kept within this many viewport half-sizes of the viewport's
 // centre, so that screen positions stay small while little is clipped.
@@ -29,11 +34,19 @@ uint32_t ReadWord(const uint8_t* const at)
     return value;
 }
 
-// Inlined: a vertex takes it up to four times.
+// in x m for a row vector (in[0], in[1], in[2], w): the four columns side by side, each summed
+// in the order x, y, z, w. Inlined: a vertex takes it up to four times.
+[[gnu::always_inline]] inline __m128 TransformLanes(const float* in, const float w, const Matrix& m)
+{
+    __m128 sum = _mm_mul_ps(_mm_set1_ps(in[0]), _mm_loadu_ps(m.myM[0]));
+    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(in[1]), _mm_loadu_ps(m.myM[1])));
+    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(in[2]), _mm_loadu_ps(m.myM[2])));
+    return _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(w), _mm_loadu_ps(m.myM[3])));
+}
+
 [[gnu::always_inline]] inline void Transform(const float* in, const float w, const Matrix& m, float* out)
 {
-    for (int c = 0; c < 4; ++c)
-        out[c] = in[0] * m.myM[0][c] + in[1] * m.myM[1][c] + in[2] * m.myM[2][c] + w * m.myM[3][c];
+    _mm_storeu_ps(out, TransformLanes(in, w, m));
 }
 
 float Dot(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
@@ -68,6 +81,30 @@ Rgba FromArgbWord(const uint32_t argb)
                 (argb >> 24) / 255.0f};
 }
 
+// A colour word's red, green, blue and alpha over 255, side by side.
+[[gnu::always_inline]] inline __m128 ArgbLanes(const uint32_t argb)
+{
+    const __m128 bytes = _mm_setr_ps(static_cast<float>((argb >> 16) & 0xFF), static_cast<float>((argb >> 8) & 0xFF),
+                                     static_cast<float>(argb & 0xFF), static_cast<float>(argb >> 24));
+    return _mm_div_ps(bytes, _mm_set1_ps(255.0f));
+}
+
+[[gnu::always_inline]] inline __m128 ColourLanes(const ColourValue& c) { return _mm_loadu_ps(&c.myRed); }
+
+// std::clamp(value, 0, 1) x 255 in each lane (a value that is not a number stays as it is).
+[[gnu::always_inline]] inline __m128 ToBytes(const __m128 value)
+{
+    const __m128 clamped = _mm_min_ps(_mm_set1_ps(1.0f), _mm_max_ps(_mm_setzero_ps(), value));
+    return _mm_mul_ps(clamped, _mm_set1_ps(255.0f));
+}
+
+float Lane(const __m128 lanes, const int i)
+{
+    alignas(16) float values[4];
+    _mm_store_ps(values, lanes);
+    return values[i];
+}
+
 // The signed distance inside each clipping plane: 0 <= z <= w, |x|, |y| <= guard band x w, w > 0.
 // Inlined, so that a known plane takes its own line.
 [[gnu::always_inline]] inline float PlaneDistance(const ClipVertex& v, const int plane)
@@ -86,11 +123,10 @@ Rgba FromArgbWord(const uint32_t argb)
 uint32_t Outcode(const ClipVertex& v)
 {
     uint32_t code = 0;
-    // Unrolled, so that each plane's distance is worked out directly.
+    // Unrolled, so that each plane's distance is worked out directly, and without branches.
 #pragma GCC unroll 8
     for (int plane = 0; plane < CLIP_PLANES; ++plane)
-        if (PlaneDistance(v, plane) < 0)
-            code |= 1u << plane;
+        code |= static_cast<uint32_t>(PlaneDistance(v, plane) < 0) << plane;
     return code;
 }
 
@@ -162,9 +198,10 @@ VertexPipeline::VertexPipeline(const VertexStates& states, const VertexLayout& l
                                    m[0][0] * m[1][1] - m[0][1] * m[1][0]}};
     const float determinant = m[0][0] * cofactor[0][0] + m[0][1] * cofactor[0][1] + m[0][2] * cofactor[0][2];
     const float inverse = determinant != 0 ? 1.0f / determinant : 0.0f;
+    // Kept by columns, so that a normal's three components are worked out side by side.
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            myNormalMatrix[i][j] = cofactor[i][j] * inverse;
+            myNormalColumns[j][i] = cofactor[i][j] * inverse;
 
     myLighting = states.myLighting && !layout.myTransformed;
     myNormalise = states.myNormalise;
@@ -194,6 +231,19 @@ VertexPipeline::VertexPipeline(const VertexStates& states, const VertexLayout& l
     }
     for (int s = 0; s < STAGES && states.myColourOps[s] != TOP_DISABLE; ++s)
         ++myStageCount;
+    // Stages that read a coordinate set of the vertex as it is (no generation, no transform)
+    // take it straight from its place.
+    myPlainCoordinates = true;
+    for (int s = 0; s < myStageCount; ++s) {
+        const uint32_t generation = myCoordinateIndices[s] & 0xFFFF0000u;
+        const uint32_t set = myCoordinateIndices[s] & 0xFFFF;
+        const uint32_t count = myTransformFlags[s] & 0xFF;
+        const bool generated = generation == TSS_TCI_CAMERASPACENORMAL || generation == TSS_TCI_CAMERASPACEPOSITION ||
+                               generation == TSS_TCI_CAMERASPACEREFLECTIONVECTOR;
+        if (generated || (count >= 1 && count <= 4))
+            myPlainCoordinates = false;
+        myStageSets[s] = set < layout.myTextureSets ? layout.myTexture + static_cast<int32_t>(set * 8) : -1;
+    }
     const Material& material = states.myMaterial;
     const ColourValue* const colours[SOURCES] = {&material.myAmbient, &material.myDiffuse, &material.mySpecular,
                                                  &material.myEmissive};
@@ -214,22 +264,22 @@ VertexPipeline::VertexPipeline(const VertexStates& states, const VertexLayout& l
 void VertexPipeline::LightVertex(const float* position, const float* normal, const uint32_t diffuse,
                                  const uint32_t specular, float* colours) const
 {
+    // Red, green, blue and alpha side by side, each channel worked out as on its own.
     const auto source = [&](const int i) {
         if (mySources[i] == FROM_DIFFUSE)
-            return FromArgbWord(diffuse);
+            return ArgbLanes(diffuse);
         if (mySources[i] == FROM_SPECULAR)
-            return FromArgbWord(specular);
-        const float* const c = myMaterialColours[i];
-        return Rgba{c[0], c[1], c[2], c[3]};
+            return ArgbLanes(specular);
+        return _mm_loadu_ps(myMaterialColours[i]);
     };
-    const Rgba ambientSource = source(AMBIENT_SOURCE);
-    const Rgba diffuseSource = source(DIFFUSE_SOURCE);
-    const Rgba specularSource = source(SPECULAR_SOURCE);
-    const Rgba emissiveSource = source(EMISSIVE_SOURCE);
+    const __m128 ambientSource = source(AMBIENT_SOURCE);
+    const __m128 diffuseSource = source(DIFFUSE_SOURCE);
+    const __m128 specularSource = source(SPECULAR_SOURCE);
+    const __m128 emissiveSource = source(EMISSIVE_SOURCE);
 
-    Rgba ambient{myAmbient[0], myAmbient[1], myAmbient[2], myAmbient[3]};
-    Rgba lit;
-    Rgba shine;
+    __m128 ambient = _mm_loadu_ps(myAmbient);
+    __m128 lit = _mm_setzero_ps();
+    __m128 shine = _mm_setzero_ps();
     // Only highlights look towards the eye.
     const bool highlights = mySpecularLighting && myPower > 0;
     float towardsEye[3] = {-position[0], -position[1], -position[2]};
@@ -262,37 +312,40 @@ void VertexPipeline::LightVertex(const float* position, const float* normal, con
         }
         if (attenuation <= 0)
             continue;
-        ambient.myR += light.myLight.myAmbient.myRed * attenuation;
-        ambient.myG += light.myLight.myAmbient.myGreen * attenuation;
-        ambient.myB += light.myLight.myAmbient.myBlue * attenuation;
+        const __m128 attenuationLanes = _mm_set1_ps(attenuation);
+        ambient = _mm_add_ps(ambient, _mm_mul_ps(ColourLanes(light.myLight.myAmbient), attenuationLanes));
         const float facing = normal ? Dot(normal, towards) : 0.0f;
         if (facing <= 0)
             continue;
-        lit.myR += light.myLight.myDiffuse.myRed * facing * attenuation;
-        lit.myG += light.myLight.myDiffuse.myGreen * facing * attenuation;
-        lit.myB += light.myLight.myDiffuse.myBlue * facing * attenuation;
+        lit = _mm_add_ps(lit, _mm_mul_ps(_mm_mul_ps(ColourLanes(light.myLight.myDiffuse), _mm_set1_ps(facing)),
+                                         attenuationLanes));
         if (highlights) {
             float half[3] = {towards[0] + towardsEye[0], towards[1] + towardsEye[1], towards[2] + towardsEye[2]};
             Normalise(half);
             const float highlight = std::pow(std::max(0.0f, Dot(normal, half)), myPower) * attenuation;
-            shine.myR += light.myLight.mySpecular.myRed * highlight;
-            shine.myG += light.myLight.mySpecular.myGreen * highlight;
-            shine.myB += light.myLight.mySpecular.myBlue * highlight;
+            shine = _mm_add_ps(shine, _mm_mul_ps(ColourLanes(light.myLight.mySpecular), _mm_set1_ps(highlight)));
         }
     }
-    const auto toByte = [](const float value) { return std::clamp(value, 0.0f, 1.0f) * 255.0f; };
-    colours[RED] = toByte(ambient.myR * ambientSource.myR + lit.myR * diffuseSource.myR + emissiveSource.myR);
-    colours[GREEN] = toByte(ambient.myG * ambientSource.myG + lit.myG * diffuseSource.myG + emissiveSource.myG);
-    colours[BLUE] = toByte(ambient.myB * ambientSource.myB + lit.myB * diffuseSource.myB + emissiveSource.myB);
-    colours[ALPHA] = toByte(diffuseSource.myA);
-    colours[SPECULAR_RED] = toByte(shine.myR * specularSource.myR);
-    colours[SPECULAR_GREEN] = toByte(shine.myG * specularSource.myG);
-    colours[SPECULAR_BLUE] = toByte(shine.myB * specularSource.myB);
+    // The diffuse lanes' alpha is overwritten by the source's alone, the specular lanes' fourth
+    // (the fog's place) by the caller.
+    const __m128 colour =
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(ambient, ambientSource), _mm_mul_ps(lit, diffuseSource)), emissiveSource);
+    _mm_storeu_ps(colours + RED, ToBytes(colour));
+    colours[ALPHA] = std::clamp(Lane(diffuseSource, 3), 0.0f, 1.0f) * 255.0f;
+    _mm_storeu_ps(colours + SPECULAR_RED, ToBytes(_mm_mul_ps(shine, specularSource)));
 }
 
 void VertexPipeline::TextureCoordinates(const uint8_t* const vertex, const float* const cameraPosition,
                                         const float* const cameraNormal, float* const attributes) const
 {
+    if (myPlainCoordinates) {
+        for (int s = 0; s < myStageCount; ++s) {
+            const int32_t at = myStageSets[s];
+            attributes[s == 0 ? U0 : U1] = at >= 0 ? ReadFloat(vertex + at) : 0.0f;
+            attributes[s == 0 ? V0 : V1] = at >= 0 ? ReadFloat(vertex + at + 4) : 0.0f;
+        }
+        return;
+    }
     for (int s = 0; s < std::min(myStageCount, STAGES); ++s) {
         const uint32_t index = myCoordinateIndices[s];
         const uint32_t generation = index & 0xFFFF0000u;
@@ -356,8 +409,11 @@ void VertexPipeline::Process(const uint8_t* const vertex, ClipVertex& out) const
     if (hasNormal) {
         const float n[3] = {ReadFloat(vertex + myLayout.myNormal), ReadFloat(vertex + myLayout.myNormal + 4),
                             ReadFloat(vertex + myLayout.myNormal + 8)};
-        for (int c = 0; c < 3; ++c)
-            normal[c] = n[0] * myNormalMatrix[c][0] + n[1] * myNormalMatrix[c][1] + n[2] * myNormalMatrix[c][2];
+        alignas(16) float lanes[4];
+        _mm_store_ps(lanes, _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(n[0]), _mm_load_ps(myNormalColumns[0])),
+                                                  _mm_mul_ps(_mm_set1_ps(n[1]), _mm_load_ps(myNormalColumns[1]))),
+                                       _mm_mul_ps(_mm_set1_ps(n[2]), _mm_load_ps(myNormalColumns[2]))));
+        std::copy(lanes, lanes + 3, normal);
         if (myNormalise)
             Normalise(normal);
     }
@@ -401,6 +457,21 @@ void VertexPipeline::ToScreen(const ClipVertex& vertex, Raster::Vertex& out) con
     out.myZ = myViewport.myMinZ + vertex.myZ * rhw * (myViewport.myMaxZ - myViewport.myMinZ);
     out.myRhw = rhw;
     std::copy(vertex.myA, vertex.myA + ATTRIBUTE_COUNT, out.myA);
+}
+
+void VertexPipeline::ProcessRange(const uint8_t* const bytes, const uint32_t first, const uint32_t end,
+                                  ClipVertex* const clip, Raster::Vertex* const screen) const
+{
+    const uint8_t* vertex = bytes + static_cast<size_t>(first) * myLayout.myStride;
+    for (uint32_t i = first; i < end; ++i, vertex += myLayout.myStride) {
+        if (myLayout.myTransformed) {
+            Transformed(vertex, screen[i]);
+        } else {
+            Process(vertex, clip[i]);
+            if (!clip[i].myOutside)
+                ToScreen(clip[i], screen[i]);
+        }
+    }
 }
 
 int VertexPipeline::ClipPolygon(const ClipVertex* const polygon, const int count, ClipVertex* const out)

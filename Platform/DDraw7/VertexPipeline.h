@@ -64,6 +64,11 @@ public:
     void Transformed(const uint8_t* vertex, Raster::Vertex& out) const;
     // A clip-space vertex inside the view volume on the screen.
     void ToScreen(const ClipVertex& vertex, Raster::Vertex& out) const;
+    // The vertices from first to before end of bytes (laid out as the layout says): each
+    // pre-transformed one on the screen, each other one in clip space and, inside the view
+    // volume, on the screen too.
+    void ProcessRange(const uint8_t* bytes, uint32_t first, uint32_t end, ClipVertex* clip,
+                      Raster::Vertex* screen) const;
 
     // Clips a polygon of count vertices against the planes its vertices lie outside; answers
     // the count left (0 when nothing is inside). out holds MAX_CLIPPED vertices.
@@ -101,7 +106,7 @@ private:
     Viewport myViewport;
     Matrix myWorldView;
     Matrix myWorldViewProjection;
-    float myNormalMatrix[3][3] = {};
+    alignas(16) float myNormalColumns[3][4] = {}; // the normal matrix's columns (and a lane unused)
     bool myLighting = false;
     bool myNormalise = false;
     bool mySpecularLighting = false;
@@ -112,6 +117,8 @@ private:
     CameraLight myLights[DeviceStates::LIGHTS];
     int myLightCount = 0;
     int myStageCount = 0;
+    bool myPlainCoordinates = false;
+    int32_t myStageSets[Raster::STAGES] = {}; // each stage's coordinate set's offset, -1 for none
 };
 
 } // namespace Platform::DDraw7
