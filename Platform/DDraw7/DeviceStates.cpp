@@ -28,8 +28,10 @@ Matrix Multiply(const Matrix& a, const Matrix& b)
 {
     // A row's four columns side by side, each summed from 0 in the order of k.
     Matrix out;
+#pragma GCC unroll 4
     for (int row = 0; row < 4; ++row) {
         __m128 sum = _mm_setzero_ps();
+#pragma GCC unroll 4
         for (int k = 0; k < 4; ++k)
             sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(a.myM[row][k]), _mm_loadu_ps(b.myM[k])));
         _mm_storeu_ps(out.myM[row], sum);

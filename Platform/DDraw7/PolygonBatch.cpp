@@ -47,7 +47,7 @@ void PolygonBatch::Start(const Raster::Vertex* const screen, const bool rows)
     myScreen = screen;
     myKeepsRows = rows;
     myOwn.clear();
-    myIndices.clear();
+    myWords = 0;
     myRows.clear();
     myPixels = 0;
 }
@@ -106,9 +106,10 @@ void PolygonBatch::AddPolygon(const Raster::Vertex* const vertices, const int co
         return;
     if (myKeepsRows)
         KeepRows(vertices, count);
-    myIndices.push_back(OWN | static_cast<uint32_t>(myOwn.size()));
-    myIndices.push_back(static_cast<uint32_t>(count));
-    myIndices.push_back(0);
+    uint32_t* const words = NextPolygon();
+    words[0] = OWN | static_cast<uint32_t>(myOwn.size());
+    words[1] = static_cast<uint32_t>(count);
+    words[2] = 0;
     myOwn.insert(myOwn.end(), vertices, vertices + count);
     myOwn.push_back(provoking);
 }

@@ -17,22 +17,27 @@ public:
     // with rows, the batch keeps the rows each polygon reaches and their area, for drawing by
     // bands (without, it is drawn whole).
     void Start(const Raster::Vertex* screen, bool rows);
-    // Room for so many more triangles.
-    void Reserve(size_t triangles) { myIndices.reserve(myIndices.size() + 3 * triangles); }
+    // Room for so many more polygons.
+    void Reserve(size_t polygons)
+    {
+        if (myIndices.size() < myWords + 3 * polygons)
+            myIndices.resize(myWords + 3 * polygons);
+    }
     // A triangle of screen vertices; a gives the colours of flat shading.
     void AddTriangle(uint32_t a, uint32_t b, uint32_t c)
     {
         if (myKeepsRows)
             KeepRows(a, b, c);
-        myIndices.push_back(a);
-        myIndices.push_back(b);
-        myIndices.push_back(c);
+        uint32_t* const words = NextPolygon();
+        words[0] = a;
+        words[1] = b;
+        words[2] = c;
     }
     // A polygon of up to MAX_POLYGON vertices of its own (copied).
     void AddPolygon(const Raster::Vertex* vertices, int count, const Raster::Vertex& provoking);
     // The polygons' areas in pixels, a measure of the work (0 without rows).
     double Pixels() const { return myPixels; }
-    size_t Polygons() const { return myIndices.size() / 3; }
+    size_t Polygons() const { return myWords / 3; }
     // Draws the polygons that reach the rows of clip (within the state's clip).
     void DrawRows(const Raster::State& state, const Rect& clip) const;
     // Draws the polygons that reach the rows of clip, listing them in entries first: the list
@@ -62,13 +67,22 @@ private:
     // then the count.
     static constexpr uint32_t OWN = 0x80000000u;
 
+    // The three words of the next polygon.
+    uint32_t* NextPolygon()
+    {
+        Reserve(1);
+        uint32_t* const words = myIndices.data() + myWords;
+        myWords += 3;
+        return words;
+    }
     void KeepRows(uint32_t a, uint32_t b, uint32_t c);
     void KeepRows(const Raster::Vertex* vertices, int count);
 
     const Raster::Vertex* myScreen = nullptr;
     bool myKeepsRows = false;
     std::vector<Raster::Vertex> myOwn;
-    std::vector<uint32_t> myIndices;
+    std::vector<uint32_t> myIndices; // the first myWords in use, the rest room to fill
+    size_t myWords = 0;
     std::vector<Rows> myRows; // each polygon's, when kept
     double myPixels = 0;
 };

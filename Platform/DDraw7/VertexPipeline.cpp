@@ -89,8 +89,6 @@ Rgba FromArgbWord(const uint32_t argb)
     return _mm_div_ps(bytes, _mm_set1_ps(255.0f));
 }
 
-[[gnu::always_inline]] inline __m128 ColourLanes(const ColourValue& c) { return _mm_loadu_ps(&c.myRed); }
-
 // std::clamp(value, 0, 1) x 255 in each lane (a value that is not a number stays as it is).
 [[gnu::always_inline]] inline __m128 ToBytes(const __m128 value)
 {
@@ -122,12 +120,14 @@ float Lane(const __m128 lanes, const int i)
 
 uint32_t Outcode(const ClipVertex& v)
 {
-    uint32_t code = 0;
-    // Unrolled, so that each plane's distance is worked out directly, and without branches.
-#pragma GCC unroll 8
-    for (int plane = 0; plane < CLIP_PLANES; ++plane)
-        code |= static_cast<uint32_t>(PlaneDistance(v, plane) < 0) << plane;
-    return code;
+    // The planes' distances four at a time, each as PlaneDistance gives it (a - b being
+    // a + -b, and z + -0 being z).
+    const float guard = GUARD_BAND * v.myW;
+    const __m128 near = _mm_add_ps(_mm_setr_ps(v.myZ, v.myW, guard, guard), _mm_setr_ps(-0.0f, -v.myZ, v.myX, -v.myX));
+    const __m128 far = _mm_add_ps(_mm_setr_ps(guard, guard, v.myW, 0.0f), _mm_setr_ps(v.myY, -v.myY, -MIN_W, 0.0f));
+    const int low = _mm_movemask_ps(_mm_cmplt_ps(near, _mm_setzero_ps()));
+    const int high = _mm_movemask_ps(_mm_cmplt_ps(far, _mm_setzero_ps())) & 7;
+    return static_cast<uint32_t>(low | high << 4);
 }
 
 ClipVertex Lerp(const ClipVertex& a, const ClipVertex& b, const float t)
@@ -213,7 +213,18 @@ VertexPipeline::VertexPipeline(const VertexStates& states, const VertexLayout& l
     for (uint32_t i = 0; myLighting && i < states.myLightCount; ++i) {
         CameraLight& light = myLights[myLightCount++];
         const Light& source = states.myLights[i];
-        light.myLight = source;
+        light.myType = source.myType;
+        const ColourValue* const colours[3] = {&source.myDiffuse, &source.mySpecular, &source.myAmbient};
+        float* const lanes[3] = {light.myDiffuse, light.mySpecular, light.myAmbient};
+        for (int c = 0; c < 3; ++c) {
+            const float channels[4] = {colours[c]->myRed, colours[c]->myGreen, colours[c]->myBlue, colours[c]->myAlpha};
+            std::copy(channels, channels + 4, lanes[c]);
+        }
+        light.myRange = source.myRange;
+        light.myFalloff = source.myFalloff;
+        light.myAttenuation[0] = source.myAttenuation0;
+        light.myAttenuation[1] = source.myAttenuation1;
+        light.myAttenuation[2] = source.myAttenuation2;
         const float position[3] = {source.myPosition.myX, source.myPosition.myY, source.myPosition.myZ};
         const float direction[3] = {source.myDirection.myX, source.myDirection.myY, source.myDirection.myZ};
         float moved[4];
@@ -289,41 +300,41 @@ void VertexPipeline::LightVertex(const float* position, const float* normal, con
         const CameraLight& light = myLights[i];
         float towards[3];
         float attenuation = 1.0f;
-        if (light.myLight.myType == LIGHT_DIRECTIONAL) {
+        if (light.myType == LIGHT_DIRECTIONAL) {
             std::copy(light.myDirection, light.myDirection + 3, towards);
         } else {
             for (int c = 0; c < 3; ++c)
                 towards[c] = light.myPosition[c] - position[c];
             const float distance = std::sqrt(Dot(towards, towards));
-            if (distance > light.myLight.myRange)
+            if (distance > light.myRange)
                 continue;
             Normalise(towards);
-            const float falloff = light.myLight.myAttenuation0 + light.myLight.myAttenuation1 * distance +
-                                  light.myLight.myAttenuation2 * distance * distance;
+            const float falloff = light.myAttenuation[0] + light.myAttenuation[1] * distance +
+                                  light.myAttenuation[2] * distance * distance;
             attenuation = falloff > 0 ? 1.0f / falloff : 1.0f;
-            if (light.myLight.myType == LIGHT_SPOT) {
+            if (light.myType == LIGHT_SPOT) {
                 const float rho = -Dot(towards, light.myDirection);
                 if (rho <= light.myCosPhi)
                     attenuation = 0;
                 else if (rho < light.myCosTheta && light.myCosTheta > light.myCosPhi)
                     attenuation *= std::pow((rho - light.myCosPhi) / (light.myCosTheta - light.myCosPhi),
-                                            light.myLight.myFalloff);
+                                            light.myFalloff);
             }
         }
         if (attenuation <= 0)
             continue;
         const __m128 attenuationLanes = _mm_set1_ps(attenuation);
-        ambient = _mm_add_ps(ambient, _mm_mul_ps(ColourLanes(light.myLight.myAmbient), attenuationLanes));
+        ambient = _mm_add_ps(ambient, _mm_mul_ps(_mm_loadu_ps(light.myAmbient), attenuationLanes));
         const float facing = normal ? Dot(normal, towards) : 0.0f;
         if (facing <= 0)
             continue;
-        lit = _mm_add_ps(lit, _mm_mul_ps(_mm_mul_ps(ColourLanes(light.myLight.myDiffuse), _mm_set1_ps(facing)),
+        lit = _mm_add_ps(lit, _mm_mul_ps(_mm_mul_ps(_mm_loadu_ps(light.myDiffuse), _mm_set1_ps(facing)),
                                          attenuationLanes));
         if (highlights) {
             float half[3] = {towards[0] + towardsEye[0], towards[1] + towardsEye[1], towards[2] + towardsEye[2]};
             Normalise(half);
             const float highlight = std::pow(std::max(0.0f, Dot(normal, half)), myPower) * attenuation;
-            shine = _mm_add_ps(shine, _mm_mul_ps(ColourLanes(light.myLight.mySpecular), _mm_set1_ps(highlight)));
+            shine = _mm_add_ps(shine, _mm_mul_ps(_mm_loadu_ps(light.mySpecular), _mm_set1_ps(highlight)));
         }
     }
     // The diffuse lanes' alpha is overwritten by the source's alone, the specular lanes' fourth

@@ -82,8 +82,16 @@ private:
     void TextureCoordinates(const uint8_t* vertex, const float* cameraPosition, const float* cameraNormal,
                             float* attributes) const;
 
+    // A light in camera space. Left uninitialised (only the draw's lights are filled in), since
+    // a pipeline is made for every draw.
     struct CameraLight {
-        Light myLight;
+        uint32_t myType;
+        float myDiffuse[4]; // red, green, blue, alpha
+        float mySpecular[4];
+        float myAmbient[4];
+        float myRange;
+        float myFalloff;
+        float myAttenuation[3];
         float myPosition[3];
         float myDirection[3]; // towards the light for directional lights, the spot's axis otherwise
         float myCosTheta;
