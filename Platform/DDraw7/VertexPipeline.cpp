@@ -177,17 +177,8 @@ void VertexStates::Read(const DeviceStates& states)
     }
 }
 
-VertexPipeline::VertexPipeline(const VertexStates& states, const VertexLayout& layout, const Viewport& viewport)
-    : myLayout(layout), myViewport(viewport)
+void VertexPipeline::NormalMatrix()
 {
-    myPower = states.myMaterial.myPower;
-    for (int s = 0; s < STAGES; ++s) {
-        myCoordinateIndices[s] = states.myCoordinateIndices[s];
-        myTransformFlags[s] = states.myTransformFlags[s];
-        myTextureMatrices[s] = states.myTextureMatrices[s];
-    }
-    myWorldView = Multiply(states.myWorld, states.myView);
-    myWorldViewProjection = Multiply(myWorldView, states.myProjection);
     // Normals go by the inverse transpose of the world-view rotation and scale.
     const auto& m = myWorldView.myM;
     const float cofactor[3][3] = {{m[1][1] * m[2][2] - m[1][2] * m[2][1], m[1][2] * m[2][0] - m[1][0] * m[2][2],
@@ -202,6 +193,24 @@ VertexPipeline::VertexPipeline(const VertexStates& states, const VertexLayout& l
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             myNormalColumns[j][i] = cofactor[i][j] * inverse;
+}
+
+VertexPipeline::VertexPipeline(const VertexStates& states, const VertexLayout& layout, const Viewport& viewport)
+    : myLayout(layout), myViewport(viewport)
+{
+    myPower = states.myMaterial.myPower;
+    for (int s = 0; s < STAGES; ++s) {
+        myCoordinateIndices[s] = states.myCoordinateIndices[s];
+        myTransformFlags[s] = states.myTransformFlags[s];
+        myTextureMatrices[s] = states.myTextureMatrices[s];
+    }
+    // Pre-transformed vertices take no matrix, and only vertices with normals the normals'.
+    if (!layout.myTransformed) {
+        myWorldView = Multiply(states.myWorld, states.myView);
+        myWorldViewProjection = Multiply(myWorldView, states.myProjection);
+    }
+    if (!layout.myTransformed && layout.myNormal >= 0)
+        NormalMatrix();
 
     myLighting = states.myLighting && !layout.myTransformed;
     myNormalise = states.myNormalise;
@@ -240,6 +249,11 @@ VertexPipeline::VertexPipeline(const VertexStates& states, const VertexLayout& l
         light.myCosTheta = source.myType == LIGHT_SPOT ? std::cos(source.myTheta * 0.5f) : 1.0f;
         light.myCosPhi = source.myType == LIGHT_SPOT ? std::cos(source.myPhi * 0.5f) : 1.0f;
     }
+    // Directional lights shine alike on every vertex: their ambient parts are summed once a draw,
+    // in the same order.
+    myDirectionalOnly = true;
+    for (int i = 0; i < myLightCount; ++i)
+        myDirectionalOnly = myDirectionalOnly && myLights[i].myType == LIGHT_DIRECTIONAL;
     for (int s = 0; s < STAGES && states.myColourOps[s] != TOP_DISABLE; ++s)
         ++myStageCount;
     // Stages that read a coordinate set of the vertex as it is (no generation, no transform)
@@ -270,10 +284,16 @@ VertexPipeline::VertexPipeline(const VertexStates& states, const VertexLayout& l
     const Rgba ambient = FromArgbWord(states.myAmbient);
     const float ambientChannels[4] = {ambient.myR, ambient.myG, ambient.myB, ambient.myA};
     std::copy(ambientChannels, ambientChannels + 4, myAmbient);
+    __m128 lit = _mm_loadu_ps(myAmbient);
+    for (int i = 0; myDirectionalOnly && i < myLightCount; ++i)
+        lit = _mm_add_ps(lit, _mm_mul_ps(_mm_loadu_ps(myLights[i].myAmbient), _mm_set1_ps(1.0f)));
+    _mm_storeu_ps(myDirectionalAmbient, lit);
 }
 
-void VertexPipeline::LightVertex(const float* position, const float* normal, const uint32_t diffuse,
-                                 const uint32_t specular, float* colours) const
+// Inlined: Process alone calls it.
+[[gnu::always_inline]] inline void VertexPipeline::LightVertex(const float* position, const float* normal,
+                                                             const uint32_t diffuse, const uint32_t specular,
+                                                             float* colours) const
 {
     // Red, green, blue and alpha side by side, each channel worked out as on its own.
     const auto source = [&](const int i) {
@@ -288,7 +308,6 @@ void VertexPipeline::LightVertex(const float* position, const float* normal, con
     const __m128 specularSource = source(SPECULAR_SOURCE);
     const __m128 emissiveSource = source(EMISSIVE_SOURCE);
 
-    __m128 ambient = _mm_loadu_ps(myAmbient);
     __m128 lit = _mm_setzero_ps();
     __m128 shine = _mm_setzero_ps();
     // Only highlights look towards the eye.
@@ -296,6 +315,28 @@ void VertexPipeline::LightVertex(const float* position, const float* normal, con
     float towardsEye[3] = {-position[0], -position[1], -position[2]};
     if (highlights)
         Normalise(towardsEye);
+    __m128 ambient;
+    if (myDirectionalOnly && !highlights) {
+        ambient = _mm_loadu_ps(myDirectionalAmbient);
+        // What the loop below does for directional lights (whose attenuation is 1) without
+        // highlights.
+        for (int i = 0; i < myLightCount && normal; ++i) {
+            const CameraLight& light = myLights[i];
+            const float facing = Dot(normal, light.myDirection);
+            if (!(facing <= 0))
+                lit = _mm_add_ps(lit, _mm_mul_ps(_mm_mul_ps(_mm_loadu_ps(light.myDiffuse), _mm_set1_ps(facing)),
+                                                 _mm_set1_ps(1.0f)));
+        }
+    } else {
+        ambient = _mm_loadu_ps(myAmbient);
+        LightEach(position, normal, towardsEye, highlights, ambient, lit, shine);
+    }
+    FinishColours(ambientSource, diffuseSource, specularSource, emissiveSource, ambient, lit, shine, colours);
+}
+
+void VertexPipeline::LightEach(const float* position, const float* normal, const float* towardsEye,
+                               const bool highlights, __m128& ambient, __m128& lit, __m128& shine) const
+{
     for (int i = 0; i < myLightCount; ++i) {
         const CameraLight& light = myLights[i];
         float towards[3];
@@ -337,6 +378,14 @@ void VertexPipeline::LightVertex(const float* position, const float* normal, con
             shine = _mm_add_ps(shine, _mm_mul_ps(_mm_loadu_ps(light.mySpecular), _mm_set1_ps(highlight)));
         }
     }
+}
+
+[[gnu::always_inline]] inline void VertexPipeline::FinishColours(const __m128 ambientSource,
+                                                               const __m128 diffuseSource,
+                                                               const __m128 specularSource,
+                                                               const __m128 emissiveSource, const __m128 ambient,
+                                                               const __m128 lit, const __m128 shine, float* colours)
+{
     // The diffuse lanes' alpha is overwritten by the source's alone, the specular lanes' fourth
     // (the fog's place) by the caller.
     const __m128 colour =
@@ -346,8 +395,11 @@ void VertexPipeline::LightVertex(const float* position, const float* normal, con
     _mm_storeu_ps(colours + SPECULAR_RED, ToBytes(_mm_mul_ps(shine, specularSource)));
 }
 
-void VertexPipeline::TextureCoordinates(const uint8_t* const vertex, const float* const cameraPosition,
-                                        const float* const cameraNormal, float* const attributes) const
+// Inlined: a vertex takes it once.
+[[gnu::always_inline]] inline void VertexPipeline::TextureCoordinates(const uint8_t* const vertex,
+                                                                    const float* const cameraPosition,
+                                                                    const float* const cameraNormal,
+                                                                    float* const attributes) const
 {
     if (myPlainCoordinates) {
         for (int s = 0; s < myStageCount; ++s) {

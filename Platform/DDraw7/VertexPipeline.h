@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <xmmintrin.h>
 #include "Platform/DDraw7/DeviceStates.h"
 #include "Platform/DDraw7/Rasterizer.h"
 #include "Platform/DDraw7/VertexLayout.h"
@@ -77,8 +78,15 @@ public:
     static bool ClipLine(ClipVertex& from, ClipVertex& to);
 
 private:
+    void NormalMatrix();
     void LightVertex(const float* position, const float* normal, uint32_t diffuse, uint32_t specular,
                      float* colours) const;
+    // Each light's part, added to the ambient, diffuse and specular sums.
+    void LightEach(const float* position, const float* normal, const float* towardsEye, bool highlights,
+                   __m128& ambient, __m128& lit, __m128& shine) const;
+    // The lit colours from their sources and sums, as bytes.
+    static void FinishColours(__m128 ambientSource, __m128 diffuseSource, __m128 specularSource,
+                              __m128 emissiveSource, __m128 ambient, __m128 lit, __m128 shine, float* colours);
     void TextureCoordinates(const uint8_t* vertex, const float* cameraPosition, const float* cameraNormal,
                             float* attributes) const;
 
@@ -124,6 +132,9 @@ private:
     float myFogEnd = 1;
     CameraLight myLights[DeviceStates::LIGHTS];
     int myLightCount = 0;
+    bool myDirectionalOnly = true;
+    float myDirectionalAmbient[4] = {}; // the ambient light state's and the lights' ambient parts
+
     int myStageCount = 0;
     bool myPlainCoordinates = false;
     int32_t myStageSets[Raster::STAGES] = {}; // each stage's coordinate set's offset, -1 for none
