@@ -3,6 +3,7 @@
 // two builds.
 #include "Platform/DDraw7/RasterSpans.h"
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
 #include <emmintrin.h>
@@ -230,8 +231,9 @@ SORVANTO_LANES_INLINE bool AllSet(const I32 mask)
 // loop rounds them, modulo 2^32 (all the masked addressing reads).
 SORVANTO_LANES_INLINE U32 Fixed(const F32 value, const I32 drawn)
 {
-    const F32 bounded = value < -1.0e12f ? F32{} - 1.0e12f : (1.0e12f < value ? F32{} + 1.0e12f : value);
-    const F32 scaled = (drawn ? bounded : F32{}) * 65536.0f;
+    // Values that do not convert (beyond 2^15 either way, or not numbers) take the general way,
+    // which bounds them first.
+    const F32 scaled = (drawn ? value : F32{}) * 65536.0f;
     const I32 converts = (scaled >= -2147483648.0f) & (scaled < 2147483648.0f);
     if (!AllSet(converts)) {
         U32 out;
@@ -386,19 +388,44 @@ SORVANTO_LANES_INLINE LaneSteps StepsOfLanes(const SpanSteps& steps, const I32 l
     return out;
 }
 
-// A group's values from the first pixels' and the lanes' steps.
-SORVANTO_LANES_INLINE void StartValues(GroupValues& values, const LaneSteps& lanes, const U32 z, const I32 red,
-                                       const I32 green, const I32 blue, const I32 alpha, const I32 fog, const U32 u,
-                                       const U32 v)
+// The values a span starts with side by side: depth, the channels, the affine coordinates.
+static_assert(offsetof(SpanStart, myChannel) == offsetof(SpanStart, myZ) + 4 &&
+              offsetof(SpanStart, myU) == offsetof(SpanStart, myZ) + 24 &&
+              offsetof(SpanStart, myV) == offsetof(SpanStart, myZ) + 28);
+
+SORVANTO_LANES_INLINE U32 StartsOf(const SpanStart& span)
 {
-    values.myZ = z + lanes.myZ;
-    values.myColour[0] = red + lanes.myColour[0];
-    values.myColour[1] = green + lanes.myColour[1];
-    values.myColour[2] = blue + lanes.myColour[2];
-    values.myColour[3] = alpha + lanes.myColour[3];
-    values.myFog = fog + lanes.myFog;
-    values.myU = u + lanes.myU;
-    values.myV = v + lanes.myV;
+    U32 starts;
+    std::memcpy(&starts, &span.myZ, sizeof starts);
+    return starts;
+}
+
+// Start K of the first span in the low four lanes and of the second in the high (element by
+// element the compiler would build them one insert at a time).
+template <int K>
+SORVANTO_LANES_INLINE U32 Spread(const U32 first, const U32 second)
+{
+    return __builtin_shufflevector(first, second, K, K, K, K, 8 + K, 8 + K, 8 + K, 8 + K);
+}
+
+template <int K>
+SORVANTO_LANES_INLINE I32 SpreadSigned(const U32 first, const U32 second)
+{
+    return std::bit_cast<I32>(Spread<K>(first, second));
+}
+
+// A group's values from the starts of the spans of its halves (the same span in both for a
+// group of one span) and the lanes' steps.
+SORVANTO_LANES_INLINE void StartValues(GroupValues& values, const LaneSteps& lanes, const U32 first, const U32 second)
+{
+    values.myZ = Spread<0>(first, second) + lanes.myZ;
+    values.myColour[0] = SpreadSigned<1 + SPAN_RED>(first, second) + lanes.myColour[0];
+    values.myColour[1] = SpreadSigned<1 + SPAN_GREEN>(first, second) + lanes.myColour[1];
+    values.myColour[2] = SpreadSigned<1 + SPAN_BLUE>(first, second) + lanes.myColour[2];
+    values.myColour[3] = SpreadSigned<1 + SPAN_ALPHA>(first, second) + lanes.myColour[3];
+    values.myFog = SpreadSigned<1 + SPAN_FOG>(first, second) + lanes.myFog;
+    values.myU = Spread<6>(first, second) + lanes.myU;
+    values.myV = Spread<7>(first, second) + lanes.myV;
 }
 
 template <SpanProgram PROGRAM, bool PERSPECTIVE, bool DEPTH, bool BLEND, bool WIDE>
@@ -407,9 +434,8 @@ SORVANTO_LANES_INLINE void SpanBody(const SpanRules& rules, const SpanSteps& ste
 {
     const I32 lane = {0, 1, 2, 3, 4, 5, 6, 7};
     GroupValues values;
-    const int32_t* const c = span.myChannel;
-    StartValues(values, laneSteps, U32{} + span.myZ, I32{} + c[0], I32{} + c[1], I32{} + c[2], I32{} + c[3],
-                I32{} + c[SPAN_FOG], U32{} + span.myU, U32{} + span.myV);
+    const U32 starts = StartsOf(span);
+    StartValues(values, laneSteps, starts, starts);
     F4 coordinates = {span.myS, span.myT, span.myQ, 0.0f};
     const F4 coordinateSteps = {steps.mySStep, steps.myTStep, steps.myQStep, 0.0f};
     auto* pixels = reinterpret_cast<uint32_t*>(span.myPixels);
@@ -477,9 +503,7 @@ SORVANTO_LANES_INLINE void PairBody(const SpanRules& rules, const SpanSteps& ste
         return Lanes{x, x, x, x, y, y, y, y};
     };
     GroupValues values;
-    const auto channel = [&](const int c) { return pairs(a.myChannel[c], b.myChannel[c]); };
-    StartValues(values, laneSteps, pairs(a.myZ, b.myZ), channel(0), channel(1), channel(2), channel(3),
-                channel(SPAN_FOG), pairs(a.myU, b.myU), pairs(a.myV, b.myV));
+    StartValues(values, laneSteps, StartsOf(a), StartsOf(b));
     if (PERSPECTIVE) {
         const F4 coordinateSteps = {steps.mySStep, steps.myTStep, steps.myQStep, 0.0f};
         PairSteps(F4{a.myS, a.myT, a.myQ, 0.0f}, F4{b.myS, b.myT, b.myQ, 0.0f}, coordinateSteps, values.myS,
