@@ -449,11 +449,15 @@ private:
         OWN_STEPS,    // queued: it takes steps of its own, given
     };
     // A span's start for the eight-pixel loops from base (what every span of the triangle starts
-    // with); its steps (red, green, blue, alpha, fog, depth) when the planes' own may not serve.
-    template <uint32_t BYTES, bool DEPTH, int TEX>
+    // with), at pixels and depth (the row's first); its steps (red, green, blue, alpha, fog,
+    // depth) unless PLANE_STEPS_SERVE (the planes' own serve every span).
+    template <uint32_t BYTES, bool DEPTH, int TEX, bool PLANE_STEPS_SERVE>
     SORVANTO_SPAN_INLINE Started StartSpan(const DrawShared& shared, const SpanRules& fastRules, const SpanStart& base,
-                                           bool planeSteps, int32_t clipRight, int32_t row, int32_t left,
-                                           int32_t right, SpanStart& span, uint32_t* steps) const;
+                                           int32_t clipRight, int32_t row, int32_t left, int32_t right,
+                                           uint8_t* pixels, uint16_t* depth, SpanStart& span, uint32_t* steps) const;
+    template <uint32_t BYTES, bool DEPTH, int TEX, bool PLANE_STEPS_SERVE>
+    SORVANTO_SPAN_INLINE void WalkSpans(const DrawShared& shared, const Rect& clip, SpanFunction fast,
+                                        const SpanStart& base, SpanSteps& steps) const;
     // What every span of the triangle starts with in the eight-pixel loops, the values that do
     // not vary, and the steps of the coordinates.
     template <bool DEPTH, int TEX>
@@ -729,17 +733,33 @@ void Triangle::DrawPlainPixels(const State& state, const PixelRules& rules, cons
     }
 }
 
-template <uint32_t BYTES, bool DEPTH, int TEX>
-Triangle::Started Triangle::StartSpan(const DrawShared& shared, const SpanRules& fastRules, const SpanStart& base,
-                                      const bool planeSteps, const int32_t clipRight, const int32_t row,
-                                      const int32_t left, const int32_t right, SpanStart& span,
-                                      uint32_t* const steps) const
+// A span's first affine coordinates in 16.16 fixed point, as ToFixed gives each: both at once
+// while they convert in 32 bits.
+[[gnu::always_inline]] inline void CoordinatesFixed(const F4 coordinates, int64_t& u, int64_t& v)
 {
-    const State& state = shared.StateOf();
+    const F4 scaled = coordinates * 65536.0f;
+    const I4 converts = (scaled >= -2147483648.0f) & (scaled < 2147483648.0f);
+    if ((_mm_movemask_ps(std::bit_cast<__m128>(converts)) & 3) != 3) {
+        u = ToFixed(coordinates[0]);
+        v = ToFixed(coordinates[1]);
+        return;
+    }
+    const I4 whole = __builtin_convertvector(scaled, I4);
+    const I4 floored = whole + (__builtin_convertvector(whole, F4) > scaled); // a true lane is -1
+    u = floored[0];
+    v = floored[1];
+}
+
+template <uint32_t BYTES, bool DEPTH, int TEX, bool PLANE_STEPS_SERVE>
+Triangle::Started Triangle::StartSpan(const DrawShared& shared, const SpanRules& fastRules, const SpanStart& base,
+                                      const int32_t clipRight, const int32_t row, const int32_t left,
+                                      const int32_t right, uint8_t* const pixels, uint16_t* const depth,
+                                      SpanStart& span, uint32_t* const steps) const
+{
     const int32_t count = right - left;
     const float fy = static_cast<float>(row) - myY0 + SAMPLE_OFFSET;
     const float first = static_cast<float>(left) - myX0 + SAMPLE_OFFSET;
-    const float last = static_cast<float>(right - 1) - myX0 + SAMPLE_OFFSET;
+    const auto last = [&] { return static_cast<float>(right - 1) - myX0 + SAMPLE_OFFSET; };
     // Clamped coordinates take the eight-pixel loop while they stay within its 32 bits.
     const auto fits = [count](const int64_t start, const int64_t step) {
         constexpr int64_t LIMIT = int64_t{1} << 31;
@@ -754,8 +774,7 @@ Triangle::Started Triangle::StartSpan(const DrawShared& shared, const SpanRules&
     int64_t u = 0;
     int64_t v = 0;
     if (TEX == 1) {
-        u = ToFixed(coordinates[0]);
-        v = ToFixed(coordinates[1]);
+        CoordinatesFixed(coordinates, u, v);
         if (fastRules.myClamped && !(fits(u, myUStep[0]) && fits(v, myVStep[0]))) {
             DrawSpanGenerally<BYTES, DEPTH, TEX>(shared, row, left, right);
             return DRAWN;
@@ -769,7 +788,7 @@ Triangle::Started Triangle::StartSpan(const DrawShared& shared, const SpanRules&
     if (myFogDepthVaries)
         numbers &= LanesFixed<true>(LanesAt(myLanes, 1, x, y), FOG_DEPTH_HIGH, FOG_DEPTH_SCALE, fogDepth);
     // A span of one pixel takes any steps.
-    Started started = planeSteps || count == 1 ? PLANE_STEPS : OWN_STEPS;
+    Started started = PLANE_STEPS_SERVE || count == 1 ? PLANE_STEPS : OWN_STEPS;
     if (numbers) {
         std::memcpy(span.myChannel, &colour, sizeof colour);
         span.myChannel[SPAN_FOG] = static_cast<int32_t>(fogDepth[0]);
@@ -780,15 +799,15 @@ Triangle::Started Triangle::StartSpan(const DrawShared& shared, const SpanRules&
             for (int k = 0; k < myVaryingLaneCount; ++k) {
                 const int lane = myVaryingLanes[k];
                 const uint32_t value = lane < 4 ? colour[lane] : fogDepth[lane - 4];
-                steps[lane] = static_cast<uint32_t>(StepOnRow(*myVaryingRows[k], value, last, fy, count));
+                steps[lane] = static_cast<uint32_t>(StepOnRow(*myVaryingRows[k], value, last(), fy, count));
             }
         }
 #ifndef NDEBUG
-        if (planeSteps && count > 1)
+        if (PLANE_STEPS_SERVE && count > 1)
             for (int k = 0; k < myVaryingLaneCount; ++k) {
                 const int lane = myVaryingLanes[k];
                 const uint32_t value = lane < 4 ? colour[lane] : fogDepth[lane - 4];
-                assert(StepOnRow(*myVaryingRows[k], value, last, fy, count) == myVaryingRows[k]->myStep);
+                assert(StepOnRow(*myVaryingRows[k], value, last(), fy, count) == myVaryingRows[k]->myStep);
             }
 #endif
     } else {
@@ -799,13 +818,13 @@ Triangle::Started Triangle::StartSpan(const DrawShared& shared, const SpanRules&
         int64_t value = 0;
         int64_t step = 0;
         if (DEPTH && myZVarying) {
-            StartOnRow(myZ, first, last, fy, count, value, step);
+            StartOnRow(myZ, first, last(), fy, count, value, step);
             span.myZ = static_cast<uint32_t>(value);
             steps[SPAN_CHANNELS] = static_cast<uint32_t>(step);
         }
         for (int k = 0; k < myVaryingCount; ++k) {
             const int channel = myVarying[k];
-            StartOnRow(myChannels[channel], first, last, fy, count, value, step);
+            StartOnRow(myChannels[channel], first, last(), fy, count, value, step);
             // Only the colour and fog vary on the triangles of these loops.
             const int slot = channel < C_SPECULAR_RED ? channel : SPAN_FOG;
             span.myChannel[slot] = static_cast<int32_t>(value);
@@ -817,10 +836,8 @@ Triangle::Started Triangle::StartSpan(const DrawShared& shared, const SpanRules&
     span.myQ = coordinates[2];
     span.myU = static_cast<uint32_t>(u);
     span.myV = static_cast<uint32_t>(v);
-    span.myPixels = state.myTarget.myPixels + static_cast<ptrdiff_t>(row) * state.myTarget.myPitch +
-                    static_cast<ptrdiff_t>(left) * BYTES;
-    span.myDepth =
-        DEPTH ? state.myDepth.myValues + static_cast<ptrdiff_t>(row) * state.myDepth.myPitch + left : nullptr;
+    span.myPixels = pixels + static_cast<ptrdiff_t>(left) * BYTES;
+    span.myDepth = DEPTH ? depth + left : nullptr;
     span.myCount = count;
     span.myRoom = clipRight - left;
     return started;
@@ -1053,41 +1070,60 @@ void Triangle::DrawRows(const State& state, const Rect& clip, const PixelRules& 
 template <uint32_t BYTES, bool DEPTH, int TEX>
 void Triangle::DrawRowsByEights(const DrawShared& shared, const Rect& clip, const SpanFunction fast) const
 {
-    const SpanRules& fastRules = shared.FastRules();
     SpanStart base;
     SpanSteps steps;
     SpanBase<DEPTH, TEX>(base, steps);
     // The spans go to the loop a few rows at a time, all of one call with the same steps: the
     // planes' own when they serve every row, otherwise those of the rows, a call whenever they
-    // change. Their storage is written before it is read.
-    const bool planeSteps = PlaneStepsServe();
+    // change.
+    if (PlaneStepsServe()) {
+        for (int k = 0; k < myVaryingLaneCount; ++k) {
+            const int lane = myVaryingLanes[k];
+            const auto step = static_cast<uint32_t>(myVaryingRows[k]->myStep);
+            if (lane < SPAN_CHANNELS)
+                steps.myChannelStep[lane] = static_cast<int32_t>(step);
+            else
+                steps.myZStep = step;
+        }
+        WalkSpans<BYTES, DEPTH, TEX, true>(shared, clip, fast, base, steps);
+    } else {
+        WalkSpans<BYTES, DEPTH, TEX, false>(shared, clip, fast, base, steps);
+    }
+}
+
+template <uint32_t BYTES, bool DEPTH, int TEX, bool PLANE_STEPS_SERVE>
+void Triangle::WalkSpans(const DrawShared& shared, const Rect& clip, const SpanFunction fast, const SpanStart& base,
+                         SpanSteps& steps) const
+{
+    const SpanRules& fastRules = shared.FastRules();
+    const State& state = shared.StateOf();
+    uint8_t* const pixels = state.myTarget.myPixels;
+    const ptrdiff_t pitch = state.myTarget.myPitch;
+    uint16_t* const depth = state.myDepth.myValues;
+    const ptrdiff_t depthPitch = state.myDepth.myPitch;
+    // The steps of the call in the loops' order (red, green, blue, alpha, fog, depth).
     uint32_t current[8] = {};
-    if (planeSteps)
-        for (int k = 0; k < myVaryingLaneCount; ++k)
-            current[myVaryingLanes[k]] = static_cast<uint32_t>(myVaryingRows[k]->myStep);
-    const auto useSteps = [&] {
-        std::memcpy(steps.myChannelStep, current, sizeof steps.myChannelStep);
-        steps.myZStep = current[SPAN_CHANNELS];
-    };
-    useSteps();
+    // The spans' storage is written before it is read.
     constexpr int BATCH = 8;
     alignas(SpanStart) std::byte storage[BATCH * sizeof(SpanStart)];
     auto* const batch = reinterpret_cast<SpanStart*>(storage);
     int queued = 0;
     WalkRows(clip, [&](const int32_t row, const int32_t left, const int32_t right) {
         uint32_t own[8];
-        const Started started = StartSpan<BYTES, DEPTH, TEX>(shared, fastRules, base, planeSteps, clip.myRight, row,
-                                                             left, right, batch[queued], own);
+        const Started started = StartSpan<BYTES, DEPTH, TEX, PLANE_STEPS_SERVE>(
+            shared, fastRules, base, clip.myRight, row, left, right, pixels + row * pitch,
+            DEPTH ? depth + row * depthPitch : nullptr, batch[queued], own);
         if (started == DRAWN)
             return;
-        if (started == OWN_STEPS && std::memcmp(own, current, sizeof current) != 0) {
+        if (!PLANE_STEPS_SERVE && started == OWN_STEPS && std::memcmp(own, current, sizeof current) != 0) {
             if (queued > 0) {
                 fast(fastRules, steps, batch, queued);
                 batch[0] = batch[queued];
                 queued = 0;
             }
             std::memcpy(current, own, sizeof current);
-            useSteps();
+            std::memcpy(steps.myChannelStep, current, sizeof steps.myChannelStep);
+            steps.myZStep = current[SPAN_CHANNELS];
         }
         if (++queued == BATCH) {
             fast(fastRules, steps, batch, queued);
