@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <cassert>
 #include <cstring>
-#include <xmmintrin.h>
+#include <emmintrin.h>
+#include <limits>
 #include "Platform/DDraw7/RasterPixels.h"
 #include "Platform/DDraw7/RasterSpans.h"
 
@@ -212,6 +213,66 @@ template <bool WIDE>
     return _mm_movemask_ps(_mm_cmpunord_ps(std::bit_cast<__m128>(value), std::bit_cast<__m128>(value))) == 0;
 }
 
+F4 Splat(const float value) { return F4{value, value, value, value}; }
+
+// Lanes kept where the mask is set, zero elsewhere.
+[[gnu::always_inline]] inline F4 Keep(const F4 value, const I4 mask)
+{
+    return std::bit_cast<F4>(std::bit_cast<I4>(value) & mask);
+}
+
+// Four floats from memory, unaligned.
+[[gnu::always_inline]] inline F4 Load(const float* const from)
+{
+    F4 value;
+    std::memcpy(&value, from, sizeof value);
+    return value;
+}
+
+[[gnu::always_inline]] inline F4 Magnitude(const F4 value)
+{
+    return std::bit_cast<F4>(std::bit_cast<U4>(value) & 0x7FFFFFFFu);
+}
+
+// std::clamp lane by lane: a value that is not a number stays as it is (the comparisons of the
+// minimum and maximum take their second operand when either is not a number).
+[[gnu::always_inline]] inline F4 Clamp(const F4 value, const F4 low, const F4 high)
+{
+    const __m128 atLeast = _mm_max_ps(std::bit_cast<__m128>(low), std::bit_cast<__m128>(value));
+    return std::bit_cast<F4>(_mm_min_ps(std::bit_cast<__m128>(high), atLeast));
+}
+
+// The lanes whose three corners hold the same number.
+[[gnu::always_inline]] inline I4 LevelLanes(const F4 a0, const F4 a1, const F4 a2)
+{
+    return (a0 == a1) & (a1 == a2) & (Magnitude(a0) < Splat(std::numeric_limits<float>::infinity()));
+}
+
+// A triangle's sides from its first vertex and its inverse area, in every lane.
+struct Shape {
+    F4 myDx1;
+    F4 myDy1;
+    F4 myDx2;
+    F4 myDy2;
+    F4 myInverseArea;
+};
+
+// The planes of four attributes side by side: each lane as MakePlane works it out alone.
+struct Planes {
+    F4 myBase;
+    F4 myDx;
+    F4 myDy;
+    Plane Lane(const int i) const { return Plane{myBase[i], myDx[i], myDy[i]}; }
+};
+
+[[gnu::always_inline]] inline Planes MakePlanes(const F4 a0, const F4 a1, const F4 a2, const Shape& shape)
+{
+    const F4 d1 = a1 - a0;
+    const F4 d2 = a2 - a0;
+    return Planes{a0, (d1 * shape.myDy2 - d2 * shape.myDy1) * shape.myInverseArea,
+                  (d2 * shape.myDx1 - d1 * shape.myDx2) * shape.myInverseArea};
+}
+
 // More than one texel a pixel (a level of detail above 0) minifies.
 bool Minified(const float texelsPerPixelSquared) { return texelsPerPixelSquared > 1.0f; }
 
@@ -281,8 +342,6 @@ uint32_t GroupsOf(const State& state)
 
 constexpr float Z_SCALE = 65535.0f * 65536.0f;
 
-float ChannelHigh(const int channel) { return channel == C_FOG ? 1.0f : 255.0f; }
-float ChannelScale(const int channel) { return channel == C_FOG ? 255.0f * 65536.0f : 65536.0f; }
 
 // What the polygons of one draw share, worked out once for all of them: the pixel rules but
 // for the first stage's view, the channels the draw reads, the eight-pixel loop of the draw's
@@ -295,8 +354,15 @@ public:
     // The channels the draw reads, in order.
     const int* Channels() const { return myChannels; }
     int ChannelCount() const { return myChannelCount; }
+    // The channels the draw reads as lanes of the attributes: red to alpha, and specular red to
+    // fog.
+    I4 ColourLanes() const { return myLanes[0]; }
+    I4 SpecularFogLanes() const { return myLanes[1]; }
+    bool ReadsSpecularOrFog() const { return myReadsSpecularOrFog; }
     // Whether a stage samples the same view whatever a triangle's texels per pixel.
     bool ViewFixed(const int stage) const { return myViewFixed[stage]; }
+    // Whether a stage wraps any of its coordinates round.
+    bool Wraps() const { return myWraps; }
     // The view a stage with a texture samples for a triangle of so many texels a pixel; the
     // stage's current view until the next call for it.
     const TextureView& View(int stage, float texelsPerPixelSquared);
@@ -319,6 +385,9 @@ private:
     PixelRules myRules;
     int myChannels[CHANNELS] = {};
     int myChannelCount = 0;
+    I4 myLanes[2] = {};
+    bool myReadsSpecularOrFog = false;
+    bool myWraps = false;
     bool myViewFixed[STAGES] = {};
     SpanRules myFastRules;          // but for the texture
     SpanFunction myFast = nullptr;  // null when the states need another loop
@@ -337,12 +406,16 @@ DrawShared::DrawShared(const State& state) : myState(state), myRules(RulesWithou
 {
     const uint32_t groups = GroupsOf(state);
     for (int channel = 0; channel < CHANNELS; ++channel)
-        if (groups & GroupOf(channel))
+        if (groups & GroupOf(channel)) {
             myChannels[myChannelCount++] = channel;
+            myLanes[channel / 4][channel % 4] = -1;
+            myReadsSpecularOrFog |= channel >= C_SPECULAR_RED;
+        }
     const auto linear = [](const uint32_t filter) { return filter != TFG_POINT && filter != 0; };
     for (int s = 0; s < state.myActiveStages; ++s) {
         const Stage& stage = state.myStages[s];
         myViewFixed[s] = stage.myMipFilter == TFP_NONE && linear(stage.myMinFilter) == linear(stage.myMagFilter);
+        myWraps |= (stage.myWrap & (WRAP_U | WRAP_V)) != 0;
     }
     const bool textured = state.myActiveStages > 0;
     const PixelRules& rules = myRules;
@@ -378,10 +451,12 @@ DrawShared::DrawShared(const State& state) : myState(state), myRules(RulesWithou
 
 const TextureView& DrawShared::View(const int stage, const float texelsPerPixelSquared)
 {
+    LastView& last = myViews[stage];
+    if (myViewFixed[stage] && last.myLevel >= 0)
+        return last.myView;
     const Stage& of = myState.myStages[stage];
     const int level = LevelOf(of, texelsPerPixelSquared);
     const bool minified = Minified(texelsPerPixelSquared);
-    LastView& last = myViews[stage];
     if (last.myLevel != level || last.myMinified != minified) {
         last.myLevel = level;
         last.myMinified = minified;
@@ -518,29 +593,24 @@ private:
     TextureView myViews[STAGES];
 };
 
-Plane MakePlane(const float a0, const float a1, const float a2, const float dx1, const float dy1, const float dx2,
-                const float dy2, const float inverseArea)
-{
-    Plane plane;
-    plane.myBase = a0;
-    plane.myDx = ((a1 - a0) * dy2 - (a2 - a0) * dy1) * inverseArea;
-    plane.myDy = ((a2 - a0) * dx1 - (a1 - a0) * dx2) * inverseArea;
-    return plane;
-}
-
 bool Triangle::Setup(DrawShared& shared, const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& provoking)
 {
     const State& state = shared.StateOf();
+    // The corners' positions, drawable, in 28.4 fixed point rounded to nearest as std::lrint.
+    const F4 ab{a.myX, a.myY, b.myX, b.myY};
+    const F4 cc{c.myX, c.myY, c.myX, c.myY};
+    const F4 limit = Splat(MAX_COORDINATE);
+    const I4 drawable = (Magnitude(ab) < limit) & (Magnitude(cc) < limit);
+    if (_mm_movemask_ps(std::bit_cast<__m128>(drawable)) != 0xF)
+        return false;
+    const auto toSubpixels = [](const F4 at) {
+        return std::bit_cast<I4>(_mm_cvtps_epi32(std::bit_cast<__m128>(at * Splat(SUBPIXELS))));
+    };
+    const I4 abFixed = toSubpixels(ab);
+    const I4 cFixed = toSubpixels(cc);
     const Vertex* sorted[3] = {&a, &b, &c};
-    for (const Vertex* v : sorted)
-        if (!(std::fabs(v->myX) < MAX_COORDINATE && std::fabs(v->myY) < MAX_COORDINATE))
-            return false;
-    int32_t x[3];
-    int32_t y[3];
-    for (int i = 0; i < 3; ++i) {
-        x[i] = static_cast<int32_t>(std::lrint(sorted[i]->myX * SUBPIXELS));
-        y[i] = static_cast<int32_t>(std::lrint(sorted[i]->myY * SUBPIXELS));
-    }
+    int32_t x[3] = {abFixed[0], abFixed[2], cFixed[0]};
+    int32_t y[3] = {abFixed[1], abFixed[3], cFixed[1]};
     // Top to bottom, keeping the order of equal rows: the exchanges of a bubble sort, without
     // branches.
     const auto exchange = [&](const int i, const int j) {
@@ -575,118 +645,199 @@ bool Triangle::Setup(DrawShared& shared, const Vertex& a, const Vertex& b, const
     const float dy2 = (y[2] - y[0]) * scale;
     const float area = dx1 * dy2 - dx2 * dy1;
     const float inverseArea = 1.0f / area;
-    const auto plane = [&](const float v0, const float v1, const float v2) {
-        return MakePlane(v0, v1, v2, dx1, dy1, dx2, dy2, inverseArea);
-    };
+    const Shape shape{Splat(dx1), Splat(dy1), Splat(dx2), Splat(dy2), Splat(inverseArea)};
     const Vertex& v0 = *sorted[0];
     const Vertex& v1 = *sorted[1];
     const Vertex& v2 = *sorted[2];
     // A value the same at the three corners lies on a level plane: every span starts with it and
     // steps by nothing, so it is taken once here.
-    const bool finiteArea = std::isfinite(inverseArea);
-    const auto level = [finiteArea](const float a, const float b, const float c) {
-        return finiteArea && std::isfinite(a) && a == b && b == c;
-    };
-    myLanes = RowLanes();
-    myVaryingLaneCount = 0;
-    myColourVaries = false;
-    myFogDepthVaries = false;
+    const I4 finiteArea = std::isfinite(inverseArea) ? I4{-1, -1, -1, -1} : I4{};
+    int varyingLanes = 0;
+    int varyingCount = 0;
+    bool fogDepthVaries = false;
     myFixedColour = U4{};
     myFixedFogDepth = U4{};
-    // A plane into its lane of the eight-pixel loops' starts, and among the varying ones.
-    float* const bases = reinterpret_cast<float*>(myLanes.myBase);
-    float* const dxs = reinterpret_cast<float*>(myLanes.myDx);
-    float* const dys = reinterpret_cast<float*>(myLanes.myDy);
-    const auto toLane = [&](const int lane, const Plane& at, const RowPlane* varying) {
-        bases[lane] = at.myBase;
-        dxs[lane] = at.myDx;
-        dys[lane] = at.myDy;
-        if (varying) {
-            (lane < 4 ? myColourVaries : myFogDepthVaries) = true;
-            myVaryingLanes[myVaryingLaneCount] = lane;
-            myVaryingRows[myVaryingLaneCount++] = varying;
+    // A varying plane among the eight-pixel loops' varying lanes.
+    const auto varyingLane = [&](const int lane, const RowPlane* row) {
+        myVaryingLanes[varyingLanes] = lane;
+        myVaryingRows[varyingLanes++] = row;
+    };
+
+    // The depth and 1 / w side by side (with two attributes that are not used).
+    const auto depthAndW = [](const Vertex& v) {
+        F4 zw;
+        std::memcpy(&zw, reinterpret_cast<const std::byte*>(&v) + offsetof(Vertex, myZ), sizeof zw);
+        return Clamp(zw, F4{0.0f, -INFINITY, 0.0f, 0.0f}, F4{1.0f, INFINITY, 0.0f, 0.0f});
+    };
+    const F4 zw0 = depthAndW(v0);
+    const F4 zw1 = depthAndW(v1);
+    const F4 zw2 = depthAndW(v2);
+    const Planes zw = MakePlanes(zw0, zw1, zw2, shape);
+    Plane zLane{0.0f, 0.0f, 0.0f};
+    if (state.myDepthEnable) {
+        myZVarying = !(LevelLanes(zw0, zw1, zw2) & finiteArea)[0];
+        zLane.myBase = zw0[0];
+        if (myZVarying) {
+            myZ = MakeRowPlane(zw.Lane(0), 1.0f, Z_SCALE);
+            zLane = myZ.myPlane;
+            if (state.myDepth.myValues) {
+                fogDepthVaries = true;
+                varyingLane(SPAN_FOG + 1, &myZ);
+            }
+        } else {
+            myZFixed = static_cast<int64_t>(zw0[0] * Z_SCALE);
+        }
+    }
+
+    // The channels four attributes at a time: the diffuse colour, then the specular and the fog;
+    // each the value it keeps throughout or its plane.
+    Planes channels[2];
+    const auto channelsOf = [&](const int group, const I4 used, const F4 high,
+                                const F4 scale) __attribute__((always_inline)) {
+        const F4 a0 = Load(v0.myA + 4 * group);
+        const F4 a1 = Load(v1.myA + 4 * group);
+        const F4 a2 = Load(v2.myA + 4 * group);
+        const Planes planes = MakePlanes(a0, a1, a2, shape);
+        const I4 fixed = used & (state.myFlat ? used : LevelLanes(a0, a1, a2) & finiteArea);
+        const I4 varies = used & ~fixed;
+        const F4 values = state.myFlat ? Load(provoking.myA + 4 * group) : a0;
+        Planes& kept = channels[group];
+        kept = Planes{Keep(values, used), Keep(planes.myDx, varies), Keep(planes.myDy, varies)};
+        // The fixed values below 2^31 as they convert, none that is not a number.
+        const F4 fixedValues = Keep(Clamp(values, F4{}, high) * scale, fixed);
+        int64_t* const to = myFixed + 4 * group;
+        if (_mm_movemask_ps(_mm_cmpunord_ps(std::bit_cast<__m128>(fixedValues), std::bit_cast<__m128>(fixedValues)))) {
+            for (int i = 0; i < 4; ++i)
+                to[i] = static_cast<int64_t>(fixedValues[i]);
+        } else {
+            const __m128i whole = _mm_cvttps_epi32(std::bit_cast<__m128>(fixedValues));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi32(whole, _mm_setzero_si128()));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 2), _mm_unpackhi_epi32(whole, _mm_setzero_si128()));
+        }
+        const int varying = _mm_movemask_ps(std::bit_cast<__m128>(varies));
+        if (varying == 0)
+            return;
+        const F4 steps = Clamp(planes.myDx * scale, F4{} - 1.0e18f, F4{} + 1.0e18f);
+#pragma GCC unroll 4
+        for (int lane = 0; lane < 4; ++lane) {
+            if (!(varying & (1 << lane)))
+                continue;
+            const int channel = 4 * group + lane;
+            myVarying[varyingCount++] = channel;
+            RowPlane& row = myChannels[channel];
+            row.myPlane = kept.Lane(lane);
+            row.myStep = static_cast<int64_t>(steps[lane]);
+            row.myHigh = high[lane];
+            row.myScale = scale[lane];
+            row.myLimit = static_cast<int64_t>(high[lane] * scale[lane]);
+            row.myStepFits = row.myStep >= -row.myLimit && row.myStep <= row.myLimit;
+            // Only the colour and fog have lanes: the eight-pixel loops take no specular.
+            if (channel < C_SPECULAR_RED) {
+                varyingLane(channel, &row);
+            } else if (channel == C_FOG) {
+                fogDepthVaries = true;
+                varyingLane(SPAN_FOG, &row);
+            }
         }
     };
-    constexpr int Z_LANE = SPAN_FOG + 1;
-    if (state.myDepthEnable) {
-        const float z0 = std::clamp(v0.myZ, 0.0f, 1.0f);
-        const float z1 = std::clamp(v1.myZ, 0.0f, 1.0f);
-        const float z2 = std::clamp(v2.myZ, 0.0f, 1.0f);
-        myZVarying = !level(z0, z1, z2);
-        if (myZVarying) {
-            myZ = MakeRowPlane(plane(z0, z1, z2), 1.0f, Z_SCALE);
-            toLane(Z_LANE, myZ.myPlane, state.myDepth.myValues ? &myZ : nullptr);
-        } else {
-            myZFixed = static_cast<int64_t>(z0 * Z_SCALE);
-            toLane(Z_LANE, Plane{z0, 0.0f, 0.0f}, nullptr);
-        }
+    channelsOf(0, shared.ColourLanes(), COLOUR_HIGH, COLOUR_SCALE);
+    bool colourVaries = varyingCount > 0;
+    if (shared.ReadsSpecularOrFog()) {
+        channelsOf(1, shared.SpecularFogLanes(), F4{255.0f, 255.0f, 255.0f, 1.0f},
+                   F4{65536.0f, 65536.0f, 65536.0f, 255.0f * 65536.0f});
+    } else {
+        channels[1] = Planes{};
+        std::memset(myFixed + 4, 0, 4 * sizeof myFixed[0]);
     }
-    myVaryingCount = 0;
-    for (int channel = 0; channel < CHANNELS; ++channel)
-        myFixed[channel] = 0;
-    for (int k = 0; k < shared.ChannelCount(); ++k) {
-        const int channel = shared.Channels()[k];
-        const int attribute = channel; // the channels are the first attributes, in order
-        const float a0 = v0.myA[attribute];
-        // Only the colour and fog have lanes: the eight-pixel loops take no specular.
-        const int lane = channel < C_SPECULAR_RED ? channel : channel == C_FOG ? SPAN_FOG : -1;
-        if (state.myFlat || level(a0, v1.myA[attribute], v2.myA[attribute])) {
-            const float value = state.myFlat ? provoking.myA[attribute] : a0;
-            myFixed[channel] = static_cast<int64_t>(std::clamp(value, 0.0f, ChannelHigh(channel)) * ChannelScale(channel));
-            if (lane >= 0)
-                toLane(lane, Plane{value, 0.0f, 0.0f}, nullptr);
-        } else {
-            myVarying[myVaryingCount++] = channel;
-            myChannels[channel] = MakeRowPlane(plane(v0.myA[attribute], v1.myA[attribute], v2.myA[attribute]),
-                                               ChannelHigh(channel), ChannelScale(channel));
-            if (lane >= 0)
-                toLane(lane, myChannels[channel].myPlane, &myChannels[channel]);
-        }
+    myVaryingCount = varyingCount;
+    myVaryingLaneCount = varyingLanes;
+    myLanes.myBase[0] = channels[0].myBase;
+    myLanes.myDx[0] = channels[0].myDx;
+    myLanes.myDy[0] = channels[0].myDy;
+    myLanes.myBase[1] = F4{channels[1].myBase[3], zLane.myBase, 0.0f, 0.0f};
+    myLanes.myDx[1] = F4{channels[1].myDx[3], zLane.myDx, 0.0f, 0.0f};
+    myLanes.myDy[1] = F4{channels[1].myDy[3], zLane.myDy, 0.0f, 0.0f};
+
+    Plane qLane{0.0f, 0.0f, 0.0f};
+    if (state.myPerspective) {
+        myQ = zw.Lane(1);
+        qLane = myQ;
     }
-    if (state.myPerspective)
-        myQ = plane(v0.myRhw, v1.myRhw, v2.myRhw);
-    const Vertex* const corners[3] = {&v0, &v1, &v2};
-    for (int s = 0; s < state.myActiveStages; ++s) {
-        const Stage& stage = state.myStages[s];
-        float us[3];
-        float vs[3];
-        StageCoordinates(stage, s == 0 ? U0 : U1, s == 0 ? V0 : V1, corners, 3, us, vs);
-        // Texels per pixel from the triangle's area in both spaces, on the largest level.
-        float texelsSquared = 0;
-        if (stage.myLevelCount > 0 && !shared.ViewFixed(s)) {
-            const float w = static_cast<float>(stage.myLevels[0].myWidth);
-            const float h = static_cast<float>(stage.myLevels[0].myHeight);
-            const float du1 = (us[1] - us[0]) * w;
-            const float dv1 = (vs[1] - vs[0]) * h;
-            const float du2 = (us[2] - us[0]) * w;
-            const float dv2 = (vs[2] - vs[0]) * h;
-            texelsSquared = std::fabs((du1 * dv2 - du2 * dv1) / area);
+    const int stages = state.myActiveStages;
+    if (stages > 0) {
+        // Each stage's coordinates side by side, the wrapped ones taken the short way from the
+        // first vertex's.
+        F4 c0 = Load(v0.myA + U0);
+        F4 c1 = Load(v1.myA + U0);
+        F4 c2 = Load(v2.myA + U0);
+        if (shared.Wraps()) {
+            for (int s = 0; s < stages; ++s) {
+                const uint32_t wrap = state.myStages[s].myWrap;
+                for (const int i : {2 * s, 2 * s + 1}) {
+                    if (wrap & (i % 2 ? WRAP_V : WRAP_U)) {
+                        c1[i] = ShortWay(c1[i], c0[i]);
+                        c2[i] = ShortWay(c2[i], c0[i]);
+                    }
+                }
+            }
         }
-        myViews[s] = stage.myLevelCount > 0 ? shared.View(s, texelsSquared) : TextureView();
-        const float w = static_cast<float>(myViews[s].myWidth);
-        const float h = static_cast<float>(myViews[s].myHeight);
+        F4 size{};
+        for (int s = 0; s < stages; ++s) {
+            const Stage& stage = state.myStages[s];
+            if (stage.myLevelCount <= 0) {
+                myViews[s] = TextureView();
+            } else {
+                // Texels per pixel from the triangle's area in both spaces, on the largest level.
+                float texelsSquared = 0;
+                if (!shared.ViewFixed(s)) {
+                    const float w = static_cast<float>(stage.myLevels[0].myWidth);
+                    const float h = static_cast<float>(stage.myLevels[0].myHeight);
+                    const float du1 = (c1[2 * s] - c0[2 * s]) * w;
+                    const float dv1 = (c1[2 * s + 1] - c0[2 * s + 1]) * h;
+                    const float du2 = (c2[2 * s] - c0[2 * s]) * w;
+                    const float dv2 = (c2[2 * s + 1] - c0[2 * s + 1]) * h;
+                    texelsSquared = std::fabs((du1 * dv2 - du2 * dv1) / area);
+                }
+                myViews[s] = shared.View(s, texelsSquared);
+            }
+            size[2 * s] = static_cast<float>(myViews[s].myWidth);
+            size[2 * s + 1] = static_cast<float>(myViews[s].myHeight);
+        }
+        c0 *= size;
+        c1 *= size;
+        c2 *= size;
         if (state.myPerspective) {
-            myS[s] = plane(us[0] * w * v0.myRhw, us[1] * w * v1.myRhw, us[2] * w * v2.myRhw);
-            myT[s] = plane(vs[0] * h * v0.myRhw, vs[1] * h * v1.myRhw, vs[2] * h * v2.myRhw);
-        } else {
-            myS[s] = plane(us[0] * w, us[1] * w, us[2] * w);
-            myT[s] = plane(vs[0] * h, vs[1] * h, vs[2] * h);
-            myUStep[s] = ToFixed(myS[s].myDx);
-            myVStep[s] = ToFixed(myT[s].myDx);
+            c0 *= Splat(v0.myRhw);
+            c1 *= Splat(v1.myRhw);
+            c2 *= Splat(v2.myRhw);
         }
+        const Planes st = MakePlanes(c0, c1, c2, shape);
+        myS[0] = st.Lane(0);
+        myT[0] = st.Lane(1);
+        if (stages > 1) {
+            myS[1] = st.Lane(2);
+            myT[1] = st.Lane(3);
+        }
+        if (!state.myPerspective)
+            for (int s = 0; s < stages; ++s) {
+                myUStep[s] = ToFixed(myS[s].myDx);
+                myVStep[s] = ToFixed(myT[s].myDx);
+            }
+        myLanes.myBase[2] = F4{st.myBase[0], st.myBase[1], qLane.myBase, 0.0f};
+        myLanes.myDx[2] = F4{st.myDx[0], st.myDx[1], qLane.myDx, 0.0f};
+        myLanes.myDy[2] = F4{st.myDy[0], st.myDy[1], qLane.myDy, 0.0f};
+    } else {
+        myLanes.myBase[2] = F4{0.0f, 0.0f, qLane.myBase, 0.0f};
+        myLanes.myDx[2] = F4{0.0f, 0.0f, qLane.myDx, 0.0f};
+        myLanes.myDy[2] = F4{0.0f, 0.0f, qLane.myDy, 0.0f};
     }
-    constexpr int COORDINATE_LANE = 8;
-    if (state.myActiveStages > 0) {
-        toLane(COORDINATE_LANE, myS[0], nullptr);
-        toLane(COORDINATE_LANE + 1, myT[0], nullptr);
-    }
-    if (state.myPerspective)
-        toLane(COORDINATE_LANE + 2, myQ, nullptr);
     // Level lanes take their values once (a value that is not a number the spans' own way).
-    if (!myColourVaries)
-        myColourVaries = !LanesFixed<false>(myLanes.myBase[0], COLOUR_HIGH, COLOUR_SCALE, myFixedColour);
-    if (!myFogDepthVaries)
-        myFogDepthVaries = !LanesFixed<true>(myLanes.myBase[1], FOG_DEPTH_HIGH, FOG_DEPTH_SCALE, myFixedFogDepth);
+    if (!colourVaries)
+        colourVaries = !LanesFixed<false>(myLanes.myBase[0], COLOUR_HIGH, COLOUR_SCALE, myFixedColour);
+    if (!fogDepthVaries)
+        fogDepthVaries = !LanesFixed<true>(myLanes.myBase[1], FOG_DEPTH_HIGH, FOG_DEPTH_SCALE, myFixedFogDepth);
+    myColourVaries = colourVaries;
+    myFogDepthVaries = fogDepthVaries;
     return true;
 }
 
