@@ -1390,11 +1390,17 @@ void DrawSharing(DrawShared& shared, const Rect& clip, const Vertex* const* cons
     if (count < 3 || count > MAX_POLYGON)
         return;
     // Twice the signed area on the screen: positive runs clockwise (y grows downwards).
+    const auto edge = [](const Vertex& a, const Vertex& b) {
+        return static_cast<double>(a.myX) * b.myY - static_cast<double>(b.myX) * a.myY;
+    };
     double area = 0;
-    for (int i = 0; i < count; ++i) {
-        const Vertex& a = *vertices[i];
-        const Vertex& b = *vertices[i + 1 < count ? i + 1 : 0];
-        area += static_cast<double>(a.myX) * b.myY - static_cast<double>(b.myX) * a.myY;
+    if (count == 3) {
+        area += edge(*vertices[0], *vertices[1]);
+        area += edge(*vertices[1], *vertices[2]);
+        area += edge(*vertices[2], *vertices[0]);
+    } else {
+        for (int i = 0; i < count; ++i)
+            area += edge(*vertices[i], *vertices[i + 1 < count ? i + 1 : 0]);
     }
     if (area == 0 || (state.myCull == CULL_CW && area > 0) || (state.myCull == CULL_CCW && area < 0))
         return;
