@@ -523,20 +523,19 @@ private:
         PLANE_STEPS,  // queued: the triangle's planes' steps serve it
         OWN_STEPS,    // queued: it takes steps of its own, given
     };
-    // A span's start for the eight-pixel loops from base (what every span of the triangle starts
-    // with), at pixels and depth (the row's first); its steps (red, green, blue, alpha, fog,
-    // depth) unless PLANE_STEPS_SERVE (the planes' own serve every span).
+    // A span's start for the eight-pixel loops, at pixels and depth (the row's first); its steps
+    // (red, green, blue, alpha, fog, depth) unless PLANE_STEPS_SERVE (the planes' own serve
+    // every span).
     template <uint32_t BYTES, bool DEPTH, int TEX, bool PLANE_STEPS_SERVE>
-    SORVANTO_SPAN_INLINE Started StartSpan(const DrawShared& shared, const SpanRules& fastRules, const SpanStart& base,
+    SORVANTO_SPAN_INLINE Started StartSpan(const DrawShared& shared, const SpanRules& fastRules,
                                            int32_t clipRight, int32_t row, int32_t left, int32_t right,
                                            uint8_t* pixels, uint16_t* depth, SpanStart& span, uint32_t* steps) const;
     template <uint32_t BYTES, bool DEPTH, int TEX, bool PLANE_STEPS_SERVE>
     SORVANTO_SPAN_INLINE void WalkSpans(const DrawShared& shared, const Rect& clip, SpanFunction fast,
-                                        const SpanStart& base, SpanSteps& steps) const;
-    // What every span of the triangle starts with in the eight-pixel loops, the values that do
-    // not vary, and the steps of the coordinates.
-    template <bool DEPTH, int TEX>
-    void SpanBase(SpanStart& base, SpanSteps& steps) const;
+                                        SpanSteps& steps) const;
+    // The steps of the coordinates in the eight-pixel loops.
+    template <int TEX>
+    void CoordinateSteps(SpanSteps& steps) const;
     // Whether every span of the triangle steps its colour, fog and depth by the planes' own steps
     // (their values at both ends of every span lie within range), as StartSpan would find row by
     // row.
@@ -902,7 +901,7 @@ void Triangle::DrawPlainPixels(const State& state, const PixelRules& rules, cons
 }
 
 template <uint32_t BYTES, bool DEPTH, int TEX, bool PLANE_STEPS_SERVE>
-Triangle::Started Triangle::StartSpan(const DrawShared& shared, const SpanRules& fastRules, const SpanStart& base,
+Triangle::Started Triangle::StartSpan(const DrawShared& shared, const SpanRules& fastRules,
                                       const int32_t clipRight, const int32_t row, const int32_t left,
                                       const int32_t right, uint8_t* const pixels, uint16_t* const depth,
                                       SpanStart& span, uint32_t* const steps) const
@@ -962,8 +961,11 @@ Triangle::Started Triangle::StartSpan(const DrawShared& shared, const SpanRules&
             }
 #endif
     } else {
-        // A value that is not a number: plane by plane.
-        span = base;
+        // A value that is not a number: plane by plane, from the values that do not vary.
+        span.myZ = DEPTH && !myZVarying ? static_cast<uint32_t>(myZFixed) : 0;
+        for (int c = 0; c < 4; ++c)
+            span.myChannel[c] = static_cast<int32_t>(myFixed[c]);
+        span.myChannel[SPAN_FOG] = static_cast<int32_t>(myFixed[C_FOG]);
         std::memset(steps, 0, 8 * sizeof *steps);
         started = OWN_STEPS;
         int64_t value = 0;
@@ -1100,14 +1102,9 @@ bool Triangle::ReachesRows(const Rect& clip) const
     return std::max(top, clip.myTop) < std::min(bottom, clip.myBottom);
 }
 
-template <bool DEPTH, int TEX>
-void Triangle::SpanBase(SpanStart& base, SpanSteps& steps) const
+template <int TEX>
+void Triangle::CoordinateSteps(SpanSteps& steps) const
 {
-    if (DEPTH && !myZVarying)
-        base.myZ = static_cast<uint32_t>(myZFixed);
-    for (int c = 0; c < 4; ++c)
-        base.myChannel[c] = static_cast<int32_t>(myFixed[c]);
-    base.myChannel[SPAN_FOG] = static_cast<int32_t>(myFixed[C_FOG]);
     if (TEX == 2) {
         steps.mySStep = myS[0].myDx;
         steps.myTStep = myT[0].myDx;
@@ -1154,6 +1151,8 @@ void Triangle::SpanBase(SpanStart& base, SpanSteps& steps) const
 
 bool Triangle::PlaneStepsServe() const
 {
+    if (myVaryingLaneCount == 0)
+        return true;
     const float toPixels = 1.0f / SUBPIXELS;
     const float dx1 = static_cast<float>(myX[1] - myX[0]) * toPixels;
     const float dy1 = static_cast<float>(myY[1] - myY[0]) * toPixels;
@@ -1221,9 +1220,8 @@ void Triangle::DrawRows(const State& state, const Rect& clip, const PixelRules& 
 template <uint32_t BYTES, bool DEPTH, int TEX>
 void Triangle::DrawRowsByEights(const DrawShared& shared, const Rect& clip, const SpanFunction fast) const
 {
-    SpanStart base;
     SpanSteps steps;
-    SpanBase<DEPTH, TEX>(base, steps);
+    CoordinateSteps<TEX>(steps);
     // The spans go to the loop a few rows at a time, all of one call with the same steps: the
     // planes' own when they serve every row, otherwise those of the rows, a call whenever they
     // change.
@@ -1236,15 +1234,14 @@ void Triangle::DrawRowsByEights(const DrawShared& shared, const Rect& clip, cons
             else
                 steps.myZStep = step;
         }
-        WalkSpans<BYTES, DEPTH, TEX, true>(shared, clip, fast, base, steps);
+        WalkSpans<BYTES, DEPTH, TEX, true>(shared, clip, fast, steps);
     } else {
-        WalkSpans<BYTES, DEPTH, TEX, false>(shared, clip, fast, base, steps);
+        WalkSpans<BYTES, DEPTH, TEX, false>(shared, clip, fast, steps);
     }
 }
 
 template <uint32_t BYTES, bool DEPTH, int TEX, bool PLANE_STEPS_SERVE>
-void Triangle::WalkSpans(const DrawShared& shared, const Rect& clip, const SpanFunction fast, const SpanStart& base,
-                         SpanSteps& steps) const
+void Triangle::WalkSpans(const DrawShared& shared, const Rect& clip, const SpanFunction fast, SpanSteps& steps) const
 {
     const SpanRules& fastRules = shared.FastRules();
     const State& state = shared.StateOf();
@@ -1262,7 +1259,7 @@ void Triangle::WalkSpans(const DrawShared& shared, const Rect& clip, const SpanF
     WalkRows(clip, [&](const int32_t row, const int32_t left, const int32_t right) {
         uint32_t own[8];
         const Started started = StartSpan<BYTES, DEPTH, TEX, PLANE_STEPS_SERVE>(
-            shared, fastRules, base, clip.myRight, row, left, right, pixels + row * pitch,
+            shared, fastRules, clip.myRight, row, left, right, pixels + row * pitch,
             DEPTH ? depth + row * depthPitch : nullptr, batch[queued], own);
         if (started == DRAWN)
             return;
