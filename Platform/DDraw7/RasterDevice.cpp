@@ -461,8 +461,8 @@ void RasterDevice::DrawLine(const Raster::State& state, const VertexPipeline& pi
         Raster::DrawLine(state, myScreenVertices[a], myScreenVertices[b]);
         return;
     }
-    ClipVertex from = myClipVertices[a];
-    ClipVertex to = myClipVertices[b];
+    ClipVertex from = VertexPipeline::Joined(myClipVertices[a], myScreenVertices[a]);
+    ClipVertex to = VertexPipeline::Joined(myClipVertices[b], myScreenVertices[b]);
     if (!VertexPipeline::ClipLine(from, to))
         return;
     Raster::Vertex screenFrom;
@@ -480,7 +480,7 @@ void RasterDevice::DrawPoint(const Raster::State& state, const bool transformed,
 
 void RasterDevice::ProcessVertices(const VertexPipeline& pipeline, const uint8_t* const bytes, const uint32_t count,
                                    const int threads, std::vector<Raster::Vertex>& screen,
-                                   std::vector<ClipVertex>& clip)
+                                   std::vector<ClipPosition>& clip)
 {
     screen.resize(count);
     clip.resize(count);
@@ -541,7 +541,8 @@ template <class At, class Add>
 
 void RasterDevice::Gather(PolygonBatch& batch, const VertexPipeline& pipeline, const uint32_t type,
                           const uint16_t* const indices, const uint32_t first, const uint32_t end,
-                          const std::vector<ClipVertex>& clip, const uint32_t vertexCount)
+                          const Raster::Vertex* const screen, const std::vector<ClipPosition>& clip,
+                          const uint32_t vertexCount)
 {
     batch.Reserve(end - first);
     const auto each = [&](const auto& at) {
@@ -552,15 +553,16 @@ void RasterDevice::Gather(PolygonBatch& batch, const VertexPipeline& pipeline, c
         }
         // Triangles inside the view volume are taken as they are, those wholly outside a plane
         // dropped, the rest clipped.
-        const ClipVertex* const vertices = clip.data();
+        const ClipPosition* const places = clip.data();
         ForEachTriangle(type, at, first, end, vertexCount, [&](const uint32_t a, const uint32_t b, const uint32_t c) {
-            const uint32_t oa = vertices[a].myOutside;
-            const uint32_t ob = vertices[b].myOutside;
-            const uint32_t oc = vertices[c].myOutside;
+            const uint32_t oa = places[a].myOutside;
+            const uint32_t ob = places[b].myOutside;
+            const uint32_t oc = places[c].myOutside;
             if (!(oa | ob | oc))
                 batch.AddTriangle(a, b, c);
             else if (!(oa & ob & oc))
-                AddClipped(batch, pipeline, vertices[a], vertices[b], vertices[c]);
+                AddClipped(batch, pipeline, VertexPipeline::Joined(places[a], screen[a]),
+                           VertexPipeline::Joined(places[b], screen[b]), VertexPipeline::Joined(places[c], screen[c]));
         });
     };
     if (indices)
@@ -571,7 +573,7 @@ void RasterDevice::Gather(PolygonBatch& batch, const VertexPipeline& pipeline, c
 
 int RasterDevice::GatherTriangles(const VertexPipeline& pipeline, const uint32_t type, const uint16_t* const indices,
                                   const uint32_t elementCount, const int threads, const bool rows,
-                                  const std::vector<Raster::Vertex>& screen, const std::vector<ClipVertex>& clip,
+                                  const std::vector<Raster::Vertex>& screen, const std::vector<ClipPosition>& clip,
                                   std::vector<PolygonBatch>& batches)
 {
     const uint32_t vertexCount = static_cast<uint32_t>(screen.size());
@@ -585,7 +587,7 @@ int RasterDevice::GatherTriangles(const VertexPipeline& pipeline, const uint32_t
         PolygonBatch& batch = batches[static_cast<size_t>(i)];
         batch.Start(screen.data(), rows);
         Gather(batch, pipeline, type, indices, static_cast<uint32_t>(uint64_t{triangles} * i / pieces),
-               static_cast<uint32_t>(uint64_t{triangles} * (i + 1) / pieces), clip, vertexCount);
+               static_cast<uint32_t>(uint64_t{triangles} * (i + 1) / pieces), screen.data(), clip, vertexCount);
     };
     myWorkers.Run(threads, pieces, piece);
     return pieces;

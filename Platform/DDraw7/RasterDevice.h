@@ -94,7 +94,7 @@ private:
         bool myIndexed = false;
         std::vector<uint8_t> myBytes;
         std::vector<uint16_t> myIndices;
-        std::vector<ClipVertex> myClipVertices;
+        std::vector<ClipPosition> myClipVertices;
     };
 
     // Draws the queue.
@@ -123,16 +123,17 @@ private:
                 const uint16_t* indices, uint32_t elementCount);
     // Fills the clip-space and screen vertices of the draw.
     void ProcessVertices(const VertexPipeline& pipeline, const uint8_t* bytes, uint32_t count, int threads,
-                         std::vector<Raster::Vertex>& screen, std::vector<ClipVertex>& clip);
+                         std::vector<Raster::Vertex>& screen, std::vector<ClipPosition>& clip);
     // Gathers the triangles of the list, strip or fan (indices null: the vertices in order)
     // into batches over the screen vertices, with their rows for drawing by bands or without;
     // answers how many batches it filled.
     int GatherTriangles(const VertexPipeline& pipeline, uint32_t type, const uint16_t* indices,
                         uint32_t elementCount, int threads, bool rows, const std::vector<Raster::Vertex>& screen,
-                        const std::vector<ClipVertex>& clip, std::vector<PolygonBatch>& batches);
+                        const std::vector<ClipPosition>& clip, std::vector<PolygonBatch>& batches);
     // The triangles from first to before end into the batch, clipped where they must be.
     static void Gather(PolygonBatch& batch, const VertexPipeline& pipeline, uint32_t type, const uint16_t* indices,
-                       uint32_t first, uint32_t end, const std::vector<ClipVertex>& clip, uint32_t vertexCount);
+                       uint32_t first, uint32_t end, const Raster::Vertex* screen,
+                       const std::vector<ClipPosition>& clip, uint32_t vertexCount);
     // Adds what of a triangle across the view volume's planes lies inside to the batch.
     static void AddClipped(PolygonBatch& batch, const VertexPipeline& pipeline, const ClipVertex& va,
                            const ClipVertex& vb, const ClipVertex& vc);
@@ -146,7 +147,7 @@ private:
     VertexStates myVertexStates; // of a draw worked through at once
     Viewport myViewport;
     bool myInScene = false;
-    std::vector<ClipVertex> myClipVertices;
+    std::vector<ClipPosition> myClipVertices;
     std::vector<Raster::Vertex> myScreenVertices;
     std::vector<PolygonBatch> myBatches;
     // The queue: the first myQueued draws, the rest kept for their storage.

@@ -118,7 +118,8 @@ float Lane(const __m128 lanes, const int i)
     }
 }
 
-uint32_t Outcode(const ClipVertex& v)
+template <class Position>
+uint32_t Outcode(const Position& v)
 {
     // The planes' distances four at a time, each as PlaneDistance gives it (a - b being
     // a + -b, and z + -0 being z).
@@ -450,16 +451,16 @@ void VertexPipeline::LightEach(const float* position, const float* normal, const
     }
 }
 
-void VertexPipeline::Process(const uint8_t* const vertex, ClipVertex& out) const
+void VertexPipeline::Process(const uint8_t* const vertex, ClipPosition& place, float* const attributes) const
 {
     const float position[3] = {ReadFloat(vertex), ReadFloat(vertex + 4), ReadFloat(vertex + 8)};
     float clip[4];
     Transform(position, 1.0f, myWorldViewProjection, clip);
-    out.myX = clip[0];
-    out.myY = clip[1];
-    out.myZ = clip[2];
-    out.myW = clip[3];
-    out.myOutside = Outcode(out);
+    place.myX = clip[0];
+    place.myY = clip[1];
+    place.myZ = clip[2];
+    place.myW = clip[3];
+    place.myOutside = Outcode(place);
 
     const bool hasDiffuse = myLayout.myDiffuse >= 0;
     const bool hasSpecular = myLayout.mySpecular >= 0;
@@ -481,19 +482,19 @@ void VertexPipeline::Process(const uint8_t* const vertex, ClipVertex& out) const
             Normalise(normal);
     }
     if (myLighting) {
-        LightVertex(camera, hasNormal ? normal : nullptr, diffuse, specular, out.myA);
+        LightVertex(camera, hasNormal ? normal : nullptr, diffuse, specular, attributes);
     } else {
-        SetArgb(out.myA + RED, diffuse);
-        out.myA[ALPHA] = static_cast<float>(diffuse >> 24);
-        SetArgb(out.myA + SPECULAR_RED, specular);
+        SetArgb(attributes + RED, diffuse);
+        attributes[ALPHA] = static_cast<float>(diffuse >> 24);
+        SetArgb(attributes + SPECULAR_RED, specular);
     }
-    out.myA[FOG] = 1.0f;
+    attributes[FOG] = 1.0f;
     if (myFog) {
         const float distance = myRangeFog ? std::sqrt(Dot(camera, camera)) : camera[2];
-        out.myA[FOG] = myFogEnd > myFogStart ? std::clamp((myFogEnd - distance) / (myFogEnd - myFogStart), 0.0f, 1.0f)
+        attributes[FOG] = myFogEnd > myFogStart ? std::clamp((myFogEnd - distance) / (myFogEnd - myFogStart), 0.0f, 1.0f)
                                              : (distance < myFogStart ? 1.0f : 0.0f);
     }
-    TextureCoordinates(vertex, camera, hasNormal ? normal : nullptr, out.myA);
+    TextureCoordinates(vertex, camera, hasNormal ? normal : nullptr, attributes);
 }
 
 void VertexPipeline::Transformed(const uint8_t* const vertex, Raster::Vertex& out) const
@@ -512,27 +513,45 @@ void VertexPipeline::Transformed(const uint8_t* const vertex, Raster::Vertex& ou
     TextureCoordinates(vertex, nullptr, nullptr, out.myA);
 }
 
-void VertexPipeline::ToScreen(const ClipVertex& vertex, Raster::Vertex& out) const
+template <class Position>
+[[gnu::always_inline]] inline void VertexPipeline::Place(const Position& vertex, Raster::Vertex& out) const
 {
     const float rhw = 1.0f / vertex.myW;
     out.myX = static_cast<float>(myViewport.myX) + (1.0f + vertex.myX * rhw) * 0.5f * myViewport.myWidth;
     out.myY = static_cast<float>(myViewport.myY) + (1.0f - vertex.myY * rhw) * 0.5f * myViewport.myHeight;
     out.myZ = myViewport.myMinZ + vertex.myZ * rhw * (myViewport.myMaxZ - myViewport.myMinZ);
     out.myRhw = rhw;
+}
+
+void VertexPipeline::ToScreen(const ClipVertex& vertex, Raster::Vertex& out) const
+{
+    Place(vertex, out);
     std::copy(vertex.myA, vertex.myA + ATTRIBUTE_COUNT, out.myA);
 }
 
+ClipVertex VertexPipeline::Joined(const ClipPosition& place, const Raster::Vertex& screen)
+{
+    ClipVertex vertex;
+    vertex.myX = place.myX;
+    vertex.myY = place.myY;
+    vertex.myZ = place.myZ;
+    vertex.myW = place.myW;
+    std::copy(screen.myA, screen.myA + ATTRIBUTE_COUNT, vertex.myA);
+    vertex.myOutside = place.myOutside;
+    return vertex;
+}
+
 void VertexPipeline::ProcessRange(const uint8_t* const bytes, const uint32_t first, const uint32_t end,
-                                  ClipVertex* const clip, Raster::Vertex* const screen) const
+                                  ClipPosition* const clip, Raster::Vertex* const screen) const
 {
     const uint8_t* vertex = bytes + static_cast<size_t>(first) * myLayout.myStride;
     for (uint32_t i = first; i < end; ++i, vertex += myLayout.myStride) {
         if (myLayout.myTransformed) {
             Transformed(vertex, screen[i]);
         } else {
-            Process(vertex, clip[i]);
+            Process(vertex, clip[i], screen[i].myA);
             if (!clip[i].myOutside)
-                ToScreen(clip[i], screen[i]);
+                Place(clip[i], screen[i]);
         }
     }
 }

@@ -20,6 +20,16 @@ struct ClipVertex {
     uint32_t myOutside = 0; // a bit per clipping plane the vertex lies outside
 };
 
+// A vertex's place in clip space alone, its colours, fog and coordinates kept with its screen
+// vertex.
+struct ClipPosition {
+    float myX;
+    float myY;
+    float myZ;
+    float myW;
+    uint32_t myOutside; // a bit per clipping plane the vertex lies outside
+};
+
 // Polygons grow by at most one vertex per plane.
 constexpr int CLIP_PLANES = 7;
 constexpr int MAX_CLIPPED = 3 + CLIP_PLANES;
@@ -59,17 +69,19 @@ public:
 
     const VertexLayout& Layout() const { return myLayout; }
 
-    // A vertex of the layout in clip space with its lit colours, fog and stage coordinates.
-    void Process(const uint8_t* vertex, ClipVertex& out) const;
+    // A vertex of the layout in clip space, and its lit colours, fog and stage coordinates.
+    void Process(const uint8_t* vertex, ClipPosition& place, float* attributes) const;
     // A pre-transformed vertex of the layout on the screen.
     void Transformed(const uint8_t* vertex, Raster::Vertex& out) const;
     // A clip-space vertex inside the view volume on the screen.
     void ToScreen(const ClipVertex& vertex, Raster::Vertex& out) const;
     // The vertices from first to before end of bytes (laid out as the layout says): each
-    // pre-transformed one on the screen, each other one in clip space and, inside the view
-    // volume, on the screen too.
-    void ProcessRange(const uint8_t* bytes, uint32_t first, uint32_t end, ClipVertex* clip,
+    // pre-transformed one on the screen, each other one's place in clip space and its
+    // attributes in its screen vertex, placed on the screen too when inside the view volume.
+    void ProcessRange(const uint8_t* bytes, uint32_t first, uint32_t end, ClipPosition* clip,
                       Raster::Vertex* screen) const;
+    // The whole clip-space vertex of a place and the attributes of its screen vertex.
+    static ClipVertex Joined(const ClipPosition& place, const Raster::Vertex& screen);
 
     // Clips a polygon of count vertices against the planes its vertices lie outside; answers
     // the count left (0 when nothing is inside). out holds MAX_CLIPPED vertices.
@@ -78,6 +90,9 @@ public:
     static bool ClipLine(ClipVertex& from, ClipVertex& to);
 
 private:
+    // A clip-space position inside the view volume on the screen (its attributes left).
+    template <class Position>
+    void Place(const Position& vertex, Raster::Vertex& out) const;
     void NormalMatrix();
     void LightVertex(const float* position, const float* normal, uint32_t diffuse, uint32_t specular,
                      float* colours) const;
