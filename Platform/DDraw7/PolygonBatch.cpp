@@ -114,6 +114,25 @@ void PolygonBatch::AddPolygon(const Raster::Vertex* const vertices, const int co
     myOwn.push_back(provoking);
 }
 
+int PolygonBatch::Polygon(const size_t at, const Raster::Vertex** const vertices,
+                          const Raster::Vertex*& provoking) const
+{
+    const uint32_t* const words = myIndices.data() + 3 * at;
+    if (words[0] & OWN) {
+        const Raster::Vertex* const own = myOwn.data() + (words[0] & ~OWN);
+        const auto corners = static_cast<int>(words[1]);
+        for (int k = 0; k < corners; ++k)
+            vertices[k] = own + k;
+        provoking = own + corners;
+        return corners;
+    }
+    vertices[0] = myScreen + words[0];
+    vertices[1] = myScreen + words[1];
+    vertices[2] = myScreen + words[2];
+    provoking = vertices[0];
+    return 3;
+}
+
 void PolygonBatch::DrawRows(const Raster::State& state, const Rect& clip) const
 {
     Draw(state, clip, nullptr, Polygons());
@@ -129,7 +148,12 @@ void PolygonBatch::Draw(const Raster::State& state, const Rect& clip, const uint
         const uint32_t* myEntries;
     };
     const Context context{*this, clip, entries};
-    const auto source = [](const void* const from, const int i, const Raster::Vertex** const vertices,
+    // A batch drawn whole (no rows kept, no entries) takes its polygons as they come.
+    const auto plain = [](const void* const from, const int i, const Raster::Vertex** const vertices,
+                          const Raster::Vertex*& provoking) {
+        return static_cast<const Context*>(from)->myBatch.Polygon(static_cast<size_t>(i), vertices, provoking);
+    };
+    const auto banded = [](const void* const from, const int i, const Raster::Vertex** const vertices,
                            const Raster::Vertex*& provoking) {
         const Context& of = *static_cast<const Context*>(from);
         const PolygonBatch& batch = of.myBatch;
@@ -139,21 +163,9 @@ void PolygonBatch::Draw(const Raster::State& state, const Rect& clip, const uint
             if (rows.myBottom <= of.myClip.myTop || rows.myTop >= of.myClip.myBottom)
                 return 0;
         }
-        const uint32_t* const words = batch.myIndices.data() + 3 * at;
-        if (words[0] & OWN) {
-            const Raster::Vertex* const own = batch.myOwn.data() + (words[0] & ~OWN);
-            const auto corners = static_cast<int>(words[1]);
-            for (int k = 0; k < corners; ++k)
-                vertices[k] = own + k;
-            provoking = own + corners;
-            return corners;
-        }
-        vertices[0] = batch.myScreen + words[0];
-        vertices[1] = batch.myScreen + words[1];
-        vertices[2] = batch.myScreen + words[2];
-        provoking = vertices[0];
-        return 3;
+        return batch.Polygon(at, vertices, provoking);
     };
+    const Raster::PolygonSource source = !myKeepsRows && !entries ? +plain : +banded;
     Raster::DrawPolygons(state, clip, static_cast<int>(count), source, &context);
 }
 

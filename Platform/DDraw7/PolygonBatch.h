@@ -75,6 +75,8 @@ private:
         myWords += 3;
         return words;
     }
+    // Polygon at's vertices and provoking vertex; answers how many vertices it has.
+    int Polygon(size_t at, const Raster::Vertex** vertices, const Raster::Vertex*& provoking) const;
     void KeepRows(uint32_t a, uint32_t b, uint32_t c);
     void KeepRows(const Raster::Vertex* vertices, int count);
 
