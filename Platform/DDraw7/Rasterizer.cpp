@@ -1217,6 +1217,13 @@ void Triangle::DrawRows(const State& state, const Rect& clip, const PixelRules& 
     });
 }
 
+// Steps in the loops' lane order (red, green, blue, alpha, fog, depth) into the loops' own.
+void UseLaneSteps(SpanSteps& steps, const uint32_t* const lanes)
+{
+    std::memcpy(steps.myChannelStep, lanes, sizeof steps.myChannelStep);
+    steps.myZStep = lanes[SPAN_CHANNELS];
+}
+
 template <uint32_t BYTES, bool DEPTH, int TEX>
 void Triangle::DrawRowsByEights(const DrawShared& shared, const Rect& clip, const SpanFunction fast) const
 {
@@ -1226,14 +1233,10 @@ void Triangle::DrawRowsByEights(const DrawShared& shared, const Rect& clip, cons
     // planes' own when they serve every row, otherwise those of the rows, a call whenever they
     // change.
     if (PlaneStepsServe()) {
-        for (int k = 0; k < myVaryingLaneCount; ++k) {
-            const int lane = myVaryingLanes[k];
-            const auto step = static_cast<uint32_t>(myVaryingRows[k]->myStep);
-            if (lane < SPAN_CHANNELS)
-                steps.myChannelStep[lane] = static_cast<int32_t>(step);
-            else
-                steps.myZStep = step;
-        }
+        uint32_t planes[8] = {};
+        for (int k = 0; k < myVaryingLaneCount; ++k)
+            planes[myVaryingLanes[k]] = static_cast<uint32_t>(myVaryingRows[k]->myStep);
+        UseLaneSteps(steps, planes);
         WalkSpans<BYTES, DEPTH, TEX, true>(shared, clip, fast, steps);
     } else {
         WalkSpans<BYTES, DEPTH, TEX, false>(shared, clip, fast, steps);
@@ -1270,8 +1273,7 @@ void Triangle::WalkSpans(const DrawShared& shared, const Rect& clip, const SpanF
                 queued = 0;
             }
             std::memcpy(current, own, sizeof current);
-            std::memcpy(steps.myChannelStep, current, sizeof steps.myChannelStep);
-            steps.myZStep = current[SPAN_CHANNELS];
+            UseLaneSteps(steps, current);
         }
         if (++queued == BATCH) {
             fast(fastRules, steps, batch, queued);
