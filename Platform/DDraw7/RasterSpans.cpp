@@ -556,6 +556,11 @@ SORVANTO_LANES_INLINE void SpansBody(const SpanRules& rules, const SpanSteps& st
     const SpanStart* waiting = nullptr;
     for (int i = 0; i < count; ++i) {
         const SpanStart& span = spans[i];
+        // The next triangles mostly go on along the same rows: the target's next lines are
+        // asked for while this span's work hides their wait.
+        __builtin_prefetch(span.myPixels + 64 + 4 * span.myCount, 1);
+        if (DEPTH)
+            __builtin_prefetch(span.myDepth + 32 + span.myCount, 1);
         if (span.myCount > HALF) {
             SpanBody<PROGRAM, PERSPECTIVE, DEPTH, BLEND, WIDE>(rules, steps, shared, eight, span);
         } else if (waiting) {

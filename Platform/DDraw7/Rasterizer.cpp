@@ -1224,6 +1224,14 @@ void UseLaneSteps(SpanSteps& steps, const uint32_t* const lanes)
     steps.myZStep = lanes[SPAN_CHANNELS];
 }
 
+void UseLaneStep(SpanSteps& steps, const int lane, const uint32_t step)
+{
+    if (lane < SPAN_CHANNELS)
+        steps.myChannelStep[lane] = static_cast<int32_t>(step);
+    else
+        steps.myZStep = step;
+}
+
 template <uint32_t BYTES, bool DEPTH, int TEX>
 void Triangle::DrawRowsByEights(const DrawShared& shared, const Rect& clip, const SpanFunction fast) const
 {
@@ -1233,10 +1241,10 @@ void Triangle::DrawRowsByEights(const DrawShared& shared, const Rect& clip, cons
     // planes' own when they serve every row, otherwise those of the rows, a call whenever they
     // change.
     if (PlaneStepsServe()) {
-        uint32_t planes[8] = {};
+        // Into the loops' steps one by one: a whole copy of a few words just stored would wait
+        // for them to reach the cache.
         for (int k = 0; k < myVaryingLaneCount; ++k)
-            planes[myVaryingLanes[k]] = static_cast<uint32_t>(myVaryingRows[k]->myStep);
-        UseLaneSteps(steps, planes);
+            UseLaneStep(steps, myVaryingLanes[k], static_cast<uint32_t>(myVaryingRows[k]->myStep));
         WalkSpans<BYTES, DEPTH, TEX, true>(shared, clip, fast, steps);
     } else {
         WalkSpans<BYTES, DEPTH, TEX, false>(shared, clip, fast, steps);
