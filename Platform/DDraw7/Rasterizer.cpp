@@ -123,16 +123,20 @@ struct RowPlane {
     bool myStepFits;     // the step lies within the channel's range
 };
 
-RowPlane MakeRowPlane(const Plane& plane, const float high, const float scale)
+// A row plane's range: its channel's top and scale, the same for every triangle.
+void SetRange(RowPlane& row, const float high, const float scale)
 {
-    RowPlane row;
-    row.myPlane = plane;
-    row.myStep = StepOf(plane, scale);
-    row.myLimit = static_cast<int64_t>(high * scale);
     row.myHigh = high;
     row.myScale = scale;
-    row.myStepFits = row.myStep >= -row.myLimit && row.myStep <= row.myLimit;
-    return row;
+    row.myLimit = static_cast<int64_t>(high * scale);
+}
+
+// A row plane's plane and step (as StepOf gives it), within the range it already has.
+[[gnu::always_inline]] inline void SetPlane(RowPlane& row, const Plane& plane, const int64_t step)
+{
+    row.myPlane = plane;
+    row.myStep = step;
+    row.myStepFits = step >= -row.myLimit && step <= row.myLimit;
 }
 
 // A row plane's value at a span's first pixel (x first, y fy from the first vertex), clamped,
@@ -214,6 +218,13 @@ template <bool WIDE>
 }
 
 F4 Splat(const float value) { return F4{value, value, value, value}; }
+
+// A lane in every lane.
+template <int LANE>
+[[gnu::always_inline]] inline F4 Broadcast(const F4 value)
+{
+    return __builtin_shuffle(value, I4{LANE, LANE, LANE, LANE});
+}
 
 // Lanes kept where the mask is set, zero elsewhere.
 [[gnu::always_inline]] inline F4 Keep(const F4 value, const I4 mask)
@@ -496,6 +507,9 @@ void DrawShared::ChooseFastSpan(const TextureView& view)
 
 class Triangle {
 public:
+    // One triangle serves every triangle of a draw in turn: what does not change from one to the
+    // next is set here once.
+    Triangle();
     // False when nothing of it can be drawn.
     bool Setup(DrawShared& shared, const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& provoking);
     void Draw(const DrawShared& shared, const Rect& clip) const;
@@ -538,8 +552,9 @@ private:
     void CoordinateSteps(SpanSteps& steps) const;
     // Whether every span of the triangle steps its colour, fog and depth by the planes' own steps
     // (their values at both ends of every span lie within range), as StartSpan would find row by
-    // row.
-    bool PlaneStepsServe() const;
+    // row, for the lanes needed (bits in the loops' order) on sides from the first corner (dx1,
+    // dy1, dx2, dy2).
+    bool PlaneStepsServe(int needed, F4 sides) const;
     // A span by the general rules, for a row the eight-pixel loop cannot take.
     template <uint32_t BYTES, bool DEPTH, int TEX>
     [[gnu::noinline]] void DrawSpanGenerally(const DrawShared& shared, int32_t row, int32_t left,
@@ -590,7 +605,97 @@ private:
     int64_t myUStep[STAGES];          // affine steps a pixel
     int64_t myVStep[STAGES];
     TextureView myViews[STAGES];
+    // For the eight-pixel loops: whether the planes' own steps serve every span (see
+    // PlaneStepsServe), and then those steps in the loops' lane order (red, green, blue, alpha,
+    // fog, depth).
+    bool myPlaneStepsServe;
+    uint32_t myPlaneSteps[8];
 };
+
+// The lanes whose planes keep the values at both ends of every span of the triangle within
+// range, and whose steps fit, so that a span steps by the plane's own step (see StepOnRow).
+// The rows' values come from pixels inside the triangle taken a little right and below, and
+// lie between the plane's values at the corners so moved; the bound widens that by far more
+// than the rounding of the plane's sums and of the fixed point (relative 2^-16 where it is a
+// few 2^-24) and by a unit a pixel for the truncated step. Each lane is worked out alone, from
+// its plane (base, px, py), its top and its unit (one over its scale); corners: the sides from
+// the first corner (dx1, dy1, dx2, dy2); extent: how far the triangle reaches from its first
+// corner, in pixels, one more each way.
+[[gnu::always_inline]] inline int LanesServe(const F4 base, const F4 px, const F4 py, const F4 corners,
+                                             const F4 extent, const F4 high, const F4 unit)
+{
+    constexpr float ROUNDING = 1.0f / (1 << 16);
+    const auto lower = [](const F4 a, const F4 b) {
+        return std::bit_cast<F4>(_mm_min_ps(std::bit_cast<__m128>(a), std::bit_cast<__m128>(b)));
+    };
+    const auto upper = [](const F4 a, const F4 b) {
+        return std::bit_cast<F4>(_mm_max_ps(std::bit_cast<__m128>(a), std::bit_cast<__m128>(b)));
+    };
+    const F4 at1 = base + px * corners[0] + py * corners[1];
+    const F4 at2 = base + px * corners[2] + py * corners[3];
+    const F4 moved = (px + py) * SAMPLE_OFFSET;
+    const F4 ax = Magnitude(px);
+    const F4 reach = Magnitude(base) + ax * extent[0] + Magnitude(py) * extent[1];
+    const F4 low = lower(base, lower(at1, at2)) + moved - reach * ROUNDING;
+    const F4 top = upper(base, upper(at1, at2)) + moved + reach * ROUNDING;
+    const F4 slack = (extent[0] + 1.0f) * (unit + ax * ROUNDING) + Magnitude(top) * ROUNDING + 5.0f * unit;
+    const I4 serves = (low - slack >= 0.0f) & (top + slack <= high) & (ax <= high * (1.0f - ROUNDING));
+    return _mm_movemask_ps(std::bit_cast<__m128>(serves));
+}
+
+// The units of the lanes' fixed points: of the colour's, of the fog's and the depth's (none for
+// the lanes that are not used), and of the colour's red, green and blue with the depth.
+constexpr F4 COLOUR_UNIT = {1.0f / 65536.0f, 1.0f / 65536.0f, 1.0f / 65536.0f, 1.0f / 65536.0f};
+constexpr F4 FOG_DEPTH_UNIT = {1.0f / (255.0f * 65536.0f), 1.0f / Z_SCALE, INFINITY, INFINITY};
+constexpr F4 RGB_DEPTH_HIGH = {255.0f, 255.0f, 255.0f, 1.0f};
+constexpr F4 RGB_DEPTH_UNIT = {1.0f / 65536.0f, 1.0f / 65536.0f, 1.0f / 65536.0f, 1.0f / Z_SCALE};
+
+bool Triangle::PlaneStepsServe(const int needed, const F4 sides) const
+{
+    if (needed == 0)
+        return true;
+    const F4 magnitude = Magnitude(sides);
+    const F4 extent = std::bit_cast<F4>(_mm_max_ps(std::bit_cast<__m128>(magnitude),
+                                                   _mm_movehl_ps(std::bit_cast<__m128>(magnitude),
+                                                                 std::bit_cast<__m128>(magnitude)))) +
+                      1.0f;
+    // Beyond this the sample positions themselves are rounded.
+    if (extent[0] > 65536.0f || extent[1] > 65536.0f)
+        return false;
+    constexpr int COLOUR = 0xF;
+    constexpr int RGB = 0x7;
+    constexpr int FOG_DEPTH = 0x3 << SPAN_FOG;
+    constexpr int DEPTH = 1 << (SPAN_FOG + 1);
+    const RowLanes& lanes = myLanes;
+    // Red, green and blue with the depth take one set of lanes, each lane worked out as alone.
+    if ((needed & ~(RGB | DEPTH)) == 0) {
+        const auto withDepth = [](const F4 colour, const F4 fogDepth) {
+            return __builtin_shuffle(colour, fogDepth, I4{0, 1, 2, 5});
+        };
+        const int serving = LanesServe(withDepth(lanes.myBase[0], lanes.myBase[1]),
+                                       withDepth(lanes.myDx[0], lanes.myDx[1]),
+                                       withDepth(lanes.myDy[0], lanes.myDy[1]), sides, extent, RGB_DEPTH_HIGH,
+                                       RGB_DEPTH_UNIT);
+        const int served = (serving & RGB) | (serving & 8) << 2;
+        return (served & needed) == needed;
+    }
+    int serving = 0;
+    if (needed & COLOUR)
+        serving |= LanesServe(lanes.myBase[0], lanes.myDx[0], lanes.myDy[0], sides, extent, COLOUR_HIGH, COLOUR_UNIT);
+    if (needed & FOG_DEPTH)
+        serving |= LanesServe(lanes.myBase[1], lanes.myDx[1], lanes.myDy[1], sides, extent, FOG_DEPTH_HIGH,
+                              FOG_DEPTH_UNIT)
+                   << SPAN_FOG;
+    return (serving & needed) == needed;
+}
+
+Triangle::Triangle()
+{
+    SetRange(myZ, 1.0f, Z_SCALE);
+    for (int channel = 0; channel < CHANNELS; ++channel)
+        SetRange(myChannels[channel], channel == C_FOG ? 1.0f : 255.0f,
+                 channel == C_FOG ? 255.0f * 65536.0f : 65536.0f);
+}
 
 bool Triangle::Setup(DrawShared& shared, const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& provoking)
 {
@@ -607,59 +712,69 @@ bool Triangle::Setup(DrawShared& shared, const Vertex& a, const Vertex& b, const
     };
     const I4 abFixed = toSubpixels(ab);
     const I4 cFixed = toSubpixels(cc);
-    const Vertex* sorted[3] = {&a, &b, &c};
-    int32_t x[3] = {abFixed[0], abFixed[2], cFixed[0]};
-    int32_t y[3] = {abFixed[1], abFixed[3], cFixed[1]};
+    int32_t x0 = abFixed[0], y0 = abFixed[1], x1 = abFixed[2], y1 = abFixed[3], x2 = cFixed[0], y2 = cFixed[1];
+    const Vertex* p0 = &a;
+    const Vertex* p1 = &b;
+    const Vertex* p2 = &c;
     // Top to bottom, keeping the order of equal rows: the exchanges of a bubble sort, without
-    // branches.
-    const auto exchange = [&](const int i, const int j) {
-        const bool swap = y[i] > y[j];
-        const int32_t xi = x[i], yi = y[i];
-        const Vertex* const vi = sorted[i];
-        x[i] = swap ? x[j] : xi;
-        y[i] = swap ? y[j] : yi;
-        sorted[i] = swap ? sorted[j] : vi;
-        x[j] = swap ? xi : x[j];
-        y[j] = swap ? yi : y[j];
-        sorted[j] = swap ? vi : sorted[j];
+    // branches (and in registers: a whole load of values just stored one by one waits for them).
+    const auto exchange = [](int32_t& xi, int32_t& yi, const Vertex*& pi, int32_t& xj, int32_t& yj,
+                             const Vertex*& pj) {
+        const bool swap = yi > yj;
+        const int32_t x = xi, y = yi;
+        const Vertex* const p = pi;
+        xi = swap ? xj : x;
+        yi = swap ? yj : y;
+        pi = swap ? pj : p;
+        xj = swap ? x : xj;
+        yj = swap ? y : yj;
+        pj = swap ? p : pj;
     };
-    exchange(0, 1);
-    exchange(1, 2);
-    exchange(0, 1);
-    const int64_t cross = int64_t{x[1] - x[0]} * (y[2] - y[0]) - int64_t{x[2] - x[0]} * (y[1] - y[0]);
+    exchange(x0, y0, p0, x1, y1, p1);
+    exchange(x1, y1, p1, x2, y2, p2);
+    exchange(x0, y0, p0, x1, y1, p1);
+    const int64_t cross = int64_t{x1 - x0} * (y2 - y0) - int64_t{x2 - x0} * (y1 - y0);
     if (cross == 0)
         return false;
-    for (int i = 0; i < 3; ++i) {
-        myX[i] = x[i];
-        myY[i] = y[i];
-    }
+    myX[0] = x0;
+    myX[1] = x1;
+    myX[2] = x2;
+    myY[0] = y0;
+    myY[1] = y1;
+    myY[2] = y2;
     myLongEdgeLeft = cross > 0;
 
     const float scale = 1.0f / SUBPIXELS;
-    myX0 = x[0] * scale;
-    myY0 = y[0] * scale;
-    const float dx1 = (x[1] - x[0]) * scale;
-    const float dy1 = (y[1] - y[0]) * scale;
-    const float dx2 = (x[2] - x[0]) * scale;
-    const float dy2 = (y[2] - y[0]) * scale;
+    myX0 = static_cast<float>(x0) * scale;
+    myY0 = static_cast<float>(y0) * scale;
+    // The sides from the first corner in pixels: dx1, dy1, dx2, dy2.
+    const F4 sides = __builtin_convertvector((I4{x1, y1, x2, y2} - I4{x0, y0, x0, y0}), F4) * scale;
+    const float dx1 = sides[0];
+    const float dy1 = sides[1];
+    const float dx2 = sides[2];
+    const float dy2 = sides[3];
     const float area = dx1 * dy2 - dx2 * dy1;
     const float inverseArea = 1.0f / area;
-    const Shape shape{Splat(dx1), Splat(dy1), Splat(dx2), Splat(dy2), Splat(inverseArea)};
-    const Vertex& v0 = *sorted[0];
-    const Vertex& v1 = *sorted[1];
-    const Vertex& v2 = *sorted[2];
+    const Shape shape{Broadcast<0>(sides), Broadcast<1>(sides), Broadcast<2>(sides), Broadcast<3>(sides),
+                      Splat(inverseArea)};
+    const Vertex& v0 = *p0;
+    const Vertex& v1 = *p1;
+    const Vertex& v2 = *p2;
     // A value the same at the three corners lies on a level plane: every span starts with it and
     // steps by nothing, so it is taken once here.
     const I4 finiteArea = std::isfinite(inverseArea) ? I4{-1, -1, -1, -1} : I4{};
     int varyingLanes = 0;
     int varyingCount = 0;
     bool fogDepthVaries = false;
+    // The lanes of the eight-pixel loops that vary, by their order in the loops.
+    int needed = 0;
     myFixedColour = U4{};
     myFixedFogDepth = U4{};
     // A varying plane among the eight-pixel loops' varying lanes.
     const auto varyingLane = [&](const int lane, const RowPlane* row) {
         myVaryingLanes[varyingLanes] = lane;
         myVaryingRows[varyingLanes++] = row;
+        needed |= 1 << lane;
     };
 
     // The depth and 1 / w side by side (with two attributes that are not used).
@@ -677,8 +792,8 @@ bool Triangle::Setup(DrawShared& shared, const Vertex& a, const Vertex& b, const
         myZVarying = !(LevelLanes(zw0, zw1, zw2) & finiteArea)[0];
         zLane.myBase = zw0[0];
         if (myZVarying) {
-            myZ = MakeRowPlane(zw.Lane(0), 1.0f, Z_SCALE);
-            zLane = myZ.myPlane;
+            zLane = zw.Lane(0);
+            SetPlane(myZ, zLane, StepOf(zLane, Z_SCALE));
             if (state.myDepth.myValues) {
                 fogDepthVaries = true;
                 varyingLane(SPAN_FOG + 1, &myZ);
@@ -724,12 +839,7 @@ bool Triangle::Setup(DrawShared& shared, const Vertex& a, const Vertex& b, const
             const int channel = 4 * group + lane;
             myVarying[varyingCount++] = channel;
             RowPlane& row = myChannels[channel];
-            row.myPlane = kept.Lane(lane);
-            row.myStep = static_cast<int64_t>(steps[lane]);
-            row.myHigh = high[lane];
-            row.myScale = scale[lane];
-            row.myLimit = static_cast<int64_t>(high[lane] * scale[lane]);
-            row.myStepFits = row.myStep >= -row.myLimit && row.myStep <= row.myLimit;
+            SetPlane(row, kept.Lane(lane), static_cast<int64_t>(steps[lane]));
             // Only the colour and fog have lanes: the eight-pixel loops take no specular.
             if (channel < C_SPECULAR_RED) {
                 varyingLane(channel, &row);
@@ -780,28 +890,32 @@ bool Triangle::Setup(DrawShared& shared, const Vertex& a, const Vertex& b, const
                 }
             }
         }
-        F4 size{};
-        for (int s = 0; s < stages; ++s) {
+        const auto viewOf = [&](const int s) __attribute__((always_inline)) {
             const Stage& stage = state.myStages[s];
             if (stage.myLevelCount <= 0) {
                 myViews[s] = TextureView();
-            } else {
-                // Texels per pixel from the triangle's area in both spaces, on the largest level.
-                float texelsSquared = 0;
-                if (!shared.ViewFixed(s)) {
-                    const float w = static_cast<float>(stage.myLevels[0].myWidth);
-                    const float h = static_cast<float>(stage.myLevels[0].myHeight);
-                    const float du1 = (c1[2 * s] - c0[2 * s]) * w;
-                    const float dv1 = (c1[2 * s + 1] - c0[2 * s + 1]) * h;
-                    const float du2 = (c2[2 * s] - c0[2 * s]) * w;
-                    const float dv2 = (c2[2 * s + 1] - c0[2 * s + 1]) * h;
-                    texelsSquared = std::fabs((du1 * dv2 - du2 * dv1) / area);
-                }
-                myViews[s] = shared.View(s, texelsSquared);
+                return;
             }
-            size[2 * s] = static_cast<float>(myViews[s].myWidth);
-            size[2 * s + 1] = static_cast<float>(myViews[s].myHeight);
-        }
+            // Texels per pixel from the triangle's area in both spaces, on the largest level.
+            float texelsSquared = 0;
+            if (!shared.ViewFixed(s)) {
+                const float w = static_cast<float>(stage.myLevels[0].myWidth);
+                const float h = static_cast<float>(stage.myLevels[0].myHeight);
+                const float du1 = (c1[2 * s] - c0[2 * s]) * w;
+                const float dv1 = (c1[2 * s + 1] - c0[2 * s + 1]) * h;
+                const float du2 = (c2[2 * s] - c0[2 * s]) * w;
+                const float dv2 = (c2[2 * s + 1] - c0[2 * s + 1]) * h;
+                texelsSquared = std::fabs((du1 * dv2 - du2 * dv1) / area);
+            }
+            myViews[s] = shared.View(s, texelsSquared);
+        };
+        viewOf(0);
+        if (stages > 1)
+            viewOf(1);
+        // Built in registers: a whole load of lanes just stored one by one waits for them.
+        const F4 size{static_cast<float>(myViews[0].myWidth), static_cast<float>(myViews[0].myHeight),
+                      stages > 1 ? static_cast<float>(myViews[1].myWidth) : 0.0f,
+                      stages > 1 ? static_cast<float>(myViews[1].myHeight) : 0.0f};
         c0 *= size;
         c1 *= size;
         c2 *= size;
@@ -837,6 +951,17 @@ bool Triangle::Setup(DrawShared& shared, const Vertex& a, const Vertex& b, const
         fogDepthVaries = !LanesFixed<true>(myLanes.myBase[1], FOG_DEPTH_HIGH, FOG_DEPTH_SCALE, myFixedFogDepth);
     myColourVaries = colourVaries;
     myFogDepthVaries = fogDepthVaries;
+    // Only the eight-pixel loops step by the planes' own steps.
+    myPlaneStepsServe = shared.FastSpan() && PlaneStepsServe(needed, sides);
+    if (myPlaneStepsServe) {
+        // Steps that serve fit the 32 bits of the loops, but the depth's only unsigned.
+        const I4 colour = __builtin_convertvector(channels[0].myDx * COLOUR_SCALE, I4);
+        std::memcpy(myPlaneSteps, &colour, sizeof colour);
+        myPlaneSteps[SPAN_FOG] = static_cast<uint32_t>(static_cast<int32_t>(channels[1].myDx[3] * FOG_DEPTH_SCALE[0]));
+        myPlaneSteps[SPAN_FOG + 1] = needed & (1 << (SPAN_FOG + 1)) ? static_cast<uint32_t>(myZ.myStep) : 0;
+        myPlaneSteps[6] = 0;
+        myPlaneSteps[7] = 0;
+    }
     return true;
 }
 
@@ -1115,66 +1240,6 @@ void Triangle::CoordinateSteps(SpanSteps& steps) const
     }
 }
 
-// The lanes whose planes keep the values at both ends of every span of the triangle within
-// range, and whose steps fit, so that a span steps by the plane's own step (see StepOnRow).
-// The rows' values come from pixels inside the triangle taken a little right and below, and
-// lie between the plane's values at the corners so moved; the bound widens that by far more
-// than the rounding of the plane's sums and of the fixed point (relative 2^-16 where it is a
-// few 2^-24) and by a unit a pixel for the truncated step. extent: how far the triangle
-// reaches from its first corner, in pixels, one more each way.
-[[gnu::always_inline]] inline int LanesServe(const RowLanes& lanes, const int i, const F4 corners, const F4 extent,
-                                             const F4 high, const F4 scale)
-{
-    constexpr float ROUNDING = 1.0f / (1 << 16);
-    const auto absolute = [](const F4 v) { return std::bit_cast<F4>(std::bit_cast<U4>(v) & 0x7FFFFFFFu); };
-    const auto lower = [](const F4 a, const F4 b) {
-        return std::bit_cast<F4>(_mm_min_ps(std::bit_cast<__m128>(a), std::bit_cast<__m128>(b)));
-    };
-    const auto upper = [](const F4 a, const F4 b) {
-        return std::bit_cast<F4>(_mm_max_ps(std::bit_cast<__m128>(a), std::bit_cast<__m128>(b)));
-    };
-    const F4 base = lanes.myBase[i];
-    const F4 px = lanes.myDx[i];
-    const F4 py = lanes.myDy[i];
-    const F4 at1 = base + px * corners[0] + py * corners[1];
-    const F4 at2 = base + px * corners[2] + py * corners[3];
-    const F4 moved = (px + py) * SAMPLE_OFFSET;
-    const F4 ax = absolute(px);
-    const F4 reach = absolute(base) + ax * extent[0] + absolute(py) * extent[1];
-    const F4 low = lower(base, lower(at1, at2)) + moved - reach * ROUNDING;
-    const F4 top = upper(base, upper(at1, at2)) + moved + reach * ROUNDING;
-    const F4 unit = 1.0f / scale;
-    const F4 slack = (extent[0] + 1.0f) * (unit + ax * ROUNDING) + absolute(top) * ROUNDING + 5.0f * unit;
-    const I4 serves = (low - slack >= 0.0f) & (top + slack <= high) & (ax <= high * (1.0f - ROUNDING));
-    return _mm_movemask_ps(std::bit_cast<__m128>(serves));
-}
-
-bool Triangle::PlaneStepsServe() const
-{
-    if (myVaryingLaneCount == 0)
-        return true;
-    const float toPixels = 1.0f / SUBPIXELS;
-    const float dx1 = static_cast<float>(myX[1] - myX[0]) * toPixels;
-    const float dy1 = static_cast<float>(myY[1] - myY[0]) * toPixels;
-    const float dx2 = static_cast<float>(myX[2] - myX[0]) * toPixels;
-    const float dy2 = static_cast<float>(myY[2] - myY[0]) * toPixels;
-    const F4 extent = {std::max(std::fabs(dx1), std::fabs(dx2)) + 1.0f, std::max(std::fabs(dy1), std::fabs(dy2)) + 1.0f,
-                       0.0f, 0.0f};
-    // Beyond this the sample positions themselves are rounded.
-    if (extent[0] > 65536.0f || extent[1] > 65536.0f)
-        return false;
-    int needed = 0;
-    for (int k = 0; k < myVaryingLaneCount; ++k)
-        needed |= 1 << myVaryingLanes[k];
-    const F4 corners = {dx1, dy1, dx2, dy2};
-    int serving = 0;
-    if (needed & 0xF)
-        serving |= LanesServe(myLanes, 0, corners, extent, COLOUR_HIGH, COLOUR_SCALE);
-    if (needed & 0xF0)
-        serving |= LanesServe(myLanes, 1, corners, extent, FOG_DEPTH_HIGH, FOG_DEPTH_SCALE) << 4;
-    return (serving & needed) == needed;
-}
-
 template <class Action>
 SORVANTO_SPAN_INLINE void Triangle::WalkRows(const Rect& clip, Action&& action) const
 {
@@ -1224,14 +1289,6 @@ void UseLaneSteps(SpanSteps& steps, const uint32_t* const lanes)
     steps.myZStep = lanes[SPAN_CHANNELS];
 }
 
-void UseLaneStep(SpanSteps& steps, const int lane, const uint32_t step)
-{
-    if (lane < SPAN_CHANNELS)
-        steps.myChannelStep[lane] = static_cast<int32_t>(step);
-    else
-        steps.myZStep = step;
-}
-
 template <uint32_t BYTES, bool DEPTH, int TEX>
 void Triangle::DrawRowsByEights(const DrawShared& shared, const Rect& clip, const SpanFunction fast) const
 {
@@ -1240,11 +1297,8 @@ void Triangle::DrawRowsByEights(const DrawShared& shared, const Rect& clip, cons
     // The spans go to the loop a few rows at a time, all of one call with the same steps: the
     // planes' own when they serve every row, otherwise those of the rows, a call whenever they
     // change.
-    if (PlaneStepsServe()) {
-        // Into the loops' steps one by one: a whole copy of a few words just stored would wait
-        // for them to reach the cache.
-        for (int k = 0; k < myVaryingLaneCount; ++k)
-            UseLaneStep(steps, myVaryingLanes[k], static_cast<uint32_t>(myVaryingRows[k]->myStep));
+    if (myPlaneStepsServe) {
+        UseLaneSteps(steps, myPlaneSteps);
         WalkSpans<BYTES, DEPTH, TEX, true>(shared, clip, fast, steps);
     } else {
         WalkSpans<BYTES, DEPTH, TEX, false>(shared, clip, fast, steps);
@@ -1389,9 +1443,9 @@ bool Drawable(const Vertex& v)
     return std::fabs(v.myX) < MAX_COORDINATE && std::fabs(v.myY) < MAX_COORDINATE;
 }
 
-// A polygon of the draw whose shared work is given (see DrawPolygon).
-void DrawSharing(DrawShared& shared, const Rect& clip, const Vertex* const* const vertices, const int count,
-                 const Vertex& provoking)
+// A polygon of the draw whose shared work and triangle are given (see DrawPolygon).
+void DrawSharing(DrawShared& shared, Triangle& triangle, const Rect& clip, const Vertex* const* const vertices,
+                 const int count, const Vertex& provoking)
 {
     const State& state = shared.StateOf();
     if (count < 3 || count > MAX_POLYGON)
@@ -1423,7 +1477,6 @@ void DrawSharing(DrawShared& shared, const Rect& clip, const Vertex* const* cons
         return;
     }
     for (int i = 1; i + 1 < count; ++i) {
-        Triangle triangle;
         if (triangle.Setup(shared, *vertices[0], *vertices[i], *vertices[i + 1], provoking))
             triangle.Draw(shared, clip);
     }
@@ -1509,19 +1562,21 @@ void DrawPolygon(const State& state, const Rect& clip, const Vertex* const* cons
                  const Vertex& provoking)
 {
     DrawShared shared(state);
-    DrawSharing(shared, clip, vertices, count, provoking);
+    Triangle triangle;
+    DrawSharing(shared, triangle, clip, vertices, count, provoking);
 }
 
 void DrawPolygons(const State& state, const Rect& clip, const int count, const PolygonSource source,
                   const void* const context)
 {
     DrawShared shared(state);
+    Triangle triangle;
     const Vertex* vertices[MAX_POLYGON];
     const Vertex* provoking = nullptr;
     for (int i = 0; i < count; ++i) {
         const int corners = source(context, i, vertices, provoking);
         if (corners > 0)
-            DrawSharing(shared, clip, vertices, corners, *provoking);
+            DrawSharing(shared, triangle, clip, vertices, corners, *provoking);
     }
 }
 
