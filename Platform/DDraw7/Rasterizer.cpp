@@ -187,6 +187,9 @@ constexpr F4 COLOUR_HIGH = {255.0f, 255.0f, 255.0f, 255.0f};
 constexpr F4 COLOUR_SCALE = {65536.0f, 65536.0f, 65536.0f, 65536.0f};
 constexpr F4 FOG_DEPTH_HIGH = {1.0f, 1.0f, 0.0f, 0.0f};
 constexpr F4 FOG_DEPTH_SCALE = {255.0f * 65536.0f, 65535.0f * 65536.0f, 0.0f, 0.0f};
+// The tops and scales of the specular's red, green and blue and of the fog.
+constexpr F4 SPECULAR_FOG_HIGH = {255.0f, 255.0f, 255.0f, 1.0f};
+constexpr F4 SPECULAR_FOG_SCALE = {65536.0f, 65536.0f, 65536.0f, 255.0f * 65536.0f};
 
 // The lanes' values at (x, y) from the first vertex, as Plane::At gives each.
 [[gnu::always_inline]] inline F4 LanesAt(const RowLanes& lanes, const int i, const F4 x, const F4 y)
@@ -224,6 +227,12 @@ template <int LANE>
 [[gnu::always_inline]] inline F4 Broadcast(const F4 value)
 {
     return __builtin_shuffle(value, I4{LANE, LANE, LANE, LANE});
+}
+
+// Whether any lane is not a number.
+[[gnu::always_inline]] inline bool HasNaN(const F4 value)
+{
+    return _mm_movemask_ps(_mm_cmpunord_ps(std::bit_cast<__m128>(value), std::bit_cast<__m128>(value))) != 0;
 }
 
 // Lanes kept where the mask is set, zero elsewhere.
@@ -505,6 +514,20 @@ void DrawShared::ChooseFastSpan(const TextureView& view)
 // The span functions inline into the row loop, which holds the pixel rules.
 #define SORVANTO_SPAN_INLINE [[gnu::always_inline]] inline
 
+// What a triangle's set-up works out that only the spans that take their own ways read (see
+// Triangle::KeepOwnWays).
+struct OwnWays {
+    Planes myChannels[2];  // the diffuse colour, the specular and the fog
+    F4 mySteps[2];         // their steps in fixed point, where they vary
+    F4 myFixed[2];         // in fixed point where they do not
+    int myVarying[2];      // the lanes that vary
+    bool myReadsSpecularOrFog;
+    Plane myZ;             // the depth's plane, level at myZ.myBase when it does not vary
+    bool myDepthValues;    // the depth is kept
+    Planes myCoordinates;  // the stages' coordinates side by side
+    Plane myQ;             // 1 / w
+};
+
 class Triangle {
 public:
     // One triangle serves every triangle of a draw in turn: what does not change from one to the
@@ -555,6 +578,9 @@ private:
     // row, for the lanes needed (bits in the loops' order) on sides from the first corner (dx1,
     // dy1, dx2, dy2).
     bool PlaneStepsServe(int needed, F4 sides) const;
+    // The row planes, the lists of what varies, the values that do not, and the coordinates' planes,
+    // for the spans that work out their own steps or take the general rules.
+    void KeepOwnWays(const State& state, const OwnWays& ways);
     // A span by the general rules, for a row the eight-pixel loop cannot take.
     template <uint32_t BYTES, bool DEPTH, int TEX>
     [[gnu::noinline]] void DrawSpanGenerally(const DrawShared& shared, int32_t row, int32_t left,
@@ -578,8 +604,9 @@ private:
     float myX0 = 0;
     float myY0 = 0;
     bool myLongEdgeLeft = false;
-    // Set up for what the state uses, and left as they come otherwise: a triangle is made for
-    // every one drawn.
+    // Set up for what the state uses, and left as they come otherwise. The row planes, the lists
+    // of what varies, the values that do not and the coordinates' planes only for a triangle some
+    // span of which may take its own way (see KeepOwnWays).
     RowPlane myZ;
     bool myZVarying;                  // otherwise myZFixed throughout
     int64_t myZFixed;
@@ -610,6 +637,8 @@ private:
     // fog, depth).
     bool myPlaneStepsServe;
     uint32_t myPlaneSteps[8];
+    // The stages whose view is the same for every triangle of the draw and in myViews already.
+    bool myViewKept[STAGES] = {};
 };
 
 // The lanes whose planes keep the values at both ends of every span of the triangle within
@@ -763,19 +792,8 @@ bool Triangle::Setup(DrawShared& shared, const Vertex& a, const Vertex& b, const
     // A value the same at the three corners lies on a level plane: every span starts with it and
     // steps by nothing, so it is taken once here.
     const I4 finiteArea = std::isfinite(inverseArea) ? I4{-1, -1, -1, -1} : I4{};
-    int varyingLanes = 0;
-    int varyingCount = 0;
-    bool fogDepthVaries = false;
-    // The lanes of the eight-pixel loops that vary, by their order in the loops.
-    int needed = 0;
     myFixedColour = U4{};
     myFixedFogDepth = U4{};
-    // A varying plane among the eight-pixel loops' varying lanes.
-    const auto varyingLane = [&](const int lane, const RowPlane* row) {
-        myVaryingLanes[varyingLanes] = lane;
-        myVaryingRows[varyingLanes++] = row;
-        needed |= 1 << lane;
-    };
 
     // The depth and 1 / w side by side (with two attributes that are not used).
     const auto depthAndW = [](const Vertex& v) {
@@ -787,25 +805,22 @@ bool Triangle::Setup(DrawShared& shared, const Vertex& a, const Vertex& b, const
     const F4 zw1 = depthAndW(v1);
     const F4 zw2 = depthAndW(v2);
     const Planes zw = MakePlanes(zw0, zw1, zw2, shape);
-    Plane zLane{0.0f, 0.0f, 0.0f};
+    OwnWays ways;
+    Plane& zLane = ways.myZ;
+    zLane = Plane{0.0f, 0.0f, 0.0f};
     if (state.myDepthEnable) {
         myZVarying = !(LevelLanes(zw0, zw1, zw2) & finiteArea)[0];
         zLane.myBase = zw0[0];
-        if (myZVarying) {
+        if (myZVarying)
             zLane = zw.Lane(0);
-            SetPlane(myZ, zLane, StepOf(zLane, Z_SCALE));
-            if (state.myDepth.myValues) {
-                fogDepthVaries = true;
-                varyingLane(SPAN_FOG + 1, &myZ);
-            }
-        } else {
-            myZFixed = static_cast<int64_t>(zw0[0] * Z_SCALE);
-        }
     }
+    const bool zVaries = state.myDepthEnable && myZVarying;
+    ways.myDepthValues = state.myDepth.myValues != nullptr;
 
     // The channels four attributes at a time: the diffuse colour, then the specular and the fog;
-    // each the value it keeps throughout or its plane.
-    Planes channels[2];
+    // each the value it keeps throughout or its plane, the lanes that vary and their steps.
+    Planes* const channels = ways.myChannels;
+    int* const varying = ways.myVarying;
     const auto channelsOf = [&](const int group, const I4 used, const F4 high,
                                 const F4 scale) __attribute__((always_inline)) {
         const F4 a0 = Load(v0.myA + 4 * group);
@@ -815,51 +830,25 @@ bool Triangle::Setup(DrawShared& shared, const Vertex& a, const Vertex& b, const
         const I4 fixed = used & (state.myFlat ? used : LevelLanes(a0, a1, a2) & finiteArea);
         const I4 varies = used & ~fixed;
         const F4 values = state.myFlat ? Load(provoking.myA + 4 * group) : a0;
-        Planes& kept = channels[group];
-        kept = Planes{Keep(values, used), Keep(planes.myDx, varies), Keep(planes.myDy, varies)};
-        // The fixed values below 2^31 as they convert, none that is not a number.
-        const F4 fixedValues = Keep(Clamp(values, F4{}, high) * scale, fixed);
-        int64_t* const to = myFixed + 4 * group;
-        if (_mm_movemask_ps(_mm_cmpunord_ps(std::bit_cast<__m128>(fixedValues), std::bit_cast<__m128>(fixedValues)))) {
-            for (int i = 0; i < 4; ++i)
-                to[i] = static_cast<int64_t>(fixedValues[i]);
-        } else {
-            const __m128i whole = _mm_cvttps_epi32(std::bit_cast<__m128>(fixedValues));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi32(whole, _mm_setzero_si128()));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 2), _mm_unpackhi_epi32(whole, _mm_setzero_si128()));
-        }
-        const int varying = _mm_movemask_ps(std::bit_cast<__m128>(varies));
-        if (varying == 0)
-            return;
-        const F4 steps = Clamp(planes.myDx * scale, F4{} - 1.0e18f, F4{} + 1.0e18f);
-#pragma GCC unroll 4
-        for (int lane = 0; lane < 4; ++lane) {
-            if (!(varying & (1 << lane)))
-                continue;
-            const int channel = 4 * group + lane;
-            myVarying[varyingCount++] = channel;
-            RowPlane& row = myChannels[channel];
-            SetPlane(row, kept.Lane(lane), static_cast<int64_t>(steps[lane]));
-            // Only the colour and fog have lanes: the eight-pixel loops take no specular.
-            if (channel < C_SPECULAR_RED) {
-                varyingLane(channel, &row);
-            } else if (channel == C_FOG) {
-                fogDepthVaries = true;
-                varyingLane(SPAN_FOG, &row);
-            }
-        }
+        channels[group] = Planes{Keep(values, used), Keep(planes.myDx, varies), Keep(planes.myDy, varies)};
+        ways.myFixed[group] = Keep(Clamp(values, F4{}, high) * scale, fixed);
+        varying[group] = _mm_movemask_ps(std::bit_cast<__m128>(varies));
+        ways.mySteps[group] = Clamp(planes.myDx * scale, F4{} - 1.0e18f, F4{} + 1.0e18f);
     };
     channelsOf(0, shared.ColourLanes(), COLOUR_HIGH, COLOUR_SCALE);
-    bool colourVaries = varyingCount > 0;
-    if (shared.ReadsSpecularOrFog()) {
-        channelsOf(1, shared.SpecularFogLanes(), F4{255.0f, 255.0f, 255.0f, 1.0f},
-                   F4{65536.0f, 65536.0f, 65536.0f, 255.0f * 65536.0f});
+    ways.myReadsSpecularOrFog = shared.ReadsSpecularOrFog();
+    if (ways.myReadsSpecularOrFog) {
+        channelsOf(1, shared.SpecularFogLanes(), SPECULAR_FOG_HIGH, SPECULAR_FOG_SCALE);
     } else {
         channels[1] = Planes{};
-        std::memset(myFixed + 4, 0, 4 * sizeof myFixed[0]);
+        varying[1] = 0;
     }
-    myVaryingCount = varyingCount;
-    myVaryingLaneCount = varyingLanes;
+    // The eight-pixel loops' lanes that vary, by their order: the colour's, the fog and the depth
+    // (where it is kept); the loops take no specular.
+    constexpr int DEPTH_LANE = 1 << (SPAN_FOG + 1);
+    const int needed = varying[0] | (varying[1] & 8) << 1 | (zVaries && state.myDepth.myValues ? DEPTH_LANE : 0);
+    bool colourVaries = varying[0] != 0;
+    bool fogDepthVaries = (needed & ~0xF) != 0;
     myLanes.myBase[0] = channels[0].myBase;
     myLanes.myDx[0] = channels[0].myDx;
     myLanes.myDy[0] = channels[0].myDy;
@@ -867,11 +856,8 @@ bool Triangle::Setup(DrawShared& shared, const Vertex& a, const Vertex& b, const
     myLanes.myDx[1] = F4{channels[1].myDx[3], zLane.myDx, 0.0f, 0.0f};
     myLanes.myDy[1] = F4{channels[1].myDy[3], zLane.myDy, 0.0f, 0.0f};
 
-    Plane qLane{0.0f, 0.0f, 0.0f};
-    if (state.myPerspective) {
-        myQ = zw.Lane(1);
-        qLane = myQ;
-    }
+    Plane& qLane = ways.myQ;
+    qLane = state.myPerspective ? zw.Lane(1) : Plane{0.0f, 0.0f, 0.0f};
     const int stages = state.myActiveStages;
     if (stages > 0) {
         // Each stage's coordinates side by side, the wrapped ones taken the short way from the
@@ -896,6 +882,9 @@ bool Triangle::Setup(DrawShared& shared, const Vertex& a, const Vertex& b, const
                 myViews[s] = TextureView();
                 return;
             }
+            // A view that is the same for every triangle of the draw is kept from the first.
+            if (myViewKept[s])
+                return;
             // Texels per pixel from the triangle's area in both spaces, on the largest level.
             float texelsSquared = 0;
             if (!shared.ViewFixed(s)) {
@@ -908,6 +897,7 @@ bool Triangle::Setup(DrawShared& shared, const Vertex& a, const Vertex& b, const
                 texelsSquared = std::fabs((du1 * dv2 - du2 * dv1) / area);
             }
             myViews[s] = shared.View(s, texelsSquared);
+            myViewKept[s] = shared.ViewFixed(s);
         };
         viewOf(0);
         if (stages > 1)
@@ -924,17 +914,11 @@ bool Triangle::Setup(DrawShared& shared, const Vertex& a, const Vertex& b, const
             c1 *= Splat(v1.myRhw);
             c2 *= Splat(v2.myRhw);
         }
-        const Planes st = MakePlanes(c0, c1, c2, shape);
-        myS[0] = st.Lane(0);
-        myT[0] = st.Lane(1);
-        if (stages > 1) {
-            myS[1] = st.Lane(2);
-            myT[1] = st.Lane(3);
-        }
+        const Planes& st = ways.myCoordinates = MakePlanes(c0, c1, c2, shape);
         if (!state.myPerspective)
             for (int s = 0; s < stages; ++s) {
-                myUStep[s] = ToFixed(myS[s].myDx);
-                myVStep[s] = ToFixed(myT[s].myDx);
+                myUStep[s] = ToFixed(st.myDx[2 * s]);
+                myVStep[s] = ToFixed(st.myDx[2 * s + 1]);
             }
         myLanes.myBase[2] = F4{st.myBase[0], st.myBase[1], qLane.myBase, 0.0f};
         myLanes.myDx[2] = F4{st.myDx[0], st.myDx[1], qLane.myDx, 0.0f};
@@ -958,11 +942,84 @@ bool Triangle::Setup(DrawShared& shared, const Vertex& a, const Vertex& b, const
         const I4 colour = __builtin_convertvector(channels[0].myDx * COLOUR_SCALE, I4);
         std::memcpy(myPlaneSteps, &colour, sizeof colour);
         myPlaneSteps[SPAN_FOG] = static_cast<uint32_t>(static_cast<int32_t>(channels[1].myDx[3] * FOG_DEPTH_SCALE[0]));
-        myPlaneSteps[SPAN_FOG + 1] = needed & (1 << (SPAN_FOG + 1)) ? static_cast<uint32_t>(myZ.myStep) : 0;
+        myPlaneSteps[SPAN_FOG + 1] = needed & DEPTH_LANE ? static_cast<uint32_t>(StepOf(zLane, Z_SCALE)) : 0;
         myPlaneSteps[6] = 0;
         myPlaneSteps[7] = 0;
     }
+    // The row planes serve the spans that work out their own steps, those that take a value that
+    // is not a number (which is at the corners, where it does not vary, or on a depth that the
+    // loops do not check) and those the general rules draw (affine clamped coordinates beyond
+    // the loops' 32 bits): a triangle whose spans take none of those ways has no need of them.
+    const bool ownWays = !myPlaneStepsServe || HasNaN(myLanes.myBase[0]) || HasNaN(myLanes.myBase[1]) ||
+                         (zVaries && !state.myDepth.myValues) ||
+                         (stages > 0 && !state.myPerspective && shared.FastRules().myClamped);
+#ifndef NDEBUG
+    // The tests' build checks the planes' steps against the rows'.
+    constexpr bool CHECKED = true;
+#else
+    constexpr bool CHECKED = false;
+#endif
+    if (ownWays || CHECKED)
+        KeepOwnWays(state, ways);
     return true;
+}
+
+void Triangle::KeepOwnWays(const State& state, const OwnWays& ways)
+{
+    int varyingLanes = 0;
+    int varyingCount = 0;
+    // A varying plane among the eight-pixel loops' varying lanes.
+    const auto varyingLane = [&](const int lane, const RowPlane* row) {
+        myVaryingLanes[varyingLanes] = lane;
+        myVaryingRows[varyingLanes++] = row;
+    };
+    if (state.myDepthEnable) {
+        if (!myZVarying) {
+            myZFixed = static_cast<int64_t>(ways.myZ.myBase * Z_SCALE);
+        } else {
+            SetPlane(myZ, ways.myZ, StepOf(ways.myZ, Z_SCALE));
+            if (ways.myDepthValues)
+                varyingLane(SPAN_FOG + 1, &myZ);
+        }
+    }
+    for (int group = 0; group < 2; ++group) {
+        int64_t* const to = myFixed + 4 * group;
+        if (group == 1 && !ways.myReadsSpecularOrFog) {
+            std::memset(to, 0, 4 * sizeof *to);
+            break;
+        }
+        // The fixed values below 2^31 as they convert, none that is not a number.
+        const F4 fixed = ways.myFixed[group];
+        if (HasNaN(fixed)) {
+            for (int i = 0; i < 4; ++i)
+                to[i] = static_cast<int64_t>(fixed[i]);
+        } else {
+            const __m128i whole = _mm_cvttps_epi32(std::bit_cast<__m128>(fixed));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi32(whole, _mm_setzero_si128()));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 2), _mm_unpackhi_epi32(whole, _mm_setzero_si128()));
+        }
+        const int varying = ways.myVarying[group];
+        for (int lane = 0; lane < 4; ++lane) {
+            if (!(varying & (1 << lane)))
+                continue;
+            const int channel = 4 * group + lane;
+            myVarying[varyingCount++] = channel;
+            RowPlane& row = myChannels[channel];
+            SetPlane(row, ways.myChannels[group].Lane(lane), static_cast<int64_t>(ways.mySteps[group][lane]));
+            // Only the colour and fog have lanes: the eight-pixel loops take no specular.
+            if (channel < C_SPECULAR_RED)
+                varyingLane(channel, &row);
+            else if (channel == C_FOG)
+                varyingLane(SPAN_FOG, &row);
+        }
+    }
+    myVaryingCount = varyingCount;
+    myVaryingLaneCount = varyingLanes;
+    myQ = ways.myQ;
+    for (int s = 0; s < state.myActiveStages; ++s) {
+        myS[s] = ways.myCoordinates.Lane(2 * s);
+        myT[s] = ways.myCoordinates.Lane(2 * s + 1);
+    }
 }
 
 template <uint32_t BYTES, bool DEPTH, int TEX>
@@ -1231,9 +1288,9 @@ template <int TEX>
 void Triangle::CoordinateSteps(SpanSteps& steps) const
 {
     if (TEX == 2) {
-        steps.mySStep = myS[0].myDx;
-        steps.myTStep = myT[0].myDx;
-        steps.myQStep = myQ.myDx;
+        steps.mySStep = myLanes.myDx[2][0];
+        steps.myTStep = myLanes.myDx[2][1];
+        steps.myQStep = myLanes.myDx[2][2];
     } else if (TEX == 1) {
         steps.myUStep = static_cast<uint32_t>(myUStep[0]);
         steps.myVStep = static_cast<uint32_t>(myVStep[0]);
@@ -1571,12 +1628,26 @@ void DrawPolygons(const State& state, const Rect& clip, const int count, const P
 {
     DrawShared shared(state);
     Triangle triangle;
-    const Vertex* vertices[MAX_POLYGON];
-    const Vertex* provoking = nullptr;
+    // Each polygon's vertices are asked for while the one before is drawn, so that they are on
+    // their way to the cache by the time it is set up.
+    const Vertex* vertices[2][MAX_POLYGON];
+    const Vertex* provoking[2] = {};
+    int corners[2] = {};
+    if (count > 0)
+        corners[0] = source(context, 0, vertices[0], provoking[0]);
     for (int i = 0; i < count; ++i) {
-        const int corners = source(context, i, vertices, provoking);
-        if (corners > 0)
-            DrawSharing(shared, triangle, clip, vertices, corners, *provoking);
+        const int at = i & 1;
+        if (i + 1 < count) {
+            const int next = at ^ 1;
+            corners[next] = source(context, i + 1, vertices[next], provoking[next]);
+            for (int k = 0; k < corners[next]; ++k) {
+                const char* const from = reinterpret_cast<const char*>(vertices[next][k]);
+                __builtin_prefetch(from);
+                __builtin_prefetch(from + sizeof(Vertex) - 1);
+            }
+        }
+        if (corners[at] > 0)
+            DrawSharing(shared, triangle, clip, vertices[at], corners[at], *provoking[at]);
     }
 }
 
