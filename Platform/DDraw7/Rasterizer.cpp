@@ -639,6 +639,9 @@ private:
     uint32_t myPlaneSteps[8];
     // The stages whose view is the same for every triangle of the draw and in myViews already.
     bool myViewKept[STAGES] = {};
+#ifndef NDEBUG
+    bool myOwnWays = true; // some span may take its own way (see KeepOwnWays)
+#endif
 };
 
 // The lanes whose planes keep the values at both ends of every span of the triangle within
@@ -954,8 +957,10 @@ bool Triangle::Setup(DrawShared& shared, const Vertex& a, const Vertex& b, const
                          (zVaries && !state.myDepth.myValues) ||
                          (stages > 0 && !state.myPerspective && shared.FastRules().myClamped);
 #ifndef NDEBUG
-    // The tests' build checks the planes' steps against the rows'.
+    // The tests' build checks the planes' steps against the rows', and that no span takes its own
+    // way where that was ruled out.
     constexpr bool CHECKED = true;
+    myOwnWays = ownWays;
 #else
     constexpr bool CHECKED = false;
 #endif
@@ -1143,6 +1148,7 @@ Triangle::Started Triangle::StartSpan(const DrawShared& shared, const SpanRules&
             }
 #endif
     } else {
+        assert(myOwnWays);
         // A value that is not a number: plane by plane, from the values that do not vary.
         span.myZ = DEPTH && !myZVarying ? static_cast<uint32_t>(myZFixed) : 0;
         for (int c = 0; c < 4; ++c)
@@ -1182,6 +1188,7 @@ template <uint32_t BYTES, bool DEPTH, int TEX, Triangle::Kind KIND>
 void Triangle::DrawSpan(const State& state, const PixelRules& rules, const int32_t row, const int32_t left,
                         const int32_t right) const
 {
+    assert(myOwnWays);
     const int32_t count = right - left;
     const float fy = static_cast<float>(row) - myY0 + SAMPLE_OFFSET;
     const float first = static_cast<float>(left) - myX0 + SAMPLE_OFFSET;
