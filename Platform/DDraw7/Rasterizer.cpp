@@ -7,6 +7,7 @@
 #include <cstring>
 #include <emmintrin.h>
 #include <limits>
+#include <utility>
 #include "Platform/DDraw7/RasterPixels.h"
 #include "Platform/DDraw7/RasterSpans.h"
 
@@ -1520,7 +1521,9 @@ void DrawSharing(DrawShared& shared, Triangle& triangle, const Rect& clip, const
     };
     double area = 0;
     if (count == 3) {
-        area += edge(*vertices[0], *vertices[1]);
+        // Started from the first edge rather than from 0: only a -0 for +0 differs, which culls the
+        // same.
+        area = edge(*vertices[0], *vertices[1]);
         area += edge(*vertices[1], *vertices[2]);
         area += edge(*vertices[2], *vertices[0]);
     } else {
@@ -1637,24 +1640,27 @@ void DrawPolygons(const State& state, const Rect& clip, const int count, const P
     Triangle triangle;
     // Each polygon's vertices are asked for while the one before is drawn, so that they are on
     // their way to the cache by the time it is set up.
-    const Vertex* vertices[2][MAX_POLYGON];
-    const Vertex* provoking[2] = {};
-    int corners[2] = {};
-    if (count > 0)
-        corners[0] = source(context, 0, vertices[0], provoking[0]);
+    const Vertex* buffers[2][MAX_POLYGON];
+    const Vertex** vertices = buffers[0];
+    const Vertex** next = buffers[1];
+    const Vertex* provoking = nullptr;
+    const Vertex* nextProvoking = nullptr;
+    int corners = count > 0 ? source(context, 0, vertices, provoking) : 0;
     for (int i = 0; i < count; ++i) {
-        const int at = i & 1;
+        int nextCorners = 0;
         if (i + 1 < count) {
-            const int next = at ^ 1;
-            corners[next] = source(context, i + 1, vertices[next], provoking[next]);
-            for (int k = 0; k < corners[next]; ++k) {
-                const char* const from = reinterpret_cast<const char*>(vertices[next][k]);
+            nextCorners = source(context, i + 1, next, nextProvoking);
+            for (int k = 0; k < nextCorners; ++k) {
+                const char* const from = reinterpret_cast<const char*>(next[k]);
                 __builtin_prefetch(from);
                 __builtin_prefetch(from + sizeof(Vertex) - 1);
             }
         }
-        if (corners[at] > 0)
-            DrawSharing(shared, triangle, clip, vertices[at], corners[at], *provoking[at]);
+        if (corners > 0)
+            DrawSharing(shared, triangle, clip, vertices, corners, *provoking);
+        std::swap(vertices, next);
+        provoking = nextProvoking;
+        corners = nextCorners;
     }
 }
 
