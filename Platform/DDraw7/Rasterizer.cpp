@@ -199,10 +199,10 @@ constexpr F4 SPECULAR_FOG_SCALE = {65536.0f, 65536.0f, 65536.0f, 255.0f * 65536.
 }
 
 // Values clamped to 0 .. high and scaled to fixed point as a plane's are, in the 32 bits they
-// keep (WIDE: values up to 2^32, else below 2^31); false when a value is not a number (which the
-// planes alone take their own way).
+// keep (WIDE: values up to 2^32, else below 2^31); the lanes set whose values are not numbers
+// (which the planes alone take their own way).
 template <bool WIDE>
-[[gnu::always_inline]] inline bool LanesFixed(const F4 value, const F4 high, const F4 scale, U4& fixed)
+[[gnu::always_inline]] inline I4 LanesToFixed(const F4 value, const F4 high, const F4 scale, U4& fixed)
 {
     // For numbers as std::clamp: the fixed point of a zero of either sign is 0.
     const F4 clamped = std::bit_cast<F4>(
@@ -218,7 +218,19 @@ template <bool WIDE>
         const I4 whole = __builtin_convertvector(scaled, I4);
         fixed = reinterpret_cast<const U4&>(whole);
     }
-    return _mm_movemask_ps(_mm_cmpunord_ps(std::bit_cast<__m128>(value), std::bit_cast<__m128>(value))) == 0;
+    return value != value;
+}
+
+[[gnu::always_inline]] inline bool Numbers(const I4 notNumbers)
+{
+    return _mm_movemask_ps(std::bit_cast<__m128>(notNumbers)) == 0;
+}
+
+// As LanesToFixed; false when a value is not a number.
+template <bool WIDE>
+[[gnu::always_inline]] inline bool LanesFixed(const F4 value, const F4 high, const F4 scale, U4& fixed)
+{
+    return Numbers(LanesToFixed<WIDE>(value, high, scale, fixed));
 }
 
 F4 Splat(const float value) { return F4{value, value, value, value}; }
@@ -1106,8 +1118,8 @@ Triangle::Started Triangle::StartSpan(const DrawShared& shared, const SpanRules&
         const int64_t end = start + step * (count - 1);
         return std::min(start, end) >= -LIMIT && std::max(start, end) < LIMIT;
     };
-    const F4 x = F4{} + first;
-    const F4 y = F4{} + fy;
+    const F4 x = Splat(first);
+    const F4 y = Splat(fy);
     const F4 coordinates = LanesAt(myLanes, 2, x, y);
     int64_t u = 0;
     int64_t v = 0;
@@ -1120,11 +1132,12 @@ Triangle::Started Triangle::StartSpan(const DrawShared& shared, const SpanRules&
     }
     U4 colour = myFixedColour;
     U4 fogDepth = myFixedFogDepth;
-    bool numbers = true;
+    I4 notNumbers = {};
     if (myColourVaries)
-        numbers &= LanesFixed<false>(LanesAt(myLanes, 0, x, y), COLOUR_HIGH, COLOUR_SCALE, colour);
+        notNumbers |= LanesToFixed<false>(LanesAt(myLanes, 0, x, y), COLOUR_HIGH, COLOUR_SCALE, colour);
     if (myFogDepthVaries)
-        numbers &= LanesFixed<true>(LanesAt(myLanes, 1, x, y), FOG_DEPTH_HIGH, FOG_DEPTH_SCALE, fogDepth);
+        notNumbers |= LanesToFixed<true>(LanesAt(myLanes, 1, x, y), FOG_DEPTH_HIGH, FOG_DEPTH_SCALE, fogDepth);
+    const bool numbers = Numbers(notNumbers);
     // A span of one pixel takes any steps.
     Started started = PLANE_STEPS_SERVE || count == 1 ? PLANE_STEPS : OWN_STEPS;
     if (numbers) {
@@ -1173,9 +1186,11 @@ Triangle::Started Triangle::StartSpan(const DrawShared& shared, const SpanRules&
             steps[slot] = static_cast<uint32_t>(step);
         }
     }
-    span.myS = coordinates[0];
-    span.myT = coordinates[1];
-    span.myQ = coordinates[2];
+    // The coordinates in one store, their fourth lane in the padding after them.
+    static_assert(offsetof(SpanStart, myT) == offsetof(SpanStart, myS) + 4 &&
+                  offsetof(SpanStart, myQ) == offsetof(SpanStart, myS) + 8 &&
+                  offsetof(SpanStart, myS) + sizeof(F4) <= sizeof(SpanStart));
+    std::memcpy(reinterpret_cast<std::byte*>(&span) + offsetof(SpanStart, myS), &coordinates, sizeof coordinates);
     span.myU = static_cast<uint32_t>(u);
     span.myV = static_cast<uint32_t>(v);
     span.myPixels = pixels + static_cast<ptrdiff_t>(left) * BYTES;

@@ -94,8 +94,11 @@ bool SdlPresenter::Present(const void* const pixels, const int32_t pitch, const 
         static_cast<ptrdiff_t>(from.myLeft) * (format.myBitCount / 8);
     if (SDL_UpdateTexture(myTexture, &source, first, pitch) != 0)
         return false;
-    SDL_SetRenderDrawColor(myRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(myRenderer);
+    // The image covers the whole window unless it goes to a rectangle of the screen.
+    if (screenRect) {
+        SDL_SetRenderDrawColor(myRenderer, 0, 0, 0, 255);
+        SDL_RenderClear(myRenderer);
+    }
     if (SDL_RenderCopy(myRenderer, myTexture, &source, screenRect ? &destination : nullptr) != 0)
         return false;
     SDL_RenderPresent(myRenderer);
