@@ -27,13 +27,19 @@ constexpr float MAX_COORDINATE = 1 << 20;
 // texel instead of reaching the next one, as the hardware layer samples.
 constexpr float SAMPLE_OFFSET = 1.0f / 128;
 
-int64_t FloorDiv(const int64_t n, const int64_t d) // d > 0
+// n / d rounded down and what remains, 0 .. d - 1 (d > 0).
+struct Division {
+    int64_t myQuotient;
+    int64_t myRemainder;
+};
+
+Division FloorDivide(const int64_t n, const int64_t d)
 {
     const int64_t q = n / d;
-    return (n % d != 0 && n < 0) ? q - 1 : q;
+    const int64_t r = n % d;
+    const int64_t below = r >> 63; // -1 when the remainder is negative
+    return Division{q + below, r + (d & below)};
 }
-
-int64_t CeilDiv(const int64_t n, const int64_t d) { return -FloorDiv(-n, d); } // d > 0
 
 // The first pixel row (or column) at or after a 28.4 coordinate: the shift rounds down.
 int32_t FirstPixel(const int32_t subpixels) { return (subpixels + SUBPIXELS - 1) >> SUBPIXEL_BITS; }
@@ -73,11 +79,14 @@ public:
         const int64_t dy = by - ay;
         myDenominator = SUBPIXELS * dy;
         const int64_t numerator = ax * dy + (int64_t{row} * SUBPIXELS - ay) * dx;
-        myColumn = CeilDiv(numerator, myDenominator);
-        myError = myColumn * myDenominator - numerator;
-        const int64_t step = SUBPIXELS * dx;
-        myWholeStep = FloorDiv(step, myDenominator);
-        myRemainderStep = step - myWholeStep * myDenominator;
+        // The column rounded up: -numerator rounded down, negated; what it passes the edge by
+        // is the remainder.
+        const Division column = FloorDivide(-numerator, myDenominator);
+        myColumn = -column.myQuotient;
+        myError = column.myRemainder;
+        const Division step = FloorDivide(SUBPIXELS * dx, myDenominator);
+        myWholeStep = step.myQuotient;
+        myRemainderStep = step.myRemainder;
     }
     void Step()
     {
