@@ -100,6 +100,15 @@ void PolygonBatch::KeepRows(const Raster::Vertex* const vertices, const int coun
     }
 }
 
+void PolygonBatch::TookTriangles(const uint32_t* const end)
+{
+    const auto words = static_cast<size_t>(end - (myIndices.data() + myWords));
+    if (myKeepsRows)
+        for (size_t at = myWords; at < myWords + words; at += 3)
+            KeepRows(myIndices[at], myIndices[at + 1], myIndices[at + 2]);
+    myWords += words;
+}
+
 void PolygonBatch::AddPolygon(const Raster::Vertex* const vertices, const int count, const Raster::Vertex& provoking)
 {
     if (count < 3 || count > Raster::MAX_POLYGON)
@@ -165,6 +174,26 @@ void PolygonBatch::Draw(const Raster::State& state, const Rect& clip, const uint
         }
         return batch.Polygon(at, vertices, provoking);
     };
+    if (!myKeepsRows && !entries && myOwn.empty()) {
+        // Triangles of screen vertices alone, the commonest batch, the shortest way.
+        struct Triangles {
+            const uint32_t* myWords;
+            const Raster::Vertex* myScreen;
+        };
+        const Triangles triangles{myIndices.data(), myScreen};
+        const auto each = [](const void* const from, const int i, const Raster::Vertex** const vertices,
+                             const Raster::Vertex*& provoking) {
+            const Triangles& of = *static_cast<const Triangles*>(from);
+            const uint32_t* const words = of.myWords + 3 * static_cast<size_t>(i);
+            vertices[0] = of.myScreen + words[0];
+            vertices[1] = of.myScreen + words[1];
+            vertices[2] = of.myScreen + words[2];
+            provoking = vertices[0];
+            return 3;
+        };
+        Raster::DrawPolygons(state, clip, static_cast<int>(count), +each, &triangles);
+        return;
+    }
     const Raster::PolygonSource source = !myKeepsRows && !entries ? +plain : +banded;
     Raster::DrawPolygons(state, clip, static_cast<int>(count), source, &context);
 }

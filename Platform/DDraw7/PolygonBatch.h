@@ -33,6 +33,15 @@ public:
         words[1] = b;
         words[2] = c;
     }
+    // Room for so many more triangles, filled in by the caller three words a triangle (the
+    // screen vertices as AddTriangle takes them) up to an end handed to TookTriangles.
+    uint32_t* TriangleRoom(size_t triangles)
+    {
+        Reserve(triangles);
+        return myIndices.data() + myWords;
+    }
+    // The triangles filled in from the room's start to before end, as many AddTriangle calls.
+    void TookTriangles(const uint32_t* end);
     // A polygon of up to MAX_POLYGON vertices of its own (copied).
     void AddPolygon(const Raster::Vertex* vertices, int count, const Raster::Vertex& provoking);
     // The polygons' areas in pixels, a measure of the work (0 without rows).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <emmintrin.h>
 #include <limits>
 #include <thread>
 #include <utility>
@@ -438,10 +439,12 @@ void RasterDevice::ResolveState(Raster::State& out)
     Raster::ClassifyStages(out);
 }
 
-void RasterDevice::AddClipped(PolygonBatch& batch, const VertexPipeline& pipeline, const ClipVertex& va,
-                              const ClipVertex& vb, const ClipVertex& vc)
+void RasterDevice::AddClipped(PolygonBatch& batch, const VertexPipeline& pipeline, const ClipPosition* const places,
+                              const Raster::Vertex* const screen, const uint32_t a, const uint32_t b, const uint32_t c)
 {
-    const ClipVertex triangle[3] = {va, vb, vc};
+    const ClipVertex triangle[3] = {VertexPipeline::Joined(places[a], screen[a]),
+                                    VertexPipeline::Joined(places[b], screen[b]),
+                                    VertexPipeline::Joined(places[c], screen[c])};
     ClipVertex clipped[MAX_CLIPPED];
     const int count = VertexPipeline::ClipPolygon(triangle, 3, clipped);
     if (count < 3)
@@ -450,7 +453,7 @@ void RasterDevice::AddClipped(PolygonBatch& batch, const VertexPipeline& pipelin
     for (int i = 0; i < count; ++i)
         pipeline.ToScreen(clipped[i], polygon[i]);
     Raster::Vertex provoking;
-    std::copy(va.myA, va.myA + Raster::ATTRIBUTE_COUNT, provoking.myA);
+    std::copy(triangle[0].myA, triangle[0].myA + Raster::ATTRIBUTE_COUNT, provoking.myA);
     batch.AddPolygon(polygon, count, provoking);
 }
 
@@ -537,38 +540,90 @@ template <class At, class Add>
     }
 }
 
+// Widens count indices into words at out when every one lies below vertexCount; false when
+// one does not (what was written then stands for nothing).
+bool WidenIndices(const uint16_t* const indices, const size_t count, const uint32_t vertexCount, uint32_t* const out)
+{
+    if (vertexCount == 0)
+        return count == 0;
+    // An index at or past the count leaves something of a saturated subtraction of the last.
+    const auto last = static_cast<uint16_t>(std::min<uint32_t>(vertexCount, 0x10000) - 1);
+    const __m128i lastLanes = _mm_set1_epi16(static_cast<int16_t>(last));
+    const __m128i zero = _mm_setzero_si128();
+    __m128i beyond = zero;
+    size_t k = 0;
+    for (; k + 8 <= count; k += 8) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + k));
+        beyond = _mm_or_si128(beyond, _mm_subs_epu16(eight, lastLanes));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_unpacklo_epi16(eight, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 4), _mm_unpackhi_epi16(eight, zero));
+    }
+    bool below = _mm_movemask_epi8(_mm_cmpeq_epi16(beyond, zero)) == 0xFFFF;
+    for (; k < count; ++k) {
+        out[k] = indices[k];
+        below = below && indices[k] <= last;
+    }
+    return below;
+}
+
 } // namespace
 
 void RasterDevice::Gather(PolygonBatch& batch, const VertexPipeline& pipeline, const uint32_t type,
                           const uint16_t* const indices, const uint32_t first, const uint32_t end,
                           const Raster::Vertex* const screen, const std::vector<ClipPosition>& clip,
-                          const uint32_t vertexCount)
+                          const uint32_t vertexCount, const bool inside)
 {
-    batch.Reserve(end - first);
+    // The triangles are written straight into the batch's room; a triangle to clip hands over
+    // those before it first.
+    const uint32_t triangles = end - first;
+    uint32_t* out = batch.TriangleRoom(triangles);
+    if (inside && type == PT_TRIANGLELIST) {
+        // A list wholly inside is its indices as they are, when each names a vertex.
+        const size_t words = 3 * static_cast<size_t>(triangles);
+        if (!indices && 3 * static_cast<size_t>(end) <= vertexCount) {
+            for (size_t k = 0; k < words; ++k)
+                out[k] = 3 * first + static_cast<uint32_t>(k);
+            batch.TookTriangles(out + words);
+            return;
+        }
+        if (indices && WidenIndices(indices + 3 * static_cast<size_t>(first), words, vertexCount, out)) {
+            batch.TookTriangles(out + words);
+            return;
+        }
+    }
+    const ClipPosition* const places = clip.data();
     const auto each = [&](const auto& at) {
-        if (pipeline.Layout().myTransformed) {
-            ForEachTriangle(type, at, first, end, vertexCount,
-                            [&](const uint32_t a, const uint32_t b, const uint32_t c) { batch.AddTriangle(a, b, c); });
+        const auto take = [&](const uint32_t a, const uint32_t b, const uint32_t c) __attribute__((always_inline)) {
+            out[0] = a;
+            out[1] = b;
+            out[2] = c;
+            out += 3;
+        };
+        if (inside) {
+            ForEachTriangle(type, at, first, end, vertexCount, take);
             return;
         }
         // Triangles inside the view volume are taken as they are, those wholly outside a plane
         // dropped, the rest clipped.
-        const ClipPosition* const places = clip.data();
-        ForEachTriangle(type, at, first, end, vertexCount, [&](const uint32_t a, const uint32_t b, const uint32_t c) {
+        const auto add = [&](const uint32_t a, const uint32_t b, const uint32_t c) __attribute__((always_inline)) {
             const uint32_t oa = places[a].myOutside;
             const uint32_t ob = places[b].myOutside;
             const uint32_t oc = places[c].myOutside;
-            if (!(oa | ob | oc))
-                batch.AddTriangle(a, b, c);
-            else if (!(oa & ob & oc))
-                AddClipped(batch, pipeline, VertexPipeline::Joined(places[a], screen[a]),
-                           VertexPipeline::Joined(places[b], screen[b]), VertexPipeline::Joined(places[c], screen[c]));
-        });
+            if (!(oa | ob | oc)) {
+                take(a, b, c);
+            } else if (!(oa & ob & oc)) {
+                batch.TookTriangles(out);
+                AddClipped(batch, pipeline, places, screen, a, b, c);
+                out = batch.TriangleRoom(triangles);
+            }
+        };
+        ForEachTriangle(type, at, first, end, vertexCount, add);
     };
     if (indices)
         each([indices](const uint32_t k) { return static_cast<uint32_t>(indices[k]); });
     else
         each([](const uint32_t k) { return k; });
+    batch.TookTriangles(out);
 }
 
 int RasterDevice::GatherTriangles(const VertexPipeline& pipeline, const uint32_t type, const uint16_t* const indices,
@@ -578,6 +633,11 @@ int RasterDevice::GatherTriangles(const VertexPipeline& pipeline, const uint32_t
 {
     const uint32_t vertexCount = static_cast<uint32_t>(screen.size());
     const uint32_t triangles = TriangleCount(type, elementCount);
+    // Pre-transformed vertices are taken as they are.
+    uint32_t outside = 0;
+    if (!pipeline.Layout().myTransformed)
+        for (uint32_t i = 0; i < vertexCount; ++i)
+            outside |= clip[i].myOutside;
     const int pieces =
         std::max(1, static_cast<int>(std::min<uint32_t>(static_cast<uint32_t>(threads), triangles / MIN_SHARED_TRIANGLES)));
     if (batches.size() < static_cast<size_t>(pieces))
@@ -587,7 +647,8 @@ int RasterDevice::GatherTriangles(const VertexPipeline& pipeline, const uint32_t
         PolygonBatch& batch = batches[static_cast<size_t>(i)];
         batch.Start(screen.data(), rows);
         Gather(batch, pipeline, type, indices, static_cast<uint32_t>(uint64_t{triangles} * i / pieces),
-               static_cast<uint32_t>(uint64_t{triangles} * (i + 1) / pieces), screen.data(), clip, vertexCount);
+               static_cast<uint32_t>(uint64_t{triangles} * (i + 1) / pieces), screen.data(), clip, vertexCount,
+               outside == 0);
     };
     myWorkers.Run(threads, pieces, piece);
     return pieces;

@@ -130,13 +130,16 @@ private:
     int GatherTriangles(const VertexPipeline& pipeline, uint32_t type, const uint16_t* indices,
                         uint32_t elementCount, int threads, bool rows, const std::vector<Raster::Vertex>& screen,
                         const std::vector<ClipPosition>& clip, std::vector<PolygonBatch>& batches);
-    // The triangles from first to before end into the batch, clipped where they must be.
+    // The triangles from first to before end into the batch, clipped where they must be
+    // (none when every vertex lies inside the view volume).
     static void Gather(PolygonBatch& batch, const VertexPipeline& pipeline, uint32_t type, const uint16_t* indices,
                        uint32_t first, uint32_t end, const Raster::Vertex* screen,
-                       const std::vector<ClipPosition>& clip, uint32_t vertexCount);
-    // Adds what of a triangle across the view volume's planes lies inside to the batch.
-    static void AddClipped(PolygonBatch& batch, const VertexPipeline& pipeline, const ClipVertex& va,
-                           const ClipVertex& vb, const ClipVertex& vc);
+                       const std::vector<ClipPosition>& clip, uint32_t vertexCount, bool inside);
+    // Adds what of a triangle of vertices a, b, c across the view volume's planes lies inside
+    // to the batch. Apart, since few triangles take it.
+    [[gnu::noinline]] static void AddClipped(PolygonBatch& batch, const VertexPipeline& pipeline,
+                                             const ClipPosition* places, const Raster::Vertex* screen, uint32_t a,
+                                             uint32_t b, uint32_t c);
     void DrawLine(const Raster::State& state, const VertexPipeline& pipeline, bool transformed, uint32_t a,
                   uint32_t b);
     void DrawPoint(const Raster::State& state, bool transformed, uint32_t a);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <emmintrin.h>
+#include <type_traits>
 #include <xmmintrin.h>
 
 namespace Platform::DDraw7 {
@@ -289,6 +291,65 @@ VertexPipeline::VertexPipeline(const VertexStates& states, const VertexLayout& l
     for (int i = 0; myDirectionalOnly && i < myLightCount; ++i)
         lit = _mm_add_ps(lit, _mm_mul_ps(_mm_loadu_ps(myLights[i].myAmbient), _mm_set1_ps(1.0f)));
     _mm_storeu_ps(myDirectionalAmbient, lit);
+    PrepareFours();
+}
+
+void VertexPipeline::PrepareFours()
+{
+    const bool highlights = mySpecularLighting && myPower > 0;
+    const bool directionalLighting = myDirectionalOnly && !highlights;
+    myNeedsCamera = myFog || (myLighting && !directionalLighting) || !myPlainCoordinates;
+    myFourAtOnce = !myLayout.myTransformed && !myNeedsCamera;
+    if (!myFourAtOnce)
+        return;
+    // Positions and normals are read sixteen bytes at a time.
+    myFourReach = std::max(16u, myLayout.myStride);
+    if (myLayout.myNormal >= 0)
+        myFourReach = std::max(myFourReach, static_cast<uint32_t>(myLayout.myNormal) + 16u);
+    // Without highlights the specular sum stays 0, so the lit specular colour is the same for
+    // every vertex (a vertex's colour, over 255, times 0 being 0).
+    const __m128 specularSource =
+        mySources[SPECULAR_SOURCE] == FROM_MATERIAL ? _mm_loadu_ps(myMaterialColours[SPECULAR_SOURCE]) : _mm_setzero_ps();
+    _mm_storeu_ps(myFourSpecular, ToBytes(_mm_mul_ps(_mm_setzero_ps(), specularSource)));
+    myFourSpecular[3] = 1.0f;
+    myFourAlpha = std::clamp(myMaterialColours[DIFFUSE_SOURCE][3], 0.0f, 1.0f) * 255.0f;
+    myFourMaterial = true;
+    for (const Source source : mySources)
+        myFourMaterial = myFourMaterial && source == FROM_MATERIAL;
+
+    FourLanes& lanes = myFour;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            lanes.myTransform[r][c] = _mm_set1_ps(myWorldViewProjection.myM[r][c]);
+    const Viewport& viewport = myViewport;
+    lanes.myViewportX = _mm_set1_ps(static_cast<float>(viewport.myX));
+    lanes.myViewportY = _mm_set1_ps(static_cast<float>(viewport.myY));
+    lanes.myWidth = _mm_set1_ps(static_cast<float>(viewport.myWidth));
+    lanes.myHeight = _mm_set1_ps(static_cast<float>(viewport.myHeight));
+    lanes.myMinZ = _mm_set1_ps(viewport.myMinZ);
+    lanes.myDepthRange = _mm_set1_ps(viewport.myMaxZ - viewport.myMinZ);
+    if (!myLighting)
+        return;
+    if (myLayout.myNormal >= 0) {
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                lanes.myNormal[i][j] = _mm_set1_ps(myNormalColumns[i][j]);
+        for (int i = 0; i < myLightCount; ++i)
+            for (int c = 0; c < 3; ++c) {
+                lanes.myDirections[i][c] = _mm_set1_ps(myLights[i].myDirection[c]);
+                lanes.myDiffuse[i][c] = _mm_set1_ps(myLights[i].myDiffuse[c]);
+            }
+    }
+    // The ambient sum times a material's ambient colour is the same for every vertex.
+    alignas(16) float litAmbient[4];
+    _mm_store_ps(litAmbient,
+                 _mm_mul_ps(_mm_loadu_ps(myDirectionalAmbient), _mm_loadu_ps(myMaterialColours[AMBIENT_SOURCE])));
+    for (int c = 0; c < 3; ++c) {
+        lanes.myAmbient[c] = _mm_set1_ps(myDirectionalAmbient[c]);
+        lanes.myLitAmbient[c] = _mm_set1_ps(litAmbient[c]);
+        for (int s = 0; s < SOURCES; ++s)
+            lanes.myMaterial[s][c] = _mm_set1_ps(myMaterialColours[s][c]);
+    }
 }
 
 // Inlined: Process alone calls it.
@@ -466,8 +527,9 @@ void VertexPipeline::Process(const uint8_t* const vertex, ClipPosition& place, f
     const bool hasSpecular = myLayout.mySpecular >= 0;
     const uint32_t diffuse = hasDiffuse ? ReadWord(vertex + myLayout.myDiffuse) : 0xFFFFFFFFu;
     const uint32_t specular = hasSpecular ? ReadWord(vertex + myLayout.mySpecular) : 0u;
-    float camera[4];
-    Transform(position, 1.0f, myWorldView, camera);
+    float camera[4] = {};
+    if (myNeedsCamera)
+        Transform(position, 1.0f, myWorldView, camera);
     float normal[3] = {0, 0, 0};
     const bool hasNormal = myLayout.myNormal >= 0;
     if (hasNormal) {
@@ -541,11 +603,252 @@ ClipVertex VertexPipeline::Joined(const ClipPosition& place, const Raster::Verte
     return vertex;
 }
 
+namespace {
+
+// Four vertices' words at offset, side by side.
+[[gnu::always_inline]] inline __m128i FourWords(const uint8_t* const vertex, const size_t stride, const int32_t offset)
+{
+    return _mm_setr_epi32(static_cast<int32_t>(ReadWord(vertex + offset)),
+                          static_cast<int32_t>(ReadWord(vertex + stride + offset)),
+                          static_cast<int32_t>(ReadWord(vertex + 2 * stride + offset)),
+                          static_cast<int32_t>(ReadWord(vertex + 3 * stride + offset)));
+}
+
+// A colour channel of four colour words as numbers 0 to 255 (SHIFT 16 red, 8 green, 0 blue,
+// 24 alpha).
+template <int SHIFT>
+[[gnu::always_inline]] inline __m128 ChannelLanes(const __m128i words)
+{
+    return _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(words, SHIFT), _mm_set1_epi32(0xFF)));
+}
+
+// The lanes of yes where mask is set, of no elsewhere.
+[[gnu::always_inline]] inline __m128 Choose(const __m128 mask, const __m128 yes, const __m128 no)
+{
+    return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
+}
+
+constexpr size_t VERTEX_FLOATS = sizeof(Raster::Vertex) / sizeof(float);
+
+// Four values, one a vertex, transposed into each vertex's four and stored at its own place
+// in four screen vertices.
+[[gnu::always_inline]] inline void StoreFour(__m128 a, __m128 b, __m128 c, __m128 d, float* const first)
+{
+    _MM_TRANSPOSE4_PS(a, b, c, d);
+    _mm_storeu_ps(first, a);
+    _mm_storeu_ps(first + VERTEX_FLOATS, b);
+    _mm_storeu_ps(first + 2 * VERTEX_FLOATS, c);
+    _mm_storeu_ps(first + 3 * VERTEX_FLOATS, d);
+}
+
+// The first three floats at offset of four vertices, each of the three side by side.
+[[gnu::always_inline]] inline void LoadFour(const uint8_t* const vertex, const size_t stride, const size_t offset,
+                                            __m128& a, __m128& b, __m128& c)
+{
+    __m128 v0 = _mm_loadu_ps(reinterpret_cast<const float*>(vertex + offset));
+    __m128 v1 = _mm_loadu_ps(reinterpret_cast<const float*>(vertex + stride + offset));
+    __m128 v2 = _mm_loadu_ps(reinterpret_cast<const float*>(vertex + 2 * stride + offset));
+    __m128 v3 = _mm_loadu_ps(reinterpret_cast<const float*>(vertex + 3 * stride + offset));
+    _MM_TRANSPOSE4_PS(v0, v1, v2, v3);
+    a = v0;
+    b = v1;
+    c = v2;
+}
+
+} // namespace
+
+uint32_t VertexPipeline::ProcessFours(const uint8_t* const bytes, const uint32_t first, const uint32_t end,
+                                      ClipPosition* const clip, Raster::Vertex* const screen) const
+{
+    if (!myLighting)
+        return ProcessFoursOf<false, false>(bytes, first, end, clip, screen);
+    if (myFourMaterial)
+        return ProcessFoursOf<true, true>(bytes, first, end, clip, screen);
+    return ProcessFoursOf<true, false>(bytes, first, end, clip, screen);
+}
+
+// Each value worked out by the operations, in the order, that Process and Place use for a
+// vertex alone, so that the results are the same to the bit.
+template <bool LIT, bool MATERIAL>
+uint32_t VertexPipeline::ProcessFoursOf(const uint8_t* const bytes, const uint32_t first, const uint32_t end,
+                                        ClipPosition* const clip, Raster::Vertex* const screen) const
+{
+    // The draw's values, apart from what is written.
+    const size_t stride = myLayout.myStride;
+    const size_t limit = static_cast<size_t>(end) * stride;
+    const size_t reach = myFourReach;
+    const int32_t normalAt = myLayout.myNormal;
+    const int32_t diffuseAt = myLayout.myDiffuse;
+    const int32_t specularAt = myLayout.mySpecular;
+    const bool normalise = myNormalise;
+    const int lightCount = myLightCount;
+    const int stageCount = myStageCount;
+    const int32_t sets[STAGES] = {myStageSets[0], myStageSets[1]};
+    const Source sources[SOURCES] = {mySources[0], mySources[1], mySources[2], mySources[3]};
+    const float fourAlpha = myFourAlpha;
+    const FourLanes& lanes = myFour;
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 byte = _mm_set1_ps(255.0f);
+
+    uint32_t i = first;
+    for (; i + 4 <= end && static_cast<size_t>(i + 3) * stride + reach <= limit; i += 4) {
+        const uint8_t* const vertex = bytes + static_cast<size_t>(i) * stride;
+        ClipPosition* const places = clip + i;
+        Raster::Vertex* const out = screen + i;
+        __m128 x;
+        __m128 y;
+        __m128 z;
+        LoadFour(vertex, stride, 0, x, y, z);
+        __m128 place[4];
+#pragma GCC unroll 4
+        for (int c = 0; c < 4; ++c) {
+            const auto& m = lanes.myTransform;
+            __m128 sum = _mm_mul_ps(x, m[0][c]);
+            sum = _mm_add_ps(sum, _mm_mul_ps(y, m[1][c]));
+            sum = _mm_add_ps(sum, _mm_mul_ps(z, m[2][c]));
+            place[c] = _mm_add_ps(sum, _mm_mul_ps(one, m[3][c]));
+        }
+        // The outcodes: a plane's bit where its distance is below 0, each distance as
+        // Outcode takes it.
+        const __m128 guard = _mm_mul_ps(_mm_set1_ps(GUARD_BAND), place[3]);
+        const __m128 distances[CLIP_PLANES] = {
+            place[2], _mm_sub_ps(place[3], place[2]), _mm_add_ps(guard, place[0]), _mm_sub_ps(guard, place[0]),
+            _mm_add_ps(guard, place[1]), _mm_sub_ps(guard, place[1]), _mm_sub_ps(place[3], _mm_set1_ps(MIN_W))};
+        __m128i codes = _mm_setzero_si128();
+#pragma GCC unroll 8
+        for (int plane = 0; plane < CLIP_PLANES; ++plane)
+            codes = _mm_or_si128(codes, _mm_and_si128(_mm_castps_si128(_mm_cmplt_ps(distances[plane], zero)),
+                                                      _mm_set1_epi32(1 << plane)));
+        __m128 p0 = place[0];
+        __m128 p1 = place[1];
+        __m128 p2 = place[2];
+        __m128 p3 = place[3];
+        _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
+        _mm_storeu_ps(&places[0].myX, p0);
+        _mm_storeu_ps(&places[1].myX, p1);
+        _mm_storeu_ps(&places[2].myX, p2);
+        _mm_storeu_ps(&places[3].myX, p3);
+        places[0].myOutside = static_cast<uint32_t>(_mm_cvtsi128_si32(codes));
+        places[1].myOutside = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(codes, 1)));
+        places[2].myOutside = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(codes, 2)));
+        places[3].myOutside = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(codes, 3)));
+        // A vertex outside the view volume takes a place on the screen too; nothing reads it.
+        const __m128 rhw = _mm_div_ps(one, place[3]);
+        const __m128 half = _mm_set1_ps(0.5f);
+        const __m128 screenX =
+            _mm_add_ps(lanes.myViewportX,
+                       _mm_mul_ps(_mm_mul_ps(_mm_add_ps(one, _mm_mul_ps(place[0], rhw)), half), lanes.myWidth));
+        const __m128 screenY =
+            _mm_add_ps(lanes.myViewportY,
+                       _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(one, _mm_mul_ps(place[1], rhw)), half), lanes.myHeight));
+        const __m128 screenZ = _mm_add_ps(lanes.myMinZ, _mm_mul_ps(_mm_mul_ps(place[2], rhw), lanes.myDepthRange));
+        StoreFour(screenX, screenY, screenZ, rhw, &out[0].myX);
+
+        const __m128i diffuse = diffuseAt >= 0 ? FourWords(vertex, stride, diffuseAt) : _mm_set1_epi32(-1);
+        const __m128i specular = specularAt >= 0 ? FourWords(vertex, stride, specularAt) : _mm_setzero_si128();
+        __m128 colours[4];
+        if (LIT) {
+            // A channel of a colour source: the material's, or a vertex colour's over 255.
+            const auto source = [&](const int s, const int channel, const auto shift) {
+                constexpr int SHIFT = decltype(shift)::value;
+                if (!MATERIAL && sources[s] == FROM_DIFFUSE)
+                    return _mm_div_ps(ChannelLanes<SHIFT>(diffuse), byte);
+                if (!MATERIAL && sources[s] == FROM_SPECULAR)
+                    return _mm_div_ps(ChannelLanes<SHIFT>(specular), byte);
+                return lanes.myMaterial[s][channel];
+            };
+            __m128 lit[3] = {zero, zero, zero};
+            if (normalAt >= 0) {
+                __m128 nx;
+                __m128 ny;
+                __m128 nz;
+                LoadFour(vertex, stride, static_cast<size_t>(normalAt), nx, ny, nz);
+                __m128 normal[3];
+#pragma GCC unroll 3
+                for (int j = 0; j < 3; ++j)
+                    normal[j] = _mm_add_ps(
+                        _mm_add_ps(_mm_mul_ps(nx, lanes.myNormal[0][j]), _mm_mul_ps(ny, lanes.myNormal[1][j])),
+                        _mm_mul_ps(nz, lanes.myNormal[2][j]));
+                if (normalise) {
+                    const __m128 length = _mm_sqrt_ps(
+                        _mm_add_ps(_mm_add_ps(_mm_mul_ps(normal[0], normal[0]), _mm_mul_ps(normal[1], normal[1])),
+                                   _mm_mul_ps(normal[2], normal[2])));
+                    const __m128 positive = _mm_cmpgt_ps(length, zero);
+#pragma GCC unroll 3
+                    for (__m128& n : normal)
+                        n = Choose(positive, _mm_div_ps(n, length), n);
+                }
+                for (int l = 0; l < lightCount; ++l) {
+                    const auto& direction = lanes.myDirections[l];
+                    const __m128 facing =
+                        _mm_add_ps(_mm_add_ps(_mm_mul_ps(normal[0], direction[0]), _mm_mul_ps(normal[1], direction[1])),
+                                   _mm_mul_ps(normal[2], direction[2]));
+                    const __m128 towards = _mm_cmpnle_ps(facing, zero);
+#pragma GCC unroll 3
+                    for (int c = 0; c < 3; ++c)
+                        lit[c] = Choose(towards,
+                                        _mm_add_ps(lit[c], _mm_mul_ps(_mm_mul_ps(lanes.myDiffuse[l][c], facing), one)),
+                                        lit[c]);
+                }
+            }
+            const auto colour = [&](const int c, const auto shift) {
+                const __m128 ambient = MATERIAL ? lanes.myLitAmbient[c]
+                                                : _mm_mul_ps(lanes.myAmbient[c], source(AMBIENT_SOURCE, c, shift));
+                return ToBytes(_mm_add_ps(_mm_add_ps(ambient, _mm_mul_ps(lit[c], source(DIFFUSE_SOURCE, c, shift))),
+                                          source(EMISSIVE_SOURCE, c, shift)));
+            };
+            colours[0] = colour(0, std::integral_constant<int, 16>());
+            colours[1] = colour(1, std::integral_constant<int, 8>());
+            colours[2] = colour(2, std::integral_constant<int, 0>());
+            if (MATERIAL || sources[DIFFUSE_SOURCE] == FROM_MATERIAL) {
+                colours[3] = _mm_set1_ps(fourAlpha);
+            } else {
+                // std::clamp (value, 0, 1) x 255.
+                const __m128 value = sources[DIFFUSE_SOURCE] == FROM_DIFFUSE ? ChannelLanes<24>(diffuse)
+                                                                             : ChannelLanes<24>(specular);
+                const __m128 over = _mm_div_ps(value, byte);
+                const __m128 low = Choose(_mm_cmplt_ps(over, zero), zero, over);
+                colours[3] = _mm_mul_ps(Choose(_mm_cmplt_ps(one, low), one, low), byte);
+            }
+            const __m128 shine = _mm_load_ps(myFourSpecular);
+            _mm_storeu_ps(out[0].myA + SPECULAR_RED, shine);
+            _mm_storeu_ps(out[1].myA + SPECULAR_RED, shine);
+            _mm_storeu_ps(out[2].myA + SPECULAR_RED, shine);
+            _mm_storeu_ps(out[3].myA + SPECULAR_RED, shine);
+        } else {
+            colours[0] = ChannelLanes<16>(diffuse);
+            colours[1] = ChannelLanes<8>(diffuse);
+            colours[2] = ChannelLanes<0>(diffuse);
+            colours[3] = _mm_cvtepi32_ps(_mm_srli_epi32(diffuse, 24));
+            StoreFour(ChannelLanes<16>(specular), ChannelLanes<8>(specular), ChannelLanes<0>(specular), one,
+                      out[0].myA + SPECULAR_RED);
+        }
+        StoreFour(colours[0], colours[1], colours[2], colours[3], out[0].myA + RED);
+        for (int s = 0; s < stageCount; ++s) {
+            const int32_t at = sets[s];
+            const int attribute = s == 0 ? U0 : U1;
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) {
+                float* const coordinates = out[k].myA + attribute;
+                if (at >= 0) {
+                    std::memcpy(coordinates, vertex + k * stride + at, 2 * sizeof(float));
+                } else {
+                    coordinates[0] = 0.0f;
+                    coordinates[1] = 0.0f;
+                }
+            }
+        }
+    }
+    return i;
+}
+
 void VertexPipeline::ProcessRange(const uint8_t* const bytes, const uint32_t first, const uint32_t end,
                                   ClipPosition* const clip, Raster::Vertex* const screen) const
 {
-    const uint8_t* vertex = bytes + static_cast<size_t>(first) * myLayout.myStride;
-    for (uint32_t i = first; i < end; ++i, vertex += myLayout.myStride) {
+    const uint32_t from = myFourAtOnce ? ProcessFours(bytes, first, end, clip, screen) : first;
+    const uint8_t* vertex = bytes + static_cast<size_t>(from) * myLayout.myStride;
+    for (uint32_t i = from; i < end; ++i, vertex += myLayout.myStride) {
         if (myLayout.myTransformed) {
             Transformed(vertex, screen[i]);
         } else {

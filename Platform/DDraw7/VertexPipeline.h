@@ -93,6 +93,16 @@ private:
     // A clip-space position inside the view volume on the screen (its attributes left).
     template <class Position>
     void Place(const Position& vertex, Raster::Vertex& out) const;
+    // The common draws' vertices four at a time from first on, as far as whole fours read
+    // within end; answers the vertex it stopped at.
+    uint32_t ProcessFours(const uint8_t* bytes, uint32_t first, uint32_t end, ClipPosition* clip,
+                          Raster::Vertex* screen) const;
+    // The same, lit or not, the lighting's colours all the material's or not.
+    template <bool LIT, bool MATERIAL>
+    uint32_t ProcessFoursOf(const uint8_t* bytes, uint32_t first, uint32_t end, ClipPosition* clip,
+                            Raster::Vertex* screen) const;
+    // Whether the draw's vertices may go four at a time, and what that needs of the states.
+    void PrepareFours();
     void NormalMatrix();
     void LightVertex(const float* position, const float* normal, uint32_t diffuse, uint32_t specular,
                      float* colours) const;
@@ -153,6 +163,33 @@ private:
     int myStageCount = 0;
     bool myPlainCoordinates = false;
     int32_t myStageSets[Raster::STAGES] = {}; // each stage's coordinate set's offset, -1 for none
+    bool myNeedsCamera = true; // whether anything reads a vertex's place in camera space
+
+    // Four vertices at a time, lanes being vertices: the draws with plain coordinates and no
+    // vertex fog, unlit or lit by directional lights without highlights.
+    bool myFourAtOnce = false;
+    uint32_t myFourReach = 0;             // the bytes of a vertex that four at a time reads
+    alignas(16) float myFourSpecular[4] = {}; // lit: the specular colour (no highlights) and fog
+    float myFourAlpha = 0;                // lit: the alpha of a material's diffuse colour
+    bool myFourMaterial = false;          // lit: the colours all the material's
+    // What four at a time reads of the states, each value in four lanes (left uninitialised
+    // but for such draws).
+    struct FourLanes {
+        __m128 myTransform[4][4]; // the world-view-projection matrix
+        __m128 myNormal[3][3];    // the normal matrix's columns
+        __m128 myDirections[DeviceStates::LIGHTS][3];
+        __m128 myDiffuse[DeviceStates::LIGHTS][3]; // the lights' red, green and blue
+        __m128 myAmbient[3];      // the ambient light and the lights' ambient parts
+        __m128 myMaterial[SOURCES][3];
+        __m128 myLitAmbient[3];   // the ambient sum times the material's ambient colour
+        __m128 myViewportX;
+        __m128 myViewportY;
+        __m128 myWidth;
+        __m128 myHeight;
+        __m128 myMinZ;
+        __m128 myDepthRange;
+    };
+    FourLanes myFour;
 };
 
 } // namespace Platform::DDraw7
